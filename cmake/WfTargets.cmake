@@ -1,0 +1,99 @@
+# Helpers that give every target of the project the same shape.
+#
+#  wf_module(NAME <target> [DIR <dir>] [DEPS ...] [PRIVATE_DEPS ...])
+#     A static library of every *.cpp in DIR (default: the current folder). Adding a source file to a
+#     module's folder needs no CMake edit; re-run the configure step (or let CONFIGURE_DEPENDS do it).
+#  wf_test(NAME <target> [DIR <dir>] DEPS ...)
+#     A GoogleTest program of every *.cpp in DIR, registered with CTest.
+#  wf_bench(NAME <target> SOURCES ... DEPS ...)
+#  wf_fuzz(NAME <target> SOURCES ... DEPS ...)
+
+# Warnings that matter, on our own code only.
+function(wf_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  endif()
+endfunction()
+
+# Sanitizers are chosen for the whole build tree, so they are added to each target here.
+function(wf_sanitize target)
+  if(WF_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=${WF_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=${WF_SANITIZE})
+  endif()
+  if(WF_BUILD_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+function(wf_module)
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT M_DIR)
+    set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.c)
+  file(GLOB _hdr CONFIGURE_DEPENDS ${M_DIR}/*.h)
+  add_library(${M_NAME} STATIC ${_src} ${_hdr})
+  target_link_libraries(${M_NAME} PUBLIC wf_includes ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  set_target_properties(${M_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  wf_warnings(${M_NAME})
+  wf_sanitize(${M_NAME})
+endfunction()
+
+function(wf_test)
+  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB _src CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  add_executable(${T_NAME} ${_src})
+  target_link_libraries(${T_NAME} PRIVATE wf_includes ${T_DEPS} wf_test_support GTest::gmock GTest::gtest_main)
+  wf_warnings(${T_NAME})
+  wf_sanitize(${T_NAME})
+  # Tests run headless: offscreen video, silent audio, and a private settings store and working folder.
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;WF_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(wf_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE wf_includes ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  wf_warnings(${B_NAME})
+endfunction()
+
+function(wf_fuzz)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE wf_includes ${F_DEPS})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_property(GLOBAL APPEND PROPERTY WF_FUZZ_TARGETS ${F_NAME})
+endfunction()
+
+# One include root for the whole project: "R4Base/files/File.h", "platform/base/Paths.h",
+# "client/net/CAPISocket.h", "tools/fixtures/BinaryWriter.h", "tests/support/LogCapture.h".
+add_library(wf_includes INTERFACE)
+target_include_directories(wf_includes INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
+
+# An engine module: a wf_module that R4Base links.
+function(r4_module)
+  wf_module(${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY WF_R4BASE_MODULES ${M_NAME})
+endfunction()
+
+# add_subdirectory for every child folder that has a CMakeLists.txt, so new modules need no edit above them.
+macro(wf_add_children)
+  file(GLOB _wf_children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _wf_children)
+  foreach(_wf_child ${_wf_children})
+    if(IS_DIRECTORY ${_wf_child} AND EXISTS ${_wf_child}/CMakeLists.txt)
+      add_subdirectory(${_wf_child})
+    endif()
+  endforeach()
+endmacro()
