@@ -1,0 +1,156 @@
+// The render device every drawing class of the engine talks to.
+//
+// Contract
+// - Coordinates follow the engine's conventions: row vectors (v' = v * World * View * Projection),
+//   left-handed, clip-space depth 0..1. Pre-transformed (XYZRHW) vertices are window pixels with integer
+//   coordinates at pixel centres: a quad from (x - 0.5, y - 0.5) to (x + w - 0.5, y + h - 0.5) covers
+//   exactly the pixels x..x+w-1, y..y+h-1. Front faces are clockwise as
+//   seen on screen; CullMode CCW removes counter-clockwise faces. Implementations translate these; engine
+//   code never compensates for a particular back end.
+// - Frame: [Clear] BeginScene, any number of state changes and draws, EndScene, Present. Clear may be called
+//   inside or outside a scene. A draw outside BeginScene/EndScene, a second BeginScene, or EndScene without
+//   BeginScene is refused with InvalidCall and draws nothing.
+// - State setters only store: nothing is sent to the hardware until a draw needs it, so setting a state to
+//   its current value costs nothing. Getters return what was set last.
+// - State save: CaptureState() copies every settable state (render, stage, sampler states, transforms,
+//   lights and their enables, material, viewport, vertex format, bound textures and buffers). ApplyState()
+//   puts all of it back; bindings of textures or buffers destroyed since the capture become null.
+// - Resources (textures, buffers) are owned by whoever created them and must be destroyed before the device.
+//   Destroying a resource unbinds it from the device. A locked resource must not be drawn with; such a draw
+//   is refused with InvalidCall.
+// - Draw calls check their input: unknown primitive types, vertex formats without a position, strides
+//   shorter than the vertex format, indices or vertex ranges outside the data given, and missing streams are
+//   refused with InvalidCall. A primitive count of 0 draws nothing and succeeds.
+// - Present may report DeviceLost; the caller then waits for TestCooperativeLevel() to give DeviceNotReset
+//   (or Ok) and calls Reset(). Reset keeps textures and buffers (they hold system-memory copies) and puts
+//   the device state back to DeviceState::Initial().
+#pragma once
+
+#include "platform/device/DeviceState.h"
+#include "platform/device/IBuffer.h"
+#include "platform/device/ITexture.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace wf::gfx {
+
+struct PresentParams {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool windowed = true;
+    bool vsync = false;
+    Format backBufferFormat = Format::X8R8G8B8;
+    Format depthStencilFormat = Format::D24S8;
+};
+
+// One draw as the back ends receive it, after validation: vertices of the draw's range and indices relative
+// to `vertices` (null for a non-indexed draw).
+struct DrawBatch {
+    PrimitiveType type = PrimitiveType::TriangleList;
+    uint32_t primCount = 0;
+    FvfLayout layout;
+    uint32_t fvf = 0;
+    const uint8_t* vertices = nullptr; // first vertex the draw may reference
+    uint32_t vertexCount = 0;          // vertices available from `vertices`
+    uint32_t stride = 0;
+    const uint16_t* indices = nullptr; // relative to `vertices`; count = VertexCountFor(type, primCount)
+    uint32_t indexCount = 0;
+};
+
+class RenderDevice {
+public:
+    RenderDevice();
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // --- states (stored; applied at the next draw) ---
+    void SetRenderState(RenderState s, uint32_t value);
+    uint32_t GetRenderState(RenderState s) const { return state_.Get(s); }
+    void SetRenderStateF(RenderState s, float value) { SetRenderState(s, FloatBits(value)); }
+    void SetTextureStageState(uint32_t stage, TextureStageState s, uint32_t value);
+    uint32_t GetTextureStageState(uint32_t stage, TextureStageState s) const;
+    void SetSamplerState(uint32_t sampler, SamplerState s, uint32_t value);
+    uint32_t GetSamplerState(uint32_t sampler, SamplerState s) const;
+    void SetTransform(TransformType t, const Matrix4& m);
+    const Matrix4& GetTransform(TransformType t) const { return state_.Get(t); }
+    void SetViewport(const Viewport& vp);
+    const Viewport& GetViewport() const { return state_.viewport; }
+    void SetLight(uint32_t index, const Light& light);
+    Light GetLight(uint32_t index) const;
+    void LightEnable(uint32_t index, bool on);
+    bool GetLightEnable(uint32_t index) const;
+    void SetMaterial(const Material& m) { state_.material = m; }
+    const Material& GetMaterial() const { return state_.material; }
+    void SetFVF(uint32_t fvf) { state_.fvf = fvf; }
+    uint32_t GetFVF() const { return state_.fvf; }
+    void SetTexture(uint32_t stage, ITexture* texture);
+    ITexture* GetTexture(uint32_t stage) const;
+    void SetStreamSource(IBuffer* vertexBuffer, uint32_t offsetBytes, uint32_t stride);
+    void SetIndices(IBuffer* indexBuffer);
+
+    DeviceState CaptureState() const { return state_; }
+    void ApplyState(const DeviceState& saved);
+    const DeviceState& State() const { return state_; }
+
+    // --- resources ---
+    // levels 0 means a full chain down to 1x1. Null when the size, format or level count is refused.
+    std::unique_ptr<ITexture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels, Format format,
+                                            DeviceResult* result = nullptr);
+    std::unique_ptr<IBuffer> CreateVertexBuffer(uint32_t bytes);
+    std::unique_ptr<IBuffer> CreateIndexBuffer(uint32_t bytes);
+    virtual bool IsTextureFormatSupported(Format f) const = 0;
+    virtual DeviceCaps GetCaps() const = 0;
+
+    // --- frame ---
+    DeviceResult BeginScene();
+    DeviceResult EndScene();
+    bool InScene() const { return inScene_; }
+    // rect null: the whole viewport-independent target.
+    virtual DeviceResult Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil,
+                               const Rect* rect = nullptr) = 0;
+    virtual DeviceResult Present() = 0;
+    virtual DeviceResult TestCooperativeLevel() = 0;
+    DeviceResult Reset(const PresentParams& params);
+    virtual uint32_t BackBufferWidth() const = 0;
+    virtual uint32_t BackBufferHeight() const = 0;
+    // Top-down A8R8G8B8 copy of the back buffer (width x height values); false when it cannot be read.
+    virtual bool ReadBackBuffer(std::vector<uint32_t>& argb) = 0;
+
+    // --- draws ---
+    DeviceResult DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primCount);
+    DeviceResult DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertexIndex, uint32_t minIndex,
+                                      uint32_t numVertices, uint32_t startIndex, uint32_t primCount);
+    DeviceResult DrawPrimitiveUP(PrimitiveType type, uint32_t primCount, const void* vertices, uint32_t stride);
+    DeviceResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t numVertices,
+                                        uint32_t primCount, const uint16_t* indices, const void* vertices,
+                                        uint32_t stride);
+
+    // Called by resources when they are destroyed.
+    void ForgetResource(const void* resource);
+
+protected:
+    virtual std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) = 0;
+    virtual std::unique_ptr<IBuffer> MakeBuffer(BufferKind kind, uint32_t bytes);
+    virtual DeviceResult DoReset(const PresentParams& params) = 0;
+    // A validated draw; the current state is State().
+    virtual void SubmitDraw(const DrawBatch& batch) = 0;
+    // A call broke the contract above; the call itself has already been refused.
+    virtual void OnMisuse(const std::string& what) {}
+
+    DeviceState state_;
+
+private:
+    DeviceResult Refuse(const std::string& what);
+    DeviceResult CheckDrawState(PrimitiveType type, uint32_t stride, FvfLayout& layout);
+    bool CheckStageLocks();
+    void Track(const void* resource) { live_.insert(resource); }
+
+    bool inScene_ = false;
+    std::unordered_set<const void*> live_;
+};
+
+} // namespace wf::gfx

@@ -1,0 +1,188 @@
+#include "platform/device/RecordingDevice.h"
+#include "platform/device/MemoryTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace wf::gfx;
+
+namespace {
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+};
+constexpr uint32_t kScreenFvf = Fvf::XyzRhw | Fvf::Diffuse;
+
+} // namespace
+
+TEST(RecordingDevice, RecordsResolvedVerticesAndTheStateOfEachDraw) {
+    RecordingDevice dev;
+    ScreenVertex v[4] = {{0, 0, 0, 1, 1}, {10, 0, 0, 1, 2}, {10, 10, 0, 1, 3}, {0, 10, 0, 1, 4}};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    ASSERT_EQ(dev.BeginScene(), DeviceResult::Ok);
+    dev.SetFVF(kScreenFvf);
+    dev.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    ASSERT_EQ(dev.DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 4, 2, idx, v, sizeof(ScreenVertex)),
+              DeviceResult::Ok);
+    dev.SetRenderState(RenderState::AlphaBlendEnable, 0);
+    ASSERT_EQ(dev.EndScene(), DeviceResult::Ok);
+
+    ASSERT_EQ(dev.Draws().size(), 1u);
+    const RecordedDraw& d = dev.Draws()[0];
+    ASSERT_EQ(d.VertexCount(), 6u);
+    const uint32_t colours[6] = {1, 2, 3, 1, 3, 4};
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(d.Diffuse(i), colours[i]);
+    EXPECT_FLOAT_EQ(d.Position(2).x, 10.0f);
+    EXPECT_EQ(d.state.Get(RenderState::AlphaBlendEnable), 1u); // as at the draw, not as now
+    EXPECT_TRUE(dev.Misuses().empty());
+}
+
+TEST(RecordingDevice, DrawsFromBuffersHonourOffsetsAndBaseVertex) {
+    RecordingDevice dev;
+    auto vb = dev.CreateVertexBuffer(8 * sizeof(ScreenVertex));
+    auto ib = dev.CreateIndexBuffer(6 * 2);
+    auto* pv = static_cast<ScreenVertex*>(vb->Lock(0, 0));
+    ASSERT_NE(pv, nullptr);
+    for (uint32_t i = 0; i < 8; ++i)
+        pv[i] = {float(i), 0, 0, 1, 100 + i};
+    vb->Unlock();
+    auto* pi = static_cast<uint16_t*>(ib->Lock(0, 0));
+    const uint16_t idx[6] = {9, 9, 0, 1, 2, 9}; // the draw uses indices 2..4
+    std::memcpy(pi, idx, sizeof idx);
+    ib->Unlock();
+
+    dev.BeginScene();
+    dev.SetFVF(kScreenFvf);
+    dev.SetStreamSource(vb.get(), sizeof(ScreenVertex), sizeof(ScreenVertex)); // skip vertex 0
+    dev.SetIndices(ib.get());
+    ASSERT_EQ(dev.DrawIndexedPrimitive(PrimitiveType::TriangleList, 2, 0, 3, 2, 1), DeviceResult::Ok);
+    ASSERT_EQ(dev.DrawPrimitive(PrimitiveType::LineStrip, 4, 2), DeviceResult::Ok);
+    dev.EndScene();
+
+    ASSERT_EQ(dev.Draws().size(), 2u);
+    // Vertex = offset 1 + base 2 + index.
+    EXPECT_EQ(dev.Draws()[0].Diffuse(0), 103u);
+    EXPECT_EQ(dev.Draws()[0].Diffuse(2), 105u);
+    ASSERT_EQ(dev.Draws()[1].VertexCount(), 3u);
+    EXPECT_EQ(dev.Draws()[1].Diffuse(0), 105u);
+    EXPECT_EQ(dev.Draws()[1].Diffuse(2), 107u);
+}
+
+TEST(RecordingDevice, RefusesDrawsThatBreakTheContract) {
+    RecordingDevice dev;
+    ScreenVertex v[3] = {};
+    const uint16_t badIdx[3] = {0, 1, 3};
+    auto tex = dev.CreateTexture(4, 4, 1, Format::A8R8G8B8);
+    auto vb = dev.CreateVertexBuffer(2 * sizeof(ScreenVertex));
+    struct Case {
+        const char* name;
+        std::function<DeviceResult()> draw;
+    } cases[] = {
+        {"outside scene", [&] { dev.EndScene(); auto r = dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, 20); dev.BeginScene(); return r; }},
+        {"short stride", [&] { return dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, 16); }},
+        {"bad type", [&] { return dev.DrawPrimitiveUP(static_cast<PrimitiveType>(0), 1, v, 20); }},
+        {"index beyond range", [&] { return dev.DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 3, 1, badIdx, v, 20); }},
+        {"no stream", [&] { dev.SetStreamSource(nullptr, 0, 20); return dev.DrawPrimitive(PrimitiveType::TriangleList, 0, 1); }},
+        {"past the buffer", [&] { dev.SetStreamSource(vb.get(), 0, 20); return dev.DrawPrimitive(PrimitiveType::TriangleList, 0, 1); }},
+        {"locked texture", [&] {
+             LockedRect lr;
+             tex->LockRect(0, lr);
+             dev.SetTexture(0, tex.get());
+             auto r = dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, 20);
+             tex->UnlockRect(0);
+             return r;
+         }},
+    };
+    dev.BeginScene();
+    dev.SetFVF(kScreenFvf);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t misuses = dev.Misuses().size();
+        EXPECT_EQ(c.draw(), DeviceResult::InvalidCall);
+        EXPECT_EQ(dev.Misuses().size(), misuses + 1);
+    }
+    EXPECT_TRUE(dev.Draws().empty());
+    // A count of 0 is not an error and draws nothing.
+    EXPECT_EQ(dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 0, v, 20), DeviceResult::Ok);
+    EXPECT_TRUE(dev.Draws().empty());
+    EXPECT_EQ(dev.BeginScene(), DeviceResult::InvalidCall);
+}
+
+TEST(RecordingDevice, StateSaveRestoresEverythingButDeadResources) {
+    RecordingDevice dev;
+    auto keep = dev.CreateTexture(4, 4, 1, Format::A8R8G8B8);
+    auto dies = dev.CreateTexture(4, 4, 1, Format::A8R8G8B8);
+    dev.SetTexture(0, keep.get());
+    dev.SetTexture(1, dies.get());
+    dev.SetRenderState(RenderState::FogEnable, 1);
+    Light l;
+    l.range = 40;
+    dev.SetLight(3, l);
+    dev.LightEnable(3, true);
+    const DeviceState saved = dev.CaptureState();
+
+    dev.SetRenderState(RenderState::FogEnable, 0);
+    dev.LightEnable(3, false);
+    dev.SetTexture(0, nullptr);
+    dies.reset();
+    EXPECT_EQ(dev.GetTexture(1), nullptr); // destroying unbinds
+
+    dev.ApplyState(saved);
+    EXPECT_EQ(dev.GetRenderState(RenderState::FogEnable), 1u);
+    EXPECT_TRUE(dev.GetLightEnable(3));
+    EXPECT_FLOAT_EQ(dev.GetLight(3).range, 40.0f);
+    EXPECT_EQ(dev.GetTexture(0), keep.get());
+    EXPECT_EQ(dev.GetTexture(1), nullptr);
+}
+
+TEST(RecordingDevice, LostDeviceNeedsResetAndResetRestoresDefaults) {
+    RecordingDevice dev;
+    dev.SetRenderState(RenderState::Lighting, 0);
+    dev.SimulateLostDevice(2, 1);
+    EXPECT_EQ(dev.Present(), DeviceResult::DeviceLost);
+    EXPECT_EQ(dev.TestCooperativeLevel(), DeviceResult::DeviceLost);
+    EXPECT_EQ(dev.TestCooperativeLevel(), DeviceResult::DeviceLost);
+    EXPECT_EQ(dev.TestCooperativeLevel(), DeviceResult::DeviceNotReset);
+    EXPECT_NE(dev.Reset(PresentParams{}), DeviceResult::Ok); // one failed reset
+    EXPECT_EQ(dev.Reset(PresentParams{}), DeviceResult::Ok);
+    EXPECT_EQ(dev.Present(), DeviceResult::Ok);
+    EXPECT_EQ(dev.GetRenderState(RenderState::Lighting), 1u);
+    EXPECT_EQ(dev.ResetCount(), 2u);
+}
+
+TEST(MemoryTexture, LocksOneLevelAtATimeAndBuildsMips) {
+    RecordingDevice dev;
+    auto tex = dev.CreateTexture(4, 2, 0, Format::A8R8G8B8);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->LevelCount(), 3u); // 4x2, 2x1, 1x1
+    LockedRect lr, other;
+    ASSERT_TRUE(tex->LockRect(0, lr));
+    EXPECT_FALSE(tex->LockRect(1, other));
+    EXPECT_EQ(lr.pitch, 16u);
+    const uint32_t px[8] = {0xFF000000, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF,
+                            0xFF000000, 0xFF0000FF, 0x00FFFFFF, 0x00FFFFFF};
+    std::memcpy(lr.bits, px, sizeof px);
+    EXPECT_FALSE(tex->UnlockRect(1));
+    ASSERT_TRUE(tex->UnlockRect(0));
+    ASSERT_TRUE(tex->GenerateMipSubLevels());
+    const auto level1 = static_cast<MemoryTexture*>(tex.get())->DecodeLevel(1);
+    ASSERT_EQ(level1.size(), 2u);
+    EXPECT_EQ(level1[0], 0xFF000080u); // blue 0,255,0,255 averaged
+    EXPECT_EQ(level1[1], 0x80FFFFFFu); // alpha 255,255,0,0 averaged
+    EXPECT_FALSE(tex->LockRect(3, lr));
+}
+
+TEST(RecordingDevice, RefusesTexturesTheDeviceCannotMake) {
+    RecordingDevice dev;
+    dev.SetFormatSupported(Format::Dxt1, false);
+    DeviceResult r = DeviceResult::Ok;
+    EXPECT_EQ(dev.CreateTexture(64, 64, 1, Format::Dxt1, &r), nullptr);
+    EXPECT_EQ(r, DeviceResult::InvalidCall);
+    EXPECT_EQ(dev.CreateTexture(4096, 4, 1, Format::A8R8G8B8), nullptr);
+    EXPECT_EQ(dev.CreateTexture(0, 4, 1, Format::A8R8G8B8), nullptr);
+    EXPECT_NE(dev.CreateTexture(64, 64, 1, Format::Dxt5), nullptr);
+}
