@@ -1,0 +1,241 @@
+// Frame layout of the game connection, both directions, all fields little-endian:
+//
+//   offset  size  field
+//   0       2     head AA 55
+//   2       2     body length L (unsigned)
+//   4       L     body
+//   4 + L   2     tail 55 AA
+//
+// Plain body: the packet, opcode byte first. With the cipher on, a client body is
+// [u32 sequence][packet][u32 checksum over the first L - 4 bytes], enciphered whole; a server body
+// deciphers to [u16 server marker][3 bytes not read][packet].
+//
+// Cutting needs at least 7 bytes. A ring that does not start with the head is dropped whole. A
+// complete frame whose tail is wrong closes the connection with a log line.
+#include "client/net/CAPISocket.h"
+
+#include "R4Base/log/CLogWriter.h"
+#include "client/net/CipherConstants.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint8_t kHead0 = 0xAA, kHead1 = 0x55;
+constexpr int kFrameOverhead = 6;
+
+void PutU32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+CAPISocket::CAPISocket()
+    : m_sendBuffer(kBufferBytes + kFrameOverhead + 8),
+      m_receiveBuffer(kBufferBytes),
+      m_ring(kBufferBytes, kMaxRingBytes),
+      m_cipher(&GameCipherState())
+{
+}
+
+CAPISocket::~CAPISocket()
+{
+    Release();
+}
+
+int CAPISocket::Connect(platform::SocketPump* pump, const std::string& host, int port)
+{
+    if (host.empty() || port <= 0 || port > 0xFFFF)
+        return -1;
+    if (m_socket.IsOpen())
+        Disconnect();
+    const int error = m_socket.Connect(host, static_cast<std::uint16_t>(port),
+                                       platform::TcpSocket::kDefaultConnectTimeoutMs, kBufferBytes);
+    if (error != 0)
+        return error;
+    m_pump = pump;
+    if (m_pump) {
+        m_watchId = m_pump->Watch(m_socket.Fd(), [this](platform::SocketEvent event) {
+            if (event == platform::SocketEvent::Close)
+                m_watchId = 0;
+            else
+                ReceiveFrames();
+            if (m_handler)
+                m_handler(event);
+            else if (event == platform::SocketEvent::Close)
+                Disconnect();
+        });
+    }
+    m_host = host;
+    m_port = port;
+    m_connected = true;
+    return 0;
+}
+
+void CAPISocket::Disconnect()
+{
+    if (m_pump && m_watchId)
+        m_pump->Unwatch(m_watchId);
+    m_watchId = 0;
+    m_pump = nullptr;
+    m_socket.Close();
+    m_host.clear();
+    m_port = 0;
+    m_connected = false;
+    m_sendingEnabled = true;
+    m_ring.Clear();
+    m_cipher->Reset();
+}
+
+void CAPISocket::Release()
+{
+    Disconnect();
+    m_queue.clear();
+    m_sentBytes = 0;
+}
+
+void CAPISocket::GiveUpConnection()
+{
+    // The fd stays open until the close handler disconnects, so the notification still finds it.
+    m_connected = false;
+    if (m_pump && m_watchId)
+        m_pump->PostClose(m_watchId);
+    else
+        Disconnect();
+}
+
+bool CAPISocket::Send(const void* data, int length)
+{
+    if (!m_sendingEnabled || !m_socket.IsOpen() || !m_connected || length < 0 || (length > 0 && !data))
+        return false;
+    const bool cipher = m_cipher->cipherOn;
+    const int bodyLength = cipher ? length + 8 : length;
+    if (bodyLength > kMaxBodyBytes) {
+        WriteLog("socket send error! : payload of {} bytes does not fit a frame", length);
+        return false;
+    }
+
+    std::uint8_t* frame = m_sendBuffer.data();
+    frame[0] = kHead0;
+    frame[1] = kHead1;
+    frame[2] = static_cast<std::uint8_t>(bodyLength);
+    frame[3] = static_cast<std::uint8_t>(bodyLength >> 8);
+    std::uint8_t* body = frame + 4;
+    if (cipher) {
+        PutU32(body, ++m_cipher->sendSequence);
+        if (length > 0)
+            std::memcpy(body + 4, data, static_cast<std::size_t>(length));
+        PutU32(body + 4 + length, PacketChecksum(body, static_cast<std::size_t>(length) + 4));
+        ApplyPacketCipher(m_cipher->sessionKey, bodyLength, body, body);
+    } else if (length > 0) {
+        std::memcpy(body, data, static_cast<std::size_t>(length));
+    }
+    body[bodyLength] = kHead1;
+    body[bodyLength + 1] = kHead0;
+
+    const int error = m_socket.SendAll(frame, static_cast<std::size_t>(bodyLength) + kFrameOverhead, kSendTimeoutMs);
+    if (error != 0) {
+        WriteLog("socket send error! : {}", error);
+        GiveUpConnection();
+        return false;
+    }
+    m_sentBytes += bodyLength + kFrameOverhead;
+    return true;
+}
+
+void CAPISocket::ReceiveFrames()
+{
+    if (!m_socket.IsOpen() || !m_connected)
+        return;
+    const int waiting = m_socket.BytesWaiting();
+    int read = 0;
+    while (read < waiting && m_socket.IsOpen()) {
+        int error = 0;
+        const auto n = m_socket.Receive(m_receiveBuffer.data(), m_receiveBuffer.size(), &error);
+        if (n < 0) {
+            if (error != EAGAIN && error != EWOULDBLOCK)
+                WriteLog("socket receive error! : {}", error);
+            break;
+        }
+        if (n == 0)
+            break; // the peer closed; the close notification follows
+        read += static_cast<int>(n);
+        AcceptBytes(m_receiveBuffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+void CAPISocket::AcceptBytes(const std::uint8_t* data, std::size_t length)
+{
+    if (m_socket.IsOpen() && !m_connected)
+        return; // given up, waiting for the close handling
+    while (length > 0) {
+        const int chunk = static_cast<int>(std::min<std::size_t>(length, kBufferBytes));
+        const auto spans = m_ring.PutData(data, chunk);
+        if (spans.first.length == 0) {
+            WriteLog("socket receive error! : more than {} bytes without a whole frame, connection closed", kMaxRingBytes);
+            m_ring.Clear();
+            GiveUpConnection();
+            return;
+        }
+        data += chunk;
+        length -= static_cast<std::size_t>(chunk);
+        if (!CutFrames())
+            return;
+    }
+}
+
+bool CAPISocket::CutFrames()
+{
+    for (;;) {
+        const int used = m_ring.Used();
+        if (used < 7)
+            return true;
+        if (m_ring.At(0) != kHead0 || m_ring.At(1) != kHead1) {
+            m_ring.Clear();
+            return true;
+        }
+        const int bodyLength = m_ring.At(2) | (m_ring.At(3) << 8);
+        if (used < bodyLength + kFrameOverhead)
+            return true;
+        if (m_ring.At(4 + bodyLength) != kHead1 || m_ring.At(5 + bodyLength) != kHead0) {
+            // TCP loses nothing, so the peer is broken or hostile, and where the next frame starts
+            // cannot be known (a head found inside a body would make cutting wait for a frame that
+            // never comes). The connection is given up.
+            WriteLog("socket frame error! : wrong frame tail, connection closed");
+            m_ring.Clear();
+            GiveUpConnection();
+            return false;
+        }
+
+        auto packet = std::make_unique<Packet>();
+        if (m_cipher->cipherOn) {
+            m_body.resize(static_cast<std::size_t>(bodyLength));
+            m_ring.Peek(4, m_body.data(), bodyLength);
+            ApplyPacketCipher(m_cipher->sessionKey, bodyLength, m_body.data(), m_body.data());
+            const int marker = bodyLength >= 2 ? (m_body[0] | (m_body[1] << 8)) : -1;
+            if (bodyLength < 5 || marker != cipher_constants::kServerMarker) {
+                m_ring.Skip(bodyLength + kFrameOverhead);
+                continue;
+            }
+            packet->Append(m_body.data() + 5, static_cast<std::size_t>(bodyLength - 5));
+        } else if (bodyLength > 0) {
+            m_body.resize(static_cast<std::size_t>(bodyLength));
+            m_ring.Peek(4, m_body.data(), bodyLength);
+            packet->Append(m_body.data(), static_cast<std::size_t>(bodyLength));
+        }
+        m_ring.Skip(bodyLength + kFrameOverhead);
+        m_queue.push_back(std::move(packet));
+    }
+}
+
+std::unique_ptr<Packet> CAPISocket::PopPacket()
+{
+    if (m_queue.empty())
+        return nullptr;
+    auto packet = std::move(m_queue.front());
+    m_queue.pop_front();
+    return packet;
+}

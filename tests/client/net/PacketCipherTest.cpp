@@ -1,0 +1,65 @@
+#include "client/net/PacketCipher.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+TEST(PacketCipher, ChecksumKnownAnswers)
+{
+    const std::string abc = "abc";
+    EXPECT_EQ(PacketChecksum(reinterpret_cast<const std::uint8_t*>(abc.data()), 3), 0xCADBBE3Du);
+    EXPECT_EQ(PacketChecksum(nullptr, 0), 0xFFFFFFFFu);
+}
+
+// Expected bytes were computed apart from this code (a short script of the keystream definition
+// with the shared constants), so a change of a constant or of the keystream shows here.
+TEST(PacketCipher, KeystreamKnownAnswers)
+{
+    std::vector<std::uint8_t> zeros(10, 0), out(10);
+    ApplyPacketCipher(0, 10, zeros.data(), out.data());
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{0x24, 0xc5, 0xaa, 0xd1, 0xa9, 0xb2, 0xe8, 0xe5, 0x6f, 0x08}));
+
+    const std::string text = "Wyrmfall!";
+    std::vector<std::uint8_t> buf(text.begin(), text.end());
+    ApplyPacketCipher(0x0123456789ABCDEFull, static_cast<int>(buf.size()), buf.data(), buf.data());
+    EXPECT_EQ(buf, (std::vector<std::uint8_t>{0xc1, 0x2c, 0x2e, 0x68, 0xf5, 0xcb, 0xfa, 0xd5, 0xfc}));
+    // Applied again with the same key and length it restores the input, in place.
+    ApplyPacketCipher(0x0123456789ABCDEFull, static_cast<int>(buf.size()), buf.data(), buf.data());
+    EXPECT_EQ(std::string(buf.begin(), buf.end()), text);
+}
+
+TEST(PacketCipher, NothingForEmptyOrNegativeLengths)
+{
+    std::uint8_t b[2] = {1, 2};
+    ApplyPacketCipher(5, 0, b, b);
+    ApplyPacketCipher(5, -3, b, b);
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[1], 2);
+}
+
+TEST(PacketCipher, SessionStateFollowsVersionAnswers)
+{
+    SessionCipherState s;
+    const std::uint64_t builtIn = s.BuiltInKeyPart();
+    EXPECT_FALSE(s.cipherOn);
+    EXPECT_EQ(s.sessionKey, builtIn);
+
+    s.ApplyVersionAnswer(true, 0x5A17C0DE12345678ull);
+    EXPECT_TRUE(s.cipherOn);
+    EXPECT_EQ(s.sessionKey, 0x464F1239BB0B1D19ull); // the key XOR the default built-in part
+    s.sendSequence = 9;
+
+    s.ApplyVersionAnswer(true, 0); // a zero key leaves the cipher off
+    EXPECT_FALSE(s.cipherOn);
+    EXPECT_EQ(s.sendSequence, 0u);
+
+    s.ApplyVersionAnswer(true, 7);
+    s.ApplyVersionAnswer(false, 0); // no key at all: back to the start
+    EXPECT_FALSE(s.cipherOn);
+    EXPECT_EQ(s.serverKey, 0u);
+    EXPECT_EQ(s.sessionKey, builtIn);
+
+    s.SetBuiltInKeyPart(0x10);
+    s.ApplyVersionAnswer(true, 0x11);
+    EXPECT_EQ(s.sessionKey, 0x01u);
+}

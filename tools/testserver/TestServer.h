@@ -1,0 +1,149 @@
+#pragma once
+// A local stand-in for the login server and the game server, on 127.0.0.1, for tests and for
+// running the client without the real servers. It answers every packet the client sends up to
+// character selection, and the launcher's version and patch-list requests; it checks the client's
+// sequence numbers and checksums; it never sends an enciphered frame before it has received the
+// client's first enciphered one; connections stay open after a reply.
+//
+// It runs its own thread. Tests script it (results to give, replies to replace, frames to inject)
+// and read what it received. All public operations are thread-safe.
+#include "client/net/PacketCipher.h"
+#include "platform/net/TcpListener.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testserver {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Role { Login, Game };
+
+struct ServerEntry {
+    std::string address;
+    std::string name;
+    std::int16_t users = 0;
+};
+
+struct CharacterEntry {
+    std::string name; // empty: an empty place
+    std::uint8_t race = 1;
+    std::uint16_t classCode = 101;
+    std::uint8_t level = 1, face = 0, hair = 0, zone = 21;
+    std::int32_t items[8] = {};
+    std::int16_t durability[8] = {};
+};
+
+// What the server answers; tests change it before or between requests.
+struct Script {
+    std::vector<ServerEntry> servers{{"127.0.0.1", "Test Server", 12}};
+    std::uint8_t accountResult = 1;          // 0xF3 answer: 1 accepted, 2..4 and others refused, 5 in use
+    std::string kickAddress = "127.0.0.1";   // with result 5
+    std::uint16_t kickPort = 15001;
+    std::string noticeTitle = "Login Notice";
+    // Entries of the notice, each a (title, body) pair, joined with the separators the client splits at.
+    std::vector<std::pair<std::string, std::string>> notice{{"Welcome", "A local test server."}};
+    std::uint16_t version = 1298;
+    bool sendKey = true;                     // version answer with a server key
+    std::uint64_t serverKey = 0x5A17C0DE12345678ull;
+    std::uint8_t gameLogInResult = 1;        // nation 0, 1, 2, or 255 refused
+    std::optional<std::uint8_t> nationResult; // default: the nation asked for
+    std::uint8_t characterListSub = 1;
+    CharacterEntry characters[3] = {{"Alpha"}, {}, {}};
+    std::uint8_t createResult = 0;
+    std::uint8_t selectResult = 1;
+    std::uint8_t selectZone = 21;
+    std::uint16_t selectX = 8150, selectZ = 4320;
+    std::int16_t selectY = 120;
+    std::uint8_t loadingKind = 1;
+    bool compressReplies = false;            // wrap every game-server answer in a compressed packet
+    // The launcher's requests.
+    std::int16_t launcherVersion = 1300;
+    std::string patchHost = "127.0.0.1";
+    std::string patchFolder = "patches";
+    std::vector<std::string> patchFiles{"patch1299.zip", "patch1300.zip"};
+};
+
+// One packet the server received, after deciphering and checking.
+struct Received {
+    Role role;
+    Bytes payload;  // opcode byte first
+    bool enciphered = false;
+    std::uint32_t sequence = 0;
+};
+
+class TestServer {
+public:
+    TestServer();
+    ~TestServer();
+
+    // Listens on the two ports (0: a free port each) and starts the server thread. Returns 0 or errno.
+    int Start(std::uint16_t loginPort = 0, std::uint16_t gamePort = 0);
+    void Stop();
+    std::uint16_t LoginPort() const { return m_loginPort; }
+    std::uint16_t GamePort() const { return m_gamePort; }
+
+    // Changes the script under the server's lock.
+    void Edit(const std::function<void(Script&)>& change);
+    // Replaces the answer to an opcode: each payload is sent (framed, enciphered when due) in order;
+    // an empty list answers nothing. Replaces the default handling of that opcode for that role.
+    void SetReply(Role role, std::uint8_t opcode, std::vector<Bytes> payloads);
+
+    // Sends to the newest connection of the role: a payload framed and enciphered as a reply would be,
+    // or raw bytes as they are (hostile frames). False when there is no such connection.
+    bool SendPacket(Role role, const Bytes& payload);
+    bool SendRaw(Role role, const Bytes& bytes);
+    // Closes every connection of the role.
+    void Disconnect(Role role);
+
+    std::vector<Received> ReceivedPackets() const;
+    // Problems found in what the client sent (bad frame, sequence, checksum), one line each.
+    std::vector<std::string> Errors() const;
+    int ConnectionCount(Role role) const;
+    // Waits until at least count packets have been received in all (or the time-out passes).
+    bool WaitForPackets(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForConnections(Role role, int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+
+    // Frame builders for scripting: plain framing; tail is written high byte first (0x55AA is right).
+    static Bytes Frame(const Bytes& body, std::uint16_t tail = 0x55AA);
+    // A compressed packet (opcode, lengths, LZF data) holding inner.
+    static Bytes Compressed(const Bytes& inner);
+    // The notice text the client splits into entries.
+    static std::string NoticeText(const std::vector<std::pair<std::string, std::string>>& entries);
+
+private:
+    struct Connection;
+    void Run();
+    void Accept(const platform::TcpListener& listener, Role role);
+    void Process(Connection& c, const Bytes& data);
+    void Handle(Connection& c, Bytes payload, bool enciphered, std::uint32_t sequence);
+    void HandleLogin(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    void HandleGame(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    void Reply(Connection& c, const Bytes& payload);
+    void SendOne(Connection& c, const Bytes& payload);
+    Connection* Newest(Role role);
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    Script m_script;
+    std::map<std::pair<Role, std::uint8_t>, std::vector<Bytes>> m_replies;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    std::vector<Received> m_received;
+    std::vector<std::string> m_errors;
+    platform::TcpListener m_login, m_game;
+    int m_wakeFd = -1;
+    std::uint16_t m_loginPort = 0, m_gamePort = 0;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace testserver
