@@ -175,6 +175,7 @@ DeviceResult RenderDevice::Reset(const PresentParams& params) {
     const DeviceResult r = DoReset(params);
     if (r == DeviceResult::Ok) {
         state_ = DeviceState::Initial();
+        state_.viewport = Viewport{0, 0, BackBufferWidth(), BackBufferHeight(), 0.0f, 1.0f};
     }
     return r;
 }

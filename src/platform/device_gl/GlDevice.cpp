@@ -1,0 +1,236 @@
+#include "platform/device_gl/GlDevice.h"
+
+#include "platform/device_gl/GlCheck.h"
+#include "platform/device_gl/GlTexture.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace wf::gfx {
+
+GlDevice::GlDevice() : applied_(std::make_unique<Applied>()) {}
+
+std::unique_ptr<GlDevice> GlDevice::Create(const GlDeviceConfig& config, std::string* error) {
+    std::unique_ptr<GlDevice> dev(new GlDevice());
+    std::string local;
+    if (!dev->Init(config, error ? error : &local))
+        return nullptr;
+    return dev;
+}
+
+bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (config.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+    if (!config.windowed)
+        flags |= SDL_WINDOW_BORDERLESS;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               int(config.width), int(config.height), flags);
+    if (!window_) {
+        *error = std::string("window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        *error = std::string("OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    caps_.maxTextureWidth = caps_.maxTextureHeight = uint32_t(std::min(maxSize, 8192));
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    bool clipControl = false;
+    for (GLint i = 0; i < extensions; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (!e)
+            continue;
+        if (!std::strcmp(e, "GL_EXT_texture_compression_s3tc"))
+            s3tc_ = true;
+        if (!std::strcmp(e, "GL_ARB_clip_control"))
+            clipControl = true;
+    }
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (!clipControl && (major * 10 + minor) < 45) {
+        *error = "OpenGL without clip control (depth range 0..1)";
+        return false;
+    }
+    // Upper-left origin: frame-buffer row 0 is the top of the picture, as the engine counts rows. GL
+    // judges facing after the flip, so the engine's clockwise front faces stay clockwise.
+    glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    glFrontFace(GL_CW);
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glGenSamplers(GLsizei(kMaxTextureStages), samplers_);
+    for (uint32_t i = 0; i < kMaxTextureStages; ++i)
+        glBindSampler(i, samplers_[i]);
+
+    // Stages without a texture sample opaque white.
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const uint32_t white = 0xFFFFFFFFu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    if (!MakeTarget(config.width, config.height)) {
+        *error = "OpenGL frame buffer incomplete";
+        return false;
+    }
+    state_.viewport = Viewport{0, 0, width_, height_, 0.0f, 1.0f};
+    return WF_GL_CHECK("device init") || true;
+}
+
+GlDevice::~GlDevice() {
+    if (context_) {
+        for (auto& p : programs_)
+            glDeleteProgram(p.second->id);
+        programs_.clear();
+        DestroyTarget();
+        glDeleteSamplers(GLsizei(kMaxTextureStages), samplers_);
+        glDeleteTextures(1, &white_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ebo_);
+        glDeleteVertexArrays(1, &vao_);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool GlDevice::MakeTarget(uint32_t width, uint32_t height) {
+    DestroyTarget();
+    width_ = width;
+    height_ = height;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenRenderbuffers(1, &colour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    InvalidateApplied();
+    return ok;
+}
+
+void GlDevice::DestroyTarget() {
+    if (fbo_)
+        glDeleteFramebuffers(1, &fbo_);
+    if (colour_)
+        glDeleteRenderbuffers(1, &colour_);
+    if (depth_)
+        glDeleteRenderbuffers(1, &depth_);
+    fbo_ = colour_ = depth_ = 0;
+}
+
+bool GlDevice::IsTextureFormatSupported(Format f) const {
+    if (IsBlockCompressed(f))
+        return s3tc_;
+    return IsTextureFormat(f);
+}
+
+std::unique_ptr<ITexture> GlDevice::MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) {
+    return std::make_unique<GlTexture>(this, width, height, levels, format);
+}
+
+DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil, const Rect* rect) {
+    GLbitfield mask = 0;
+    if (clearFlags & ClearFlags::Target)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if (clearFlags & ClearFlags::ZBuffer)
+        mask |= GL_DEPTH_BUFFER_BIT;
+    if (clearFlags & ClearFlags::Stencil)
+        mask |= GL_STENCIL_BUFFER_BIT;
+    if (!mask)
+        return DeviceResult::InvalidCall;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFFFFFFFFu);
+    applied_->colourMask = 0xFFFFFFFFu;
+    applied_->depthWrite = -1;
+    if (rect) {
+        const int32_t l = std::max(0, rect->left), t = std::max(0, rect->top);
+        const int32_t r = std::min(int32_t(width_), rect->right), b = std::min(int32_t(height_), rect->bottom);
+        if (r <= l || b <= t)
+            return DeviceResult::Ok;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(l, t, r - l, b - t);
+    }
+    glClearColor(float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f, float(argb & 0xFF) / 255.0f,
+                 float(argb >> 24) / 255.0f);
+    glClearDepth(z);
+    glClearStencil(GLint(stencil));
+    glClear(mask);
+    if (rect)
+        glDisable(GL_SCISSOR_TEST);
+    WF_GL_CHECK("glClear");
+    return DeviceResult::Ok;
+}
+
+DeviceResult GlDevice::Present() {
+    if (InScene())
+        return DeviceResult::InvalidCall;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    // The window's default frame buffer counts rows bottom-up.
+    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    WF_GL_CHECK("Present");
+    return DeviceResult::Ok;
+}
+
+bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    argb.resize(size_t(width_) * height_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    return WF_GL_CHECK("glReadPixels");
+}
+
+DeviceResult GlDevice::DoReset(const PresentParams& params) {
+    const uint32_t w = params.width ? params.width : width_;
+    const uint32_t h = params.height ? params.height : height_;
+    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    if (w != width_ || h != height_) {
+        SDL_SetWindowSize(window_, int(w), int(h));
+        if (!MakeTarget(w, h))
+            return DeviceResult::Fail;
+    }
+    InvalidateApplied();
+    return DeviceResult::Ok;
+}
+
+void GlDevice::InvalidateApplied() {
+    *applied_ = Applied{};
+}
+
+} // namespace wf::gfx

@@ -1,0 +1,103 @@
+// The render device on OpenGL 3.3 core (Mesa llvmpipe headless, any driver on a desktop), with its window
+// and context made through SDL2. Drawing goes into an off-screen frame buffer of the back-buffer size that
+// Present copies to the window, so the back buffer can always be read back.
+//
+// The engine's conventions are translated here and nowhere else: row-vector matrices are handed to GLSL
+// as they are stored (which makes them act on column vectors the same way), clip-space depth 0..1 and a
+// top-left origin through glClipControl, integer pixel centres by a half-pixel shift in the generated
+// vertex program, clockwise front faces.
+#pragma once
+
+#include "platform/device/RenderDevice.h"
+#include "platform/device_gl/GlHeaders.h"
+#include "platform/device_gl/ShaderKey.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Window;
+
+namespace wf::gfx {
+
+struct GlDeviceConfig {
+    std::string title = "Wyrmfall";
+    uint32_t width = 800;
+    uint32_t height = 600;
+    bool windowed = true;
+    bool hidden = false; // no visible window (tests, tools)
+    bool vsync = false;
+};
+
+class GlDevice : public RenderDevice {
+public:
+    // Opens the window and the context. Null with `error` set when either cannot be made.
+    static std::unique_ptr<GlDevice> Create(const GlDeviceConfig& config, std::string* error);
+    ~GlDevice() override;
+
+    bool IsTextureFormatSupported(Format f) const override;
+    DeviceCaps GetCaps() const override { return caps_; }
+    DeviceResult Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil,
+                       const Rect* rect = nullptr) override;
+    DeviceResult Present() override;
+    DeviceResult TestCooperativeLevel() override { return DeviceResult::Ok; }
+    uint32_t BackBufferWidth() const override { return width_; }
+    uint32_t BackBufferHeight() const override { return height_; }
+    bool ReadBackBuffer(std::vector<uint32_t>& argb) override;
+
+    SDL_Window* Window() const { return window_; }
+    size_t ProgramCount() const { return programs_.size(); }
+
+protected:
+    std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) override;
+    DeviceResult DoReset(const PresentParams& params) override;
+    void SubmitDraw(const DrawBatch& batch) override;
+
+private:
+    // One generated program and the locations of its uniforms.
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> locations;
+        GLint Loc(const char* name);
+    };
+    // The GL state as last sent, so unchanged states are not sent again.
+    struct Applied {
+        GLuint program = 0;
+        int blend = -1, srcBlend = -1, dstBlend = -1, blendOp = -1;
+        int depthTest = -1, depthWrite = -1, depthFunc = -1;
+        int cull = -1;
+        int polygonMode = -1;
+        int stencil = -1;
+        uint32_t colourMask = 0xFFFFFFFFu;
+        float depthBias = -1e30f, slopeBias = -1e30f;
+        Viewport viewport{~0u, ~0u, ~0u, ~0u, -1.0f, -1.0f};
+        std::array<GLuint, kMaxTextureStages> textures{};
+        std::array<std::array<uint32_t, kSamplerStateCount>, kMaxTextureStages> samplers{};
+        std::array<bool, kMaxTextureStages> samplerValid{};
+    };
+
+    GlDevice();
+    bool Init(const GlDeviceConfig& config, std::string* error);
+    bool MakeTarget(uint32_t width, uint32_t height);
+    void DestroyTarget();
+    Program* ProgramFor(const ShaderKey& key);
+    void ApplyFixedState(const DrawBatch& batch);
+    void ApplyUniforms(Program& p, const DrawBatch& batch);
+    void BindTextures(const ShaderKey& key);
+    void BindVertices(const DrawBatch& batch);
+    void InvalidateApplied();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    uint32_t width_ = 0, height_ = 0;
+    DeviceCaps caps_;
+    bool s3tc_ = false;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLuint samplers_[kMaxTextureStages] = {};
+    GLuint white_ = 0;
+    std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
+    std::unique_ptr<Applied> applied_;
+};
+
+} // namespace wf::gfx

@@ -1,0 +1,296 @@
+// Pixel tests of the OpenGL device: small scenes rendered headless and read back. A missing GL context is
+// a failure, never a skip.
+#include "platform/device_gl/GlDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace wf::gfx;
+
+namespace {
+
+constexpr uint32_t kSize = 64;
+constexpr uint32_t kClear = 0xFF102030;
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+constexpr uint32_t kScreenFvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+
+struct LitVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+constexpr uint32_t kLitFvf = Fvf::Xyz | Fvf::Normal | Fvf::Tex1;
+
+Matrix4 PerspectiveLH(float fovY, float aspect, float zn, float zf) {
+    const float ys = 1.0f / std::tan(fovY / 2), xs = ys / aspect;
+    Matrix4 m{};
+    m.m[0][0] = xs;
+    m.m[1][1] = ys;
+    m.m[2][2] = zf / (zf - zn);
+    m.m[2][3] = 1;
+    m.m[3][2] = -zn * zf / (zf - zn);
+    return m;
+}
+
+int Channel(uint32_t argb, int shift) {
+    return int((argb >> shift) & 0xFF);
+}
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3) {
+    for (int shift : {16, 8, 0})
+        if (std::abs(Channel(actual, shift) - Channel(expected, shift)) > tolerance)
+            return ::testing::AssertionFailure() << std::hex << "pixel 0x" << actual << " expected 0x" << expected;
+    return ::testing::AssertionSuccess();
+}
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        GlDeviceConfig cfg;
+        cfg.width = kSize;
+        cfg.height = kSize;
+        cfg.hidden = true;
+        dev = GlDevice::Create(cfg, &error);
+        ASSERT_NE(dev, nullptr) << "no OpenGL device: " << error;
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, kClear, 1.0f, 0);
+        ASSERT_EQ(dev->BeginScene(), DeviceResult::Ok);
+        dev->SetRenderState(RenderState::Lighting, 0);
+        dev->SetRenderState(RenderState::CullMode, Cull::None);
+    }
+
+    uint32_t Pixel(uint32_t x, uint32_t y) {
+        if (pixels.empty()) {
+            dev->EndScene();
+            EXPECT_TRUE(dev->ReadBackBuffer(pixels));
+        }
+        return pixels[size_t(y) * kSize + x];
+    }
+
+    // A pre-transformed quad covering pixels [x0, x1) x [y0, y1), texture 0..1 across it.
+    void Quad(float x0, float y0, float x1, float y1, uint32_t color) {
+        ScreenVertex v[4] = {{x0 - 0.5f, y0 - 0.5f, 0.5f, 1, color, 0, 0},
+                             {x1 - 0.5f, y0 - 0.5f, 0.5f, 1, color, 1, 0},
+                             {x0 - 0.5f, y1 - 0.5f, 0.5f, 1, color, 0, 1},
+                             {x1 - 0.5f, y1 - 0.5f, 0.5f, 1, color, 1, 1}};
+        dev->SetFVF(kScreenFvf);
+        ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(ScreenVertex)), DeviceResult::Ok);
+    }
+
+    std::unique_ptr<ITexture> Texture(uint32_t w, uint32_t h, std::initializer_list<uint32_t> argb) {
+        auto t = dev->CreateTexture(w, h, 1, Format::A8R8G8B8);
+        LockedRect lr;
+        EXPECT_TRUE(t->LockRect(0, lr));
+        auto it = argb.begin();
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                std::memcpy(lr.bits + y * lr.pitch + x * 4, &*it++, 4);
+        t->UnlockRect(0);
+        return t;
+    }
+
+    void ViewAndProjection() {
+        dev->SetTransform(TransformType::View, Matrix4::Identity());
+        dev->SetTransform(TransformType::Projection, PerspectiveLH(1.5707964f, 1.0f, 1.0f, 100.0f));
+    }
+
+    std::unique_ptr<GlDevice> dev;
+    std::vector<uint32_t> pixels;
+};
+
+TEST_F(GlDeviceTest, PretransformedQuadLandsOnExactPixels) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2); // diffuse only
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    Quad(10, 20, 15, 23, 0xFFFF0000);
+    EXPECT_EQ(Pixel(10, 20), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(14, 22), 0xFFFF0000u);
+    for (auto [x, y] : {std::pair{9u, 20u}, {15u, 20u}, {10u, 19u}, {10u, 23u}})
+        EXPECT_EQ(Pixel(x, y), kClear) << x << "," << y;
+}
+
+TEST_F(GlDeviceTest, TextureStageModulatesTextureByDiffuse) {
+    // 2x2: the first stored row is the top of the picture.
+    auto tex = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    dev->SetTexture(0, tex.get());
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    Quad(0, 0, kSize, kSize, 0xFF808080);
+    EXPECT_TRUE(Near(Pixel(10, 10), 0xFF800000));
+    EXPECT_TRUE(Near(Pixel(50, 10), 0xFF008000));
+    EXPECT_TRUE(Near(Pixel(10, 50), 0xFF000080));
+    EXPECT_TRUE(Near(Pixel(50, 50), 0xFF808080));
+}
+
+TEST_F(GlDeviceTest, AlphaTestDiscardsAndBlendMixes) {
+    auto tex = Texture(2, 1, {0x40FFFFFF, 0xC0FFFFFF});
+    dev->SetTexture(0, tex.get());
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+    dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::SelectArg1);
+    dev->SetRenderState(RenderState::AlphaTestEnable, 1);
+    dev->SetRenderState(RenderState::AlphaFunc, Cmp::Greater);
+    dev->SetRenderState(RenderState::AlphaRef, 0x80);
+    Quad(0, 0, kSize, 32, 0xFFFFFFFF);
+    // Lower half: blending instead of the test.
+    dev->SetRenderState(RenderState::AlphaTestEnable, 0);
+    dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    dev->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    Quad(0, 32, kSize, kSize, 0xFFFFFFFF);
+
+    EXPECT_EQ(Pixel(8, 8), kClear);                          // alpha 0x40 fails "greater than 0x80"
+    EXPECT_TRUE(Near(Pixel(56, 8), 0xFFFFFFFF));            // alpha 0xC0 passes
+    const float a = 0x40 / 255.0f;
+    const uint32_t mixed = 0xFF000000 | uint32_t(0x10 + (0xFF - 0x10) * a + 0.5f) << 16 |
+                           uint32_t(0x20 + (0xFF - 0x20) * a + 0.5f) << 8 | uint32_t(0x30 + (0xFF - 0x30) * a + 0.5f);
+    EXPECT_TRUE(Near(Pixel(8, 48), mixed));
+}
+
+TEST_F(GlDeviceTest, FogBlendsByViewDistance) {
+    ViewAndProjection();
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetRenderState(RenderState::FogEnable, 1);
+    dev->SetRenderState(RenderState::FogColor, 0xFF000000);
+    struct Case {
+        uint32_t tableMode, vertexMode;
+        float start, end, density;
+        float expected; // fog factor at distance 10
+    } cases[] = {
+        {Fog::Linear, Fog::None, 0.0f, 20.0f, 0.0f, 0.5f},
+        {Fog::None, Fog::Linear, 5.0f, 15.0f, 0.0f, 0.5f},
+        {Fog::Exp2, Fog::None, 0.0f, 0.0f, 0.05f, std::exp(-0.25f)},
+    };
+    for (const Case& c : cases) {
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, kClear, 1.0f, 0);
+        dev->SetRenderState(RenderState::FogTableMode, c.tableMode);
+        dev->SetRenderState(RenderState::FogVertexMode, c.vertexMode);
+        dev->SetRenderStateF(RenderState::FogStart, c.start);
+        dev->SetRenderStateF(RenderState::FogEnd, c.end);
+        dev->SetRenderStateF(RenderState::FogDensity, c.density);
+        struct { float x, y, z; uint32_t c; } v[4] = {
+            {-20, 20, 10, 0xFFFFFFFF}, {20, 20, 10, 0xFFFFFFFF}, {-20, -20, 10, 0xFFFFFFFF}, {20, -20, 10, 0xFFFFFFFF}};
+        dev->SetFVF(Fvf::Xyz | Fvf::Diffuse);
+        ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, 16), DeviceResult::Ok);
+        pixels.clear();
+        const uint32_t g = uint32_t(255 * c.expected + 0.5f);
+        EXPECT_TRUE(Near(Pixel(32, 32), 0xFF000000 | g << 16 | g << 8 | g, 4)) << c.tableMode << "/" << c.vertexMode;
+        dev->BeginScene();
+    }
+}
+
+TEST_F(GlDeviceTest, DirectionalLightShadesByNormalWithAmbient) {
+    ViewAndProjection();
+    dev->SetRenderState(RenderState::Lighting, 1);
+    dev->SetRenderState(RenderState::Ambient, 0xFF202020);
+    Material m;
+    m.diffuse = {1, 0, 0, 1};
+    m.ambient = {1, 1, 1, 1};
+    dev->SetMaterial(m);
+    Light l;
+    l.type = LightType::Directional;
+    l.diffuse = {1, 1, 1, 1};
+    l.direction = {0, 0, 1}; // shining away from the eye, onto faces that look back at it
+    dev->SetLight(0, l);
+    dev->LightEnable(0, true);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetFVF(kLitFvf);
+    // Left: normal toward the eye (full light); right: normal turned 60 degrees (half).
+    const float c = 0.5f, s = 0.8660254f;
+    LitVertex left[4] = {{-20, 20, 10, 0, 0, -1, 0, 0}, {0, 20, 10, 0, 0, -1, 0, 0},
+                         {-20, -20, 10, 0, 0, -1, 0, 0}, {0, -20, 10, 0, 0, -1, 0, 0}};
+    LitVertex right[4] = {{0, 20, 10, s, 0, -c, 0, 0}, {20, 20, 10, s, 0, -c, 0, 0},
+                          {0, -20, 10, s, 0, -c, 0, 0}, {20, -20, 10, s, 0, -c, 0, 0}};
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, left, sizeof(LitVertex)), DeviceResult::Ok);
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, right, sizeof(LitVertex)), DeviceResult::Ok);
+    EXPECT_TRUE(Near(Pixel(16, 32), 0xFFFF2020));
+    EXPECT_TRUE(Near(Pixel(48, 32), 0xFF000000 | uint32_t(0x20 + 0.5f * 255 + 0.5f) << 16 | 0x2020));
+}
+
+TEST_F(GlDeviceTest, CullingRemovesCounterClockwiseFacesAndDepthKeepsNearest) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetRenderState(RenderState::CullMode, Cull::CCW);
+    dev->SetFVF(Fvf::XyzRhw | Fvf::Diffuse);
+    struct V { float x, y, z, rhw; uint32_t c; };
+    // Clockwise on screen (y grows downward): kept.
+    V cw[3] = {{0, 0, 0.5f, 1, 0xFF00FF00}, {31.5f, 0, 0.5f, 1, 0xFF00FF00}, {0, 31.5f, 0.5f, 1, 0xFF00FF00}};
+    V ccw[3] = {{32, 0, 0.5f, 1, 0xFFFF0000}, {32, 31.5f, 0.5f, 1, 0xFFFF0000}, {63.5f, 0, 0.5f, 1, 0xFFFF0000}};
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, cw, sizeof(V)), DeviceResult::Ok);
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, ccw, sizeof(V)), DeviceResult::Ok);
+    // Depth: near (0.2) first, then far (0.8) over it; the near one stays.
+    V nearQ[3] = {{0, 40, 0.2f, 1, 0xFF0000FF}, {40, 40, 0.2f, 1, 0xFF0000FF}, {0, 63.5f, 0.2f, 1, 0xFF0000FF}};
+    V farQ[3] = {{0, 40, 0.8f, 1, 0xFFFFFF00}, {40, 40, 0.8f, 1, 0xFFFFFF00}, {0, 63.5f, 0.8f, 1, 0xFFFFFF00}};
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, nearQ, sizeof(V)), DeviceResult::Ok);
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, farQ, sizeof(V)), DeviceResult::Ok);
+    EXPECT_EQ(Pixel(4, 4), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(36, 4), kClear);
+    EXPECT_EQ(Pixel(4, 44), 0xFF0000FFu);
+}
+
+TEST_F(GlDeviceTest, BlockCompressedAndSixteenBitTexturesSample) {
+    // One DXT1 block: colour 0 pure red (565), colour 1 black, every index 0.
+    const uint8_t block[8] = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+    auto dxt = dev->CreateTexture(4, 4, 1, Format::Dxt1);
+    ASSERT_NE(dxt, nullptr);
+    LockedRect lr;
+    ASSERT_TRUE(dxt->LockRect(0, lr));
+    std::memcpy(lr.bits, block, 8);
+    dxt->UnlockRect(0);
+    auto a4 = dev->CreateTexture(4, 4, 1, Format::A4R4G4B4);
+    ASSERT_TRUE(a4->LockRect(0, lr));
+    for (uint32_t i = 0; i < 16; ++i) {
+        lr.bits[(i / 4) * lr.pitch + (i % 4) * 2] = 0xF0;     // green 15, blue 0
+        lr.bits[(i / 4) * lr.pitch + (i % 4) * 2 + 1] = 0xF0; // alpha 15, red 0
+    }
+    a4->UnlockRect(0);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+    dev->SetTexture(0, dxt.get());
+    Quad(0, 0, 32, kSize, 0xFFFFFFFF);
+    dev->SetTexture(0, a4.get());
+    Quad(32, 0, kSize, kSize, 0xFFFFFFFF);
+    EXPECT_TRUE(Near(Pixel(16, 32), 0xFFFF0000));
+    EXPECT_TRUE(Near(Pixel(48, 32), 0xFF00FF00));
+}
+
+TEST_F(GlDeviceTest, ViewportAndClearRectangleUseTopLeftOrigin) {
+    dev->EndScene();
+    const Rect r{4, 2, 8, 6};
+    dev->Clear(ClearFlags::Target, 0xFFFFFFFF, 1.0f, 0, &r);
+    dev->BeginScene();
+    dev->SetViewport(Viewport{32, 0, 32, 16, 0.0f, 1.0f});
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetFVF(Fvf::Xyz | Fvf::Diffuse);
+    struct { float x, y, z; uint32_t c; } v[4] = {
+        {-1, 1, 0.5f, 0xFF00FF00}, {1, 1, 0.5f, 0xFF00FF00}, {-1, -1, 0.5f, 0xFF00FF00}, {1, -1, 0.5f, 0xFF00FF00}};
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, 16), DeviceResult::Ok);
+    EXPECT_EQ(Pixel(4, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(7, 5), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(8, 5), kClear);
+    EXPECT_EQ(Pixel(32, 0), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(63, 15), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(40, 16), kClear);
+    EXPECT_EQ(Pixel(31, 8), kClear);
+}
+
+TEST_F(GlDeviceTest, RepeatedDrawsReuseTheGeneratedProgram) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    for (int i = 0; i < 5; ++i)
+        Quad(float(i), 0, float(i + 1), 1, 0xFFFFFFFF);
+    EXPECT_EQ(dev->ProgramCount(), 1u);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+    Quad(0, 0, 1, 1, 0xFFFFFFFF);
+    EXPECT_EQ(dev->ProgramCount(), 2u);
+}
+
+} // namespace
