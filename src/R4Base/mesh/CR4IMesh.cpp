@@ -1,0 +1,145 @@
+#include "R4Base/mesh/CR4IMesh.h"
+
+#include "R4Base/files/File.h"
+#include "R4Base/log/CLogWriter.h"
+#include "R4Base/mesh/LoadChecks.h"
+#include "R4Base/mesh/MeshBounds.h"
+#include "R4Base/mesh/MeshRender.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char* kClass = "CR4IMesh";
+
+// The two shared expansion buffers. They live for the whole run and are overwritten by every build.
+std::array<__VertexT1, 3 * CR4IMesh::MaxBuildFaces>& SharedT1()
+{
+    static std::array<__VertexT1, 3 * CR4IMesh::MaxBuildFaces> buffer;
+    return buffer;
+}
+std::array<__VertexT2, 3 * CR4IMesh::MaxBuildFaces>& SharedT2()
+{
+    static std::array<__VertexT2, 3 * CR4IMesh::MaxBuildFaces> buffer;
+    return buffer;
+}
+
+void CheckIndices(File& file, const std::vector<std::uint16_t>& indices, int limit, const char* what)
+{
+    for (std::uint16_t i : indices)
+        if (i >= limit)
+            loadcheck::Refuse(file, kClass, std::string(what) + " index " + std::to_string(i) + " out of range");
+}
+
+} // namespace
+
+void CR4IMesh::Release()
+{
+    m_nFC = m_nVC = m_nUVC = 0;
+    m_faces = {};
+    m_uvFaces = {};
+    m_uvs = {};
+    m_vertices = {};
+    m_vMin = m_vMax = {};
+    CR4BaseFileAccess::Release();
+}
+
+bool CR4IMesh::Create(int f, int v, int u)
+{
+    if (f < 1 || v < 1)
+        return false;
+    if (m_nFC > 0)
+        Release();
+    if (f > MaxFaces)
+        WriteLog("CR4IMesh::Create - Too many faces. (more than 32768) ({})", m_szFileName);
+    m_nFC = f;
+    m_nVC = v;
+    m_vertices.assign(static_cast<std::size_t>(v), __VertexXyzNormal{});
+    m_faces.assign(static_cast<std::size_t>(f) * 3, 0);
+    if (u > 0) {
+        m_nUVC = u;
+        m_uvs.assign(static_cast<std::size_t>(u), __UV{});
+        m_uvFaces.assign(static_cast<std::size_t>(f) * 3, 0);
+    }
+    return true;
+}
+
+bool CR4IMesh::Load(File& file)
+{
+    if (!CR4BaseFileAccess::Load(file))
+        loadcheck::Refuse(file, kClass, "object name cut short");
+    const std::int32_t f = loadcheck::ReadInt32(file, kClass);
+    const std::int32_t v = loadcheck::ReadInt32(file, kClass);
+    const std::int32_t u = loadcheck::ReadInt32(file, kClass);
+    if (f < 1 || v < 1) {
+        // Keep the name just read: only the geometry is emptied.
+        const std::string name = m_szName, fileName = m_szFileName;
+        Release();
+        m_szName = name;
+        m_szFileName = fileName;
+        return true;
+    }
+    // Everything the counts promise must be in the file before anything is made.
+    const std::int64_t need = static_cast<std::int64_t>(v) * 24 + static_cast<std::int64_t>(f) * 6 +
+                              (u > 0 ? static_cast<std::int64_t>(u) * 8 + static_cast<std::int64_t>(f) * 6 : 0);
+    loadcheck::CheckFits(file, need, 1, kClass);
+    Create(f, v, u); // virtual: a skin makes its records here
+    loadcheck::ReadArray(file, m_vertices.data(), v, kClass);
+    loadcheck::ReadArray(file, m_faces.data(), static_cast<std::int64_t>(f) * 3, kClass);
+    CheckIndices(file, m_faces, m_nVC, "face");
+    if (m_nUVC > 0) {
+        loadcheck::ReadArray(file, m_uvs.data(), m_nUVC, kClass);
+        loadcheck::ReadArray(file, m_uvFaces.data(), static_cast<std::int64_t>(f) * 3, kClass);
+        CheckIndices(file, m_uvFaces, m_nUVC, "texture-coordinate face");
+    }
+    FindMinMax();
+    return true;
+}
+
+void CR4IMesh::FindMinMax()
+{
+    m_vMin = m_vMax = {};
+    meshbounds::Extend(m_vertices.data(), m_vertices.size(), [](const __VertexXyzNormal& p) { return p.v; }, m_vMin,
+                       m_vMax);
+}
+
+const __VertexT1* CR4IMesh::BuildVertices() const
+{
+    if (m_nFC < 1 || m_nFC > MaxBuildFaces)
+        return nullptr;
+    auto& out = SharedT1();
+    const bool hasUV = m_nUVC > 0;
+    for (int k = 0; k < 3 * m_nFC; ++k) {
+        const __VertexXyzNormal& src = m_vertices[m_faces[k]];
+        const __UV uv = hasUV ? m_uvs[m_uvFaces[k]] : __UV{0.0f, 0.0f};
+        out[k] = {src.v, src.n, uv.u, uv.v};
+    }
+    return out.data();
+}
+
+const __VertexT2* CR4IMesh::BuildVertices2() const
+{
+    if (m_nFC < 1 || m_nFC > MaxBuildFaces)
+        return nullptr;
+    auto& out = SharedT2();
+    const bool hasUV = m_nUVC > 0;
+    for (int k = 0; k < 3 * m_nFC; ++k) {
+        const __VertexXyzNormal& src = m_vertices[m_faces[k]];
+        const __UV uv = hasUV ? m_uvs[m_uvFaces[k]] : __UV{0.0f, 1.0f};
+        out[k] = {src.v, src.n, uv.u, uv.v, uv.u, uv.v};
+    }
+    return out.data();
+}
+
+void CR4IMesh::Render(bool twoSets) const
+{
+    wf::gfx::RenderDevice* device = meshrender::Device();
+    if (!device || m_nFC < 1)
+        return;
+    if (twoSets) {
+        if (const __VertexT2* v = BuildVertices2())
+            meshrender::DrawTriangles(*device, FVF_VERTEX_T2, v, sizeof(__VertexT2), m_nFC);
+    } else if (const __VertexT1* v = BuildVertices()) {
+        meshrender::DrawTriangles(*device, FVF_VERTEX_T1, v, sizeof(__VertexT1), m_nFC);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The skinned mesh: an indexed mesh whose every vertex also carries its bind position and the
+// skeleton joints (with weights) that move it. Per vertex in the file, after the indexed-mesh
+// record: bind position (3 float32), int32 influence count c, 8 reserved bytes, then c > 1: c int32
+// joint indices and c float32 weights; c = 1: one int32 joint index.
+//
+// The skeleton is not known when a skin loads, so negative joint indices refuse the file and the
+// largest index is kept: the owner checks FitsJointCount against its skeleton before skinning.
+#include "R4Base/mesh/CR4IMesh.h"
+
+#include <cstdint>
+#include <vector>
+
+enum : std::uint32_t { OBJ_SKIN = 0x2400000 };
+
+struct __VertexSkinned {
+    __Vector3 vOrigin;
+    int nAffect = 0;
+    std::vector<int> pnJoints;
+    std::vector<float> pfWeights; // only when nAffect > 1
+};
+
+class CR4Skin : public CR4IMesh {
+public:
+    CR4Skin();
+    ~CR4Skin() override = default;
+
+    void Release() override;
+    bool Load(File& file) override;
+    bool Create(int faceCount, int vertexCount, int uvCount) override;
+
+    __VertexSkinned* SkinVertices() { return m_skinVertices.data(); }
+    const __VertexSkinned* SkinVertices() const { return m_skinVertices.data(); }
+    // -1 without influences.
+    int MaxJointIndex() const { return m_maxJoint; }
+    // True when every joint index names one of jointCount joints.
+    bool FitsJointCount(int jointCount) const { return m_maxJoint < jointCount; }
+
+private:
+    std::vector<__VertexSkinned> m_skinVertices;
+    int m_maxJoint = -1;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Bounds-checked reads for the mesh and transform loaders. Every count is checked against the bytes
+// left in the file before anything is allocated, and a read that the file cannot satisfy refuses
+// the file: the helpers throw std::runtime_error with the class, the problem and the file offset,
+// which CR4BaseFileAccess::LoadFromFile logs as the file's failure line.
+#include <cstdint>
+#include <string>
+
+class File;
+
+namespace loadcheck {
+
+[[noreturn]] void Refuse(const File& file, const char* className, const std::string& what);
+
+// Reads exactly bytes bytes or refuses the file.
+void ReadExact(File& file, void* dst, std::int64_t bytes, const char* className);
+
+std::int32_t ReadInt32(File& file, const char* className);
+
+// Refuses the file unless count elements of elementSize bytes are left to read. count <= 0 passes.
+void CheckFits(const File& file, std::int64_t count, std::int64_t elementSize, const char* className);
+
+// Reads count elements of T after checking they are there.
+template <typename T>
+void ReadArray(File& file, T* dst, std::int64_t count, const char* className)
+{
+    if (count <= 0)
+        return;
+    CheckFits(file, count, static_cast<std::int64_t>(sizeof(T)), className);
+    ReadExact(file, dst, count * static_cast<std::int64_t>(sizeof(T)), className);
+}
+
+} // namespace loadcheck
