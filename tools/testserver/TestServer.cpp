@@ -450,6 +450,15 @@ Bytes TestServer::Compressed(const Bytes& inner)
     return out;
 }
 
+Bytes TestServer::ServerChange(const std::string& host, std::uint16_t port, std::uint8_t selectKind,
+                               std::uint8_t zone, std::uint8_t loadingKind)
+{
+    fixtures::BinaryWriter w;
+    PutString16(w.U8(0x46), host);
+    w.U16(port).U8(selectKind).U8(zone).U8(loadingKind);
+    return ToBytes(w);
+}
+
 std::string TestServer::NoticeText(const std::vector<std::pair<std::string, std::string>>& entries)
 {
     static const std::string kAfterTitle("\x23\x00\x0A", 3);

@@ -117,6 +117,11 @@ public:
     static Bytes Frame(const Bytes& body, std::uint16_t tail = 0x55AA);
     // A compressed packet (opcode, lengths, LZF data) holding inner.
     static Bytes Compressed(const Bytes& inner);
+    // [0x46] server change: the client reconnects to host:port and checks its version again.
+    static Bytes ServerChange(const std::string& host, std::uint16_t port, std::uint8_t selectKind,
+                              std::uint8_t zone, std::uint8_t loadingKind);
+    // [0x03][result][place index]: a character was deleted (the index may be out of range on purpose).
+    static Bytes CharacterDeleted(std::uint8_t result, std::uint8_t index) { return {0x03, result, index}; }
     // The notice text the client splits into entries.
     static std::string NoticeText(const std::vector<std::pair<std::string, std::string>>& entries);
 

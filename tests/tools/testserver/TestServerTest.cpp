@@ -1,0 +1,277 @@
+// The test server against the client's own socket over loopback, request by request up to the
+// choice of a character, as the log-in and selection procedures will drive it.
+#include "client/net/CAPISocket.h"
+#include "client/net/CompressedPacket.h"
+#include "tools/testserver/TestServer.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+using testserver::Bytes;
+using testserver::Role;
+using testserver::TestServer;
+
+namespace {
+
+class Road : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(server.Start(), 0);
+        socket.SetCipherState(&cipher);
+    }
+
+    void Connect(Role role)
+    {
+        ASSERT_EQ(socket.Connect(&pump, "127.0.0.1", role == Role::Login ? server.LoginPort() : server.GamePort()), 0);
+    }
+
+    // Sends a request and returns the next answer (unpacking compressed ones as the base does).
+    std::unique_ptr<Packet> Ask(const Bytes& request)
+    {
+        EXPECT_TRUE(socket.Send(request.data(), static_cast<int>(request.size())));
+        return Next();
+    }
+
+    std::unique_ptr<Packet> Next()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (socket.Queue().empty() && std::chrono::steady_clock::now() < end)
+            pump.Pump(50);
+        auto p = socket.PopPacket();
+        if (p && p->Size() > 0 && p->Bytes()[0] == 0x42) {
+            std::unique_ptr<Packet> inner;
+            p->ReadUInt8();
+            HandleCompressedPacket(*p, [&](Packet& unpacked) { inner = std::make_unique<Packet>(unpacked.Data(), unpacked.Size()); });
+            return inner;
+        }
+        return p;
+    }
+
+    // The version check with the switch-on of the cipher, as the procedure base does it.
+    std::uint16_t VersionCheck()
+    {
+        auto answer = Ask({0x2B});
+        EXPECT_TRUE(answer);
+        if (!answer)
+            return 0;
+        EXPECT_EQ(answer->ReadUInt8(), 0x2B);
+        const std::uint16_t version = answer->ReadUInt16();
+        const bool hasKey = answer->Remaining() >= 8;
+        cipher.ApplyVersionAnswer(hasKey, answer->ReadUInt64());
+        return version;
+    }
+
+    static std::string Str(Packet& p, int n)
+    {
+        std::string s;
+        p.ReadString(s, n);
+        return s;
+    }
+
+    TestServer server;
+    platform::SocketPump pump;
+    SessionCipherState cipher;
+    CAPISocket socket;
+};
+
+} // namespace
+
+TEST_F(Road, LoginServerListLogInResultsAndNotice)
+{
+    server.Edit([](auto& s) { s.servers = {{"127.0.0.1", "One", 5}, {"localhost", "Two", -1}}; });
+    Connect(Role::Login);
+    auto list = Ask({0xF5});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ReadUInt8(), 0xF5);
+    ASSERT_EQ(list->ReadUInt8(), 2);
+    EXPECT_EQ(Str(*list, list->ReadInt16()), "127.0.0.1");
+    EXPECT_EQ(Str(*list, list->ReadInt16()), "One");
+    EXPECT_EQ(list->ReadInt16(), 5);
+    EXPECT_EQ(Str(*list, list->ReadInt16()), "localhost");
+    EXPECT_EQ(Str(*list, list->ReadInt16()), "Two");
+    EXPECT_EQ(list->ReadInt16(), -1);
+
+    const Bytes logIn{0xF3, 4, 0, 'u', 's', 'e', 'r', 6, 0, 's', 'e', 'c', 'r', 'e', 't'};
+    for (std::uint8_t result : {1, 2, 3, 4, 9}) {
+        server.Edit([&](auto& s) { s.accountResult = result; });
+        auto answer = Ask(logIn);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->ReadUInt8(), 0xF3);
+        EXPECT_EQ(answer->ReadUInt8(), result);
+        EXPECT_EQ(answer->Remaining(), 0u);
+    }
+    server.Edit([](auto& s) { s.accountResult = 5; s.kickPort = 4242; });
+    auto inUse = Ask(logIn);
+    ASSERT_TRUE(inUse);
+    inUse->ReadUInt8();
+    EXPECT_EQ(inUse->ReadUInt8(), 5);
+    EXPECT_EQ(Str(*inUse, inUse->ReadInt16()), "127.0.0.1");
+    EXPECT_EQ(inUse->ReadUInt16(), 4242);
+
+    auto notice = Ask({0xF6});
+    ASSERT_TRUE(notice);
+    notice->ReadUInt8();
+    EXPECT_EQ(Str(*notice, notice->ReadUInt16()), "Login Notice");
+    EXPECT_EQ(Str(*notice, notice->ReadUInt16()), TestServer::NoticeText({{"Welcome", "A local test server."}}));
+
+    // The connection stays open after every answer.
+    EXPECT_TRUE(socket.IsConnected());
+    EXPECT_EQ(server.ConnectionCount(Role::Login), 1);
+    EXPECT_TRUE(server.Errors().empty());
+}
+
+TEST_F(Road, LauncherVersionAndPatchList)
+{
+    Connect(Role::Login);
+    auto version = Ask({0x01, 0x10, 0x05});
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->ReadUInt8(), 0x01);
+    EXPECT_EQ(version->ReadInt16(), 1300);
+    auto patches = Ask({0x02, 0x10, 0x05});
+    ASSERT_TRUE(patches);
+    EXPECT_EQ(patches->ReadUInt8(), 0x02);
+    EXPECT_EQ(Str(*patches, patches->ReadInt16()), "127.0.0.1");
+    EXPECT_EQ(Str(*patches, patches->ReadInt16()), "patches");
+    ASSERT_EQ(patches->ReadInt16(), 2);
+    EXPECT_EQ(Str(*patches, patches->ReadInt16()), "patch1299.zip");
+    EXPECT_EQ(Str(*patches, patches->ReadInt16()), "patch1300.zip");
+}
+
+TEST_F(Road, GameServerThroughCharacterSelectionEnciphered)
+{
+    Connect(Role::Game);
+    EXPECT_EQ(VersionCheck(), 1298);
+    ASSERT_TRUE(cipher.cipherOn);
+
+    auto logIn = Ask({0x01, 4, 0, 'u', 's', 'e', 'r', 2, 0, 'p', 'w'});
+    ASSERT_TRUE(logIn);
+    EXPECT_EQ(logIn->ReadUInt8(), 0x01);
+    EXPECT_EQ(logIn->ReadUInt8(), 1);
+
+    auto nation = Ask({0x05, 0x02});
+    ASSERT_TRUE(nation);
+    EXPECT_EQ(nation->ReadUInt8(), 0x05);
+    EXPECT_EQ(nation->ReadUInt8(), 2);
+
+    server.Edit([](auto& s) { s.characters[2].name = "Gamma"; s.characters[2].race = 12; s.characters[2].classCode = 0x1CB; s.characters[2].items[7] = -5; });
+    auto list = Ask({0x0C});
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->ReadUInt8(), 0x0C);
+    EXPECT_EQ(list->ReadUInt8(), 1);
+    std::string names[3];
+    std::int32_t lastItem = 0;
+    std::uint16_t lastClass = 0;
+    for (auto& name : names) {
+        name = Str(*list, list->ReadUInt16());
+        list->ReadUInt8();
+        lastClass = list->ReadUInt16();
+        for (int i = 0; i < 4; ++i)
+            list->ReadUInt8();
+        for (int i = 0; i < 8; ++i) {
+            lastItem = list->ReadInt32();
+            list->ReadInt16();
+        }
+    }
+    EXPECT_EQ(names[0], "Alpha");
+    EXPECT_EQ(names[1], "");
+    EXPECT_EQ(names[2], "Gamma");
+    EXPECT_EQ(lastClass, 0x1CB);
+    EXPECT_EQ(lastItem, -5);
+    EXPECT_EQ(list->Remaining(), 0u);
+
+    const Bytes create{0x02, 1, 3, 0, 'N', 'e', 'w', 1, 101, 0, 0, 0, 60, 60, 60, 60, 60};
+    auto created = Ask(create);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->ReadUInt8(), 0x02);
+    EXPECT_EQ(created->ReadUInt8(), 0);
+
+    auto selected = Ask({0x04, 4, 0, 'u', 's', 'e', 'r', 5, 0, 'A', 'l', 'p', 'h', 'a', 1, 21});
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->ReadUInt8(), 0x04);
+    EXPECT_EQ(selected->ReadUInt8(), 1);
+    EXPECT_EQ(selected->ReadUInt8(), 21);
+    EXPECT_EQ(selected->ReadUInt16(), 8150);
+    EXPECT_EQ(selected->ReadUInt16(), 4320);
+    EXPECT_EQ(selected->ReadInt16(), 120);
+    EXPECT_EQ(selected->ReadUInt8(), 1);
+
+    const auto received = server.ReceivedPackets();
+    ASSERT_EQ(received.size(), 6u);
+    for (std::size_t i = 1; i < received.size(); ++i) {
+        EXPECT_TRUE(received[i].enciphered);
+        EXPECT_EQ(received[i].sequence, i);
+    }
+    EXPECT_TRUE(server.Errors().empty());
+}
+
+TEST_F(Road, VersionAnswerWithoutKeyAndCompressedAnswers)
+{
+    server.Edit([](auto& s) { s.sendKey = false; s.compressReplies = true; s.gameLogInResult = 0; s.nationResult = 0; });
+    Connect(Role::Game);
+    EXPECT_EQ(VersionCheck(), 1298);
+    EXPECT_FALSE(cipher.cipherOn);
+    auto logIn = Ask({0x01, 1, 0, 'u', 1, 0, 'p'});
+    ASSERT_TRUE(logIn);
+    EXPECT_EQ(logIn->ReadUInt8(), 0x01);
+    EXPECT_EQ(logIn->ReadUInt8(), 0);
+    auto nation = Ask({0x05, 0x01});
+    ASSERT_TRUE(nation);
+    nation->ReadUInt8();
+    EXPECT_EQ(nation->ReadUInt8(), 0); // refused by script
+    for (const auto& r : server.ReceivedPackets())
+        EXPECT_FALSE(r.enciphered);
+}
+
+TEST_F(Road, ScriptedAndHostileAnswersReachTheClient)
+{
+    // A server list whose string lengths are negative.
+    server.SetReply(Role::Login, 0xF5, {{0xF5, 1, 0xFF, 0xFF, 0x00, 0x80}});
+    Connect(Role::Login);
+    auto list = Ask({0xF5});
+    ASSERT_TRUE(list);
+    list->ReadUInt8();
+    list->ReadUInt8();
+    std::string address;
+    EXPECT_FALSE(list->ReadString(address, list->ReadInt16()));
+    EXPECT_TRUE(list->Malformed());
+
+    // On the game server, after the version check and the client's first enciphered packet, the
+    // scripted packets arrive enciphered too.
+    Connect(Role::Game);
+    VersionCheck();
+    ASSERT_TRUE(Ask({0x01, 1, 0, 'u', 1, 0, 'p'}));
+    ASSERT_TRUE(server.SendPacket(Role::Game, TestServer::CharacterDeleted(1, 7)));
+    auto deleted = Next();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->Bytes(), (Bytes{0x03, 1, 7}));
+
+    ASSERT_TRUE(server.SendPacket(Role::Game, TestServer::ServerChange("127.0.0.1", server.GamePort(), 1, 22, 2)));
+    auto change = Next();
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->ReadUInt8(), 0x46);
+    const std::string host = Str(*change, change->ReadUInt16());
+    const std::uint16_t port = change->ReadUInt16();
+    EXPECT_EQ(change->ReadUInt8(), 1);
+    EXPECT_EQ(change->ReadUInt8(), 22);
+    EXPECT_EQ(change->ReadUInt8(), 2);
+    // The client follows it: a new connection and a new version check there.
+    ASSERT_EQ(socket.Connect(&pump, host, port), 0);
+    EXPECT_EQ(VersionCheck(), 1298);
+    EXPECT_TRUE(server.Errors().empty());
+}
+
+TEST_F(Road, ServerReportsSequenceGapsAndUnknownRequests)
+{
+    Connect(Role::Game);
+    VersionCheck();
+    ASSERT_TRUE(Ask({0x01, 1, 0, 'u', 1, 0, 'p'}));
+    cipher.sendSequence = 5; // the next body carries 6 where 2 is due
+    ASSERT_TRUE(Ask({0x05, 0x01}));
+    ASSERT_TRUE(socket.Send("\x77", 1));
+    ASSERT_TRUE(server.WaitForPackets(4));
+    const auto errors = server.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "sequence 6 where 2 was due");
+    EXPECT_EQ(errors[1], "game server: unknown opcode 119");
+}
