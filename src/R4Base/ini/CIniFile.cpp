@@ -38,7 +38,12 @@ bool CIniFile::Load(const std::filesystem::path& path)
     std::ifstream in(platform::ResolveExisting(path), std::ios::binary);
     if (!in)
         return false;
+    Read(in);
+    return true;
+}
 
+void CIniFile::Read(std::istream& in)
+{
     std::string section;
     bool skip = false;
     std::string line;
@@ -66,7 +71,6 @@ bool CIniFile::Load(const std::filesystem::path& path)
             skip = true;
         }
     }
-    return true;
 }
 
 int CIniFile::GetInt(const std::string& section, const std::string& key, int defaultValue)

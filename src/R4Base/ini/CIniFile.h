@@ -8,6 +8,7 @@
 // invalid and makes every key line up to the next valid header ignored. There are no comments.
 // Keys before the first header belong to the section with the empty name; later duplicates win.
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     // Reads the file (name resolved without regard to case), adding to and overriding what earlier
     // loads read. False when it cannot be opened; the contents are then unchanged.
     bool Load(const std::filesystem::path& path);
+    // Reads settings lines from a stream the same way (Load's body; also what the fuzz target feeds).
+    void Read(std::istream& in);
     // The value converted as atol does (leading blanks, optional sign, digits up to the first other
     // character; none gives 0). A missing section or key stores the default and returns it.
     int GetInt(const std::string& section, const std::string& key, int defaultValue);
