@@ -216,9 +216,6 @@ void CLauncherDlg::Tick()
 
 void CLauncherDlg::PollSocket()
 {
-    const bool waiting = m_nState == CheckingVersion || (m_nState == Updating && !m_updatePending);
-    const char* failText = m_nState == CheckingVersion ? "Sunucuya bağlanılamadı. Sunucu bakımda olabilir."
-                                                        : "Güncelleme bilgisi alınamadı.";
     const auto result = m_pSocket->ReceivePackets();
     // Each packet leaves the queue before it is handled, so a handler that fails the connection
     // (and empties the queue) never leaves a dangling packet behind.
@@ -227,8 +224,13 @@ void CLauncherDlg::PollSocket()
         if (!m_pSocket->IsOpen())
             return;
     }
+    // Whether a reply is still owed is decided after the dispatch: a close that follows an
+    // accepted patch list in the same read does not fail the update.
+    const bool waiting = m_nState == CheckingVersion || (m_nState == Updating && !m_updatePending);
+    const char* failText = m_nState == CheckingVersion ? "Sunucuya bağlanılamadı. Sunucu bakımda olabilir."
+                                                        : "Güncelleme bilgisi alınamadı.";
     if (result != CAPISocket::ReceiveResult::Ok) {
-        if (waiting && m_nState != Failed) {
+        if (waiting) {
             LauncherLog("Login server: connection {} while waiting for a reply",
                         result == CAPISocket::ReceiveResult::BadFrame ? "sent a bad frame" : "closed");
             SetFailed(failText);
@@ -237,8 +239,7 @@ void CLauncherDlg::PollSocket()
         }
         return;
     }
-    const bool stillWaiting = m_nState == CheckingVersion || (m_nState == Updating && !m_updatePending);
-    if (stillWaiting && std::chrono::steady_clock::now() >= m_replyDeadline) {
+    if (waiting && std::chrono::steady_clock::now() >= m_replyDeadline) {
         LauncherLog("Login server: no reply in {} ms", m_settings.replyTimeoutMs);
         SetFailed(failText);
     }

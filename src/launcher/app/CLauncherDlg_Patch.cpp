@@ -120,16 +120,18 @@ bool CLauncherDlg::InstallPatch(int i)
         return false;
     }
 
-    // Move the running launcher aside so an archive can bring a new one.
+    // Keep the running launcher under ".old" while an archive may bring a new one. Files are
+    // replaced by rename, so the running program stays intact either way; a second name for it
+    // (a hard link) keeps the program in place for the case-insensitive name mapping. When the
+    // archive did not replace it, the second name goes again.
     const fs::path old = OldExePath();
     fs::remove(old, ec);
-    fs::rename(m_exePath, old, ec);
-    const bool movedAside = !ec;
+    fs::create_hard_link(m_exePath, old, ec);
+    const bool keptAside = !ec;
 
     const bool extracted = m_zip.ExtractAll(m_strFolder, error);
-    if (movedAside && !fs::exists(fs::symlink_status(m_exePath, ec))) {
-        fs::rename(old, m_exePath, ec); // the archive brought no launcher
-    }
+    if (keptAside && fs::equivalent(m_exePath, old, ec))
+        fs::remove(old, ec); // the archive brought no launcher
     if (!extracted) {
         LauncherLog("Patch {}: extract failed: {}", name, error);
         m_zip.Close();
