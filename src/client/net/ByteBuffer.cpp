@@ -37,8 +37,14 @@ void ByteBuffer::Append(const void* bytes, std::size_t n)
 {
     if (n == 0)
         return;
+    std::memcpy(Grow(n), bytes, n);
+}
+
+std::uint8_t* ByteBuffer::Grow(std::size_t n)
+{
     if (m_writePos + n > m_data.size())
         m_data.resize(m_writePos + n);
-    std::memcpy(m_data.data() + m_writePos, bytes, n);
+    std::uint8_t* at = m_data.data() + m_writePos;
     m_writePos += n;
+    return at;
 }

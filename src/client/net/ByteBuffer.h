@@ -35,6 +35,10 @@ public:
     // Copies n bytes at the write position, growing the data (new bytes zero) as needed.
     void Append(const void* bytes, std::size_t n);
 
+    // Adds n zero bytes at the write position (as Append would) and returns where they start, for a
+    // writer that fills them in place.
+    std::uint8_t* Grow(std::size_t n);
+
     std::size_t Size() const { return m_data.size(); }
     const std::uint8_t* Data() const { return m_data.data(); }
     std::vector<std::uint8_t>& Bytes() { return m_data; }

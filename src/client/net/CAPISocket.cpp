@@ -212,19 +212,24 @@ bool CAPISocket::CutFrames()
 
         auto packet = std::make_unique<Packet>();
         if (m_cipher->cipherOn) {
-            m_body.resize(static_cast<std::size_t>(bodyLength));
-            m_ring.Peek(4, m_body.data(), bodyLength);
-            ApplyPacketCipher(m_cipher->sessionKey, bodyLength, m_body.data(), m_body.data());
-            const int marker = bodyLength >= 2 ? (m_body[0] | (m_body[1] << 8)) : -1;
-            if (bodyLength < 5 || marker != cipher_constants::kServerMarker) {
+            // The marker is checked before the rest is deciphered, straight into the packet.
+            std::uint8_t head[2] = {};
+            if (bodyLength >= 5) {
+                m_ring.Peek(4, head, 2);
+                ApplyPacketCipherRange(m_cipher->sessionKey, bodyLength, 0, head, head, 2);
+            }
+            if (bodyLength < 5 || (head[0] | (head[1] << 8)) != cipher_constants::kServerMarker) {
                 m_ring.Skip(bodyLength + kFrameOverhead);
                 continue;
             }
-            packet->Append(m_body.data() + 5, static_cast<std::size_t>(bodyLength - 5));
+            const int n = bodyLength - 5;
+            if (n > 0) {
+                std::uint8_t* out = packet->Grow(static_cast<std::size_t>(n));
+                m_ring.Peek(4 + 5, out, n);
+                ApplyPacketCipherRange(m_cipher->sessionKey, bodyLength, 5, out, out, n);
+            }
         } else if (bodyLength > 0) {
-            m_body.resize(static_cast<std::size_t>(bodyLength));
-            m_ring.Peek(4, m_body.data(), bodyLength);
-            packet->Append(m_body.data(), static_cast<std::size_t>(bodyLength));
+            m_ring.Peek(4, packet->Grow(static_cast<std::size_t>(bodyLength)), bodyLength);
         }
         m_ring.Skip(bodyLength + kFrameOverhead);
         m_queue.push_back(std::move(packet));

@@ -89,7 +89,6 @@ private:
     int m_port = 0;
     std::vector<std::uint8_t> m_sendBuffer;
     std::vector<std::uint8_t> m_receiveBuffer;
-    std::vector<std::uint8_t> m_body;
     bool m_connected = false;
     ExpandableCircularBuffer m_ring;
     int m_sentBytes = 0;

@@ -2,7 +2,9 @@
 
 #include "client/net/CipherConstants.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace cc = cipher_constants;
 
@@ -32,19 +34,61 @@ SessionCipherState& GameCipherState()
     return state;
 }
 
-void ApplyPacketCipher(std::uint64_t sessionKey, int length, const std::uint8_t* in, std::uint8_t* out)
+namespace {
+
+// The high bytes of the running value by position. The running value depends on nothing but the
+// position, so it is worked out once for every position a frame can have.
+struct RunningBytes {
+    std::array<std::uint8_t, 0x10000 + 8> bytes{};
+    RunningBytes()
+    {
+        std::uint16_t running = cc::kKeystreamSeed;
+        for (auto& b : bytes) {
+            b = static_cast<std::uint8_t>(running >> 8);
+            running = static_cast<std::uint16_t>(running * cc::kKeystreamMultiplier);
+        }
+    }
+};
+
+const RunningBytes& Running()
 {
-    if (length <= 0)
+    static const RunningBytes table;
+    return table;
+}
+
+} // namespace
+
+void ApplyPacketCipherRange(std::uint64_t sessionKey, int length, int start, const std::uint8_t* in,
+                            std::uint8_t* out, int count)
+{
+    if (length <= 0 || start < 0 || count <= 0 || start >= length)
         return;
+    count = std::min(count, length - start);
+    const auto lengthByte = static_cast<std::uint8_t>(static_cast<std::uint8_t>(length) * cc::kLengthMultiplier);
+    const std::uint8_t* running = Running().bytes.data();
     std::uint8_t key[8];
     for (int i = 0; i < 8; ++i)
         key[i] = static_cast<std::uint8_t>(sessionKey >> (8 * i));
-    const auto lengthByte = static_cast<std::uint8_t>(static_cast<std::uint8_t>(length) * cc::kLengthMultiplier);
-    std::uint16_t running = cc::kKeystreamSeed;
-    for (int i = 0; i < length; ++i) {
-        out[i] = static_cast<std::uint8_t>(in[i] ^ key[i & 7] ^ (running >> 8) ^ lengthByte);
-        running = static_cast<std::uint16_t>(running * cc::kKeystreamMultiplier);
+
+    int i = 0;
+    // Eight bytes at a time once the key lines up with a word: key bytes repeat every 8 positions.
+    for (; i < count && ((start + i) & 7) != 0; ++i)
+        out[i] = static_cast<std::uint8_t>(in[i] ^ key[(start + i) & 7] ^ running[start + i] ^ lengthByte);
+    const std::uint64_t keyWord = sessionKey ^ (0x0101010101010101ull * lengthByte);
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t a, r;
+        std::memcpy(&a, in + i, 8);
+        std::memcpy(&r, running + start + i, 8);
+        a ^= keyWord ^ r; // little-endian: byte k of the word is position i + k
+        std::memcpy(out + i, &a, 8);
     }
+    for (; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>(in[i] ^ key[(start + i) & 7] ^ running[start + i] ^ lengthByte);
+}
+
+void ApplyPacketCipher(std::uint64_t sessionKey, int length, const std::uint8_t* in, std::uint8_t* out)
+{
+    ApplyPacketCipherRange(sessionKey, length, 0, in, out, length);
 }
 
 void ApplyPacketCipher(int length, const std::uint8_t* in, std::uint8_t* out)

@@ -39,6 +39,10 @@ SessionCipherState& GameCipherState();
 // Writes length bytes of in, enciphered or deciphered with key, to out; in and out may be the same.
 // Nothing for a length of 0 or less.
 void ApplyPacketCipher(std::uint64_t sessionKey, int length, const std::uint8_t* in, std::uint8_t* out);
+// Bytes start .. start + count - 1 of a body of the given length (so a body can be deciphered in
+// pieces: the keystream depends on the position and the whole length). in and out hold only the piece.
+void ApplyPacketCipherRange(std::uint64_t sessionKey, int length, int start, const std::uint8_t* in,
+                            std::uint8_t* out, int count);
 // The same with the program's session key.
 void ApplyPacketCipher(int length, const std::uint8_t* in, std::uint8_t* out);
 

@@ -1,5 +1,6 @@
 #include "client/net/PacketCipher.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -62,4 +63,22 @@ TEST(PacketCipher, SessionStateFollowsVersionAnswers)
     s.SetBuiltInKeyPart(0x10);
     s.ApplyVersionAnswer(true, 0x11);
     EXPECT_EQ(s.sessionKey, 0x01u);
+}
+
+TEST(PacketCipher, PiecesDecipherLikeTheWholeBody)
+{
+    std::vector<std::uint8_t> body(1000);
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<std::uint8_t>(i * 31 + 7);
+    std::vector<std::uint8_t> whole(body.size());
+    ApplyPacketCipher(0xDEADBEEFCAFEF00Dull, 1000, body.data(), whole.data());
+    for (int start : {0, 1, 5, 7, 8, 13, 999}) {
+        for (int count : {1, 3, 8, 17, 1000}) {
+            std::vector<std::uint8_t> piece(body.begin() + start, body.end());
+            ApplyPacketCipherRange(0xDEADBEEFCAFEF00Dull, 1000, start, piece.data(), piece.data(), count);
+            const int done = std::min(count, 1000 - start);
+            EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + done, whole.begin() + start)) << start << " " << count;
+            EXPECT_TRUE(std::equal(piece.begin() + done, piece.end(), body.begin() + start + done)) << start << " " << count;
+        }
+    }
 }
