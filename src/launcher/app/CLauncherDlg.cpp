@@ -120,12 +120,14 @@ void CLauncherDlg::SetStatus(const std::string& text, int progress)
 void CLauncherDlg::SetReady()
 {
     m_nState = Ready;
+    LauncherLog("Ready at version {}", m_nLocalVersion);
     SetStatus("Hazır! Oyuna başlayabilirsin.", 100);
 }
 
 void CLauncherDlg::SetFailed(const std::string& text)
 {
     m_nState = Failed;
+    LauncherLog("Failed: {}", text);
     m_connecting = false;
     m_updatePending = false;
     if (m_pSocket)
