@@ -26,6 +26,8 @@ PACKAGES=(
   libcurl4-openssl-dev libcairo2-dev
   # tests only: LZF reference, MP3 fixtures, FTP server for launcher tests
   liblzf-dev lame python3-pyftpdlib
+  # launcher program test: a virtual X server and input driver
+  xvfb xdotool
 )
 
 missing=()
