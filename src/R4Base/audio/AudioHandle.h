@@ -48,3 +48,6 @@ public:
     // Where the source goes back to; set together with the source.
     AudioSourcePool* pool = nullptr;
 };
+
+// Stops source, rewinds it and takes every buffer off it, logging each OpenAL error.
+void StopAndDetachSource(std::uint32_t source);

@@ -19,17 +19,6 @@ StreamedAudioHandle* AsStream(AudioHandle* h)
     return h->kind == AudioHandleKind::Streamed ? static_cast<StreamedAudioHandle*>(h) : nullptr;
 }
 
-// Stops the source, rewinds it and takes every buffer off it.
-void ResetSource(ALuint s)
-{
-    alSourceStop(s);
-    CHECK_AL_ERROR();
-    alSourceRewind(s);
-    CHECK_AL_ERROR();
-    alSourcei(s, AL_BUFFER, 0);
-    CHECK_AL_ERROR();
-}
-
 } // namespace
 
 AudioThread::AudioThread() = default;
@@ -135,7 +124,7 @@ void AudioThread::ExecuteRequests()
 
 void AudioThread::RemoveHandle(const std::shared_ptr<AudioHandle>& handle)
 {
-    ResetSource(static_cast<ALuint>(handle->source));
+    StopAndDetachSource(static_cast<ALuint>(handle->source));
     if (auto* stream = AsStream(handle.get())) {
         if (m_decoder)
             m_decoder->Post({std::static_pointer_cast<StreamedAudioHandle>(handle), DecoderRequestKind::Remove});
@@ -150,7 +139,7 @@ void AudioThread::RemoveHandle(const std::shared_ptr<AudioHandle>& handle)
 void AudioThread::StartHandle(const std::shared_ptr<AudioHandle>& handle)
 {
     const auto s = static_cast<ALuint>(handle->source);
-    ResetSource(s);
+    StopAndDetachSource(s);
     handle->started = false;
     handle->finished = false;
 

@@ -14,17 +14,20 @@ StreamedAudioAsset::~StreamedAudioAsset() = default;
 
 bool StreamedAudioAsset::Load(const std::string& name)
 {
-    if (name.size() < 4)
-        return false;
-    const bool mp3 = AudioNameHasExtension(name, ".mp3");
-    if (!mp3 && !AudioNameHasExtension(name, ".wav"))
+    if (!AudioNameHasExtension(name, ".mp3") && !AudioNameHasExtension(name, ".wav"))
         return false;
 
     auto reader = std::make_unique<FileReader>();
     if (!reader->Open(platform::WidenPath(name)))
         return false;
+    return LoadFrom(std::move(reader), name);
+}
 
-    if (mp3) {
+bool StreamedAudioAsset::LoadFrom(std::unique_ptr<FileReader> reader, const std::string& name)
+{
+    if (!reader || !reader->Data())
+        return false;
+    if (AudioNameHasExtension(name, ".mp3")) {
         // The content is only looked at when a play opens a decoder on it; it is always asked for
         // 16-bit stereo at 44100 Hz.
         format = AudioFormat::Mp3;
@@ -35,6 +38,8 @@ bool StreamedAudioAsset::Load(const std::string& name)
         return true;
     }
 
+    if (!AudioNameHasExtension(name, ".wav"))
+        return false;
     const auto wav = ParseWav(reader->Data(), reader->Size());
     if (!wav)
         return false;

@@ -19,6 +19,9 @@ public:
     ~StreamedAudioAsset() override;
 
     bool Load(const std::string& fileName) override;
+    // Load's work on a reader that is already open (a mapped file, or bytes in memory); the asset
+    // takes it on success. name decides the format, as in Load.
+    bool LoadFrom(std::unique_ptr<FileReader> reader, const std::string& name);
 
     std::unique_ptr<FileReader> file;
     // PCM bytes of a WAV (whole frames); 0 for an MP3.

@@ -21,13 +21,7 @@ StreamedAudioHandle::StreamedAudioHandle()
 StreamedAudioHandle::~StreamedAudioHandle()
 {
     if (source != -1) {
-        const auto s = static_cast<ALuint>(source);
-        alSourceStop(s);
-        CHECK_AL_ERROR();
-        alSourceRewind(s);
-        CHECK_AL_ERROR();
-        alSourcei(s, AL_BUFFER, 0);
-        CHECK_AL_ERROR();
+        StopAndDetachSource(static_cast<std::uint32_t>(source));
         for (ALuint id : buffers) {
             alDeleteBuffers(1, &id);
             CHECK_AL_ERROR();

@@ -9,6 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The suite never needs a sound card: OpenAL Soft's null output, unless the caller chose another.
+const bool NullOutput = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
+
+} // namespace
 
 AudioTestRig::AudioTestRig()
 {
