@@ -1,0 +1,94 @@
+// Level-of-detail walks over a 10,000-triangle progressive mesh, and movement tests against a
+// 2,000-triangle collision mesh. Both paths must not allocate per call: the counters below report
+// the heap allocations made inside the timed loops.
+#include "R4Base/files/FileReader.h"
+#include "R4Base/math/R4Math.h"
+#include "R4Base/mesh/CR4PMesh.h"
+#include "R4Base/mesh/CR4PMeshInstance.h"
+#include "R4Base/mesh/CR4VMesh.h"
+#include "tools/fixtures/MeshWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+template <typename T>
+void LoadFromWriter(T& object, const fixtures::BinaryWriter& w)
+{
+    FileReader r;
+    r.OpenMemory(w.Data().data(), w.Size());
+    object.Load(r);
+}
+
+void BM_SetLODByNumVertices(benchmark::State& state)
+{
+    fixtures::BinaryWriter w;
+    fixtures::WriteProgressiveMesh(w, fixtures::MakeFanProgressiveMesh(10000));
+    CR4PMesh mesh;
+    LoadFromWriter(mesh, w);
+    CR4PMeshInstance inst;
+    inst.Create(&mesh);
+    const int full = mesh.NumVertices(), coarse = mesh.MinNumVertices();
+    const int steps = 64; // one sweep: coarse to full and back in 64 requests each way
+    const long before = g_allocations;
+    for (auto _ : state) {
+        for (int i = 0; i <= steps; ++i)
+            inst.SetLODByNumVertices(coarse + (full - coarse) * i / steps);
+        for (int i = steps; i >= 0; --i)
+            inst.SetLODByNumVertices(coarse + (full - coarse) * i / steps);
+        benchmark::DoNotOptimize(inst.NumIndices());
+    }
+    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    state.SetItemsProcessed(state.iterations() * 2 * (steps + 1));
+    inst.Release(); // the mesh is not registered: nothing is given back
+}
+BENCHMARK(BM_SetLODByNumVertices);
+
+void BM_CheckCollision(benchmark::State& state)
+{
+    fixtures::BinaryWriter w;
+    fixtures::WriteCollisionMesh(w, fixtures::MakeGridCollisionMesh(40, 25, 1.0f)); // 2,000 triangles
+    CR4VMesh mesh;
+    LoadFromWriter(mesh, w);
+    __Matrix44 world;
+    MatrixTranslation(&world, 3, 0, -2);
+    __Vector3 point, normal;
+    const long before = g_allocations;
+    float x = 0;
+    for (auto _ : state) {
+        // A step through the ground and a step above it, alternating over the grid.
+        x = x > 40 ? 0 : x + 0.37f;
+        const bool hit = mesh.CheckCollision(world, {x, 1, 10}, {x, -1, 10.5f}, &point, &normal);
+        const bool miss = mesh.CheckCollision(world, {x, 2, 10}, {x, 1, 10.5f}, &point, &normal);
+        benchmark::DoNotOptimize(hit);
+        benchmark::DoNotOptimize(miss);
+    }
+    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_CheckCollision);
+
+} // namespace

@@ -1,0 +1,71 @@
+// wf-mesh-seeds <folder>: one small valid file per format that fuzz_meshes reads, each prefixed
+// with the byte that selects its loader.
+#include "R4Base/mesh/CR4VMesh.h"
+#include "tools/fixtures/MeshWriter.h"
+#include "tools/fixtures/TransformWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+bool Save(const std::filesystem::path& folder, const char* name, std::uint8_t kind, const fixtures::BinaryWriter& body)
+{
+    fixtures::BinaryWriter w;
+    w.U8(kind).Bytes(body.Data());
+    return w.SaveTo(folder / name);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: wf-mesh-seeds <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    bool ok = true;
+
+    fixtures::BinaryWriter plain;
+    fixtures::WritePlainMesh(plain, {{{{0, 0, 0}, {0, 1, 0}, 0, 0}, {{1, 0, 0}, {0, 1, 0}, 1, 0}, {{0, 0, 1}, {0, 1, 0}, 0, 1}},
+                                     {0, 1, 2}});
+    ok &= Save(folder, "plain", 0, plain);
+
+    fixtures::IndexedMeshSpec quad{"quad",
+                                   {{{0, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0, -1}}, {{1, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}},
+                                   {0, 1, 2, 0, 2, 3},
+                                   {{0, 0}, {1, 1}},
+                                   {0, 1, 1, 0, 1, 0}};
+    fixtures::BinaryWriter indexed;
+    fixtures::WriteIndexedMesh(indexed, quad);
+    ok &= Save(folder, "indexed", 1, indexed);
+    fixtures::BinaryWriter skin;
+    fixtures::WriteSkin(skin, quad, {{{0, 0, 0}, {}, {}}, {{0, 1, 0}, {1}, {}}, {{1, 1, 0}, {0, 2}, {0.5f, 0.5f}}, {{1, 0, 0}, {3}, {}}});
+    ok &= Save(folder, "skin", 2, skin);
+
+    auto fan = fixtures::MakeFanProgressiveMesh(6);
+    fan.collapses[2].bShouldCollapse = 1;
+    fan.controls = {{5.0f, 8}, {30.0f, 3}};
+    fixtures::BinaryWriter progressive;
+    fixtures::WriteProgressiveMesh(progressive, fan);
+    ok &= Save(folder, "progressive", 3, progressive);
+
+    CR4VMesh cube;
+    cube.CreateCube({-1, -1, -1}, {1, 1, 1});
+    fixtures::CollisionMeshSpec box{"box", {}, {}};
+    box.vertices.assign(cube.Vertices(), cube.Vertices() + cube.VertexCount());
+    box.indices.assign(cube.Indices(), cube.Indices() + cube.IndexCount());
+    fixtures::BinaryWriter collision;
+    fixtures::WriteCollisionMesh(collision, box);
+    ok &= Save(folder, "collision", 4, collision);
+
+    fixtures::TransformSpec t;
+    t.name = "t";
+    t.positionTrack = {0, 30.0f, {{0, 0, 0, 0}, {1, 2, 3, 0}}};
+    t.rotationTrack = {1, 15.0f, {{0, 0, 0, 1}, {0, 1, 0, 0}}};
+    fixtures::BinaryWriter transform;
+    fixtures::WriteTransform(transform, t);
+    ok &= Save(folder, "transform", 5, transform);
+    return ok ? 0 : 1;
+}
