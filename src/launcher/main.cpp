@@ -1,5 +1,6 @@
 // The launcher program: brings the game folder up to date and starts the game.
 #include "launcher/app/CLauncherDlg.h"
+#include "launcher/app/DrawingCaches.h"
 #include "launcher/app/LauncherSdlHost.h"
 #include "launcher/base/LauncherLog.h"
 #include "platform/store/RegistryStore.h"
@@ -16,11 +17,16 @@ int main(int argc, char** argv)
         exe = std::filesystem::absolute(argv[0]);
     launcher::SetLauncherLogFile(exe.parent_path() / "Launcher.log");
 
-    launcher::LauncherSdlHost host;
-    if (!host.Create())
-        return -1;
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    launcher::CLauncherDlg dialog(host, platform::RegistryStore::CurrentUser(), exe, std::move(arguments));
-    dialog.OnInitDialog();
-    return host.Run(dialog);
+    int code = -1;
+    {
+        launcher::LauncherSdlHost host;
+        if (!host.Create())
+            return -1;
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        launcher::CLauncherDlg dialog(host, platform::RegistryStore::CurrentUser(), exe, std::move(arguments));
+        dialog.OnInitDialog();
+        code = host.Run(dialog);
+    }
+    launcher::ReleaseDrawingCaches();
+    return code;
 }

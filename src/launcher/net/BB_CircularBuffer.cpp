@@ -26,6 +26,8 @@ void BB_CircularBuffer::Grow()
 bool BB_CircularBuffer::Append(const std::uint8_t* bytes, std::size_t length)
 {
     // The ring is never full: one byte stays free so that read == write means empty.
+    if (length == 0)
+        return true;
     if (Size() + length >= kMaxCapacity)
         return false;
     while (Size() + length >= m_storage.size())
@@ -39,6 +41,8 @@ bool BB_CircularBuffer::Append(const std::uint8_t* bytes, std::size_t length)
 
 void BB_CircularBuffer::Peek(std::size_t offset, std::uint8_t* out, std::size_t count) const
 {
+    if (count == 0)
+        return; // out may be null for an empty payload
     std::size_t pos = (m_read + offset) % m_storage.size();
     const std::size_t first = std::min(count, m_storage.size() - pos);
     std::memcpy(out, m_storage.data() + pos, first);

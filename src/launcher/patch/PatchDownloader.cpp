@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 
@@ -44,7 +45,13 @@ void GlobalInit()
 
 bool IsHttps(const std::string& url)
 {
-    return url.size() >= 8 && (url.compare(0, 8, "https://") == 0 || url.compare(0, 8, "HTTPS://") == 0);
+    static const char prefix[] = "https://";
+    if (url.size() < 8)
+        return false;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
+            return false;
+    return true;
 }
 
 } // namespace

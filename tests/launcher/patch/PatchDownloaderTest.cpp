@@ -98,8 +98,10 @@ TEST(PatchDownloader, HttpsNeedsATrustedCertificateAndNeverFallsBackToHttp)
     trusted.caFile = (site.dir / "cert.pem").string();
     const auto ok = Fetch(url, site.staging / "a.zip", trusted);
     EXPECT_TRUE(ok.ok) << ok.error;
-    EXPECT_FALSE(Fetch(Http(tls.Port(), "https") + "/down.zip", site.staging / "b.zip", trusted).ok)
-        << "followed a redirect from https to http";
+    for (const char* scheme : {"https", "HTTPS", "hTtPs"}) {
+        const auto redirected = Fetch(Http(tls.Port(), scheme) + "/down.zip", site.staging / "b.zip", trusted);
+        EXPECT_FALSE(redirected.ok) << scheme << ": followed a redirect from https to http";
+    }
     EXPECT_EQ(site.StagedFiles(), std::vector<std::string>{"a.zip"});
 }
 
