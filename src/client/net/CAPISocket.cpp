@@ -136,7 +136,7 @@ bool CAPISocket::Send(const void* data, int length)
     body[bodyLength] = kHead1;
     body[bodyLength + 1] = kHead0;
 
-    const int error = m_socket.SendAll(frame, static_cast<std::size_t>(bodyLength) + kFrameOverhead, kSendTimeoutMs);
+    const int error = m_socket.SendAll(frame, static_cast<std::size_t>(bodyLength) + kFrameOverhead, m_sendTimeoutMs);
     if (error != 0) {
         WriteLog("socket send error! : {}", error);
         GiveUpConnection();

@@ -22,7 +22,7 @@ public:
     // The receive ring never grows past this; a peer that makes it try loses the connection.
     static constexpr int kMaxRingBytes = 0x400000;
     static constexpr int kMaxBodyBytes = 0xFFFF;
-    // How long Send waits for a socket that would block before it gives the connection up.
+    // How long Send waits by default for a socket that would block before it gives the connection up.
     static constexpr int kSendTimeoutMs = 5000;
 
     CAPISocket();
@@ -43,7 +43,7 @@ public:
     // Frames and sends one payload (opcode byte first); with the cipher on it adds the sequence
     // number and checksum and enciphers. Nothing is sent unless sending is enabled and the socket is
     // connected, or when the body would not fit the 16-bit length (logged). A send that would block
-    // waits for the socket up to kSendTimeoutMs; a failed send is logged ("socket send error! : {}"),
+    // waits for the socket up to the send time-out; a failed send is logged ("socket send error! : {}"),
     // the connection is given up and a close notification follows. Returns whether the frame went out.
     bool Send(const void* data, int length);
 
@@ -67,6 +67,7 @@ public:
     const std::string& Host() const { return m_host; }
     int Port() const { return m_port; }
     int SentBytes() const { return m_sentBytes; }
+    void SetSendTimeout(int ms) { m_sendTimeoutMs = ms; }
     bool IsSendingEnabled() const { return m_sendingEnabled; }
     void SetSendingEnabled(bool enabled) { m_sendingEnabled = enabled; }
 
@@ -94,6 +95,7 @@ private:
     int m_sentBytes = 0;
     std::deque<std::unique_ptr<Packet>> m_queue;
     bool m_sendingEnabled = true;
+    int m_sendTimeoutMs = kSendTimeoutMs;
     SessionCipherState* m_cipher;
     std::function<void(platform::SocketEvent)> m_handler;
 };

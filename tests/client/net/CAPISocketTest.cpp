@@ -1,4 +1,5 @@
 #include "client/net/CAPISocket.h"
+#include "platform/net/TcpListener.h"
 #include "tests/support/LogCapture.h"
 #include "tools/testserver/TestServer.h"
 
@@ -227,4 +228,37 @@ TEST_F(SocketOverLoopback, AWrongSessionKeyLosesTheFramesBothWays)
     ASSERT_TRUE(PumpUntil([&] { return socket.BufferedBytes() == 0 && server.ConnectionCount(Role::Game) == 1; }));
     pump.Pump(50);
     EXPECT_TRUE(socket.Queue().empty());
+}
+
+// A peer that stops reading: the send waits its time-out, logs, gives the connection up and the
+// close notification follows; the program goes on.
+TEST(CAPISocketSend, ABlockedSendGivesTheConnectionUpAfterItsTimeOut)
+{
+    LogCapture log;
+    platform::TcpListener listener;
+    ASSERT_EQ(listener.Listen(0), 0);
+    SessionCipherState cipher;
+    platform::SocketPump pump;
+    CAPISocket socket;
+    socket.SetCipherState(&cipher);
+    socket.SetSendTimeout(50);
+    ASSERT_EQ(socket.Connect(&pump, "127.0.0.1", listener.Port()), 0);
+    int closes = 0;
+    socket.SetNotificationHandler([&](platform::SocketEvent e) {
+        if (e == platform::SocketEvent::Close) {
+            ++closes;
+            socket.Release();
+        }
+    });
+
+    const Bytes payload(60000, 0x33);
+    int sent = 0;
+    while (sent < 10000 && socket.Send(payload.data(), static_cast<int>(payload.size())))
+        ++sent;
+    EXPECT_LT(sent, 10000);
+    EXPECT_TRUE(log.Has("socket send error! : 110")); // ETIMEDOUT
+    EXPECT_FALSE(socket.Send(payload.data(), 1));      // given up: nothing more goes out
+    EXPECT_EQ(pump.Pump(0), 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(socket.IsOpen());
 }
