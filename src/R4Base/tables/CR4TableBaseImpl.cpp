@@ -6,6 +6,7 @@
 #include "platform/base/Paths.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -14,15 +15,11 @@ std::size_t AlignUp(std::size_t value, std::size_t alignment)
     return (value + alignment - 1) / alignment * alignment;
 }
 
-// Alignment of a code's member in the record.
+// Alignment of a code's member in the record: its width for 1, 2 and 4 bytes, else 8.
 std::size_t AlignmentOf(std::int32_t code)
 {
-    switch (code) {
-    case 1: case 2: return 1;
-    case 3: case 4: return 2;
-    case 5: case 6: case 8: return 4;
-    default: return 8;
-    }
+    const std::size_t width = TableCellWidth(code);
+    return width != 0 && width < 8 ? width : 8;
 }
 
 bool ReadInt32(const std::uint8_t* data, std::size_t size, std::size_t& at, std::int32_t& value)
@@ -38,14 +35,8 @@ bool ReadInt32(const std::uint8_t* data, std::size_t size, std::size_t& at, std:
 
 std::size_t CR4TableBaseImpl::SizeOf(std::int32_t code)
 {
-    switch (code) {
-    case 1: case 2: return 1;
-    case 3: case 4: return 2;
-    case 5: case 6: case 8: return 4;
-    case 7: return 32;
-    case 9: return 8;
-    default: return 0;
-    }
+    // A text member is a std::string, which the format counts as 32 bytes.
+    return code == TBL_TEXT ? 32 : TableCellWidth(code);
 }
 
 std::size_t CR4TableBaseImpl::FileWidthOf(std::int32_t code)
@@ -73,7 +64,7 @@ bool CR4TableBaseImpl::ReadData(File& file, std::int32_t code, void* dst)
 {
     switch (code) {
     case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9:
-        file.Read(dst, static_cast<std::int64_t>(SizeOf(code)));
+        file.Read(dst, static_cast<std::int64_t>(TableCellWidth(code)));
         return true;
     case 7: {
         auto& text = *static_cast<std::string*>(dst);
@@ -168,10 +159,11 @@ bool CR4TableBaseImpl::LoadFromFile(const std::string& fileName)
 
 bool CR4TableBaseImpl::LoadFromStoredBytes(const void* data, std::size_t size, const std::string& nameForLog)
 {
-    std::vector<std::uint8_t> plain(size);
-    TableScrambler::Unscramble(static_cast<const std::uint8_t*>(data), plain.data(), size);
+    // Every byte is written by the unscrambling, so the buffer is not cleared first.
+    const std::unique_ptr<std::uint8_t[]> plain(new std::uint8_t[size]);
+    TableScrambler::Unscramble(static_cast<const std::uint8_t*>(data), plain.get(), size);
     FileReader memory;
-    memory.OpenMemory(plain.data(), plain.size());  // an empty buffer stays closed; Load then refuses it
+    memory.OpenMemory(plain.get(), size);  // an empty buffer stays closed; Load then refuses it
     const bool ok = Load(memory);
     if (!ok)
         WriteLog("R4TableBase - incorrect table ({})", nameForLog);

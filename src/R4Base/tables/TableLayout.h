@@ -27,6 +27,19 @@ enum TableColumnCode : std::int32_t {
     TBL_INT64 = 9,
 };
 
+// The width of a fixed-width code's cell (in the file and in the record); 0 for a text and for any
+// code that occupies nothing.
+constexpr std::size_t TableCellWidth(std::int32_t code)
+{
+    switch (code) {
+    case 1: case 2: return 1;
+    case 3: case 4: return 2;
+    case 5: case 6: case 8: return 4;
+    case 9: return 8;
+    default: return 0;
+    }
+}
+
 struct TableColumn {
     std::int32_t code;
     std::size_t offset;  // of the member in the C++ record
@@ -73,10 +86,7 @@ private:
             static_assert(std::is_same_v<M, std::string>, "a text column needs a std::string member");
         else {
             static_assert(std::is_trivially_copyable_v<M>, "a fixed-width column needs a plain member");
-            constexpr std::size_t width = (Code == 1 || Code == 2) ? 1
-                                          : (Code == 3 || Code == 4) ? 2
-                                          : (Code == 5 || Code == 6 || Code == 8) ? 4
-                                          : (Code == 9) ? 8 : 0;
+            constexpr std::size_t width = TableCellWidth(Code);
             static_assert(width != 0, "unknown column code");
             static_assert(sizeof(M) == width, "member width differs from the column code's width");
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -25,17 +26,23 @@ TEST(TableScrambler, RoundTripsAndChangesTheBytes)
     EXPECT_EQ(inPlace, plain);
 }
 
-TEST(TableScrambler, KeyAdvancesWithTheStoredByte)
+TEST(TableScrambler, UnscramblingFollowsTheKeyRuleAtEveryLength)
 {
-    // Worked by hand from the rule: plain = s ^ (k >> 8); k = ((s + k) * M + A) mod 65536.
-    const std::uint8_t stored[] = {0x00, 0xFF, 0x10};
+    // The rule written out byte by byte: plain = s ^ (k >> 8); k = ((s + k) * M + A) mod 65536.
+    std::mt19937 rng(11);
+    std::vector<std::uint8_t> stored(1027);
+    for (auto& b : stored)
+        b = static_cast<std::uint8_t>(rng());
+    std::vector<std::uint8_t> expected(stored.size());
     std::uint16_t k = TableScrambler::StartKey;
-    std::uint8_t expected[3];
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < stored.size(); ++i) {
         expected[i] = static_cast<std::uint8_t>(stored[i] ^ (k >> 8));
         k = static_cast<std::uint16_t>((stored[i] + k) * TableScrambler::Multiplier + TableScrambler::Addend);
     }
-    std::uint8_t plain[3];
-    TableScrambler::Unscramble(stored, plain, 3);
-    EXPECT_EQ(std::vector<std::uint8_t>(plain, plain + 3), std::vector<std::uint8_t>(expected, expected + 3));
+    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{4},
+                                     std::size_t{5}, std::size_t{8}, stored.size()}) {
+        std::vector<std::uint8_t> plain(length);
+        TableScrambler::Unscramble(stored.data(), plain.data(), length);
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), expected.begin())) << length;
+    }
 }
