@@ -2,6 +2,7 @@
 // choice of a character, as the log-in and selection procedures will drive it.
 #include "client/net/CAPISocket.h"
 #include "client/net/CompressedPacket.h"
+#include "tests/support/LogCapture.h"
 #include "tools/testserver/TestServer.h"
 
 #include <chrono>
@@ -79,6 +80,7 @@ protected:
 
 TEST_F(Road, LoginServerListLogInResultsAndNotice)
 {
+    LogCapture log;
     server.Edit([](auto& s) { s.servers = {{"127.0.0.1", "One", 5}, {"localhost", "Two", -1}}; });
     Connect(Role::Login);
     auto list = Ask({0xF5});
@@ -114,6 +116,9 @@ TEST_F(Road, LoginServerListLogInResultsAndNotice)
     notice->ReadUInt8();
     EXPECT_EQ(Str(*notice, notice->ReadUInt16()), "Login Notice");
     EXPECT_EQ(Str(*notice, notice->ReadUInt16()), TestServer::NoticeText({{"Welcome", "A local test server."}}));
+
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line; // the password is never logged
 
     // The connection stays open after every answer.
     EXPECT_TRUE(socket.IsConnected());
