@@ -285,3 +285,19 @@ TEST(CLauncherDlgPatch, SignedPatchesAreVerifiedWhenAKeyIsConfigured)
         EXPECT_EQ(f.rig.StoredVersion(), c.state == Ready ? 2u : 1u);
     }
 }
+
+TEST(CLauncherDlgPatch, ClosingTheWindowDuringADownloadStopsTheRun)
+{
+    UpdateFixture f;
+    f.Patch("patch2.zip", {{"Data/a.txt", std::string(300000, 'z')}});
+    f.Patch("patch3.zip", {{"Data/c.txt", "c"}});
+    LocalServerProcess http("http_server.py", {f.www.string()});
+    f.rig.host.quit = true; // the close button was pressed: the next pump reports it
+    f.Run(f.Http(http.Port()), {"patch2.zip", "patch3.zip"}, 3);
+    EXPECT_EQ(f.rig.dialog->State(), Failed);
+    EXPECT_TRUE(f.rig.boxes.shown.empty()) << "asked to retry although the user closed the launcher";
+    EXPECT_EQ(f.rig.dir.ReadFile("game/Data/a.txt"), "a1");
+    EXPECT_FALSE(fs::exists(f.rig.game / "Data/c.txt"));
+    EXPECT_TRUE(f.Staged().empty());
+    EXPECT_EQ(f.rig.StoredVersion(), 1u);
+}

@@ -32,7 +32,7 @@ struct Site {
 
 PatchDownloader::Result Fetch(const std::string& url, const fs::path& target, launcher::DownloadOptions options = {})
 {
-    options.stallTimeoutSeconds = 5;
+    options.stallTimeoutSeconds = 1;
     return PatchDownloader(options).Download(url, target, [](std::uint64_t, std::uint64_t) { return true; });
 }
 
@@ -66,9 +66,10 @@ TEST(PatchDownloader, HttpFileArrivesWholeAndReportsProgress)
 TEST(PatchDownloader, FailedTransfersLeaveNoFile)
 {
     Site site;
-    LocalServerProcess server("http_server.py", {site.root.string(), "--truncate", "patch1.zip"});
+    site.dir.WriteFile("www/files/stall.zip", "x");
+    LocalServerProcess server("http_server.py", {site.root.string(), "--truncate", "patch1.zip", "--stall", "stall.zip"});
     ASSERT_NE(server.Port(), 0);
-    for (const char* path : {"/files/patch1.zip", "/files/missing.zip"}) {
+    for (const char* path : {"/files/patch1.zip", "/files/missing.zip", "/files/stall.zip"}) {
         SCOPED_TRACE(path);
         const auto result = Fetch(Http(server.Port()) + path, site.staging / "out.zip");
         EXPECT_FALSE(result.ok);

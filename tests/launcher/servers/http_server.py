@@ -6,6 +6,7 @@ Serves ROOT on 127.0.0.1 at a free port and prints "PORT <n>" once listening.
   --fail-once        answer 404 to the first request of each path, then serve it
   --truncate NAME    for NAME, announce the full length but send only half and close
   --redirect A=URL   answer requests for /A with a 302 to URL
+  --stall NAME       for NAME, send the headers and then nothing
 """
 import argparse
 import http.server
@@ -13,6 +14,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 args = None
 seen = set()
@@ -46,6 +48,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 self.send_error(404)
                 return
         name = os.path.basename(path)
+        if name in args.stall:
+            self.send_response(200)
+            self.send_header("Content-Length", "1000")
+            self.end_headers()
+            self.wfile.flush()
+            time.sleep(30)
+            return
         if name in args.truncate:
             data = open(os.path.join(args.root, path.lstrip("/")), "rb").read()
             self.send_response(200)
@@ -67,7 +76,9 @@ def main():
     p.add_argument("--fail-once", action="store_true")
     p.add_argument("--truncate", action="append", default=[])
     p.add_argument("--redirect", action="append", default=[])
+    p.add_argument("--stall", action="append", default=[])
     args = p.parse_args()
+    http.server.ThreadingHTTPServer.daemon_threads = True
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     if args.cert:
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
