@@ -103,33 +103,36 @@ void CR4IMesh::FindMinMax()
                        m_vMax);
 }
 
-const __VertexT1* CR4IMesh::BuildVertices() const
+namespace {
+
+void Assign(__VertexT1& out, const __VertexXyzNormal& src, __UV uv) { out = {src.v, src.n, uv.u, uv.v}; }
+void Assign(__VertexT2& out, const __VertexXyzNormal& src, __UV uv) { out = {src.v, src.n, uv.u, uv.v, uv.u, uv.v}; }
+
+} // namespace
+
+template <typename Vertex>
+const Vertex* CR4IMesh::Expand(Vertex* out, __UV noUV) const
 {
     if (m_nFC < 1 || m_nFC > MaxBuildFaces)
         return nullptr;
-    auto& out = SharedT1();
     const bool hasUV = m_nUVC > 0;
+    // Loaded meshes have checked indices; a face filled in by code that names a missing vertex or
+    // coordinate draws a zero corner instead of reading past the arrays.
+    static const __VertexXyzNormal kMissing{};
     for (int k = 0; k < 3 * m_nFC; ++k) {
-        const __VertexXyzNormal& src = m_vertices[m_faces[k]];
-        const __UV uv = hasUV ? m_uvs[m_uvFaces[k]] : __UV{0.0f, 0.0f};
-        out[k] = {src.v, src.n, uv.u, uv.v};
+        const std::uint16_t vi = m_faces[k];
+        const __VertexXyzNormal& src = vi < m_vertices.size() ? m_vertices[vi] : kMissing;
+        __UV uv = noUV;
+        if (hasUV)
+            uv = m_uvFaces[k] < m_uvs.size() ? m_uvs[m_uvFaces[k]] : __UV{0.0f, 0.0f};
+        Assign(out[k], src, uv);
     }
-    return out.data();
+    return out;
 }
 
-const __VertexT2* CR4IMesh::BuildVertices2() const
-{
-    if (m_nFC < 1 || m_nFC > MaxBuildFaces)
-        return nullptr;
-    auto& out = SharedT2();
-    const bool hasUV = m_nUVC > 0;
-    for (int k = 0; k < 3 * m_nFC; ++k) {
-        const __VertexXyzNormal& src = m_vertices[m_faces[k]];
-        const __UV uv = hasUV ? m_uvs[m_uvFaces[k]] : __UV{0.0f, 1.0f};
-        out[k] = {src.v, src.n, uv.u, uv.v, uv.u, uv.v};
-    }
-    return out.data();
-}
+const __VertexT1* CR4IMesh::BuildVertices() const { return Expand(SharedT1().data(), {0.0f, 0.0f}); }
+
+const __VertexT2* CR4IMesh::BuildVertices2() const { return Expand(SharedT2().data(), {0.0f, 1.0f}); }
 
 void CR4IMesh::Render(bool twoSets) const
 {

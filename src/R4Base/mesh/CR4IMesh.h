@@ -57,6 +57,10 @@ public:
     void FindMinMax();
 
 protected:
+    // Fills out with 3 vertices per face; noUV is the coordinate pair of a mesh without any.
+    template <typename Vertex>
+    const Vertex* Expand(Vertex* out, __UV noUV) const;
+
     int m_nFC = 0;
     int m_nVC = 0;
     int m_nUVC = 0;

@@ -12,16 +12,21 @@ constexpr const char* kClass = "CR4PMesh";
 
 CR4PMesh::CR4PMesh() { m_dwType |= OBJ_MESH_PROGRESSIVE; }
 
-void CR4PMesh::Release()
+void CR4PMesh::FreeArrays()
 {
-    m_iNumCollapses = m_iTotalIndexChanges = 0;
-    m_iMaxNumVertices = m_iMaxNumIndices = m_iMinNumVertices = m_iMinNumIndices = 0;
     m_vertices = {};
     m_verticesUV2 = {};
     m_indices = {};
     m_collapses = {};
     m_indexChanges = {};
     m_lodCtrls = {};
+}
+
+void CR4PMesh::Release()
+{
+    m_iNumCollapses = m_iTotalIndexChanges = 0;
+    m_iMaxNumVertices = m_iMaxNumIndices = m_iMinNumVertices = m_iMinNumIndices = 0;
+    FreeArrays();
     m_vMin = m_vMax = {};
     m_fRadius = 0.0f;
     CR4BaseFileAccess::Release();
@@ -40,12 +45,7 @@ bool CR4PMesh::Load(File& file)
     m_iMinNumVertices = counts[4];
     m_iMinNumIndices = counts[5];
 
-    m_vertices = {};
-    m_verticesUV2 = {};
-    m_indices = {};
-    m_collapses = {};
-    m_indexChanges = {};
-    m_lodCtrls = {};
+    FreeArrays();
     if (m_iMaxNumVertices > 0) {
         loadcheck::CheckFits(file, m_iMaxNumVertices, sizeof(__VertexT1), kClass);
         m_vertices.resize(static_cast<std::size_t>(m_iMaxNumVertices));

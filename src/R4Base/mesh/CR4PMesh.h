@@ -64,6 +64,7 @@ public:
     float Radius() const { return m_fRadius; }
 
 protected:
+    void FreeArrays();
     // Refuses the file unless every level the collapse list can reach stays inside the arrays.
     void Validate(File& file) const;
 

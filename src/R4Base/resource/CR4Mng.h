@@ -15,6 +15,7 @@
 #include "R4Base/resource/CR4MngLog.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -27,11 +28,16 @@ public:
     CR4Mng(const CR4Mng&) = delete;
     CR4Mng& operator=(const CR4Mng&) = delete;
 
-    // The process-wide manager of T.
+    // The process-wide manager of T. It is emptied at program exit but never destroyed, so that an
+    // object destroyed after it (a global holding a resource) can still give its resource back.
     static CR4Mng& Instance()
     {
-        static CR4Mng instance;
-        return instance;
+        static CR4Mng* instance = [] {
+            auto* m = new CR4Mng();
+            std::atexit(&EmptyAtExit);
+            return m;
+        }();
+        return *instance;
     }
 
     // The object loaded from name, loading it on first use; null for an empty name or a file that
@@ -144,6 +150,8 @@ public:
     std::size_t Size() const { return m_names.size(); }
 
 private:
+    static void EmptyAtExit() { Instance().DeleteAll(); }
+
     std::map<std::string, T*> m_names;
     std::map<T*, std::int32_t> m_counts;
     // Addresses DeleteAll freed, so that a user's stale pointer is recognised without reading it.

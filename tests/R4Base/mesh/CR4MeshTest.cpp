@@ -199,6 +199,10 @@ TEST(CR4IMesh, RenderDrawsOneTrianglePerFaceUpToTheBufferSize)
     EXPECT_EQ(scope.device.Draws()[1].stride, 40u);
     EXPECT_EQ(scope.device.Draws()[1].Tex(0, 1, 1), 1.0f);
 
+    // A face filled in by code that names a missing vertex expands to a zero corner.
+    mesh.Faces()[5] = 99;
+    EXPECT_EQ(mesh.BuildVertices()[5].v, (__Vector3{0, 0, 0}));
+
     ASSERT_TRUE(mesh.Create(CR4IMesh::MaxBuildFaces + 1, 3, 0));
     EXPECT_EQ(mesh.BuildVertices(), nullptr);
     mesh.Render();
