@@ -25,6 +25,7 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
         *error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    video_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -34,11 +35,14 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
         flags |= SDL_WINDOW_HIDDEN;
     if (!config.windowed)
         flags |= SDL_WINDOW_BORDERLESS;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               int(config.width), int(config.height), flags);
+    window_ = config.window;
+    if (!window_) {
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   int(config.width), int(config.height), flags);
+        ownsWindow_ = window_ != nullptr;
+    }
     if (!window_) {
         *error = std::string("window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -113,10 +117,10 @@ GlDevice::~GlDevice() {
         glDeleteVertexArrays(1, &vao_);
         SDL_GL_DeleteContext(context_);
     }
-    if (window_) {
+    if (window_ && ownsWindow_)
         SDL_DestroyWindow(window_);
+    if (video_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
 }
 
 bool GlDevice::MakeTarget(uint32_t width, uint32_t height) {
@@ -221,7 +225,8 @@ DeviceResult GlDevice::DoReset(const PresentParams& params) {
     const uint32_t h = params.height ? params.height : height_;
     SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
     if (w != width_ || h != height_) {
-        SDL_SetWindowSize(window_, int(w), int(h));
+        if (ownsWindow_)
+            SDL_SetWindowSize(window_, int(w), int(h));
         if (!MakeTarget(w, h))
             return DeviceResult::Fail;
     }

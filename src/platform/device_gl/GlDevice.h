@@ -27,6 +27,7 @@ struct GlDeviceConfig {
     bool windowed = true;
     bool hidden = false; // no visible window (tests, tools)
     bool vsync = false;
+    SDL_Window* window = nullptr; // draw into this window (not owned) instead of opening one
 };
 
 class GlDevice : public RenderDevice {
@@ -88,6 +89,8 @@ private:
     void InvalidateApplied();
 
     SDL_Window* window_ = nullptr;
+    bool ownsWindow_ = false;
+    bool video_ = false;
     void* context_ = nullptr;
     uint32_t width_ = 0, height_ = 0;
     DeviceCaps caps_;
