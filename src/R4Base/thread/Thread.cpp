@@ -7,14 +7,19 @@
 
 void Thread::Start()
 {
-    if (m_running)
-        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running)
+            return;
+    }
     // A restart while the previous worker is still held would abandon it (and end the process when
     // the handle is overwritten): wait for it first. It has been asked to stop or has returned.
     join();
+    // The handle is written under the mutex so a body that looks at it (join from the worker)
+    // sees it complete.
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_thread.joinable())
         return;
-    // No worker exists yet, so the flags are set without the mutex.
     m_running = true;
     m_finished = false;
     try {
@@ -71,12 +76,18 @@ Thread::~Thread()
 
 void Thread::join()
 {
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id()) {
+    std::thread::id worker;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        worker = m_thread.get_id();
+    }
+    if (worker == std::this_thread::get_id()) {
         spdlog::error("Thread::join: cannot join from same thread, would cause deadlock");
         return;
     }
+    // Not under the mutex: the worker takes it on its way out.
     try {
         m_thread.join();
     } catch (const std::system_error& e) {
@@ -87,6 +98,12 @@ void Thread::join()
         else
             throw;
     }
+}
+
+bool Thread::HasNativeThread() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_thread.joinable();
 }
 
 bool Thread::IsRunning() const

@@ -42,9 +42,10 @@ public:
     // for those two.
     void join();
 
+    // These take the mutex: not to be called from OnStop.
     bool IsRunning() const;
+    bool HasNativeThread() const;
     bool IsFinished() const { return m_finished; }
-    bool HasNativeThread() const { return m_thread.joinable(); }
 
 protected:
     virtual void Run() = 0;
