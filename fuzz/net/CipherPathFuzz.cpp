@@ -23,11 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::uint64_t key = 0;
     std::memcpy(&key, data, 8);
-    SessionCipherState cipher;
+    // One socket for the whole run (its buffers are large); Release puts it back to its first state.
+    static SessionCipherState cipher; // outlives the socket, whose destructor resets it
+    static CAPISocket socket;
+    socket.SetCipherState(&cipher);
+    socket.Release();
     cipher.SetBuiltInKeyPart(0);
     cipher.ApplyVersionAnswer(true, key | 1);
-    CAPISocket socket;
-    socket.SetCipherState(&cipher);
     socket.AcceptBytes(data + 8, size - 8);
     while (auto packet = socket.PopPacket())
         Dispatch(*packet);

@@ -7,9 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    SessionCipherState cipher;
-    CAPISocket socket;
+    // One socket for the whole run (its buffers are large); Release puts it back to its first state.
+    static SessionCipherState cipher; // outlives the socket, whose destructor resets it
+    static CAPISocket socket;
     socket.SetCipherState(&cipher);
+    socket.Release();
     std::size_t at = 0;
     while (at < size) {
         // Each piece is announced by one byte: its length (1..256).
