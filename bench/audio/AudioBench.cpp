@@ -15,23 +15,26 @@
 
 namespace {
 
+// Removes the bench's folder at exit; it keeps its own copy of the path.
+struct BenchDirCleanup {
+    std::filesystem::path path;
+    ~BenchDirCleanup()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 std::filesystem::path BenchDir()
 {
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("wf-bench-audio-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
+        static BenchDirCleanup cleanup{d};
         return d;
     }();
     return dir;
 }
-
-struct BenchDirCleanup {
-    ~BenchDirCleanup()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(BenchDir(), ec);
-    }
-} cleanup;
 
 constexpr double Mp3Seconds = 180;
 

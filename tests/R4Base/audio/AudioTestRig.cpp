@@ -18,6 +18,14 @@ const bool NullOutput = [] { return setenv("ALSOFT_DRIVERS", "null", 0) == 0; }(
 
 } // namespace
 
+// OpenAL Soft hands property updates to its mixer thread through its own lock-free queues, which
+// ThreadSanitizer cannot see into (the library is not instrumented); its reports from inside the
+// library are about that, not about this code.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libopenal.so.1\n";
+}
+
 AudioTestRig::AudioTestRig()
 {
     m_mgr.UseSteppedWorkers(true);

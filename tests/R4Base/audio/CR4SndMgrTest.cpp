@@ -218,3 +218,32 @@ TEST(CR4SndMgr, RealWorkersPlayAOneShotToItsEnd)
     mgr.Release();
     EXPECT_EQ(mgr.Worker(), nullptr);
 }
+
+TEST(CR4SndMgr, RealWorkersStreamMusicAndAnMp3EffectToTheirEnds)
+{
+    AudioTestRig files; // only for its fixture writers; its loopback manager stays idle
+    const auto mp3 = files.ToneMp3("fx.mp3", 0.3);
+    CR4SndMgr mgr;
+    mgr.Init();
+    if (!mgr.IsSoundOn())
+        GTEST_SKIP() << "no OpenAL output available";
+    CR4SndObj* music = mgr.CreateMusic(files.ToneWav("music.wav", 0.4, 330));
+    ASSERT_NE(music, nullptr);
+    music->Play(nullptr, 0, 0.1f);
+    CR4SndObj* effect = mp3.empty() ? nullptr : mgr.CreateSound(mp3, SOUND_TYPE_3D);
+    if (effect)
+        effect->Play(nullptr, 0, 0);
+    ASSERT_TRUE(music->Handle());
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto busy = [&] { return music->Handle() || (effect && effect->Handle()); };
+    while (busy() && std::chrono::steady_clock::now() < deadline) {
+        mgr.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // a frame
+    }
+    EXPECT_FALSE(busy()) << "both streams ended and were removed";
+    // The decoder lets go of a removed stream at its next tick; then the source is back.
+    while (mgr.Sources().FreeCount(SourcePoolKind::Stream) != 6u && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(mgr.Sources().FreeCount(SourcePoolKind::Stream), 6u);
+}

@@ -104,7 +104,8 @@ TEST(WavFormat, EveryTruncationOfAValidFileIsHandled)
         // Sized copies so a sanitizer sees any read past n.
         const std::string cut = bytes.substr(0, n);
         std::vector<std::byte> exact(cut.size());
-        std::memcpy(exact.data(), cut.data(), cut.size());
+        if (!cut.empty())
+            std::memcpy(exact.data(), cut.data(), cut.size());
         EXPECT_FALSE(ParseWav(exact.data(), static_cast<std::int64_t>(exact.size()))) << n;
     }
     EXPECT_TRUE(Parse(bytes));
