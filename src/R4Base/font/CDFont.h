@@ -1,0 +1,77 @@
+#pragma once
+// One piece of text on the screen. The text is rendered once into an alpha-only texture and described by
+// screen quads (pre-transformed vertices); drawing it is one draw call, and moving or recolouring it only
+// rewrites the vertices. Texts are byte strings in the game code page; a byte with its high bit set starts
+// a two-byte character that is never split.
+//
+// Use: construct, set the device (normally EngineDevice), CreateGdiFont, then SetText and Draw.
+#include "R4Base/base/CR4Base.h"
+#include "platform/device/RenderDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class FontRasterizer;
+}
+
+struct FontSize {
+    std::int32_t cx = 0;
+    std::int32_t cy = 0;
+};
+
+class CDFont : public CR4Base {
+public:
+    enum : std::uint32_t { BOLD = 0x01, ITALIC = 0x02, FILTERED = 0x20 };
+    static constexpr std::uint32_t MaxVertices = 300; // 50 quads
+    static constexpr std::uint32_t VertexSize = 28;   // x, y, z, rhw, colour, u, v
+
+    CDFont(const std::string& faceName, std::int32_t height, std::uint32_t flags = 0);
+    ~CDFont() override;
+
+    void SetDevice(wf::gfx::RenderDevice* device) { m_pd3dDevice = device; }
+    void SetScale(float scale) { m_fTextScale = scale; }
+    // Opens the face at the font's height (96 dots per inch) and makes the vertex buffer.
+    wf::gfx::DeviceResult CreateGdiFont();
+    wf::gfx::DeviceResult SetText(std::string_view text, std::uint32_t flags = 0);
+    wf::gfx::DeviceResult Draw(float x, float y, std::uint32_t argb, std::uint32_t flags = 0);
+    wf::gfx::DeviceResult SetFontColor(std::uint32_t argb);
+    // Pixel size of a text in this font (its first `length` bytes); false when it cannot be measured.
+    bool GetTextExtent(std::string_view text, std::size_t length, FontSize* size) const;
+
+    const std::string& FaceName() const { return m_strFontName; }
+    std::int32_t FontHeight() const { return m_dwFontHeight; }
+    std::uint32_t Flags() const { return m_dwFontFlags; }
+    FontSize GetSize() const { return m_Size; }
+    std::uint32_t TextureSize() const { return m_dwTexWidth; }
+    float Scale() const { return m_fTextScale; }
+    std::int32_t TriangleCount() const { return m_iPrimitiveCount; }
+    std::uint32_t FontColor() const { return m_dwFontColor; }
+    wf::gfx::ITexture* Texture() const { return m_pTexture.get(); }
+    wf::gfx::IBuffer* VertexBuffer() const { return m_pVB.get(); }
+    static int LiveCount() { return s_iInstanceCount; }
+
+private:
+    bool OpenFace(float scale);
+    void BuildTextQuads(std::int32_t lineHeight, std::string_view text, std::uint8_t* bitmap);
+
+    std::string m_strFontName;
+    std::int32_t m_dwFontHeight;
+    std::uint32_t m_dwFontFlags;
+    wf::gfx::RenderDevice* m_pd3dDevice = nullptr;
+    std::unique_ptr<wf::gfx::ITexture> m_pTexture;
+    std::unique_ptr<wf::gfx::IBuffer> m_pVB;
+    std::uint32_t m_dwTexWidth = 0;
+    std::uint32_t m_dwTexHeight = 0;
+    float m_fTextScale = 1.0f;
+    std::unique_ptr<platform::FontRasterizer> m_pFont;
+    float m_fFontScale = 0.0f; // the scale the face was opened at
+    std::int32_t m_iPrimitiveCount = 0;
+    float m_PrevLeftTop[2] = {0, 0};
+    std::uint32_t m_dwFontColor = 0xFFFFFFFFu;
+    FontSize m_Size;
+
+    static int s_iInstanceCount;
+};

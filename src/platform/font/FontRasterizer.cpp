@@ -1,0 +1,199 @@
+#include "platform/font/FontRasterizer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// One FreeType library for the process; FreeType objects are used from the main thread only, the
+// mutex guards creation and destruction.
+std::mutex& LibraryMutex() {
+    static std::mutex m;
+    return m;
+}
+FT_Library& Library() {
+    static FT_Library lib = nullptr;
+    return lib;
+}
+int& LibraryUsers() {
+    static int n = 0;
+    return n;
+}
+
+std::string AsciiLower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+struct FontRasterizer::Impl {
+    FT_Face face = nullptr;
+};
+
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + size_t(len) > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((t & 0xC0) != 0x80)
+                ok = false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(len);
+    }
+    return out;
+}
+
+std::string FontRasterizer::SubstituteFamily(const std::string& face) {
+    static const struct {
+        const char* name;
+        const char* family;
+    } kMap[] = {
+        {"gulim", "NanumGothic"},       {"굴림", "NanumGothic"},
+        {"gulimche", "NanumGothicCoding"}, {"굴림체", "NanumGothicCoding"},
+        {"dotum", "NanumGothic"},       {"돋움", "NanumGothic"},
+        {"dotumche", "NanumGothicCoding"}, {"돋움체", "NanumGothicCoding"},
+        {"batang", "NanumMyeongjo"},    {"바탕", "NanumMyeongjo"},
+        {"batangche", "NanumMyeongjo"}, {"바탕체", "NanumMyeongjo"},
+        {"arial", "Liberation Sans"},
+    };
+    const std::string key = AsciiLower(face);
+    for (const auto& m : kMap)
+        if (key == m.name)
+            return m.family;
+    return face.empty() ? std::string("NanumGothic") : face;
+}
+
+std::unique_ptr<FontRasterizer> FontRasterizer::Create(const std::string& faceName, int emPixels, bool bold,
+                                                       bool italic) {
+    if (emPixels <= 0 || emPixels > 1024)
+        return nullptr;
+    std::unique_ptr<FontRasterizer> r(new FontRasterizer());
+    r->impl_ = std::make_unique<Impl>();
+    {
+        std::lock_guard<std::mutex> lock(LibraryMutex());
+        if (!Library() && FT_Init_FreeType(&Library()) != 0) {
+            Library() = nullptr;
+            return nullptr;
+        }
+        ++LibraryUsers();
+    }
+
+    const std::string family = SubstituteFamily(faceName);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return nullptr; // the destructor gives the library back
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetString(match, FC_FILE, 0, &file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    r->file_ = file ? reinterpret_cast<const char*>(file) : "";
+    FcPatternDestroy(match);
+    if (r->file_.empty() || FT_New_Face(Library(), r->file_.c_str(), index, &r->impl_->face) != 0) {
+        r->impl_->face = nullptr;
+        return nullptr;
+    }
+    FT_Face face = r->impl_->face;
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(emPixels)) != 0)
+        return nullptr;
+    r->emboldenSynthetic_ = bold && weight < FC_WEIGHT_DEMIBOLD;
+    r->obliqueSynthetic_ = italic && slant == FC_SLANT_ROMAN;
+    r->ascent_ = int((face->size->metrics.ascender + 63) >> 6);
+    r->descent_ = int((-face->size->metrics.descender + 63) >> 6);
+    return r;
+}
+
+FontRasterizer::~FontRasterizer() {
+    if (!impl_)
+        return;
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    if (impl_->face)
+        FT_Done_Face(impl_->face);
+    if (--LibraryUsers() == 0 && Library()) {
+        FT_Done_FreeType(Library());
+        Library() = nullptr;
+    }
+}
+
+bool FontRasterizer::Load(char32_t cp) {
+    FT_Face face = impl_->face;
+    const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(cp));
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0)
+        return false;
+    if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (emboldenSynthetic_)
+            FT_GlyphSlot_Embolden(face->glyph);
+        if (obliqueSynthetic_)
+            FT_GlyphSlot_Oblique(face->glyph);
+    }
+    return true;
+}
+
+int FontRasterizer::Advance(char32_t cp) {
+    if (!impl_ || !impl_->face || !Load(cp))
+        return 0;
+    return int((impl_->face->glyph->advance.x + 32) >> 6);
+}
+
+int FontRasterizer::Draw(char32_t cp, int x, int y, uint8_t* bitmap, int width, int height, int pitch) {
+    if (!impl_ || !impl_->face || !Load(cp))
+        return 0;
+    FT_GlyphSlot slot = impl_->face->glyph;
+    const int advance = int((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return advance;
+    const FT_Bitmap& bm = slot->bitmap;
+    const int left = x + slot->bitmap_left;
+    const int top = y + ascent_ - slot->bitmap_top;
+    for (int row = 0; row < int(bm.rows); ++row) {
+        const int ty = top + row;
+        if (ty < 0 || ty >= height)
+            continue;
+        const uint8_t* src = bm.buffer + row * bm.pitch;
+        for (int col = 0; col < int(bm.width); ++col) {
+            const int tx = left + col;
+            if (tx < 0 || tx >= width)
+                continue;
+            uint8_t& dst = bitmap[size_t(ty) * size_t(pitch) + size_t(tx)];
+            dst = std::max(dst, src[col]);
+        }
+    }
+    return advance;
+}
+
+} // namespace platform

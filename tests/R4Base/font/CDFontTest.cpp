@@ -1,0 +1,226 @@
+#include "R4Base/font/CDFont.h"
+
+#include "platform/device/MemoryTexture.h"
+#include "platform/device/RecordingDevice.h"
+#include "platform/device_gl/GlDevice.h"
+#include "platform/font/FontRasterizer.h"
+
+#include <gtest/gtest.h>
+
+using namespace wf::gfx;
+
+namespace {
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override { dev.BeginScene(); }
+
+    std::unique_ptr<CDFont> MakeFont(const char* face = "Arial", int height = 12, std::uint32_t flags = 0)
+    {
+        auto f = std::make_unique<CDFont>(face, height, flags);
+        f->SetDevice(&dev);
+        EXPECT_EQ(f->CreateGdiFont(), DeviceResult::Ok);
+        return f;
+    }
+
+    // Quad q of the font's vertex buffer as drawn: left, top, right, bottom.
+    std::array<float, 4> Quad(const RecordedDraw& d, std::uint32_t q)
+    {
+        return {d.Position(q * 6 + 1).x, d.Position(q * 6 + 1).y, d.Position(q * 6 + 2).x, d.Position(q * 6 + 2).y};
+    }
+
+    const RecordedDraw& DrawOnce(CDFont& f, float x = 0, float y = 0, std::uint32_t colour = 0xFFFFFFFF)
+    {
+        EXPECT_EQ(f.Draw(x, y, colour), DeviceResult::Ok);
+        return dev.Draws().back();
+    }
+
+    RecordingDevice dev;
+};
+
+TEST(FontRasterizer, MapsTheLayoutFacesToInstalledFonts)
+{
+    struct Case {
+        const char* face;
+        const char* family;
+        const char* fileHas;
+    } cases[] = {
+        {"Gulim", "NanumGothic", "Nanum"},          {"GULIMCHE", "NanumGothicCoding", "Nanum"},
+        {"Batang", "NanumMyeongjo", "Nanum"},       {"Dotum", "NanumGothic", "Nanum"},
+        {"Arial", "Liberation Sans", "Liberation"}, {"\xea\xb5\xb4\xeb\xa6\xbc", "NanumGothic", "Nanum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(platform::FontRasterizer::SubstituteFamily(c.face), c.family);
+        auto r = platform::FontRasterizer::Create(c.face, 16, false, false);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(r->FilePath().find(c.fileHas), std::string::npos) << r->FilePath();
+        EXPECT_GT(r->LineHeight(), 16);
+        EXPECT_GE(r->Advance(U'W'), r->Advance(U'i')); // equal for the fixed-pitch face
+        EXPECT_GT(r->Advance(U'i'), 0);
+    }
+    auto hangul = platform::FontRasterizer::Create("Gulim", 16, false, false);
+    EXPECT_GT(hangul->Advance(U'\uAC00'), 8); // a syllable is about one em wide
+}
+
+TEST(FontRasterizer, ClipsGlyphsToTheBitmap)
+{
+    auto r = platform::FontRasterizer::Create("Arial", 20, false, false);
+    ASSERT_NE(r, nullptr);
+    std::vector<std::uint8_t> bitmap(8 * 8 + 8, 0); // 8 x 8 plus a guard row
+    r->Draw(U'W', -5, -5, bitmap.data(), 8, 8, 8);
+    r->Draw(U'W', 4, 4, bitmap.data(), 8, 8, 8);
+    for (int i = 64; i < 72; ++i)
+        EXPECT_EQ(bitmap[i], 0) << "guard byte " << i;
+    EXPECT_NE(std::count(bitmap.begin(), bitmap.begin() + 64, 0), 64);
+}
+
+TEST_F(FontTest, ShortTextIsOneQuadAtTheScreenOrigin)
+{
+    auto f = MakeFont();
+    ASSERT_EQ(f->SetText("Hello"), DeviceResult::Ok);
+    EXPECT_EQ(f->TriangleCount(), 2);
+    EXPECT_TRUE(f->TextureSize() == 32 || f->TextureSize() == 64) << f->TextureSize();
+    FontSize extent;
+    ASSERT_TRUE(f->GetTextExtent("Hello", 5, &extent));
+    EXPECT_EQ(f->GetSize().cx, int(extent.cx - 0.5f));
+    const RecordedDraw& d = DrawOnce(*f, 0, 0);
+    const auto q = Quad(d, 0);
+    EXPECT_FLOAT_EQ(q[0], -0.5f);
+    EXPECT_FLOAT_EQ(q[1], -0.5f);
+    EXPECT_FLOAT_EQ(q[2], extent.cx - 0.5f);
+    EXPECT_FLOAT_EQ(q[3], extent.cy - 0.5f);
+    EXPECT_FLOAT_EQ(d.Tex(1, 0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(d.Tex(2, 0, 0), float(extent.cx) / f->TextureSize());
+    // Drawn with blending over everything and the device states put back.
+    EXPECT_EQ(d.state.Get(RenderState::AlphaBlendEnable), 1u);
+    EXPECT_EQ(d.state.Get(RenderState::ZEnable), 0u);
+    EXPECT_EQ(d.state.Get(0, TextureStageState::AlphaOp), TexOp::Modulate);
+    EXPECT_EQ(dev.GetRenderState(RenderState::ZEnable), DeviceState::Initial().Get(RenderState::ZEnable));
+    EXPECT_TRUE(dev.Misuses().empty());
+
+    // Texels are white with 4-bit alpha.
+    const auto& texels = static_cast<const MemoryTexture*>(f->Texture())->LevelData(0);
+    int inked = 0;
+    for (std::size_t i = 0; i < texels.size(); i += 2) {
+        const int t = texels[i] | (texels[i + 1] << 8);
+        EXPECT_TRUE(t == 0 || (t & 0x0FFF) == 0x0FFF) << t;
+        inked += t != 0;
+    }
+    EXPECT_GT(inked, 20);
+}
+
+TEST_F(FontTest, LinesAndWrappedRunsBecomeQuads)
+{
+    auto f = MakeFont();
+    ASSERT_EQ(f->SetText("ab\ncd"), DeviceResult::Ok);
+    ASSERT_EQ(f->TriangleCount(), 4);
+    const RecordedDraw& two = DrawOnce(*f);
+    FontSize line;
+    f->GetTextExtent("ab", 2, &line);
+    EXPECT_FLOAT_EQ(Quad(two, 1)[1], line.cy - 0.5f); // the second line starts one line lower
+    EXPECT_FLOAT_EQ(Quad(two, 1)[0], -0.5f);
+
+    // A long single line wraps inside the texture but stays one screen line.
+    const std::string longLine(120, 'W');
+    ASSERT_EQ(f->SetText(longLine), DeviceResult::Ok);
+    ASSERT_GT(f->TriangleCount(), 2);
+    const RecordedDraw& d = DrawOnce(*f);
+    FontSize extent;
+    f->GetTextExtent(longLine, longLine.size(), &extent);
+    for (std::int32_t q = 0; q < f->TriangleCount() / 2; ++q) {
+        EXPECT_FLOAT_EQ(Quad(d, std::uint32_t(q))[1], -0.5f) << q;
+        if (q > 0) { // each run continues where the previous ended
+            EXPECT_FLOAT_EQ(Quad(d, std::uint32_t(q))[0], Quad(d, std::uint32_t(q - 1))[2]);
+        }
+    }
+    EXPECT_FLOAT_EQ(Quad(d, std::uint32_t(f->TriangleCount() / 2 - 1))[2], extent.cx - 0.5f);
+}
+
+TEST_F(FontTest, TwoByteTextAndATruncatedLastCharacter)
+{
+    auto f = MakeFont("Gulim", 12);
+    FontSize hangul, cut, plain;
+    ASSERT_TRUE(f->GetTextExtent("\xB0\xA1\xB3\xAA", 4, &hangul)); // two syllables in the game code page
+    EXPECT_GT(hangul.cx, 2 * 8);
+    ASSERT_EQ(f->SetText("ab\xB0"), DeviceResult::Ok);
+    const FontSize withLead = f->GetSize();
+    ASSERT_EQ(f->SetText("ab"), DeviceResult::Ok);
+    EXPECT_EQ(withLead.cx, f->GetSize().cx);
+    f->GetTextExtent("ab\xB0", 3, &cut);
+    f->GetTextExtent("ab", 2, &plain);
+    EXPECT_EQ(cut.cx, plain.cx);
+}
+
+TEST_F(FontTest, SmallMovesKeepTheVerticesAndColourChangesRewriteThem)
+{
+    auto f = MakeFont();
+    ASSERT_EQ(f->SetText("move"), DeviceResult::Ok);
+    const float x0 = DrawOnce(*f, 100, 50).Position(1).x;
+    EXPECT_FLOAT_EQ(x0, 99.5f);
+    EXPECT_FLOAT_EQ(DrawOnce(*f, 100.4f, 50.5f).Position(1).x, x0);
+    EXPECT_FLOAT_EQ(DrawOnce(*f, 100.6f, 50).Position(1).x, 100.1f);
+    const RecordedDraw& red = DrawOnce(*f, 100.6f, 50, 0xFFFF0000);
+    EXPECT_EQ(red.Diffuse(0), 0xFFFF0000u);
+    EXPECT_EQ(f->SetFontColor(0x8000FF00), DeviceResult::Ok);
+    EXPECT_EQ(DrawOnce(*f, 100.6f, 50, 0x8000FF00).Diffuse(5), 0x8000FF00u);
+}
+
+TEST_F(FontTest, EmptyTextsLimitsAndScale)
+{
+    auto f = MakeFont();
+    EXPECT_EQ(f->SetText(""), DeviceResult::Ok);
+    EXPECT_EQ(f->Texture(), nullptr);
+    EXPECT_EQ(f->Draw(0, 0, 0xFFFFFFFF), DeviceResult::Ok);
+    EXPECT_TRUE(dev.Draws().empty());
+
+    // Too large for every texture side with no earlier texture: the creation error comes back.
+    const std::string huge(20000, 'W');
+    EXPECT_NE(f->SetText(huge), DeviceResult::Ok);
+
+    // A device with small textures: rendered smaller and stretched back on screen.
+    DeviceCaps caps = dev.GetCaps();
+    caps.maxTextureWidth = 32;
+    dev.SetCaps(caps);
+    auto small = MakeFont();
+    const std::string text(40, 'W');
+    ASSERT_EQ(small->SetText(text), DeviceResult::Ok);
+    EXPECT_EQ(small->TextureSize(), 32u);
+    EXPECT_LT(small->Scale(), 1.0f);
+    FontSize full;
+    f->GetTextExtent(text, text.size(), &full);
+    EXPECT_NEAR(small->GetSize().cx, full.cx, full.cx * 0.15);
+}
+
+TEST(FontPixels, TextShowsOnTheOpenGLDevice)
+{
+    std::string error;
+    GlDeviceConfig cfg;
+    cfg.width = 64;
+    cfg.height = 32;
+    cfg.hidden = true;
+    auto gl = GlDevice::Create(cfg, &error);
+    ASSERT_NE(gl, nullptr) << error;
+    CDFont font("Arial", 14, 0);
+    font.SetDevice(gl.get());
+    ASSERT_EQ(font.CreateGdiFont(), DeviceResult::Ok);
+    ASSERT_EQ(font.SetText("IIII"), DeviceResult::Ok);
+    gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+    gl->BeginScene();
+    gl->SetRenderState(RenderState::CullMode, Cull::CCW);
+    ASSERT_EQ(font.Draw(4, 4, 0xFFFF0000), DeviceResult::Ok);
+    gl->EndScene();
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(gl->ReadBackBuffer(px));
+    int red = 0, other = 0;
+    for (std::uint32_t p : px) {
+        if (((p >> 16) & 0xFF) > 0x80 && (p & 0xFFFF) == 0)
+            ++red;
+        else if ((p & 0xFFFFFF) != 0 && (p & 0xFFFF) != 0)
+            ++other;
+    }
+    EXPECT_GT(red, 20);   // strokes of the four letters in the text colour
+    EXPECT_EQ(other, 0);  // nothing but red shades on black
+}
+
+} // namespace
