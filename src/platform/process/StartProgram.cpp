@@ -1,0 +1,105 @@
+#include "platform/process/StartProgram.h"
+
+#include "platform/base/MessageBox.h"
+
+#include <spawn.h>
+
+#include <cstdlib>
+#include <mutex>
+
+extern char** environ;
+
+namespace platform {
+
+const char* const kNoSettingsProgramText =
+    "No settings program is set. Set WYRMFALL_SETTINGS_PROGRAM to the program that changes the game's settings.";
+
+namespace {
+
+std::mutex g_openerMutex;
+std::string g_opener = "xdg-open";
+
+} // namespace
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool searchPath, int* pidOut)
+{
+    if (program.empty())
+        return false;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    // glibc reports a failed exec (missing file, no permission) as the result of posix_spawn.
+    const int rc = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                              : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (rc == 0 && pidOut)
+        *pidOut = int(pid);
+    return rc == 0;
+}
+
+bool IsOpenableUrl(const std::string& url)
+{
+    auto startsNoCase = [&](const char* prefix) {
+        std::size_t i = 0;
+        for (; prefix[i]; ++i) {
+            if (i >= url.size())
+                return false;
+            char c = url[i];
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+            if (c != prefix[i])
+                return false;
+        }
+        return true;
+    };
+    std::size_t hostStart = 0;
+    if (startsNoCase("https://"))
+        hostStart = 8;
+    else if (startsNoCase("http://"))
+        hostStart = 7;
+    else
+        return false;
+    if (hostStart >= url.size() || url[hostStart] == '/')
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+void SetUrlOpener(const std::string& program)
+{
+    std::lock_guard lock(g_openerMutex);
+    g_opener = program.empty() ? "xdg-open" : program;
+}
+
+bool OpenUrl(const std::string& url, int* pid)
+{
+    if (!IsOpenableUrl(url))
+        return false;
+    std::string opener;
+    {
+        std::lock_guard lock(g_openerMutex);
+        opener = g_opener;
+    }
+    return StartProgram(opener, {url}, true, pid);
+}
+
+bool StartSettingsProgram()
+{
+    const char* program = std::getenv("WYRMFALL_SETTINGS_PROGRAM");
+    if (!program || !*program) {
+        ShowMessageBox(kNoSettingsProgramText, "Wyrmfall", MB_Ok | MB_IconInformation);
+        return false;
+    }
+    if (!StartProgram(program, {}, true)) {
+        ShowMessageBox(std::string("The settings program could not be started: ") + program, "Wyrmfall",
+                       MB_Ok | MB_IconError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/window/EventPump.h"
+
+#include "platform/net/SocketPump.h"
+#include "platform/window/DikCodes.h"
+#include "platform/window/KeyMap.h"
+
+#include <SDL.h>
+
+namespace platform {
+namespace {
+
+// The user event that carries a posted quit; registered once per process.
+Uint32 QuitEventType()
+{
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+} // namespace
+
+EventPump::EventPump(KeyboardState& keyboard, SocketPump* sockets) : m_keyboard(keyboard), m_sockets(sockets)
+{
+    QuitEventType();
+}
+
+void EventPump::PostQuit(int exitCode)
+{
+    SDL_Event e{};
+    e.type = QuitEventType();
+    e.user.code = exitCode;
+    SDL_PushEvent(&e);
+}
+
+bool EventPump::Pump()
+{
+    SDL_Event e;
+    while (!m_quit && SDL_PollEvent(&e))
+        Handle(e);
+    if (!m_quit && m_sockets)
+        m_sockets->Pump(0);
+    return !m_quit;
+}
+
+bool EventPump::PumpWaiting(int timeoutMs)
+{
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    return Pump();
+}
+
+void EventPump::Report(const WindowEvent& event)
+{
+    if (m_handler)
+        m_handler(event);
+}
+
+void EventPump::Handle(const SDL_Event& e)
+{
+    if (e.type == QuitEventType()) {
+        m_quit = true;
+        m_exitCode = e.user.code;
+        return;
+    }
+    switch (e.type) {
+    case SDL_QUIT: // a signal or the session ending: the same as closing the window
+        Report({WindowEvent::Kind::Close, false, 0});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            Report({WindowEvent::Kind::Close,
+                    m_keyboard.IsDown(dik::LMenu) || m_keyboard.IsDown(dik::RMenu) || (SDL_GetModState() & KMOD_ALT),
+                    0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_keyboard.SetFocus(true);
+            Report({WindowEvent::Kind::Activate, false, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_keyboard.SetFocus(false);
+            m_mouse.left = m_mouse.middle = m_mouse.right = false;
+            Report({WindowEvent::Kind::Deactivate, false, 0});
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (m_textHook)
+            m_textHook(e);
+        m_keyboard.OnKey(ScancodeToDik(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+        break;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+        if (m_textHook)
+            m_textHook(e);
+        break;
+    case SDL_MOUSEMOTION:
+        m_mouse.x = e.motion.x;
+        m_mouse.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        m_mouse.x = e.button.x;
+        m_mouse.y = e.button.y;
+        if (e.button.button == SDL_BUTTON_LEFT)
+            m_mouse.left = down;
+        else if (e.button.button == SDL_BUTTON_MIDDLE)
+            m_mouse.middle = down;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            m_mouse.right = down;
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int notches = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            notches = -notches;
+        if (notches != 0)
+            Report({WindowEvent::Kind::Wheel, false, notches * 120});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace platform

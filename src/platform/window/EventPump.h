@@ -1,0 +1,56 @@
+#pragma once
+// The main loop's message queue, in place of the window procedure's message loop: SDL events are
+// translated into window events for the program's handler (close with the Alt state, focus, wheel),
+// key events feed the keyboard state (and first the text-entry service), the mouse state follows the
+// pointer, and the sockets' readiness is polled, so a frame runs only once everything waiting has
+// been handled. A quit with an exit code is posted into the same queue and taken in order.
+#include "platform/window/KeyboardState.h"
+#include "platform/window/MouseState.h"
+#include "platform/window/WindowEvent.h"
+
+#include <functional>
+
+union SDL_Event;
+
+namespace platform {
+
+class SocketPump;
+
+class EventPump {
+public:
+    // sockets may be null. SDL's event system must be initialised (the game window does it).
+    EventPump(KeyboardState& keyboard, SocketPump* sockets);
+
+    void SetHandler(std::function<void(const WindowEvent&)> handler) { m_handler = std::move(handler); }
+    // Sees key, text and composition events before the keyboard state does; it cannot swallow them.
+    void SetTextEntryHook(std::function<void(const SDL_Event&)> hook) { m_textHook = std::move(hook); }
+
+    // Handles every waiting event and socket notification. Returns false once the quit was taken
+    // (events behind it stay queued).
+    bool Pump();
+    // Waits at most timeoutMs for an event (for loops that have nothing else to do), then Pump.
+    bool PumpWaiting(int timeoutMs);
+    // Handles one SDL event (Pump's body; tests feed events here).
+    void Handle(const SDL_Event& event);
+
+    // Queues the quit message; Pump stops at it and ExitCode gives the code. Any thread.
+    static void PostQuit(int exitCode);
+
+    bool QuitTaken() const { return m_quit; }
+    int ExitCode() const { return m_exitCode; }
+    const MouseState& Mouse() const { return m_mouse; }
+    KeyboardState& Keyboard() { return m_keyboard; }
+
+private:
+    void Report(const WindowEvent& event);
+
+    KeyboardState& m_keyboard;
+    SocketPump* m_sockets;
+    MouseState m_mouse;
+    std::function<void(const WindowEvent&)> m_handler;
+    std::function<void(const SDL_Event&)> m_textHook;
+    bool m_quit = false;
+    int m_exitCode = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// The keyboard as the game reads it once a frame: 256 bytes by key code (DikCodes.h), 0x80 for a key
+// that is down. It is fed by the event pump's key events and behaves as a foreground keyboard device:
+// while the window has no keyboard focus the device is lost, reading fails and Acquire fails, so a key
+// that was down when the focus went never stays down.
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+class KeyboardState {
+public:
+    using Keys = std::array<std::uint8_t, 256>;
+
+    // A key went down or up (code 0 is ignored).
+    void OnKey(std::uint8_t dik, bool down);
+    // The window gained or lost the keyboard focus. Losing it drops every key and the acquisition.
+    void SetFocus(bool focused);
+    bool HasFocus() const { return m_focused; }
+
+    // True when the keyboard is usable again (the window has the focus); reading then works.
+    bool Acquire();
+    // Copies the state; false (keys untouched) while the keyboard is not acquired.
+    bool Read(Keys& keys) const;
+
+    bool IsDown(std::uint8_t dik) const { return m_keys[dik] != 0; }
+
+private:
+    Keys m_keys{};
+    bool m_focused = false;
+    bool m_acquired = false;
+};
+
+} // namespace platform

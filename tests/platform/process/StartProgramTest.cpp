@@ -1,0 +1,76 @@
+#include "platform/base/MessageBox.h"
+#include "platform/process/StartProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+using namespace platform;
+
+TEST(OpenUrl, OnlyHttpAndHttpsLinksWithAHostAreOpenable)
+{
+    struct Case {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"http://example.org/", true},
+        {"HTTPS://example.org/a?b=c", true},
+        {"https://127.0.0.1:8080", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"http://exa mple.org", false},
+        {"http://example.org/\n--help", false},
+        {"-http://example.org", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOpenableUrl(c.url), c.ok) << c.url;
+}
+
+TEST(OpenUrl, PassesTheLinkAsOneArgumentWithoutAShell)
+{
+    TempDir dir;
+    const auto out = dir / "args.txt";
+    // The opener writes its argument count and each argument on its own line.
+    dir.WriteFile("opener.sh", "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > '" +
+                                   out.string() + "'\n");
+    ASSERT_EQ(chmod((dir / "opener.sh").c_str(), 0755), 0);
+    SetUrlOpener((dir / "opener.sh").string());
+    int pid = 0;
+    const std::string url = "https://example.org/a;touch%20x&$(id)";
+    ASSERT_TRUE(OpenUrl(url, &pid));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(dir.ReadFile("args.txt"), "1\n" + url + "\n");
+
+    EXPECT_FALSE(OpenUrl("file:///etc/passwd", &pid));
+    SetUrlOpener("");
+}
+
+TEST(SettingsProgram, UnsetSaysSoInAMessageBoxAndReturnsFalse)
+{
+    unsetenv("WYRMFALL_SETTINGS_PROGRAM");
+    ClearHeadlessMessageBoxes();
+    EXPECT_FALSE(StartSettingsProgram());
+    auto boxes = HeadlessMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kNoSettingsProgramText);
+
+    setenv("WYRMFALL_SETTINGS_PROGRAM", "/nonexistent/settings-program", 1);
+    ClearHeadlessMessageBoxes();
+    EXPECT_FALSE(StartSettingsProgram());
+    EXPECT_EQ(HeadlessMessageBoxes().size(), 1u);
+
+    setenv("WYRMFALL_SETTINGS_PROGRAM", "true", 1);
+    ClearHeadlessMessageBoxes();
+    EXPECT_TRUE(StartSettingsProgram());
+    EXPECT_TRUE(HeadlessMessageBoxes().empty());
+    unsetenv("WYRMFALL_SETTINGS_PROGRAM");
+}
