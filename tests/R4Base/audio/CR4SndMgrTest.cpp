@@ -2,6 +2,7 @@
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/StreamedAudioAsset.h"
 #include "tests/R4Base/audio/AudioTestRig.h"
+#include "platform/base/MessageBox.h"
 #include "tools/fixtures/TableWriter.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,27 @@ TEST(CR4SndMgr, RealWorkersStreamMusicAndAnMp3EffectToTheirEnds)
     while (mgr.Sources().FreeCount(SourcePoolKind::Stream) != 6u && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(mgr.Sources().FreeCount(SourcePoolKind::Stream), 6u);
+}
+
+TEST(CR4SndMgr, NoDeviceShowsItsBoxWithoutBlockingAndStillLoadsTheTable)
+{
+    // OpenAL Soft picks its output once per process; ctest runs each test in a process of its own.
+    setenv("ALSOFT_DRIVERS", "no-such-output", 1);
+    TempDir dir(true);
+    WriteSoundTable(dir, {{5, "x.wav", 0}});
+    platform::ClearHeadlessMessageBoxes();
+    CR4SndMgr mgr;
+    mgr.Init();
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (mgr.IsSoundOn())
+        GTEST_SKIP() << "OpenAL was already set up by an earlier test in this process";
+    const auto boxes = platform::HeadlessMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Failed to open sound device for playback");
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(mgr.Device(), nullptr);
+    EXPECT_EQ(mgr.Worker(), nullptr);
+    EXPECT_EQ(mgr.SoundTable().Count(), 1u);
+    EXPECT_EQ(mgr.CreateSoundById(5, SOUND_TYPE_2D), nullptr);
+    EXPECT_FALSE(mgr.PlayOneShot(5, nullptr));
 }
