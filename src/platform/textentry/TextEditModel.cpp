@@ -57,20 +57,18 @@ void TextEditModel::Changed()
 
 void TextEditModel::Insert(std::string_view text)
 {
-    // Whole characters only: a final lead byte without its trail would pair with the next character.
-    const std::size_t keep = DbcsSafeLength(text, text.size());
-    text = text.substr(0, keep);
-    // Line breaks and tabs never enter a single-line field.
+    // Whole characters only (a final lead byte without its trail would pair with the next character);
+    // line breaks, tabs and other control bytes never enter a single-line field.
     std::string clean;
     clean.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (IsDbcsLeadByte(c) && i + 1 < text.size()) {
-            clean.append(text.substr(i, 2));
+        if (IsDbcsLeadByte(c)) {
+            if (i + 1 < text.size())
+                clean.append(text.substr(i, 2));
             ++i;
-        } else if (c >= 0x20 || c == 0) {
-            if (c != 0)
-                clean.push_back(static_cast<char>(c));
+        } else if (c >= 0x20) {
+            clean.push_back(static_cast<char>(c));
         }
     }
     if (clean.empty() && !HasSelection())
