@@ -216,7 +216,7 @@ void AudioThread::UpdateHandle(const std::shared_ptr<AudioHandle>& handle, Audio
         bool ended = true;
         if (m_decoder) {
             std::lock_guard lock(m_decoder->DataMutex());
-            ended = stream->endOfData && stream->chunks.empty();
+            ended = stream->StreamEnded();
         }
         if (!ended) {
             // The source played everything it had before the decoder caught up: a stall, not the

@@ -75,6 +75,14 @@ bool StreamedAudioHandle::OpenStream(const std::shared_ptr<StreamedAudioAsset>& 
     return true;
 }
 
+bool StreamedAudioHandle::StreamEnded() const
+{
+    const auto& stream = Stream();
+    if (stream.format == AudioFormat::Wav && (!stream.pcmData || stream.dataSize == 0))
+        return true;
+    return endOfData && chunks.empty();
+}
+
 void StreamedAudioHandle::Rewind()
 {
     const auto& stream = Stream();

@@ -45,6 +45,10 @@ public:
     // Same for a WAV, copying straight out of the mapping; at most one end marker per call.
     void CopyWavChunks();
 
+    // Everything the stream will ever give has been handed over: its end was reached without
+    // looping and its chunks are gone, or it has no PCM to give at all.
+    bool StreamEnded() const;
+
     StreamedAudioAsset& Stream() const;
 
     StreamReadState readState;

@@ -246,6 +246,21 @@ TEST(SoundPlayback, StalledStreamIsStartedAgain)
     ExpectTone(rig.PlayFor(0.5), 330);
 }
 
+TEST(SoundPlayback, StreamWithoutPcmFinishesInsteadOfHoldingItsSource)
+{
+    AudioTestRig rig;
+    const auto path = rig.Dir() / "empty.wav";
+    // One byte of 16-bit PCM is less than a frame: nothing to play.
+    fixtures::WavWriter().Fmt({1, 1, 22050, 16}).Data("x").Chunk("LIST", "tail").SaveTo(path);
+    CR4SndObj* music = rig.Mgr().CreateMusic(path.string());
+    ASSERT_NE(music, nullptr);
+    music->Play(nullptr, 0, 0);
+    rig.PlayFor(0.1);
+    rig.Mgr().Tick();
+    EXPECT_FALSE(music->Handle());
+    EXPECT_EQ(rig.Mgr().Sources().FreeCount(SourcePoolKind::Stream), 6u);
+}
+
 TEST(SoundPlayback, LoopingMusicStreamsPastItsEnd)
 {
     AudioTestRig rig;
