@@ -1,0 +1,104 @@
+#include "client/input/CGameInput.h"
+
+#include "platform/window/MouseState.h"
+
+CGameInput* GameInput = nullptr;
+
+bool CGameInput::Init(platform::KeyboardState* keyboard, const platform::MouseState* mouse)
+{
+    m_keyboard = keyboard;
+    m_mouse = mouse;
+    AcquireKeyboard();
+    return true;
+}
+
+void CGameInput::AcquireKeyboard()
+{
+    if (m_keyboard && m_keyboard->Acquire()) {
+        m_keys.fill(0);
+        m_prevKeys.fill(0);
+    }
+}
+
+void CGameInput::Release()
+{
+    m_keys.fill(0);
+    m_prevKeys.fill(0);
+    m_keyboard = nullptr;
+    m_mouse = nullptr;
+}
+
+void CGameInput::SetClientSize(int width, int height)
+{
+    m_clientWidth = width;
+    m_clientHeight = height;
+}
+
+void CGameInput::Update(std::uint32_t nowMs)
+{
+    UpdateKeys();
+    UpdateMouse(nowMs);
+}
+
+void CGameInput::UpdateKeys()
+{
+    m_prevKeys = m_keys;
+    if (!m_keyboard || !m_keyboard->Read(m_keys)) {
+        // The pressed and released arrays keep last frame's values until the keyboard is back.
+        AcquireKeyboard();
+        return;
+    }
+    m_noKeyDown = 1;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const bool now = m_keys[i] != 0;
+        const bool before = m_prevKeys[i] != 0;
+        m_pressed[i] = (!before && now) ? 1 : 0;
+        m_released[i] = (before && !now) ? 1 : 0;
+        if (now)
+            m_noKeyDown = 0;
+    }
+}
+
+void CGameInput::UpdateMouse(std::uint32_t nowMs)
+{
+    m_prevCursor = m_cursor;
+    if (!m_mouse)
+        return;
+    m_cursor = {m_mouse->x, m_mouse->y};
+    if (m_cursor.x < 0 || m_cursor.y < 0 || m_cursor.x >= m_clientWidth || m_cursor.y >= m_clientHeight)
+        return;
+
+    struct Button {
+        bool down;
+        std::uint32_t click, clicked, held, dbl;
+    };
+    const Button buttons[3] = {
+        {m_mouse->left, MOUSE_LBCLICK, MOUSE_LBCLICKED, MOUSE_LBDOWN, MOUSE_LBDBLCLK},
+        {m_mouse->middle, MOUSE_MBCLICK, MOUSE_MBCLICKED, MOUSE_MBDOWN, MOUSE_MBDBLCLK},
+        {m_mouse->right, MOUSE_RBCLICK, MOUSE_RBCLICKED, MOUSE_RBDOWN, MOUSE_RBDBLCLK},
+    };
+    m_prevMouseFlags = m_mouseFlags;
+    std::uint32_t flags = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Button& b = buttons[i];
+        const bool before = (m_prevMouseFlags & b.held) != 0;
+        if (b.down)
+            flags |= b.held;
+        if (b.down && !before)
+            flags |= b.click;
+        if (!b.down && before) {
+            flags |= b.clicked;
+            if (m_hadRelease[i] && nowMs - m_lastRelease[i] < kDoubleClickMs)
+                flags |= b.dbl;
+            m_lastRelease[i] = nowMs;
+            m_hadRelease[i] = true;
+        }
+    }
+    m_mouseFlags = flags;
+    // Pressed and held positions, in the order of ClickPos.
+    const std::uint32_t posBits[6] = {MOUSE_LBCLICK, MOUSE_LBDOWN, MOUSE_MBCLICK,
+                                      MOUSE_MBDOWN,  MOUSE_RBCLICK, MOUSE_RBDOWN};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (flags & posBits[i])
+            m_clickPos[i] = m_cursor;
+}

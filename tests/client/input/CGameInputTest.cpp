@@ -1,0 +1,110 @@
+#include "client/input/CGameInput.h"
+#include "platform/window/DikCodes.h"
+#include "platform/window/MouseState.h"
+
+#include <gtest/gtest.h>
+
+namespace dik = platform::dik;
+
+namespace {
+
+struct InputFixture : ::testing::Test {
+    void SetUp() override
+    {
+        keyboard.SetFocus(true);
+        input.Init(&keyboard, &mouse);
+        input.SetClientSize(800, 600);
+    }
+    platform::KeyboardState keyboard;
+    platform::MouseState mouse;
+    CGameInput input;
+};
+
+} // namespace
+
+TEST_F(InputFixture, AHeldKeyIsPressedOnlyInItsFirstFrameAndReleasedOnlyAfter)
+{
+    keyboard.OnKey(dik::A, true);
+    input.UpdateKeys();
+    EXPECT_TRUE(input.IsKeyPressed(dik::A));
+    EXPECT_TRUE(input.IsKeyDown(dik::A));
+    EXPECT_FALSE(input.IsNoKeyDown());
+    input.UpdateKeys();
+    EXPECT_FALSE(input.IsKeyPressed(dik::A));
+    EXPECT_TRUE(input.IsKeyDown(dik::A));
+    keyboard.OnKey(dik::A, false);
+    input.UpdateKeys();
+    EXPECT_TRUE(input.IsKeyReleased(dik::A));
+    EXPECT_TRUE(input.IsNoKeyDown());
+    input.UpdateKeys();
+    EXPECT_FALSE(input.IsKeyReleased(dik::A));
+    EXPECT_FALSE(input.IsKeyDown(-1));
+    EXPECT_FALSE(input.IsKeyDown(256));
+}
+
+TEST_F(InputFixture, LosingTheForegroundLeavesNoKeyStuckDown)
+{
+    keyboard.OnKey(dik::W, true);
+    input.UpdateKeys();
+    ASSERT_TRUE(input.IsKeyDown(dik::W));
+    keyboard.SetFocus(false);
+    input.UpdateKeys(); // the read fails; acquiring fails too while unfocused
+    EXPECT_TRUE(input.IsKeyPressed(dik::W)) << "pressed keeps last frame's value while the read fails";
+    keyboard.SetFocus(true);
+    input.UpdateKeys(); // read still fails (not acquired): acquire now, which clears the keys
+    EXPECT_FALSE(input.IsKeyDown(dik::W));
+    input.UpdateKeys();
+    EXPECT_FALSE(input.IsKeyDown(dik::W));
+    EXPECT_FALSE(input.IsKeyReleased(dik::W)) << "the cleared key never comes up as a release";
+    EXPECT_TRUE(input.IsNoKeyDown());
+}
+
+TEST_F(InputFixture, MouseFlagsFollowTheButtonsAcrossFrames)
+{
+    mouse = {100, 50, true, false, false};
+    input.UpdateMouse(1000);
+    EXPECT_EQ(input.MouseFlag(), MOUSE_LBCLICK | MOUSE_LBDOWN);
+    EXPECT_EQ(input.ClickPos(0), (UIPoint{100, 50}));
+    mouse.x = 120;
+    input.UpdateMouse(1010);
+    EXPECT_EQ(input.MouseFlag(), MOUSE_LBDOWN);
+    EXPECT_EQ(input.ClickPos(0), (UIPoint{100, 50})) << "the press position stays where the press was";
+    EXPECT_EQ(input.ClickPos(1), (UIPoint{120, 50}));
+    mouse.left = false;
+    mouse.right = true;
+    input.UpdateMouse(1020);
+    EXPECT_EQ(input.MouseFlag(), MOUSE_LBCLICKED | MOUSE_RBCLICK | MOUSE_RBDOWN);
+    EXPECT_EQ(input.PrevMouseFlag(), MOUSE_LBDOWN);
+    EXPECT_EQ(input.PrevMousePos(), (UIPoint{120, 50}));
+}
+
+TEST_F(InputFixture, ASecondReleaseWithinTheDoubleClickTimeIsADoubleClick)
+{
+    struct Step {
+        bool down;
+        std::uint32_t at;
+        bool dbl;
+    } steps[] = {
+        {true, 0, false}, {false, 100, false}, {true, 200, false}, {false, 300, true},
+        {true, 400, false}, {false, 300 + CGameInput::kDoubleClickMs, false},
+    };
+    for (const Step& s : steps) {
+        mouse.left = s.down;
+        mouse.x = 5;
+        mouse.y = 5;
+        input.UpdateMouse(s.at);
+        EXPECT_EQ((input.MouseFlag() & MOUSE_LBDBLCLK) != 0, s.dbl) << "at " << s.at;
+    }
+}
+
+TEST_F(InputFixture, APressOutsideTheClientAreaIsNotSeen)
+{
+    mouse = {10, 10, true, false, false};
+    input.UpdateMouse(0);
+    ASSERT_EQ(input.MouseFlag(), MOUSE_LBCLICK | MOUSE_LBDOWN);
+    mouse = {900, 10, false, false, true};
+    input.UpdateMouse(10);
+    EXPECT_EQ(input.MouseFlag(), MOUSE_LBCLICK | MOUSE_LBDOWN) << "flags of the last frame inside stay";
+    EXPECT_EQ(input.MousePos(), (UIPoint{900, 10}));
+    EXPECT_EQ(input.ClickPos(4), (UIPoint{})) << "no right press recorded";
+}
