@@ -1,0 +1,35 @@
+#pragma once
+// The client's settings from Option.ini, read once at start-up and corrected to the values the
+// program supports. Each field is named after its key.
+#include <cstdint>
+
+class CIniFile;
+
+struct ClientOptions {
+    int LOD_Chr = 0;     // [Texture], 0..1
+    int LOD_Shape = 0;   // [Texture], 0..1
+    int LOD_Terrain = 0; // [Texture], 0..1
+    int ShadowUse = 1;   // [Shadow] Use
+    int Width = 1024;    // [ViewPort]
+    int Height = 768;    // [ViewPort], fixed by the width for the known widths
+    int ColorDepth = 32; // [ViewPort], 16 or 32
+    int ViewDistance = 512;  // [ViewPort] Distance, 256..512
+    int SoundDistance = 48;  // [Sound] Distance, 20..48
+    float SoundDistanceF = 48.0f; // the float copy, set once the sound manager is initialised
+    bool Bgm = true;          // [Sound]
+    bool Effect = true;       // [Sound]
+    bool WindowCursor = true; // [Cursor]: system cursors instead of the software cursor
+    bool WindowMode = false;  // [Screen]: windowed instead of full screen
+    bool VSyncEnabled = true; // [Screen]
+    int MaxFPS = 0;           // [Screen], 0 (no cap) or 30 and above
+    // Not a key of its own: the game port, 15001 unless [Network] GamePort sets another (tests).
+    int GamePort = 15001;
+
+    bool SoundOn() const { return Bgm || Effect; }
+
+    // Reads every key with its default and applies the corrections.
+    void Read(CIniFile& ini);
+};
+
+// The program's settings (filled by start-up).
+extern ClientOptions Options;
