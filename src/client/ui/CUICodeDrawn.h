@@ -1,0 +1,77 @@
+#pragma once
+// The base of the windows drawn by code each frame: an immediate-mode kit of rectangles, sprites, cached
+// fonts, texts cut to a width, buttons, a window frame and launcher buttons, with a list of hit
+// rectangles rebuilt every frame. The window keeps the per-frame protocol: its HandleMouse stores the
+// cursor point first; its Render empties the hit list and registers rectangles as it draws; its next
+// HandleMouse asks HitTest what lies under the cursor. In steady state nothing is loaded or measured
+// again: fonts are cached by key, weight and size, textures by name (failures too), fitted texts by key.
+#include "R4Base/ui/CR4UIBase.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class IUIFont;
+namespace wf::gfx {
+class ITexture;
+}
+
+class CUICodeDrawn : public CR4UIBase {
+public:
+    struct HitRect {
+        UIRect rect;
+        int id = 0;
+    };
+
+    CUICodeDrawn();
+    ~CUICodeDrawn() override;
+
+    void AddHitRect(int id, int x, int y, int width, int height);
+    // The id of the last registered rectangle holding the point (right and bottom edges outside), or -1.
+    int HitTest(const UIPoint& point) const;
+    bool IsMouseInRect(int x, int y, int width, int height) const;
+    void DrawSprite(const std::string& textureFile, int x, int y, int width, int height, float u0, float v0, float u1,
+                    float v1, std::uint32_t color);
+    IUIFont* GetFont(const std::string& key, const std::string& text, bool bold, int size);
+    std::pair<int, int> MeasureText(const std::string& key, const std::string& text, bool bold, int size);
+    std::pair<int, int> DrawText(const std::string& key, const std::string& text, int x, int y, std::uint32_t color,
+                                 bool bold, int size);
+    void DrawTextFitted(const std::string& key, const std::string& text, int x, int y, int maxWidth, std::uint32_t color,
+                        bool bold, int size);
+    void DrawButton(int id, int x, int y, int width, int height, const std::string& label, std::uint32_t color, bool bold);
+    void DrawWindowFrame(int x, int y, int width, int height, const std::string& title, const std::string& subtitle,
+                         int closeId);
+    void DrawLauncherButton(const std::string& textureFile, const UIRect& rect, bool pressed, bool hovered,
+                            const std::string& tooltip);
+
+    void SetMousePos(const UIPoint& p) { m_ptMouse = p; }
+    const UIPoint& MousePos() const { return m_ptMouse; }
+    void ClearHitRects() { m_HitRects.clear(); }
+    const std::vector<HitRect>& HitRects() const { return m_HitRects; }
+    std::size_t CachedFontCount() const { return m_Fonts.size(); }
+    std::size_t CachedTextureCount() const { return m_Textures.size(); }
+    // The fitted text cached for a fit key, or empty.
+    std::string FittedText(const std::string& fitKey) const;
+
+    // The own character's nation (0 without one); installed by the game. Chooses the launcher cells.
+    static std::function<int()> OwnNation;
+
+private:
+    struct FontEntry {
+        std::unique_ptr<IUIFont> font;
+        std::string text;
+    };
+    struct FitEntry {
+        std::string source;
+        std::string fitted;
+    };
+
+    UIPoint m_ptMouse;
+    std::vector<HitRect> m_HitRects;
+    std::map<std::string, FontEntry> m_Fonts;
+    std::map<std::string, wf::gfx::ITexture*> m_Textures;
+    std::map<std::string, FitEntry> m_Fitted;
+};
