@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Window;
 
@@ -48,6 +49,8 @@ public:
 
     SDL_Window* Window() const { return window_; }
     size_t ProgramCount() const { return programs_.size(); }
+    // Draws that had to send their uniforms (the rest found them unchanged).
+    size_t UniformUploads() const { return uniformUploads_; }
 
 protected:
     std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) override;
@@ -59,6 +62,7 @@ private:
     struct Program {
         GLuint id = 0;
         std::unordered_map<std::string, GLint> locations;
+        std::vector<uint8_t> lastUniforms; // the values sent last, so an unchanged draw sends none
         GLint Loc(const char* name);
     };
     // The GL state as last sent, so unchanged states are not sent again.
@@ -101,6 +105,7 @@ private:
     GLuint white_ = 0;
     std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
     std::unique_ptr<Applied> applied_;
+    size_t uniformUploads_ = 0;
 };
 
 } // namespace wf::gfx

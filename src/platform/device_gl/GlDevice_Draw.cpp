@@ -415,6 +415,11 @@ void GlDevice::BindVertices(const DrawBatch& b) {
 
 void GlDevice::ApplyUniforms(Program& p, const DrawBatch& batch) {
     const UniformValues u = Collect(state_, width_, height_);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&u);
+    if (p.lastUniforms.size() == sizeof u && std::memcmp(p.lastUniforms.data(), bytes, sizeof u) == 0)
+        return;
+    p.lastUniforms.assign(bytes, bytes + sizeof u);
+    ++uniformUploads_;
     glUniformMatrix4fv(p.Loc("uWorldView"), 1, GL_FALSE, u.worldView);
     glUniformMatrix4fv(p.Loc("uProj"), 1, GL_FALSE, u.proj);
     glUniform4fv(p.Loc("uViewport"), 1, u.viewport);

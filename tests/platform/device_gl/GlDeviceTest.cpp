@@ -288,6 +288,10 @@ TEST_F(GlDeviceTest, RepeatedDrawsReuseTheGeneratedProgram) {
     for (int i = 0; i < 5; ++i)
         Quad(float(i), 0, float(i + 1), 1, 0xFFFFFFFF);
     EXPECT_EQ(dev->ProgramCount(), 1u);
+    EXPECT_EQ(dev->UniformUploads(), 1u); // the same states: nothing sent after the first draw
+    dev->SetRenderState(RenderState::TextureFactor, 0x12345678);
+    Quad(0, 0, 1, 1, 0xFFFFFFFF);
+    EXPECT_EQ(dev->UniformUploads(), 2u);
     dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
     Quad(0, 0, 1, 1, 0xFFFFFFFF);
     EXPECT_EQ(dev->ProgramCount(), 2u);
