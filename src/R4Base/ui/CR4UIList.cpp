@@ -63,6 +63,15 @@ CR4UIString* CR4UIList::Item(int index) const
     return index >= 0 && index < ItemCount() ? m_ListString[std::size_t(index)] : nullptr;
 }
 
+bool CR4UIList::SetItemColor(int index, std::uint32_t color)
+{
+    CR4UIString* item = Item(index);
+    if (!item)
+        return false;
+    item->SetColor(color);
+    return true;
+}
+
 int CR4UIList::AddString(const std::string& text)
 {
     auto* item = new CR4UIString();

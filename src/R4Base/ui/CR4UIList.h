@@ -27,6 +27,8 @@ public:
     void SetSelection(int index) { m_iCurSel = index; }
     int ItemCount() const { return int(m_ListString.size()); }
     CR4UIString* Item(int index) const;
+    // Colours one item; false for a bad index.
+    bool SetItemColor(int index, std::uint32_t color);
     CR4UIScrollBar* ScrollBar() const { return m_pScrollBarRef; }
     const std::string& FontFace() const { return m_szFontName; }
     int FontHeight() const { return m_iFontHeight; }

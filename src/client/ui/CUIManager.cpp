@@ -185,6 +185,32 @@ void HideAutoCloseWindows()
         UIManager->HideAutoCloseWindows();
 }
 
+void SetVisibleWithRules(CR4UIBase* window, bool visible)
+{
+    if (!window)
+        return;
+    window->CR4UIBase::SetVisible(visible);
+    if (!UIManager)
+        return;
+    if (visible)
+        UIManager->ApplyShowRulesFor(window);
+    else
+        UIManager->ApplyShowRules();
+}
+
+void SetVisibleQuietWithRules(CR4UIBase* window, bool visible, bool applyRules)
+{
+    if (!window)
+        return;
+    window->CR4UIBase::SetVisibleQuiet(visible);
+    if (!applyRules || !UIManager)
+        return;
+    if (visible)
+        UIManager->ApplyShowRulesFor(window);
+    else
+        UIManager->ApplyShowRules();
+}
+
 bool CUIManager::DispatchIconDrop(const UIPoint& point)
 {
     if (m_hooks.helperDrop && m_hooks.helperDrop(point))

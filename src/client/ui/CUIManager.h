@@ -63,6 +63,13 @@ private:
     std::vector<CR4UIBase*> m_raiseScratch;
 };
 
+// The shared show and hide bodies of the game windows that follow the manager's rules: the plain
+// visibility change of the element, then, changed or not, the rules of the global manager (hiding:
+// ApplyShowRules; showing: ApplyShowRulesFor the window). The quiet body sets the flag without sound and,
+// only with applyRules, runs the rules. Windows call them from their SetVisible and SetVisibleQuiet.
+void SetVisibleWithRules(CR4UIBase* window, bool visible);
+void SetVisibleQuietWithRules(CR4UIBase* window, bool visible, bool applyRules);
+
 // The game's one UI manager (owned by the game globals; null before start-up).
 extern CUIManager* UIManager;
 // HideAutoCloseWindows on the global manager.

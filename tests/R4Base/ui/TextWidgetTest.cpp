@@ -184,6 +184,9 @@ TEST(UiList, ItemsStackFromTheTopAndTheLastFittingOneIsShown)
     EXPECT_EQ(text, "two");
     EXPECT_EQ(f.list->FindString("TWO"), nullptr);
     EXPECT_EQ(f.list->FindString("two"), f.list->Item(2));
+    EXPECT_TRUE(f.list->SetItemColor(1, 0xFF00FF00));
+    EXPECT_EQ(f.list->Item(1)->Color(), 0xFF00FF00u);
+    EXPECT_FALSE(f.list->SetItemColor(4, 0xFF00FF00));
 }
 
 TEST(UiList, ScrollPositionSkipsItemsThenResets)

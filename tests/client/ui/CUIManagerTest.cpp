@@ -202,6 +202,34 @@ TEST(UIManager, HidingLetsTheFrontMostEligibleWindowApplyItsRules)
     EXPECT_EQ(mgr.FocusedUI(), nullptr);
 }
 
+TEST(UIManager, SharedShowBodiesRunTheRulesEvenWhenNothingChanged)
+{
+    // A window class that uses the shared bodies, as twenty game windows do.
+    class RulesWindow : public TestWindow {
+    public:
+        using TestWindow::TestWindow;
+        void SetVisible(bool v) override { SetVisibleWithRules(this, v); }
+        void SetVisibleQuiet(bool v, bool, bool rules) override { SetVisibleQuietWithRules(this, v, rules); }
+    };
+    CUIManager mgr;
+    UIManager = &mgr;
+    auto* plain = new TestWindow(mgr, "plain", {});
+    auto* excl = new RulesWindow(mgr, "excl", {}, UISTYLE_EXCLUSIVE);
+    auto* other = new RulesWindow(mgr, "other", {});
+    mgr.BringToFront(plain);
+    excl->SetVisible(true); // already visible: no sound, but the rules run again
+    EXPECT_FALSE(plain->IsVisible());
+    EXPECT_FALSE(other->IsVisible()); // hidden quietly, without a second rule pass
+    EXPECT_EQ(mgr.FocusedUI(), excl);
+    EXPECT_EQ(mgr.Children().front(), excl);
+    other->SetVisible(true); // a plain window hides the exclusive one
+    EXPECT_FALSE(excl->IsVisible());
+    EXPECT_EQ(mgr.FocusedUI(), other);
+    other->SetVisible(false);
+    EXPECT_EQ(mgr.FocusedUI(), nullptr);
+    UIManager = nullptr;
+}
+
 TEST(UIManager, IconDropGoesToTheFrontMostIconWindowOnly)
 {
     class IconWindow : public TestWindow {
