@@ -48,14 +48,13 @@ function(wf_test)
   endif()
   file(GLOB _src CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   add_executable(${T_NAME} ${_src})
-  target_link_libraries(${T_NAME} PRIVATE wf_includes ${T_DEPS} wf_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE wf_includes ${T_DEPS} wf_test_support GTest::gmock)
   wf_warnings(${T_NAME})
   wf_sanitize(${T_NAME})
-  # Tests run headless: offscreen video, silent audio, and a private settings store and working folder.
+  # The test main (tests/support/TestMain.cpp) makes every run headless, with a private settings store.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;WF_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
