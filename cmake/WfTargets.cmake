@@ -3,8 +3,9 @@
 #  wf_module(NAME <target> [DIR <dir>] [DEPS ...] [PRIVATE_DEPS ...])
 #     A static library of every *.cpp in DIR (default: the current folder). Adding a source file to a
 #     module's folder needs no CMake edit; re-run the configure step (or let CONFIGURE_DEPENDS do it).
-#  wf_test(NAME <target> [DIR <dir>] DEPS ...)
-#     A GoogleTest program of every *.cpp in DIR, registered with CTest.
+#  wf_test(NAME <target> [DIR <dir>] [THREADED] DEPS ...)
+#     A GoogleTest program of every *.cpp in DIR, registered with CTest. THREADED suites (worker threads
+#     of their own) are also run under ThreadSanitizer by scripts/test.sh (label wf_tsan).
 #  wf_bench(NAME <target> SOURCES ... DEPS ...)
 #  wf_fuzz(NAME <target> SOURCES ... DEPS ...)
 
@@ -42,7 +43,7 @@ function(wf_module)
 endfunction()
 
 function(wf_test)
-  cmake_parse_arguments(T "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADED" "NAME;DIR" "DEPS" ${ARGN})
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -55,6 +56,7 @@ function(wf_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "$<IF:$<BOOL:${T_THREADED}>,wf_tsan,wf>"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

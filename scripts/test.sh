@@ -4,6 +4,7 @@
 # null audio, loopback network only.
 #   WF_SKIP_SETUP=1   do not run scripts/setup.sh
 #   WF_SKIP_ASAN=1    skip the sanitizer build
+#   WF_SKIP_TSAN=1    skip the ThreadSanitizer run of the threaded suites
 #   WF_SKIP_FUZZ=1    skip the fuzzers
 #   WF_FUZZ_SECONDS   seconds per fuzz target (default 20)
 set -euo pipefail
@@ -20,12 +21,33 @@ unset DISPLAY WAYLAND_DISPLAY
 
 step() { printf '\n=== %s ===\n' "$*"; }
 
+# Adds up what each ctest run reports, for the closing line.
+PASSED=0; FAILED=0
+count_ctest() {
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n1 || true)
+  if [ -n "$line" ]; then
+    local failed total
+    failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    PASSED=$((PASSED + total - failed)); FAILED=$((FAILED + failed))
+  fi
+}
+run_ctest() {
+  local log; log=$(mktemp)
+  local rc=0
+  ctest "$@" 2>&1 | tee "$log" || rc=$?
+  [ "${PIPESTATUS[0]}" = 0 ] || rc=1
+  count_ctest "$log"; rm -f "$log"
+  return $rc
+}
+
 step "build (RelWithDebInfo)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$JOBS"
 
 step "tests"
-ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
+run_ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
 
 if [ "${WF_SKIP_ASAN:-0}" != 1 ]; then
   step "build (address and undefined-behaviour sanitizers)"
@@ -34,7 +56,17 @@ if [ "${WF_SKIP_ASAN:-0}" != 1 ]; then
   cmake --build build/asan -j "$JOBS"
   step "tests under sanitizers"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
+    run_ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
+fi
+
+if [ "${WF_SKIP_TSAN:-0}" != 1 ]; then
+  step "threaded suites under ThreadSanitizer"
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=thread \
+        -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF >/dev/null
+  cmake --build build/tsan -j "$JOBS" --target test_r4base_thread test_r4base_audio
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    run_ctest --test-dir build/tsan -j "$JOBS" --output-on-failure --timeout 600 \
+      -L 'wf_tsan'
 fi
 
 if [ "${WF_SKIP_FUZZ:-0}" != 1 ]; then
@@ -65,3 +97,4 @@ if [ "${WF_SKIP_FUZZ:-0}" != 1 ]; then
 fi
 
 step "all passed"
+echo "tests: $PASSED passed, $FAILED failed"
