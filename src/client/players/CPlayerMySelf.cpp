@@ -1,0 +1,3 @@
+#include "client/players/CPlayerMySelf.h"
+
+CPlayerMySelf* OwnPlayer = nullptr;

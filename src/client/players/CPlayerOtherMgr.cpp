@@ -1,0 +1,3 @@
+#include "client/players/CPlayerOtherMgr.h"
+
+CPlayerOtherMgr* OtherPlayerMgr = nullptr;

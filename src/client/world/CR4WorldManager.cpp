@@ -1,0 +1,3 @@
+#include "client/world/CR4WorldManager.h"
+
+CR4WorldManager* WorldManager = nullptr;
