@@ -143,6 +143,24 @@ TEST(CodeDrawn, ButtonRegistersItsHitRectAndCentresItsLabel)
     EXPECT_FLOAT_EQ(label->draws[0].y, 5.0f);
 }
 
+TEST(CodeDrawn, WindowFrameDrawsItsPartsAndACloseButton)
+{
+    KitFixture f;
+    CUICodeDrawn w;
+    w.DrawWindowFrame(100, 50, 200, 150, "Title", "sub", 99);
+    // shadow, 4 outline lines, body, 4 inner lines, title bar and its line, then the close button's 3
+    ASSERT_EQ(f.device.Draws().size(), 1u + 4 + 1 + 4 + 2 + 3);
+    EXPECT_EQ(f.device.Draws()[0].Diffuse(0), 0xC0000000u);
+    EXPECT_EQ(f.device.Draws()[5].Diffuse(0), 0xF2241C12u);
+    EXPECT_EQ(w.HitTest({100 + 200 - 20, 60}), 99);
+    auto* title = static_cast<FixedFont*>(w.GetFont("wnd_title", "Title", true, 12));
+    ASSERT_EQ(title->draws.size(), 1u);
+    EXPECT_FLOAT_EQ(title->draws[0].x, 112.0f);
+    auto* sub = static_cast<FixedFont*>(w.GetFont("wnd_title_sub", "sub", false, 9));
+    ASSERT_EQ(sub->draws.size(), 1u);
+    EXPECT_FLOAT_EQ(sub->draws[0].x, 100.0f + 24 + 30);
+}
+
 TEST(CodeDrawn, LauncherCellPrefersPressedOverHovered)
 {
     KitFixture f;
