@@ -138,6 +138,7 @@ bool CR4BaseFileAccess::LoadWithVersionList(File& file, const char* className)
             WriteLog("{}: Failed to load {} for format version {} ({}).", className, fileName, version, e.what());
         }
         Release();
+        AfterFailedVersion();
         m_szFileName = fileName;
         file.Seek(start, FILE_BEGIN_ORIGIN);
     }

@@ -53,6 +53,9 @@ protected:
     // The versioned load used by formats that exist in versions 1264 and 1098: tries each in turn,
     // logging with the given class name prefix ("CR4UIBase", "CR4Terrain", "CR4ShapeMgr").
     bool LoadWithVersionList(File& file, const char* className);
+    // Called by LoadWithVersionList after a failed try has released the object and before the next
+    // try: objects that make resources on creation (fonts, buffers) make them again here.
+    virtual void AfterFailedVersion() {}
 
     std::string m_szFileName;
     std::uint32_t m_iFileFormatVersion = DefaultFormatVersion;

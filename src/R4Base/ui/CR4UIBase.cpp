@@ -123,28 +123,10 @@ std::unique_ptr<CR4UIBase> CR4UIBase::CreateByType(std::int32_t type)
     }
 }
 
-bool CR4UIBase::LoadWithVersions(File& file)
-{
-    const std::int64_t start = file.Tell();
-    const std::string fileName = m_szFileName;
-    for (const std::uint32_t version : {1264u, 1098u}) {
-        m_iFileFormatVersion = version;
-        try {
-            if (Load(file))
-                return true;
-            WriteLog("CR4UIBase: Failed to load {} for format version {} (Load() failed).", fileName, version);
-        } catch (const std::runtime_error& e) {
-            WriteLog("CR4UIBase: Failed to load {} for format version {} ({}).", fileName, version, e.what());
-        }
-        Release();
-        // Release drops what Init made (fonts, vertex buffers); the next try and the emptied element need them.
-        CreateResources();
-        m_szFileName = fileName;
-        file.Seek(start, FILE_BEGIN_ORIGIN);
-    }
-    WriteLog("CR4UIBase: Failed to load {} - unsupported.", fileName);
-    return false;
-}
+bool CR4UIBase::LoadWithVersions(File& file) { return LoadWithVersionList(file, "CR4UIBase"); }
+
+// Release drops what Init made (fonts, vertex buffers); the next try and the emptied element need them.
+void CR4UIBase::AfterFailedVersion() { CreateResources(); }
 
 bool CR4UIBase::Load(File& file)
 {

@@ -125,6 +125,7 @@ public:
     CR4SndObj* CloseSound() const { return m_pSnd_CloseUI; }
 
 protected:
+    void AfterFailedVersion() override;
     // Makes what the class draws with (a string's font, an image's vertex buffer); Init calls it.
     virtual void CreateResources() {}
     // The per-class values of a deep copy, after the children and base values are copied.
