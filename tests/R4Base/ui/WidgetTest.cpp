@@ -100,19 +100,48 @@ TEST(UiButton, DisabledAndWaitingButtonsIgnoreTheMouse)
     EXPECT_EQ(f.button->State(), UI_STATE_BUTTON_NORMAL);
 }
 
+// Hands out one texture made on the device for every name.
+class DeviceTextures : public IUITextureSource {
+public:
+    explicit DeviceTextures(wf::gfx::RenderDevice& d) : texture(d.CreateTexture(4, 4, 1, wf::gfx::Format::A8R8G8B8)) {}
+    wf::gfx::ITexture* Get(const std::string&) override { return texture.get(); }
+    void Put(wf::gfx::ITexture*) override {}
+    std::unique_ptr<wf::gfx::ITexture> texture;
+};
+
 TEST(UiButton, StateImagesBoundByRoleAndOnlyTheCurrentOneDrawn)
 {
     wf::gfx::RecordingDevice device;
     EngineDevice = &device;
+    DeviceTextures textures(device);
+    SetUITextureSource(&textures);
     UifElement layout = fixtures::UifButton("b", {0, 0, 20, 20});
-    layout.children = {fixtures::UifImage("n", {0, 0, 20, 20}, 0), fixtures::UifImage("d", {0, 0, 20, 20}, 1),
-                       fixtures::UifImage("bad", {0, 0, 20, 20}, 4), fixtures::UifImage("neg", {0, 0, 20, 20}, -1)};
+    layout.children = {fixtures::UifImage("n", {0, 0, 20, 20}, 0, "n.dxt"), fixtures::UifImage("d", {0, 0, 20, 20}, 1, "d.dxt"),
+                       fixtures::UifImage("bad", {0, 0, 20, 20}, 4, "b.dxt"), fixtures::UifImage("neg", {0, 0, 20, 20}, -1, "x.dxt")};
     CR4UIButton button;
     ASSERT_TRUE(LoadLayout(button, layout));
     EXPECT_EQ(button.StateImage(0)->ID(), "n");
     EXPECT_EQ(button.StateImage(1)->ID(), "d");
     EXPECT_EQ(button.StateImage(2), nullptr);
     EXPECT_EQ(button.StateImage(3), nullptr);
+
+    // Each state image has its own colour, so the draw tells which one was drawn.
+    button.StateImage(0)->SetColor(0xFF000001);
+    button.StateImage(1)->SetColor(0xFF000002);
+    device.BeginScene();
+    button.SetState(UI_STATE_BUTTON_DOWN);
+    button.Render();
+    ASSERT_EQ(device.Draws().size(), 3u); // the down image, then the two images that are no state image
+    EXPECT_EQ(device.Draws()[0].Diffuse(0), 0xFF000002u);
+    EXPECT_EQ(device.Draws()[0].type, wf::gfx::PrimitiveType::TriangleFan);
+    EXPECT_EQ(device.Draws()[0].stride, 28u);
+    EXPECT_EQ(device.Draws()[0].state.Get(0, wf::gfx::TextureStageState::ColorOp), wf::gfx::TexOp::Modulate);
+    device.ClearLog();
+    button.SetState(UI_STATE_BUTTON_ON); // no 'on' image: only the other children
+    button.Render();
+    EXPECT_EQ(device.Draws().size(), 2u);
+    device.EndScene();
+    SetUITextureSource(nullptr);
     EngineDevice = nullptr;
 }
 
