@@ -161,13 +161,17 @@ std::uint32_t CR4UIList::HandleMouse(std::uint32_t flags, const UIPoint& current
     if (!m_bVisible || m_eState == UI_STATE_LIST_DISABLE)
         return 0;
     if (IsIn(current) && (flags & (MOUSE_LBCLICK | MOUSE_LBDBLCLK))) {
-        for (int i = 0; i < ItemCount(); ++i) {
+        int hit = -1;
+        for (int i = 0; i < ItemCount() && hit < 0; ++i) {
             CR4UIString* item = m_ListString[std::size_t(i)];
-            if (item->IsVisible() && item->Region().Contains(current)) {
-                m_iCurSel = i;
-                break;
-            }
+            if (item->IsVisible() && item->Region().Contains(current))
+                hit = i;
         }
+        // A press between items chooses nothing: reporting it would make the owner act again on the
+        // old selection.
+        if (hit < 0)
+            return CR4UIBase::HandleMouse(flags, current, previous);
+        m_iCurSel = hit;
         if (flags & MOUSE_LBCLICK) {
             if (m_pParent)
                 m_pParent->ReceiveMessage(this, UIMSG_LIST_SELECT);

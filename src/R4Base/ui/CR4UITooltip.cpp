@@ -102,7 +102,7 @@ std::uint32_t CR4UITooltip::HandleMouse(std::uint32_t flags, const UIPoint& curr
         m_bSetText = false;
         SetVisible(false);
     }
-    return CR4UIStatic::HandleMouse(flags, current, previous);
+    return CR4UIBase::HandleMouse(flags, current, previous);
 }
 
 void CR4UITooltip::Tick()

@@ -215,8 +215,13 @@ TEST(UiList, SelectionByPressAndDoubleClick)
     EXPECT_EQ(f.list->HandleMouse(MOUSE_LBDBLCLK, {5, 15}, {5, 15}), 0x400001u);
     EXPECT_EQ(f.list->Selection(), 1);
     EXPECT_EQ(f.parent.messages.back().second, UIMSG_LIST_DBLCLICK);
-    f.list->HandleMouse(MOUSE_LBCLICK, {5, 35}, {5, 35}); // between items: nothing selected anew
+    const std::size_t messages = f.parent.messages.size();
+    EXPECT_EQ(f.list->HandleMouse(MOUSE_LBCLICK, {5, 35}, {5, 35}), 4u); // below the items: the base's answer
     EXPECT_EQ(f.list->Selection(), 1);
+    EXPECT_EQ(f.parent.messages.size(), messages);
+    EXPECT_EQ(f.list->HandleMouse(MOUSE_LBCLICK, {5, 5}, {5, 5}), 0x200001u);
+    EXPECT_EQ(f.list->Selection(), 0);
+    EXPECT_EQ(f.parent.messages.back().second, UIMSG_LIST_SELECT);
     f.list->SetState(UI_STATE_LIST_DISABLE);
     EXPECT_EQ(f.list->HandleMouse(MOUSE_LBCLICK, {5, 5}, {5, 5}), 0u);
     f.list->SetSelection(5);
