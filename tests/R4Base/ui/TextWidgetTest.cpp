@@ -7,6 +7,9 @@
 #include "R4Base/ui/CR4UITrackBar.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/textentry/ITextInputField.h"
+#include "platform/textentry/SdlTextEntry.h"
+
+#include <SDL.h>
 #include "platform/textentry/TextEditModel.h"
 #include "tests/R4Base/ui/UiTestSupport.h"
 #include "tests/support/FixedFont.h"
@@ -458,6 +461,37 @@ TEST(UiEdit, FocusMovesTheFieldAndTypingReachesTheFocusedEdit)
     EXPECT_EQ(CR4UIEdit::FocusedEdit(), nullptr);
     EXPECT_FALSE(f.field.HasFocus());
     EXPECT_EQ(f.field.Text(), "");
+}
+
+TEST(UiEdit, SdlTextInputTypesIntoTheFocusedEdit)
+{
+    FixedFont::Install fonts;
+    platform::SdlTextEntry entry;
+    CR4UIEdit::SetTextInputField(&entry);
+    RecordingParent parent;
+    UifElement layout = fixtures::UifBase("edit", {0, 0, 100, 20});
+    layout.type = 8;
+    layout.children = {fixtures::UifString("s", {0, 0, 100, 20}, "", UISTYLE_STRING_SINGLELINE)};
+    auto* edit = new CR4UIEdit();
+    edit->Init(&parent);
+    ASSERT_TRUE(LoadLayout(*edit, layout));
+    edit->SetMaxLength(4);
+    edit->SetFocus();
+    EXPECT_TRUE(entry.HasFocus());
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "hello", sizeof e.text.text);
+    entry.HandleEvent(e);
+    EXPECT_EQ(edit->GetString(), "hell");
+    SDL_Event enter{};
+    enter.type = SDL_KEYDOWN;
+    enter.key.keysym.sym = SDLK_RETURN;
+    entry.HandleEvent(enter);
+    ASSERT_FALSE(parent.messages.empty());
+    EXPECT_EQ(parent.messages.back().second, UIMSG_EDIT_ENTER);
+    edit->KillFocus();
+    EXPECT_FALSE(entry.HasFocus());
+    CR4UIEdit::SetTextInputField(nullptr);
 }
 
 TEST(UiEdit, DeletingTheFocusedEditReleasesTheFocus)

@@ -157,6 +157,20 @@ TEST(MessageBox, PacketsThatCarryGameValues)
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Send Regeneration"});
 }
 
+TEST(MessageBox, MousePressAndReleaseOnYesAnswers)
+{
+    BoxFixture f;
+    CUIMessageBox* box = Post(f.mgr, "party?", "", 4, 5);
+    const UIPoint yes{80, 120};
+    EXPECT_EQ(f.mgr.HandleMouse(MOUSE_LBCLICK, yes, yes), 7u); // a child took it
+    EXPECT_TRUE(f.host.packets.empty());
+    f.mgr.HandleMouse(MOUSE_LBCLICKED, yes, yes);
+    EXPECT_EQ(f.host.packets, (std::vector<Bytes>{{0x2F, 0x02, 0x01}}));
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(box->BtnYes()->State(), UI_STATE_BUTTON_NORMAL);
+    EXPECT_EQ(f.mgr.HandleMouse(MOUSE_LBCLICK, yes, yes), 0u); // hidden boxes take nothing
+}
+
 TEST(MessageBox, KeysOtherThanEscapeAndMainEnterAreNotAnswers)
 {
     BoxFixture f;
