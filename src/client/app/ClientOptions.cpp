@@ -60,7 +60,10 @@ void ClientOptions::Read(CIniFile& ini)
     else if (MaxFPS > 0 && MaxFPS < 30)
         MaxFPS = 30;
 
-    GamePort = ini.GetInt("Network", "GamePort", 15001);
-    if (GamePort <= 0 || GamePort > 65535)
-        GamePort = 15001;
+    auto port = [&](const char* key, int def) {
+        const int v = ini.GetInt("Network", key, def);
+        return (v <= 0 || v > 65535) ? def : v;
+    };
+    LogInPort = port("LogInPort", 15100);
+    GamePort = port("GamePort", 15001);
 }

@@ -22,7 +22,9 @@ struct ClientOptions {
     bool WindowMode = false;  // [Screen]: windowed instead of full screen
     bool VSyncEnabled = true; // [Screen]
     int MaxFPS = 0;           // [Screen], 0 (no cap) or 30 and above
-    // Not a key of its own: the game port, 15001 unless [Network] GamePort sets another (tests).
+    // The servers' ports: 15100 (login) and 15001 (game) unless [Network] LogInPort and GamePort
+    // set others (tests run their servers on free ports).
+    int LogInPort = 15100;
     int GamePort = 15001;
 
     bool SoundOn() const { return Bgm || Effect; }

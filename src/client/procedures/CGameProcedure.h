@@ -41,6 +41,8 @@ public:
     virtual bool ProcessPacket(Packet& packet);
 
     static void ProcActiveSet(CGameProcedure* procedure);
+    // The shut-down sequence, once after the frame loop.
+    static void ReleaseStatics();
     static void MsgSend_VersionCheck();
     static void MsgSend_GameServerLogIn();
     static void ReportServerConnectFailure(const std::string& serverName, int errorCode, int behaviour);
@@ -66,6 +68,8 @@ public:
     // How the base waits while it reconnects (a server change): the program pumps its window events so
     // the window never stops answering; the default just sleeps.
     static std::function<void(int milliseconds)> WaitWhilePumping;
+    // The one-second pause of the ending screen (tests skip it).
+    static std::function<void(int milliseconds)> ShutdownPause;
     // The local time for screenshot names (tests fix it).
     static std::function<std::tm()> LocalTime;
 };

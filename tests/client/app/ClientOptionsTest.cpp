@@ -60,6 +60,8 @@ TEST(ClientOptions, ValuesAreCorrected)
         {"[Texture]\nLOD_Terrain=1\n", &ClientOptions::LOD_Terrain, 1},
         {"[Network]\nGamePort=70000\n", &ClientOptions::GamePort, 15001},
         {"[Network]\nGamePort=25001\n", &ClientOptions::GamePort, 25001},
+        {"[Network]\nLogInPort=0\n", &ClientOptions::LogInPort, 15100},
+        {"[Network]\nLogInPort=25100\n", &ClientOptions::LogInPort, 25100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadText(c.text).*c.field, c.expected) << c.text;

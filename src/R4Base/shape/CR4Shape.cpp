@@ -1,0 +1,3 @@
+#include "R4Base/shape/CR4Shape.h"
+
+void CR4Shape::Render() {}

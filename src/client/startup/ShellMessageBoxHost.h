@@ -1,0 +1,13 @@
+#pragma once
+// What message-box answers do in the running program: packets go to the game socket, quitting posts
+// the quit message, the settings program is started through its setting.
+#include "client/ui/CUIMessageBoxHost.h"
+
+class ShellMessageBoxHost : public CUIMessageBoxHost {
+public:
+    void SendPacket(const std::vector<std::uint8_t>& payload) override;
+    void PostQuit(int exitCode) override;
+    int RegenerationState() const override;
+    void SetRegenerationState(int state) override;
+    bool StartSettingsProgram() override;
+};

@@ -1,0 +1,104 @@
+#include "client/startup/WndProcMain.h"
+
+#include "R4Base/eng/CGameEng.h"
+#include "R4Base/log/CLogWriter.h"
+#include "R4Base/texts/Texts.h"
+#include "R4Base/ui/CR4UIEdit.h"
+#include "client/input/CGameInput.h"
+#include "client/net/CAPISocket.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/procedures/CGameProcLogIn_1298.h"
+#include "client/procedures/CGameProcMain.h"
+#include "client/ui/CUIManager.h"
+#include "client/ui/CUIMessageBox.h"
+#include "client/ui/CUIMessageBoxManager.h"
+#include "platform/window/EventPump.h"
+
+void PostQuitMessage(int exitCode)
+{
+    platform::EventPump::PostQuit(exitCode);
+}
+
+namespace {
+
+void Close(bool alt)
+{
+    if (ProcMain && ActiveProcedure == ProcMain) {
+        if (!alt) {
+            if (ProcMain->m_pUIExitMenu)
+                ProcMain->m_pUIExitMenu->SetVisible(true);
+            return;
+        }
+        if (ProcMain->m_fExitCountdown != -1.0f) {
+            ProcMain->m_iExitMode = 2;
+            return;
+        }
+    }
+    if (GameSocket)
+        GameSocket->Disconnect();
+    PostQuitMessage(0);
+}
+
+void Wheel(int delta)
+{
+    if (MessageBoxManager) {
+        CUIMessageBox* box = MessageBoxManager->FocusedBox();
+        if (box && box->IsVisible() && box->HandleMouseWheel(delta))
+            return;
+    }
+    const bool playing = ProcMain && ActiveProcedure == ProcMain;
+    if (playing)
+        for (CR4UIBase* w : {ProcMain->m_pUIDropInfo, ProcMain->m_pUIRankings})
+            if (w && w->IsVisible() && GameInput && w->IsIn(GameInput->MousePos()) && w->HandleMouseWheel(delta))
+                return;
+    if (UIManager) {
+        CR4UIBase* focused = UIManager->FocusedUI();
+        if (focused && focused->IsVisible() && focused->HandleMouseWheel(delta))
+            return;
+    }
+    if (playing && GameEngine)
+        GameEngine->CameraZoom(float(delta) * 0.05f);
+}
+
+} // namespace
+
+void WndProcMain(const platform::WindowEvent& event)
+{
+    using Kind = platform::WindowEvent::Kind;
+    switch (event.kind) {
+    case Kind::Close:
+        Close(event.alt);
+        break;
+    case Kind::Activate:
+        if (CR4UIEdit* edit = CR4UIEdit::FocusedEdit()) {
+            edit->KillFocus();
+            edit->SetFocus();
+        }
+        WindowActive = true;
+        break;
+    case Kind::Deactivate:
+        WindowActive = false;
+        break;
+    case Kind::Wheel:
+        Wheel(event.wheelDelta);
+        break;
+    }
+}
+
+void WndProcSocket(platform::SocketEvent event)
+{
+    if (event != platform::SocketEvent::Close)
+        return;
+    if (ProcLogIn)
+        ProcLogIn->SetConnectGuard(0.0f);
+    if (!DisconnectNoticeEnabled)
+        return;
+    CGameProcedure::MessageBoxPost(GetText(1601), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_EXIT);
+    if (OwnPlayer)
+        WriteLog("Socket Closed... Zone({}) Pos({:.1f}, {:.1f}, {:.1f}) Exp({})", OwnPlayer->m_iZone,
+                 OwnPlayer->m_vPosition.x, OwnPlayer->m_vPosition.y, OwnPlayer->m_vPosition.z, OwnPlayer->m_iExp);
+    else
+        WriteLog("Socket Closed...");
+    if (GameSocket)
+        GameSocket->Release();
+}
