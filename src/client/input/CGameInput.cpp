@@ -72,10 +72,17 @@ void CGameInput::UpdateMouse(std::uint32_t nowMs)
         bool down;
         std::uint32_t click, clicked, held, dbl;
     };
+    // A button that went down and up again since the last frame counts as held for this one frame.
+    const unsigned presses[3] = {m_mouse->leftPresses, m_mouse->middlePresses, m_mouse->rightPresses};
+    bool tapped[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        tapped[i] = presses[i] != m_seenPresses[i];
+        m_seenPresses[i] = presses[i];
+    }
     const Button buttons[3] = {
-        {m_mouse->left, MOUSE_LBCLICK, MOUSE_LBCLICKED, MOUSE_LBDOWN, MOUSE_LBDBLCLK},
-        {m_mouse->middle, MOUSE_MBCLICK, MOUSE_MBCLICKED, MOUSE_MBDOWN, MOUSE_MBDBLCLK},
-        {m_mouse->right, MOUSE_RBCLICK, MOUSE_RBCLICKED, MOUSE_RBDOWN, MOUSE_RBDBLCLK},
+        {m_mouse->left || tapped[0], MOUSE_LBCLICK, MOUSE_LBCLICKED, MOUSE_LBDOWN, MOUSE_LBDBLCLK},
+        {m_mouse->middle || tapped[1], MOUSE_MBCLICK, MOUSE_MBCLICKED, MOUSE_MBDOWN, MOUSE_MBDBLCLK},
+        {m_mouse->right || tapped[2], MOUSE_RBCLICK, MOUSE_RBCLICKED, MOUSE_RBDOWN, MOUSE_RBDBLCLK},
     };
     m_prevMouseFlags = m_mouseFlags;
     std::uint32_t flags = 0;

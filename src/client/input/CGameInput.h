@@ -72,6 +72,7 @@ private:
     std::array<std::int32_t, 256> m_released{};
     std::int32_t m_noKeyDown = 0;
     std::array<std::uint32_t, 3> m_lastRelease{};
+    std::array<unsigned, 3> m_seenPresses{};
     std::array<bool, 3> m_hadRelease{};
 };
 

@@ -104,12 +104,16 @@ void EventPump::Handle(const SDL_Event& e)
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         m_mouse.x = e.button.x;
         m_mouse.y = e.button.y;
-        if (e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.button == SDL_BUTTON_LEFT) {
             m_mouse.left = down;
-        else if (e.button.button == SDL_BUTTON_MIDDLE)
+            m_mouse.leftPresses += down;
+        } else if (e.button.button == SDL_BUTTON_MIDDLE) {
             m_mouse.middle = down;
-        else if (e.button.button == SDL_BUTTON_RIGHT)
+            m_mouse.middlePresses += down;
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
             m_mouse.right = down;
+            m_mouse.rightPresses += down;
+        }
         break;
     }
     case SDL_MOUSEWHEEL: {

@@ -7,6 +7,8 @@ void KeyboardState::OnKey(std::uint8_t dik, bool down)
     if (dik == 0 || !m_focused)
         return;
     m_keys[dik] = down ? 0x80 : 0;
+    if (down)
+        m_tapped[dik] = 0x80;
 }
 
 void KeyboardState::SetFocus(bool focused)
@@ -14,6 +16,7 @@ void KeyboardState::SetFocus(bool focused)
     m_focused = focused;
     if (!focused) {
         m_keys.fill(0);
+        m_tapped.fill(0);
         m_acquired = false;
     }
 }
@@ -24,11 +27,13 @@ bool KeyboardState::Acquire()
     return m_acquired;
 }
 
-bool KeyboardState::Read(Keys& keys) const
+bool KeyboardState::Read(Keys& keys)
 {
     if (!m_acquired || !m_focused)
         return false;
-    keys = m_keys;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = m_keys[i] | m_tapped[i];
+    m_tapped.fill(0);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The keyboard as the game reads it once a frame: 256 bytes by key code (DikCodes.h), 0x80 for a key
 // that is down. It is fed by the event pump's key events and behaves as a foreground keyboard device:
 // while the window has no keyboard focus the device is lost, reading fails and Acquire fails, so a key
-// that was down when the focus went never stays down.
+// that was down when the focus went never stays down. A key that goes down and up again between two
+// reads is still read as down once, so a quick tap is never lost between frames.
 #include <array>
 #include <cstdint>
 
@@ -20,13 +21,15 @@ public:
 
     // True when the keyboard is usable again (the window has the focus); reading then works.
     bool Acquire();
-    // Copies the state; false (keys untouched) while the keyboard is not acquired.
-    bool Read(Keys& keys) const;
+    // Copies the state and forgets the taps it reported; false (keys untouched) while the keyboard is
+    // not acquired.
+    bool Read(Keys& keys);
 
     bool IsDown(std::uint8_t dik) const { return m_keys[dik] != 0; }
 
 private:
     Keys m_keys{};
+    Keys m_tapped{}; // went down since the last read
     bool m_focused = false;
     bool m_acquired = false;
 };

@@ -8,6 +8,10 @@ struct MouseState {
     bool left = false;
     bool middle = false;
     bool right = false;
+    // Presses counted since the start, so a click that goes down and up between two reads is not lost.
+    unsigned leftPresses = 0;
+    unsigned middlePresses = 0;
+    unsigned rightPresses = 0;
 };
 
 } // namespace platform

@@ -108,3 +108,14 @@ TEST_F(InputFixture, APressOutsideTheClientAreaIsNotSeen)
     EXPECT_EQ(input.MousePos(), (UIPoint{900, 10}));
     EXPECT_EQ(input.ClickPos(4), (UIPoint{})) << "no right press recorded";
 }
+
+TEST_F(InputFixture, AClickBetweenTwoFramesIsSeenAsAPressThenARelease)
+{
+    mouse = {30, 30};
+    input.UpdateMouse(0);
+    mouse.leftPresses = 1; // down and up again before this frame
+    input.UpdateMouse(10);
+    EXPECT_EQ(input.MouseFlag(), MOUSE_LBCLICK | MOUSE_LBDOWN);
+    input.UpdateMouse(20);
+    EXPECT_EQ(input.MouseFlag(), MOUSE_LBCLICKED);
+}

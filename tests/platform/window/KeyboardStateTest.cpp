@@ -40,3 +40,17 @@ TEST(KeyboardState, LosingFocusDropsHeldKeysAndTheAcquisition)
     EXPECT_EQ(keys[dik::W], 0);
     EXPECT_EQ(keys[dik::S], 0);
 }
+
+TEST(KeyboardState, ATapBetweenTwoReadsIsReadAsDownOnce)
+{
+    KeyboardState kb;
+    kb.SetFocus(true);
+    kb.Acquire();
+    kb.OnKey(dik::Subtract, true);
+    kb.OnKey(dik::Subtract, false);
+    KeyboardState::Keys keys{};
+    ASSERT_TRUE(kb.Read(keys));
+    EXPECT_EQ(keys[dik::Subtract], 0x80);
+    ASSERT_TRUE(kb.Read(keys));
+    EXPECT_EQ(keys[dik::Subtract], 0);
+}

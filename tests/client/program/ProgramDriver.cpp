@@ -1,0 +1,166 @@
+#include "tests/client/program/ProgramDriver.h"
+
+#include "tools/demo/DemoData.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        // Polling a file written by another process: there is nothing to block on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+namespace {
+
+// Runs a program to its end and gives its standard output.
+std::string RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    std::string out;
+    {
+        ChildProcess child(argv, env, fds[1]);
+        close(fds[1]);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            if (left <= 0)
+                break;
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, left) <= 0)
+                break;
+            char buf[256];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            out.append(buf, std::size_t(n));
+        }
+        child.WaitExit(1000);
+    }
+    close(fds[0]);
+    return out;
+}
+
+} // namespace
+
+ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+        return;
+    if (m_server.Start(0, 0) != 0)
+        return;
+    demo::DemoOptions options;
+    options.loginPort = m_server.LoginPort();
+    options.gamePort = m_server.GamePort();
+    std::string error;
+    if (!demo::WriteDemoData(m_game, options, &error))
+        return;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    m_xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                                     "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string display;
+    for (;;) {
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        if (poll(&p, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        display += c;
+    }
+    close(fds[0]);
+    m_display = display;
+}
+
+ProgramDriver::~ProgramDriver()
+{
+    m_program.reset();
+    m_server.Stop();
+    m_xvfb.reset();
+}
+
+bool ProgramDriver::Start()
+{
+    const std::vector<std::string> env{"DISPLAY=:" + m_display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
+                                       "XDG_CONFIG_HOME=" + (m_dir / "config").string()};
+    m_program = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/env", "-C", m_game.string(), WYRMFALL_PROGRAM}, env);
+    const std::vector<std::string> xenv{"DISPLAY=:" + m_display};
+    m_window = RunForOutput({"/usr/bin/xdotool", "search", "--sync", "--name", "Ashvale"}, xenv, 15000);
+    while (!m_window.empty() && (m_window.back() == '\n' || m_window.back() == '\r'))
+        m_window.pop_back();
+    if (const auto nl = m_window.find('\n'); nl != std::string::npos)
+        m_window.resize(nl);
+    if (m_window.empty())
+        return false;
+    return Xdo({"windowfocus", "--sync", m_window});
+}
+
+bool ProgramDriver::Xdo(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"/usr/bin/xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess x(argv, {"DISPLAY=:" + m_display});
+    return x.WaitExit(10000) == 0;
+}
+
+bool ProgramDriver::Click(int x, int y)
+{
+    return Xdo({"mousemove", "--window", m_window, std::to_string(x), std::to_string(y)}) &&
+           Xdo({"mousedown", "1"}) && Xdo({"mouseup", "1"});
+}
+
+std::string ProgramDriver::Log() const
+{
+    std::ifstream in(m_game / "Log.txt", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ProgramDriver::WaitForLog(const std::string& part, int timeoutMs) const
+{
+    return WaitFor([&] { return Log().find(part) != std::string::npos; }, timeoutMs);
+}
+
+std::vector<testserver::Bytes> ProgramDriver::PacketsOf(std::uint8_t opcode) const
+{
+    std::vector<testserver::Bytes> out;
+    for (const auto& r : m_server.ReceivedPackets())
+        if (!r.payload.empty() && r.payload[0] == opcode)
+            out.push_back(r.payload);
+    return out;
+}
+
+bool ProgramDriver::WaitForPacket(std::uint8_t opcode, std::size_t count, int timeoutMs) const
+{
+    return WaitFor([&] { return PacketsOf(opcode).size() >= count; }, timeoutMs);
+}
+
+int ProgramDriver::WaitExit(int timeoutMs)
+{
+    return m_program ? m_program->WaitExit(timeoutMs) : -1;
+}
+
+bool ProgramDriver::Running()
+{
+    return m_program && m_program->WaitExit(0) == -1;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Runs the real game program in a demo data folder under its own Xvfb, against an in-process test
+// server, and drives it with xdotool. Waiting is done by polling what the program writes (Log.txt) and
+// what the server received, with time-outs.
+#include "tests/launcher/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tools/testserver/TestServer.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ProgramDriver {
+public:
+    // Starts Xvfb and the server and writes the demo data; Start then runs the program.
+    ProgramDriver();
+    ~ProgramDriver();
+
+    bool Ready() const { return !m_display.empty(); }
+    testserver::TestServer& Server() { return m_server; }
+    const std::filesystem::path& Game() const { return m_game; }
+
+    // Starts the program and waits until its window exists; false when it does not come up.
+    bool Start();
+    // Runs xdotool with the arguments against the program's window (prefixed with the window search).
+    bool Xdo(const std::vector<std::string>& args);
+    bool Key(const std::string& key) { return Xdo({"key", "--clearmodifiers", key}); }
+    bool Type(const std::string& text) { return Xdo({"type", "--delay", "20", text}); }
+    // Clicks at a point of the window's client area.
+    bool Click(int x, int y);
+
+    std::string Log() const;
+    bool WaitForLog(const std::string& part, int timeoutMs = 10000) const;
+    // Waits until the server received a packet of the opcode (count of them at least).
+    bool WaitForPacket(std::uint8_t opcode, std::size_t count = 1, int timeoutMs = 10000) const;
+    std::vector<testserver::Bytes> PacketsOf(std::uint8_t opcode) const;
+    // The program's exit status within the time-out (-1 while running).
+    int WaitExit(int timeoutMs);
+    bool Running();
+
+private:
+    TempDir m_dir;
+    std::filesystem::path m_game;
+    std::unique_ptr<ChildProcess> m_xvfb;
+    std::unique_ptr<ChildProcess> m_program;
+    std::string m_display;
+    std::string m_window;
+    testserver::TestServer m_server;
+};
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs);

@@ -1,0 +1,158 @@
+// The game program end to end: log-in, notice, server list, nation selection, character creation and
+// selection against the local test server, screenshots, and the refusals along the way.
+#include "tests/client/program/ProgramDriver.h"
+#include "tools/demo/DemoData.h"
+#include "tools/fixtures/ScreenshotReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint8_t kServerList = 0xF5, kAccountLogIn = 0xF3, kNotice = 0xF6, kVersion = 0x2B,
+                       kGameLogIn = 0x01, kNation = 0x05, kCharacterList = 0x0C, kNewCharacter = 0x02,
+                       kSelect = 0x04;
+
+// Points of the demo layouts on the 1024 x 768 view port (the creation window is centred at (122, 74)).
+struct Point {
+    int x, y;
+};
+constexpr Point kRodav{362, 360}, kCentre{512, 500}, kRaceArch{204, 160}, kClassWarrior{204, 260},
+    kStrengthPlus{408, 320}, kNameEdit{342, 588}, kCreate{222, 652};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!driver.Ready())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/setup.sh installs them)";
+    }
+
+    // Starts the program and logs in up to the server list.
+    void LogInToServerList()
+    {
+        ASSERT_TRUE(driver.Start()) << driver.Log();
+        ASSERT_TRUE(driver.WaitForPacket(kServerList)) << driver.Log();
+        ASSERT_TRUE(driver.Type("tester"));
+        ASSERT_TRUE(driver.Key("Tab"));
+        ASSERT_TRUE(driver.Type("secret"));
+        ASSERT_TRUE(driver.Key("Return"));
+        ASSERT_TRUE(driver.WaitForPacket(kAccountLogIn)) << driver.Log();
+    }
+    void ToGameServer()
+    {
+        ASSERT_TRUE(driver.WaitForPacket(kNotice)) << driver.Log();
+        ASSERT_TRUE(driver.Key("Return")); // the notice's OK: the server list shows
+        ASSERT_TRUE(driver.Key("Return")); // connect to the selected server
+        ASSERT_TRUE(driver.WaitForPacket(kGameLogIn)) << driver.Log();
+    }
+
+    // A screenshot through the program's own key; decoded pixels.
+    fixtures::ScreenshotImage Screenshot()
+    {
+        const std::size_t before = Count("Screen captured: ");
+        EXPECT_TRUE(driver.Key("KP_Subtract"));
+        EXPECT_TRUE(WaitFor([&] { return Count("Screen captured: ") > before; }, 10000)) << driver.Log();
+        const std::string log = driver.Log();
+        const std::size_t at = log.rfind("Screen captured: ") + 17;
+        const std::string name = log.substr(at, log.find('\r', at) - at);
+        fixtures::ScreenshotImage image;
+        EXPECT_TRUE(fixtures::ReadScreenshot(driver.Game() / name, image)) << name;
+        if (const char* dump = std::getenv("WF_E2E_DUMP")) {
+            std::ofstream out(fs::path(dump) / (name + ".ppm"), std::ios::binary);
+            out << "P6\n" << image.width << " " << image.height << "\n255\n";
+            out.write(reinterpret_cast<const char*>(image.rgb.data()), std::streamsize(image.rgb.size()));
+        }
+        return image;
+    }
+    std::size_t Count(const std::string& part) const
+    {
+        const std::string log = driver.Log();
+        std::size_t n = 0;
+        for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+    ProgramDriver driver;
+};
+
+int Brightness(const fixtures::ScreenshotImage& image, int x, int y)
+{
+    const std::size_t at = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3;
+    if (at + 2 >= image.rgb.size())
+        return 0;
+    return image.rgb[at] + image.rgb[at + 1] + image.rgb[at + 2];
+}
+
+bool NotBlank(const fixtures::ScreenshotImage& image)
+{
+    if (image.rgb.size() < 3)
+        return false;
+    std::size_t differing = 0;
+    for (std::size_t i = 3; i < image.rgb.size(); i += 3)
+        differing += (std::abs(int(image.rgb[i]) - int(image.rgb[0])) > 16);
+    return differing > image.rgb.size() / 300;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.gameLogInResult = 0; // no nation yet
+        s.characters[0] = {};  // the place in front is empty: creation first
+        s.characters[1] = {"Alpha", 1, 101, 7};
+    });
+    LogInToServerList();
+    const auto shot = Screenshot();
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
+    EXPECT_TRUE(NotBlank(shot));
+    ToGameServer();
+
+    // Nation selection: the Rodav button sends exactly [0x05][0x01].
+    ASSERT_TRUE(driver.Click(kRodav.x, kRodav.y));
+    ASSERT_TRUE(driver.WaitForPacket(kNation)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kNation).front(), (testserver::Bytes{0x05, 0x01}));
+
+    // Character selection with no character: the middle of the screen opens creation.
+    ASSERT_TRUE(driver.WaitForPacket(kCharacterList)) << driver.Log();
+    // The click counts once the list has arrived (the window takes no mouse before): click until the
+    // creation window's panel covers the corner of the screen it leaves dark otherwise.
+    ASSERT_TRUE(WaitFor([&] {
+        driver.Click(kCentre.x, kCentre.y);
+        return Brightness(Screenshot(), 130, 80) > Brightness(Screenshot(), 10, 10) + 20;
+    }, 10000)) << driver.Log();
+    ASSERT_TRUE(driver.Click(kRaceArch.x, kRaceArch.y));
+    ASSERT_TRUE(driver.Click(kClassWarrior.x, kClassWarrior.y));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(driver.Click(kStrengthPlus.x, kStrengthPlus.y));
+    ASSERT_TRUE(driver.Click(kNameEdit.x, kNameEdit.y));
+    ASSERT_TRUE(driver.Type("Newbie"));
+    ASSERT_TRUE(driver.Click(kCreate.x, kCreate.y));
+    ASSERT_TRUE(driver.WaitForPacket(kNewCharacter)) << driver.Log();
+    const testserver::Bytes create = driver.PacketsOf(kNewCharacter).front();
+    ASSERT_EQ(create.size(), 6u + 14u);
+    EXPECT_EQ(std::string(create.begin() + 4, create.begin() + 10), "Newbie");
+    EXPECT_EQ(create[10], 1);   // race
+    EXPECT_EQ(create[11], 101); // class, low byte first
+    EXPECT_EQ(create[15], 75);  // strength: base 65 and the ten bonus points
+
+    // Back in character selection: turn to the left place and select its character. The keys count
+    // once the list has arrived (the window takes none before).
+    ASSERT_TRUE(driver.WaitForPacket(kCharacterList, 2)) << driver.Log();
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("Left") && driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); },
+                        10000))
+        << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kSelect).size(), 1u);
+    const testserver::Bytes select = driver.PacketsOf(kSelect).front();
+    EXPECT_EQ(std::string(select.begin() + 3, select.begin() + 9), "tester");
+    EXPECT_EQ(std::string(select.begin() + 11, select.begin() + 16), "Alpha");
+    EXPECT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - name(Alpha) zone(21 -> 210)")) << driver.Log();
+    EXPECT_TRUE(driver.Running());
+}
