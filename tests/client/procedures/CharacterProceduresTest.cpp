@@ -1,0 +1,297 @@
+// Nation selection, character selection and character creation against the local test server.
+#include "R4Base/chr/CR4Chr.h"
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/ui/CR4UIButton.h"
+#include "R4Base/ui/CR4UIEdit.h"
+#include "R4Base/ui/CR4UIImage.h"
+#include "R4Base/ui/CR4UIString.h"
+#include "client/procedures/CGameProcCharacterCreate.h"
+#include "client/procedures/CGameProcCharacterSelect.h"
+#include "client/procedures/CGameProcLogIn_1298.h"
+#include "client/procedures/CGameProcMain.h"
+#include "client/procedures/CGameProcNationSelect.h"
+#include "client/procedures/CUICharacterCreate.h"
+#include "client/procedures/CUICharacterSelect.h"
+#include "client/procedures/CUINationSelectDlg.h"
+#include "tests/client/procedures/ProcedureWorld.h"
+#include "tools/demo/DemoData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CharacterFixture : ::testing::Test {
+    void SetUp() override
+    {
+        ProcLogIn = &login;
+        ProcNationSelect = &nation;
+        ProcCharacterSelect = &select;
+        ProcCharacterCreate = &create;
+        ProcMain = &play;
+        ASSERT_EQ(world.socket.Connect(&world.pump, "127.0.0.1", world.server.GamePort()), 0);
+        world.me.m_eNation = 1;
+    }
+    void TearDown() override
+    {
+        ProcLogIn = nullptr;
+        ProcNationSelect = nullptr;
+        ProcCharacterSelect = nullptr;
+        ProcCharacterCreate = nullptr;
+        ProcMain = nullptr;
+    }
+    // Makes the procedure active and initialised, as the frame loop does.
+    void Enter(CGameProcedure& p)
+    {
+        if (ActiveProcedure && ActiveProcedure != &p)
+            ActiveProcedure->Release();
+        ActiveProcedure = PreviousProcedure = &p;
+        p.Init();
+    }
+    // Runs frames, carrying out switches as the frame loop does.
+    bool Run(const std::function<bool()>& condition)
+    {
+        CGameProcedure* running = ActiveProcedure;
+        return world.RunUntil([&] {
+            if (ActiveProcedure != running) {
+                running->Release();
+                ActiveProcedure->Init();
+                running = ActiveProcedure;
+            }
+            return condition();
+        });
+    }
+
+    ProcedureWorld world;
+    CGameProcLogIn login;
+    CGameProcNationSelect nation;
+    CGameProcCharacterSelect select;
+    CGameProcCharacterCreate create;
+    CGameProcMain play;
+};
+
+} // namespace
+
+TEST_F(CharacterFixture, NationChoiceIsSentAndARefusalLetsThePlayerChooseAgain)
+{
+    world.server.Edit([](testserver::Script& s) { s.nationResult = 0; });
+    Enter(nation);
+    ASSERT_NE(nation.Window()->BtnZeDorad(), nullptr);
+    EXPECT_EQ(world.me.m_eNation, 0);
+    nation.Window()->ReceiveMessage(nation.Window()->BtnZeDorad(), UIMSG_PRESSED);
+    EXPECT_FALSE(world.ui.IsEnabled()) << "no mouse while the choice is on its way";
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    EXPECT_EQ(world.PacketsOf(0x05).back(), (testserver::Bytes{0x05, 0x02}));
+    EXPECT_EQ(world.me.m_eNation, 0);
+    EXPECT_EQ(ActiveProcedure, &nation);
+
+    world.server.Edit([](testserver::Script& s) { s.nationResult = 1; });
+    nation.Window()->ReceiveMessage(nation.Window()->BtnRodav(), UIMSG_PRESSED);
+    ASSERT_TRUE(Run([&] { return ActiveProcedure == &select; }));
+    EXPECT_EQ(world.me.m_eNation, 1);
+}
+
+TEST_F(CharacterFixture, NationAnswersOfOddShapesAreHandled)
+{
+    Enter(nation);
+    struct Case {
+        testserver::Bytes bytes;
+        int nation;
+    } cases[] = {{{0x05}, 0}, {{0x05, 7}, 0}, {{0x05, 2}, 2}};
+    for (const Case& c : cases) {
+        Packet p(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(nation.ProcessPacket(p));
+        EXPECT_EQ(world.me.m_eNation, c.nation);
+    }
+    nation.Window()->ReceiveMessage(nation.Window()->BtnBack(), UIMSG_PRESSED);
+    EXPECT_EQ(ActiveProcedure, &login);
+}
+
+TEST_F(CharacterFixture, CharacterListBuildsModelsForNamedPlaces)
+{
+    world.server.Edit([](testserver::Script& s) {
+        s.characters[0] = {"Alpha", 2, 101}; // a race-2 class outside both groups: an emptied model
+        s.characters[1] = {};
+        s.characters[2] = {"Gamma", 2, 104, 33, 1, 2, 11};
+    });
+    Enter(select);
+    EXPECT_FALSE(world.ui.IsEnabled());
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    EXPECT_EQ(select.Place(2).name, "Gamma");
+    EXPECT_EQ(select.Place(2).level, 33);
+    EXPECT_EQ(select.Place(2).zone, 11);
+    ASSERT_NE(select.Model(0), nullptr);
+    EXPECT_TRUE(select.Model(0)->JointFile().empty());
+    EXPECT_EQ(select.Model(1), nullptr);
+    ASSERT_NE(select.Model(2), nullptr);
+    EXPECT_EQ(select.Model(2)->JointFile(), "ChrSelect\\upc_ka_tu_pri.r4joint");
+    EXPECT_EQ(select.Model(2)->PlugFile(0), "ChrSelect\\wea_ka_mace.r4cplug");
+}
+
+TEST_F(CharacterFixture, TurningSelectsTheSideAndIgnoresPressesWhileTurning)
+{
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    CUICharacterSelect* w = select.Window();
+    w->HandleKeyDown(0xCB); // left: turn to place 2
+    EXPECT_EQ(select.TurnStateValue(), CGameProcCharacterSelect::TURNING);
+    EXPECT_EQ(select.TargetPlace(), 2);
+    EXPECT_EQ(CharacterSlotIndex, 1);
+    w->HandleKeyDown(0xCD); // right while turning: nothing
+    EXPECT_EQ(select.TargetPlace(), 2);
+    FrameTime = 0.05f;
+    ASSERT_TRUE(Run([&] { return select.TurnStateValue() == CGameProcCharacterSelect::STILL; }));
+    EXPECT_EQ(select.CurrentPlace(), 2);
+    w->HandleKeyDown(0xCB); // left on place 2: nothing
+    EXPECT_EQ(select.TurnStateValue(), CGameProcCharacterSelect::STILL);
+    w->HandleKeyDown(0xCD); // right on place 2: back to the centre
+    EXPECT_EQ(select.TargetPlace(), 1);
+    EXPECT_EQ(CharacterSlotIndex, 0);
+    ASSERT_TRUE(Run([&] { return select.TurnStateValue() == CGameProcCharacterSelect::STILL; }));
+    EXPECT_EQ(select.Eye(), (__Vector3{0, -0.2f, 7.4f}));
+    FrameTime = 0.0f;
+}
+
+TEST_F(CharacterFixture, SelectionGoesToPlayOrEndsOnARefusal)
+{
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    select.CharacterSelectOrCreate();
+    EXPECT_FALSE(world.ui.IsEnabled());
+    ASSERT_TRUE(Run([&] { return ActiveProcedure == &play; }));
+    const auto sent = world.PacketsOf(0x04);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(world.me.m_szName, "Alpha");
+    EXPECT_EQ(world.me.m_iZone, 210);
+    EXPECT_TRUE(world.log.Has("MsgSend_CharacterSelect - name(Alpha) zone(21)"));
+
+    play.Release();
+    world.server.Edit([](testserver::Script& s) { s.selectResult = 0; });
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    select.CharacterSelectOrCreate();
+    ASSERT_TRUE(Run([&] { return !world.BoxText().empty(); }));
+    EXPECT_EQ(world.BoxText(), demo::DemoText(6066));
+    EXPECT_EQ(world.boxes.FocusedBox()->Behavior(), CUIMessageBox::BEHAVIOR_EXIT);
+    EXPECT_TRUE(world.ui.IsEnabled());
+    EXPECT_EQ(ActiveProcedure, &select);
+}
+
+TEST_F(CharacterFixture, DeletingTheLastCharacterGoesToNationSelection)
+{
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    for (auto bytes : {testserver::TestServer::CharacterDeleted(1, 7), testserver::TestServer::CharacterDeleted(0, 0)}) {
+        Packet p(bytes.data(), bytes.size());
+        EXPECT_TRUE(select.ProcessPacket(p));
+        EXPECT_NE(select.Model(0), nullptr);
+    }
+    auto last = testserver::TestServer::CharacterDeleted(1, 0);
+    Packet p(last.data(), last.size());
+    select.ProcessPacket(p);
+    EXPECT_EQ(select.Model(0), nullptr);
+    EXPECT_EQ(ActiveProcedure, &nation);
+}
+
+TEST_F(CharacterFixture, CreationChecksTheChoiceAndSendsOnePacket)
+{
+    world.me.m_eNation = 2;
+    Enter(create);
+    CUICharacterCreate* w = create.Window();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->NameEdit(), nullptr);
+    auto press = [&](const std::string& id) {
+        for (CR4UIBase* c : w->Children())
+            if (c->ID() == id)
+                return w->ReceiveMessage(c, UIMSG_PRESSED);
+        ADD_FAILURE() << id;
+        return false;
+    };
+    auto errorFor = [&](int code) { return demo::DemoText(code); };
+
+    // The window's own checks, in their order.
+    w->NameEdit()->SetString("");
+    EXPECT_FALSE(press("btn_create"));
+    EXPECT_EQ(world.BoxText(), errorFor(1905));
+    w->NameEdit()->SetString("Hero_1");
+    EXPECT_FALSE(press("btn_create"));
+    EXPECT_EQ(world.BoxText(), errorFor(1908));
+    press("btn_race_el_rm");
+    EXPECT_EQ(world.me.m_eRace, 12);
+    EXPECT_FALSE(press("btn_create"));
+    EXPECT_EQ(world.BoxText(), errorFor(1904));
+    press("btn_class_priest");
+    EXPECT_EQ(world.me.m_eClass, 204);
+    EXPECT_EQ(w->BonusPoints(), 10);
+    EXPECT_FALSE(press("btn_create"));
+    EXPECT_EQ(world.BoxText(), errorFor(1913));
+
+    // Points: minus at the base value does nothing; plus spends; choosing again resets.
+    const int baseInt = world.me.m_iIntelligence;
+    press("btn_int_left");
+    EXPECT_EQ(world.me.m_iIntelligence, baseInt);
+    for (int i = 0; i < 12; ++i)
+        press("btn_int_right");
+    EXPECT_EQ(world.me.m_iIntelligence, baseInt + 10);
+    EXPECT_EQ(w->BonusPoints(), 0);
+    press("btn_int_left");
+    EXPECT_EQ(w->BonusPoints(), 1);
+    press("btn_class_mage");
+    EXPECT_EQ(w->BonusPoints(), 10);
+    press("btn_class_priest");
+    for (int i = 0; i < 10; ++i)
+        press("btn_str_right");
+
+    for (int i = 0; i < 6; ++i)
+        press("btn_face_right");
+    EXPECT_EQ(world.me.m_iFace, 3);
+    for (int i = 0; i < 6; ++i)
+        press("btn_hair_right");
+    EXPECT_EQ(world.me.m_iHair, 2);
+
+    w->NameEdit()->SetString("Bad name");
+    EXPECT_FALSE(press("btn_create"));
+    EXPECT_EQ(world.BoxText(), errorFor(1906));
+
+    CharacterSlotIndex = 2;
+    w->NameEdit()->SetString("Hero_1");
+    EXPECT_TRUE(press("btn_create"));
+    ASSERT_TRUE(world.server.WaitForPackets(1));
+    ASSERT_TRUE(Run([&] { return !world.PacketsOf(0x02).empty(); }));
+    const auto sent = world.PacketsOf(0x02).front();
+    ASSERT_EQ(sent.size(), 6u + 14u);
+    EXPECT_EQ(sent[1], 2);
+    EXPECT_EQ(sent[10], 12);
+    EXPECT_EQ(sent[11], 0xCC);
+    EXPECT_EQ(sent[12], 0x00);
+    EXPECT_EQ(sent[13], 3);
+    EXPECT_EQ(sent[14], 2);
+    ASSERT_TRUE(Run([&] { return ActiveProcedure == &select; }));
+}
+
+TEST_F(CharacterFixture, ServerCreationErrorsShowTheirText)
+{
+    struct Case {
+        std::uint8_t code;
+        int text;
+    } cases[] = {{3, 1912}, {11, 1915}};
+    Enter(create);
+    for (const Case& c : cases) {
+        testserver::Bytes answer{0x02, c.code};
+        Packet p(answer.data(), answer.size());
+        EXPECT_TRUE(create.ProcessPacket(p));
+        EXPECT_EQ(world.BoxText(), demo::DemoText(c.text));
+        EXPECT_EQ(ActiveProcedure, &create);
+    }
+}
+
+TEST_F(CharacterFixture, RaceButtonsOfferOnlyTheirClasses)
+{
+    Enter(create);
+    CUICharacterCreate* w = create.Window();
+    w->ReceiveMessage(w->RaceButton(1), UIMSG_PRESSED); // Rodav race 2: rogue and priest
+    const bool visible[4] = {false, true, false, true};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w->ClassButton(i)->IsVisible(), visible[i]) << i;
+        EXPECT_EQ(w->ClassImage(i)->IsVisible(), !visible[i]) << i;
+    }
+}
