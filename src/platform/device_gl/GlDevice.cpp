@@ -1,5 +1,6 @@
 #include "platform/device_gl/GlDevice.h"
 
+#include "platform/device/ThirdPartyAllocationScope.h"
 #include "platform/device_gl/GlCheck.h"
 #include "platform/device_gl/GlTexture.h"
 
@@ -21,6 +22,9 @@ std::unique_ptr<GlDevice> GlDevice::Create(const GlDeviceConfig& config, std::st
 }
 
 bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
+    // The window system and the driver keep process-long allocations from their first use.
+    ThirdPartyAllocationScope driver;
+    LeakyDriverLoaded() = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -105,6 +109,7 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
 }
 
 GlDevice::~GlDevice() {
+    ThirdPartyAllocationScope driver; // the driver's teardown
     if (context_) {
         for (auto& p : programs_)
             glDeleteProgram(p.second->id);
@@ -198,6 +203,7 @@ DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32
 }
 
 DeviceResult GlDevice::Present() {
+    ThirdPartyAllocationScope driver; // the window system's buffer swap
     if (InScene())
         return DeviceResult::InvalidCall;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

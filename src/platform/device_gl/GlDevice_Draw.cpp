@@ -1,6 +1,7 @@
 // State translation and drawing of the OpenGL device.
 #include "platform/device_gl/GlDevice.h"
 
+#include "platform/device/ThirdPartyAllocationScope.h"
 #include "platform/device_gl/GlCheck.h"
 #include "platform/device_gl/GlTexture.h"
 #include "platform/device_gl/ShaderGenerator.h"
@@ -230,6 +231,7 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
     if (it != programs_.end())
         return it->second.get();
     auto p = std::make_unique<Program>();
+    ThirdPartyAllocationScope compiler; // the driver's shader compiler caches for the whole run
     const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderGenerator::VertexSource(key));
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderGenerator::FragmentSource(key));
     if (vs && fs) {

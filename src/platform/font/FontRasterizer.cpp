@@ -1,5 +1,7 @@
 #include "platform/font/FontRasterizer.h"
 
+#include "platform/device/ThirdPartyAllocationScope.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -32,6 +34,31 @@ std::string AsciiLower(std::string s) {
     for (char& c : s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// The installed font file fontconfig picks for a family, weight and slant.
+bool MatchFont(const std::string& family, bool bold, bool italic, std::string& file, int& index, int& weight, int& slant) {
+    // fontconfig loads its configuration once and keeps it for the whole run.
+    wf::ThirdPartyAllocationScope fontconfig;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* path = nullptr;
+    FcPatternGetString(match, FC_FILE, 0, &path);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    file = path ? reinterpret_cast<const char*>(path) : "";
+    FcPatternDestroy(match);
+    return !file.empty();
 }
 
 } // namespace
@@ -93,8 +120,6 @@ std::unique_ptr<FontRasterizer> FontRasterizer::Create(const std::string& faceNa
                                                        bool italic) {
     if (emPixels <= 0 || emPixels > 1024)
         return nullptr;
-    std::unique_ptr<FontRasterizer> r(new FontRasterizer());
-    r->impl_ = std::make_unique<Impl>();
     {
         std::lock_guard<std::mutex> lock(LibraryMutex());
         if (!Library() && FT_Init_FreeType(&Library()) != 0) {
@@ -103,28 +128,14 @@ std::unique_ptr<FontRasterizer> FontRasterizer::Create(const std::string& faceNa
         }
         ++LibraryUsers();
     }
+    // From here the object holds one use of the library, which its destructor gives back.
+    std::unique_ptr<FontRasterizer> r(new FontRasterizer());
+    r->impl_ = std::make_unique<Impl>();
 
-    const std::string family = SubstituteFamily(faceName);
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return nullptr; // the destructor gives the library back
-    FcChar8* file = nullptr;
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    r->file_ = file ? reinterpret_cast<const char*>(file) : "";
-    FcPatternDestroy(match);
-    if (r->file_.empty() || FT_New_Face(Library(), r->file_.c_str(), index, &r->impl_->face) != 0) {
+    if (!MatchFont(SubstituteFamily(faceName), bold, italic, r->file_, index, weight, slant))
+        return nullptr; // the destructor gives the library back
+    if (FT_New_Face(Library(), r->file_.c_str(), index, &r->impl_->face) != 0) {
         r->impl_->face = nullptr;
         return nullptr;
     }

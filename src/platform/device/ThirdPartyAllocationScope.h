@@ -1,0 +1,39 @@
+// Marks a stretch of calls into a system library (the GL driver, fontconfig) whose one-time, process-long
+// allocations are never freed by that library. Under the leak checker they are not reported; elsewhere
+// the scope does nothing. Our own allocations never belong inside one.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WF_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WF_LEAK_CHECKER 1
+#endif
+#endif
+
+#ifdef WF_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace wf {
+
+// Set once a library is in use whose teardown leaves blocks behind on its own threads, where no scope
+// can mark them (the GL driver). Test programs read it to skip the leak check at exit of such a run.
+inline bool& LeakyDriverLoaded() {
+    static bool loaded = false;
+    return loaded;
+}
+
+class ThirdPartyAllocationScope {
+public:
+#ifdef WF_LEAK_CHECKER
+    ThirdPartyAllocationScope() { __lsan_disable(); }
+    ~ThirdPartyAllocationScope() { __lsan_enable(); }
+#else
+    ThirdPartyAllocationScope() = default;
+#endif
+    ThirdPartyAllocationScope(const ThirdPartyAllocationScope&) = delete;
+    ThirdPartyAllocationScope& operator=(const ThirdPartyAllocationScope&) = delete;
+};
+
+} // namespace wf
