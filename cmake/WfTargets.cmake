@@ -6,6 +6,8 @@
 #  wf_test(NAME <target> [DIR <dir>] [THREADED] DEPS ...)
 #     A GoogleTest program of every *.cpp in DIR, registered with CTest. THREADED suites (worker threads
 #     of their own) are also run under ThreadSanitizer by scripts/test.sh (label wf_tsan).
+#  wf_program(NAME <target> SOURCES ... DEPS ...)
+#     An executable (the programs and the tools' command-line front ends), built when WF_BUILD_PROGRAMS is on.
 #  wf_bench(NAME <target> SOURCES ... DEPS ...)
 #  wf_fuzz(NAME <target> SOURCES ... DEPS ...)
 
@@ -58,6 +60,17 @@ function(wf_test)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "$<IF:$<BOOL:${T_THREADED}>,wf_tsan,wf>"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+function(wf_program)
+  cmake_parse_arguments(P "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(NOT WF_BUILD_PROGRAMS)
+    return()
+  endif()
+  add_executable(${P_NAME} ${P_SOURCES})
+  target_link_libraries(${P_NAME} PRIVATE wf_includes ${P_DEPS})
+  wf_warnings(${P_NAME})
+  wf_sanitize(${P_NAME})
 endfunction()
 
 function(wf_bench)
