@@ -2,6 +2,7 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Dbcs.h"
+#include "platform/device/StateSaver.h"
 #include "platform/font/FontRasterizer.h"
 
 #include <algorithm>
@@ -291,20 +292,12 @@ DeviceResult CDFont::Draw(float x, float y, std::uint32_t argb, std::uint32_t fl
     }
 
     RenderDevice& d = *m_pd3dDevice;
-    const std::uint32_t alphaBlend = d.GetRenderState(RenderState::AlphaBlendEnable);
-    const std::uint32_t srcBlend = d.GetRenderState(RenderState::SrcBlend);
-    const std::uint32_t destBlend = d.GetRenderState(RenderState::DestBlend);
-    const std::uint32_t zEnable = d.GetRenderState(RenderState::ZEnable);
-    const std::uint32_t fog = d.GetRenderState(RenderState::FogEnable);
-    const std::uint32_t colorOp = d.GetTextureStageState(0, TextureStageState::ColorOp);
-    const std::uint32_t colorArg1 = d.GetTextureStageState(0, TextureStageState::ColorArg1);
-    const std::uint32_t colorArg2 = d.GetTextureStageState(0, TextureStageState::ColorArg2);
-    const std::uint32_t alphaOp = d.GetTextureStageState(0, TextureStageState::AlphaOp);
-    const std::uint32_t alphaArg1 = d.GetTextureStageState(0, TextureStageState::AlphaArg1);
-    const std::uint32_t alphaArg2 = d.GetTextureStageState(0, TextureStageState::AlphaArg2);
-    const std::uint32_t mipFilter = d.GetSamplerState(0, SamplerState::MipFilter);
-    const std::uint32_t minFilter = d.GetSamplerState(0, SamplerState::MinFilter);
-
+    StateSaver saved(d,
+                     {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
+                      RenderState::FogEnable},
+                     {{0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1}, {0, TextureStageState::ColorArg2},
+                      {0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}, {0, TextureStageState::AlphaArg2}},
+                     {{0, SamplerState::MipFilter}, {0, SamplerState::MinFilter}});
     d.SetRenderState(RenderState::AlphaBlendEnable, 1);
     d.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
     d.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
@@ -326,18 +319,6 @@ DeviceResult CDFont::Draw(float x, float y, std::uint32_t argb, std::uint32_t fl
     const DeviceResult result =
         d.DrawPrimitive(PrimitiveType::TriangleList, 0, static_cast<std::uint32_t>(m_iPrimitiveCount));
 
-    d.SetRenderState(RenderState::AlphaBlendEnable, alphaBlend);
-    d.SetRenderState(RenderState::SrcBlend, srcBlend);
-    d.SetRenderState(RenderState::DestBlend, destBlend);
-    d.SetRenderState(RenderState::ZEnable, zEnable);
-    d.SetRenderState(RenderState::FogEnable, fog);
-    d.SetTextureStageState(0, TextureStageState::ColorOp, colorOp);
-    d.SetTextureStageState(0, TextureStageState::ColorArg1, colorArg1);
-    d.SetTextureStageState(0, TextureStageState::ColorArg2, colorArg2);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, alphaOp);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, alphaArg1);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, alphaArg2);
-    d.SetSamplerState(0, SamplerState::MipFilter, mipFilter);
-    d.SetSamplerState(0, SamplerState::MinFilter, minFilter);
+    saved.Restore();
     return result;
 }

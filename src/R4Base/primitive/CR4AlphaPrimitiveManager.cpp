@@ -2,6 +2,7 @@
 
 #include "R4Base/engine/EngineGlobals.h"
 #include "platform/device/RenderDevice.h"
+#include "platform/device/StateSaver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,23 +35,24 @@ void CR4AlphaPrimitiveManager::Render()
     std::sort(s_pSorted, s_pSorted + s_nCount,
               [](const __AlphaPrimitive* a, const __AlphaPrimitive* b) { return a->fCameraDistance > b->fCameraDistance; });
 
-    const uint32_t alphaBlend = dev->GetRenderState(RenderState::AlphaBlendEnable);
-    const uint32_t fog = dev->GetRenderState(RenderState::FogEnable);
-    const uint32_t cull = dev->GetRenderState(RenderState::CullMode);
-    const uint32_t lighting = dev->GetRenderState(RenderState::Lighting);
-    const uint32_t zWrite = dev->GetRenderState(RenderState::ZWriteEnable);
-    const uint32_t zTest = dev->GetRenderState(RenderState::ZEnable);
-    const uint32_t srcBlend = dev->GetRenderState(RenderState::SrcBlend);
-    const uint32_t destBlend = dev->GetRenderState(RenderState::DestBlend);
-    const uint32_t alphaOp = dev->GetTextureStageState(0, TextureStageState::AlphaOp);
-    const uint32_t alphaArg1 = dev->GetTextureStageState(0, TextureStageState::AlphaArg1);
-    const uint32_t alphaArg2 = dev->GetTextureStageState(0, TextureStageState::AlphaArg2);
-    const uint32_t colorOp = dev->GetTextureStageState(0, TextureStageState::ColorOp);
-    const uint32_t colorArg1 = dev->GetTextureStageState(0, TextureStageState::ColorArg1);
-    const uint32_t colorArg2 = dev->GetTextureStageState(0, TextureStageState::ColorArg2);
-    const uint32_t mipFilter = dev->GetSamplerState(0, SamplerState::MipFilter);
-    const uint32_t addressU = dev->GetSamplerState(0, SamplerState::AddressU);
-    const uint32_t addressV = dev->GetSamplerState(0, SamplerState::AddressV);
+    StateSaver saved(*dev,
+                     {RenderState::AlphaBlendEnable, RenderState::FogEnable, RenderState::CullMode, RenderState::Lighting,
+                      RenderState::ZWriteEnable, RenderState::ZEnable, RenderState::SrcBlend, RenderState::DestBlend},
+                     {{0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}, {0, TextureStageState::AlphaArg2},
+                      {0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1}, {0, TextureStageState::ColorArg2}},
+                     {{0, SamplerState::MipFilter}, {0, SamplerState::AddressU}, {0, SamplerState::AddressV}});
+    const uint32_t alphaBlend = saved.Saved(RenderState::AlphaBlendEnable);
+    const uint32_t fog = saved.Saved(RenderState::FogEnable);
+    const uint32_t cull = saved.Saved(RenderState::CullMode);
+    const uint32_t lighting = saved.Saved(RenderState::Lighting);
+    const uint32_t zWrite = saved.Saved(RenderState::ZWriteEnable);
+    const uint32_t zTest = saved.Saved(RenderState::ZEnable);
+    const uint32_t alphaOp = saved.Saved(0, TextureStageState::AlphaOp);
+    const uint32_t alphaArg1 = saved.Saved(0, TextureStageState::AlphaArg1);
+    const uint32_t alphaArg2 = saved.Saved(0, TextureStageState::AlphaArg2);
+    const uint32_t mipFilter = saved.Saved(0, SamplerState::MipFilter);
+    const uint32_t addressU = saved.Saved(0, SamplerState::AddressU);
+    const uint32_t addressV = saved.Saved(0, SamplerState::AddressV);
 
     if (!alphaBlend)
         dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
@@ -116,24 +118,7 @@ void CR4AlphaPrimitiveManager::Render()
         }
     }
     s_nCount = 0;
-
-    dev->SetRenderState(RenderState::AlphaBlendEnable, alphaBlend);
-    dev->SetRenderState(RenderState::FogEnable, fog);
-    dev->SetRenderState(RenderState::CullMode, cull);
-    dev->SetRenderState(RenderState::Lighting, lighting);
-    dev->SetRenderState(RenderState::ZWriteEnable, zWrite);
-    dev->SetRenderState(RenderState::ZEnable, zTest);
-    dev->SetRenderState(RenderState::SrcBlend, srcBlend);
-    dev->SetRenderState(RenderState::DestBlend, destBlend);
-    dev->SetTextureStageState(0, TextureStageState::AlphaOp, alphaOp);
-    dev->SetTextureStageState(0, TextureStageState::AlphaArg1, alphaArg1);
-    dev->SetTextureStageState(0, TextureStageState::AlphaArg2, alphaArg2);
-    dev->SetTextureStageState(0, TextureStageState::ColorOp, colorOp);
-    dev->SetTextureStageState(0, TextureStageState::ColorArg1, colorArg1);
-    dev->SetTextureStageState(0, TextureStageState::ColorArg2, colorArg2);
-    dev->SetSamplerState(0, SamplerState::MipFilter, mipFilter);
-    dev->SetSamplerState(0, SamplerState::AddressU, addressU);
-    dev->SetSamplerState(0, SamplerState::AddressV, addressV);
+    saved.Restore();
 }
 
 void DrawScreenRectLines(const std::int32_t rect[4], std::uint32_t argb)
@@ -150,15 +135,11 @@ void DrawScreenRectLines(const std::int32_t rect[4], std::uint32_t argb)
     const Vertex v[5] = {{l, t, 0.9f, 1.0f, argb}, {r, t, 0.9f, 1.0f, argb}, {r, b, 0.9f, 1.0f, argb},
                          {l, b, 0.9f, 1.0f, argb}, {l, t, 0.9f, 1.0f, argb}};
 
-    const uint32_t zTest = dev->GetRenderState(RenderState::ZEnable);
-    const uint32_t fog = dev->GetRenderState(RenderState::FogEnable);
-    const uint32_t alphaBlend = dev->GetRenderState(RenderState::AlphaBlendEnable);
-    const uint32_t srcBlend = dev->GetRenderState(RenderState::SrcBlend);
-    const uint32_t destBlend = dev->GetRenderState(RenderState::DestBlend);
-    const uint32_t colorOp = dev->GetTextureStageState(0, TextureStageState::ColorOp);
-    const uint32_t colorArg1 = dev->GetTextureStageState(0, TextureStageState::ColorArg1);
-    const uint32_t alphaOp = dev->GetTextureStageState(0, TextureStageState::AlphaOp);
-    const uint32_t alphaArg1 = dev->GetTextureStageState(0, TextureStageState::AlphaArg1);
+    StateSaver saved(*dev,
+                     {RenderState::ZEnable, RenderState::FogEnable, RenderState::AlphaBlendEnable, RenderState::SrcBlend,
+                      RenderState::DestBlend},
+                     {{0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1}, {0, TextureStageState::AlphaOp},
+                      {0, TextureStageState::AlphaArg1}});
     const uint32_t fvf = dev->GetFVF();
 
     dev->SetRenderState(RenderState::ZEnable, ZBuffer::Off);
@@ -172,15 +153,6 @@ void DrawScreenRectLines(const std::int32_t rect[4], std::uint32_t argb)
     dev->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Diffuse);
     dev->SetFVF(Fvf::XyzRhw | Fvf::Diffuse);
     dev->DrawPrimitiveUP(PrimitiveType::LineStrip, 4, v, sizeof(Vertex));
-
-    dev->SetRenderState(RenderState::ZEnable, zTest);
-    dev->SetRenderState(RenderState::FogEnable, fog);
-    dev->SetRenderState(RenderState::AlphaBlendEnable, alphaBlend);
-    dev->SetRenderState(RenderState::SrcBlend, srcBlend);
-    dev->SetRenderState(RenderState::DestBlend, destBlend);
-    dev->SetTextureStageState(0, TextureStageState::ColorOp, colorOp);
-    dev->SetTextureStageState(0, TextureStageState::ColorArg1, colorArg1);
-    dev->SetTextureStageState(0, TextureStageState::AlphaOp, alphaOp);
-    dev->SetTextureStageState(0, TextureStageState::AlphaArg1, alphaArg1);
+    saved.Restore();
     dev->SetFVF(fvf);
 }

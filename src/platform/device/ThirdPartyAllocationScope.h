@@ -30,7 +30,8 @@ public:
     ThirdPartyAllocationScope() { __lsan_disable(); }
     ~ThirdPartyAllocationScope() { __lsan_enable(); }
 #else
-    ThirdPartyAllocationScope() = default;
+    ThirdPartyAllocationScope() {} // user-provided, so a scope object never reads as unused
+    ~ThirdPartyAllocationScope() {}
 #endif
     ThirdPartyAllocationScope(const ThirdPartyAllocationScope&) = delete;
     ThirdPartyAllocationScope& operator=(const ThirdPartyAllocationScope&) = delete;
