@@ -3,6 +3,7 @@
 // offscreen driver, OpenAL to its null output, and the settings store to a private folder of this process,
 // removed at exit.
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,10 +34,40 @@ void SetHeadlessDefaults()
     }
 }
 
+// Leak checking covers our code, not the system libraries behind the window, the OpenGL driver and the
+// fonts: their caches live until exit by design. The Mesa driver is unloaded before the leak check runs,
+// which would leave its allocations without a module name to suppress them by; loading it here first,
+// never to be unloaded, keeps its name on them.
+void PinSystemLibraries()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
+    for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                            "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+#endif
+}
+
 } // namespace
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libfreetype.so\n"
+           "leak:libSDL2\n"
+           "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libglapi.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri.so\n"
+           "leak:libLLVM\n";
+}
 
 int main(int argc, char** argv)
 {
+    PinSystemLibraries();
     SetHeadlessDefaults();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
