@@ -17,13 +17,6 @@
 
 namespace wf {
 
-// Set once a library is in use whose teardown leaves blocks behind on its own threads, where no scope
-// can mark them (the GL driver). Test programs read it to skip the leak check at exit of such a run.
-inline bool& LeakyDriverLoaded() {
-    static bool loaded = false;
-    return loaded;
-}
-
 class ThirdPartyAllocationScope {
 public:
 #ifdef WF_LEAK_CHECKER

@@ -24,7 +24,6 @@ std::unique_ptr<GlDevice> GlDevice::Create(const GlDeviceConfig& config, std::st
 bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     // The window system and the driver keep process-long allocations from their first use.
     ThirdPartyAllocationScope driver;
-    LeakyDriverLoaded() = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("SDL video: ") + SDL_GetError();
         return false;

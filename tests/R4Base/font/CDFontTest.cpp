@@ -3,7 +3,6 @@
 #include "platform/device/MemoryTexture.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/device_gl/GlDevice.h"
-#include "tests/support/DriverLeakPolicy.h"
 #include "platform/font/FontRasterizer.h"
 
 #include <gtest/gtest.h>

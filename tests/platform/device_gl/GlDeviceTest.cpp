@@ -1,7 +1,6 @@
 // Pixel tests of the OpenGL device: small scenes rendered headless and read back. A missing GL context is
 // a failure, never a skip.
 #include "platform/device_gl/GlDevice.h"
-#include "tests/support/DriverLeakPolicy.h"
 
 #include <gtest/gtest.h>
 
