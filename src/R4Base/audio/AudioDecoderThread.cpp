@@ -17,19 +17,7 @@ void AudioDecoderThread::Post(DecoderRequest request)
 
 void AudioDecoderThread::Run()
 {
-    auto deadline = std::chrono::steady_clock::now();
-    for (;;) {
-        deadline += TickInterval;
-        {
-            std::unique_lock lock(m_mutex);
-            if (!WaitForTick(lock, deadline))
-                break;
-        }
-        Tick();
-        std::lock_guard lock(m_mutex);
-        if (!m_running)
-            break;
-    }
+    RunTicks([this] { Tick(); });
     m_table.clear();
     m_local.clear();
 }

@@ -69,22 +69,12 @@ void AudioThread::Run()
 {
     float previous = GetTimeSeconds();
     AttachDecoder(true);
-    auto deadline = std::chrono::steady_clock::now();
-    for (;;) {
-        deadline += TickInterval;
-        {
-            std::unique_lock lock(m_mutex);
-            if (!WaitForTick(lock, deadline))
-                break;
-        }
+    RunTicks([&] {
         ExecuteRequests();
         const float now = GetTimeSeconds();
         Advance(now - previous);
         previous = now;
-        std::lock_guard lock(m_mutex);
-        if (!m_running)
-            break;
-    }
+    });
     StopDecoder();
     m_scratch = AudioChunk{};
     m_active.clear();

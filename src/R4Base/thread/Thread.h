@@ -56,6 +56,26 @@ protected:
     // is already set, then clears it. Returns m_running; on false the body leaves.
     bool WaitForTick(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point deadline);
 
+    // The body's loop on the fixed 20 ms grid: waits for each deadline (WaitForTick), calls work()
+    // outside the lock, and returns once a stop was asked, before or after the work.
+    template <typename Work>
+    void RunTicks(Work&& work)
+    {
+        auto deadline = std::chrono::steady_clock::now();
+        for (;;) {
+            deadline += TickInterval;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!WaitForTick(lock, deadline))
+                    return;
+            }
+            work();
+            std::lock_guard lock(m_mutex);
+            if (!m_running)
+                return;
+        }
+    }
+
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
     std::thread m_thread;

@@ -1,34 +1,22 @@
 #include "R4Base/texts/Texts.h"
 
-#include "R4Base/tables/GameTables.h"
 #include "tests/support/LogCapture.h"
-#include "tools/fixtures/TableWriter.h"
+#include "tests/support/ScopedTextsTable.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Puts a texts table written by the fixture writer in place for one test.
+// Every test sees the same texts table.
 class TextsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fixtures::TableWriter w({6, 7});
-        w.Row({std::int64_t{10}, std::string("Level {}")});
-        w.Row({std::int64_t{11}, std::string("{} of {}")});
-        w.Row({std::int64_t{12}, std::string("No placeholders {{literal}}")});
-        w.Row({std::int64_t{13}, std::string("{:d}")});
-        w.Row({std::int64_t{3016}, std::string("{} has {} points")});
-        w.Row({std::int64_t{1201}, std::string("{}: {} and {}")});
-        w.Row({std::int64_t{0xFFFFFFF0u}, std::string("high")});
-        const std::string stored = w.Stored();
-        ASSERT_TRUE(m_tables.Texts.LoadFromStoredBytes(stored.data(), stored.size(), "texts"));
-        m_previous = SetGameTables(&m_tables);
-    }
-    void TearDown() override { SetGameTables(m_previous); }
-
-    GameTables m_tables;
-    GameTables* m_previous = nullptr;
+    ScopedTextsTable m_texts{{{10, "Level {}"},
+                              {11, "{} of {}"},
+                              {12, "No placeholders {{literal}}"},
+                              {13, "{:d}"},
+                              {3016, "{} has {} points"},
+                              {1201, "{}: {} and {}"},
+                              {0xFFFFFFF0u, "high"}}};
 };
 
 } // namespace

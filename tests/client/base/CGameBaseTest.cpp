@@ -1,7 +1,6 @@
 #include "client/base/CGameBase.h"
 
-#include "R4Base/tables/GameTables.h"
-#include "tools/fixtures/TableWriter.h"
+#include "tests/support/ScopedTextsTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +9,15 @@ namespace {
 // A texts table whose text n reads "T<n>", so each lookup shows which number it took.
 class GameBaseTexts : public ::testing::Test {
 protected:
-    void SetUp() override
+    static std::vector<std::pair<std::uint32_t, std::string>> Numbered()
     {
-        fixtures::TableWriter w({6, 7});
-        for (int id : {1304, 1309, 1315, 1401, 1404, 1409, 1410, 1417, 1420, 1421, 2501, 2503, 2506, 2514, 2530,
-                       3103, 3602, 3604, 3605, 3608})
-            w.Row({std::int64_t{id}, "T" + std::to_string(id)});
-        const std::string stored = w.Stored();
-        ASSERT_TRUE(m_tables.Texts.LoadFromStoredBytes(stored.data(), stored.size(), "texts"));
-        m_previous = SetGameTables(&m_tables);
+        std::vector<std::pair<std::uint32_t, std::string>> texts;
+        for (std::uint32_t id : {1304, 1309, 1315, 1401, 1404, 1409, 1410, 1417, 1420, 1421, 2501, 2503, 2506, 2514,
+                                 2530, 3103, 3602, 3604, 3605, 3608})
+            texts.emplace_back(id, "T" + std::to_string(id));
+        return texts;
     }
-    void TearDown() override { SetGameTables(m_previous); }
-
-    GameTables m_tables;
-    GameTables* m_previous = nullptr;
+    ScopedTextsTable m_texts{Numbered()};
 };
 
 } // namespace
