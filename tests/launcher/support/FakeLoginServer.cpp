@@ -2,6 +2,8 @@
 
 #include "platform/net/TcpListener.h"
 
+#include <algorithm>
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,11 +91,16 @@ void FakeLoginServer::Run(int listenFd)
 
 FakeLoginServer::Bytes FakeLoginServer::Frame(const Bytes& payload)
 {
-    Bytes b{0xAA, 0x55};
-    PutI16(b, static_cast<int>(payload.size()));
-    b.insert(b.end(), payload.begin(), payload.end());
-    b.push_back(0x55);
-    b.push_back(0xAA);
+    // Sized once and filled in place (appending after a short initialiser trips a false GCC 12 warning).
+    const std::size_t n = payload.size();
+    Bytes b(n + 6);
+    b[0] = 0xAA;
+    b[1] = 0x55;
+    b[2] = static_cast<std::uint8_t>(n & 0xFF);
+    b[3] = static_cast<std::uint8_t>((n >> 8) & 0xFF);
+    std::copy(payload.begin(), payload.end(), b.begin() + 4);
+    b[n + 4] = 0x55;
+    b[n + 5] = 0xAA;
     return b;
 }
 
