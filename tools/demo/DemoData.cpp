@@ -27,6 +27,7 @@ const std::map<int, std::string>& Texts()
 {
     static const std::map<int, std::string> texts = {
         {1201, "Level {} {} {}"},
+        {1417, "Priest"}, {1418, "Rogue"}, {1420, "Warrior"}, {1421, "Mage"},
         {1202, "Empty place: click to create a character"},
         {1501, "Deleting characters is not available here."},
         {1502, "Do you want to quit?"},

@@ -69,6 +69,12 @@ void WndProcMain(const platform::WindowEvent& event)
     case Kind::Close:
         Close(event.alt);
         break;
+    case Kind::Quit:
+        // The system's request is not the player's click: it ends the program also during play.
+        if (GameSocket)
+            GameSocket->Disconnect();
+        PostQuitMessage(0);
+        break;
     case Kind::Activate:
         if (CR4UIEdit* edit = CR4UIEdit::FocusedEdit()) {
             edit->KillFocus();

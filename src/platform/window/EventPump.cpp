@@ -61,8 +61,8 @@ void EventPump::Handle(const SDL_Event& e)
         return;
     }
     switch (e.type) {
-    case SDL_QUIT: // a signal or the session ending: the same as closing the window
-        Report({WindowEvent::Kind::Close, false, 0});
+    case SDL_QUIT: // a signal or the session ending (the window's close button comes as a window event)
+        Report({WindowEvent::Kind::Quit, false, 0});
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {

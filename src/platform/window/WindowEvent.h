@@ -8,6 +8,7 @@ struct WindowEvent {
         Activate,   // the window took the keyboard focus
         Deactivate, // the window lost it
         Wheel,      // wheelDelta: 120 per notch away from the player, negative toward
+        Quit,       // the system ends the program (a termination signal, the session ending)
     };
     Kind kind = Kind::Close;
     bool alt = false;

@@ -24,6 +24,25 @@ struct Point {
 constexpr Point kRodav{362, 360}, kCentre{512, 500}, kRaceArch{204, 160}, kClassWarrior{204, 260},
     kStrengthPlus{408, 320}, kNameEdit{342, 588}, kCreate{222, 652};
 
+int Brightness(const fixtures::ScreenshotImage& image, int x, int y)
+{
+    const std::size_t at = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3;
+    if (at + 2 >= image.rgb.size())
+        return 0;
+    return image.rgb[at] + image.rgb[at + 1] + image.rgb[at + 2];
+}
+
+bool NotBlank(const fixtures::ScreenshotImage& image)
+{
+    if (image.rgb.size() < 3)
+        return false;
+    std::size_t differing = 0;
+    for (std::size_t i = 3; i < image.rgb.size(); i += 3)
+        differing += (std::abs(int(image.rgb[i]) - int(image.rgb[0])) > 16);
+    return differing > image.rgb.size() / 300;
+}
+
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,6 +68,43 @@ protected:
         ASSERT_TRUE(driver.Key("Return")); // the notice's OK: the server list shows
         ASSERT_TRUE(driver.Key("Return")); // connect to the selected server
         ASSERT_TRUE(driver.WaitForPacket(kGameLogIn)) << driver.Log();
+    }
+
+    void ToCharacterSelection()
+    {
+        LogInToServerList();
+        ToGameServer();
+        ASSERT_TRUE(driver.WaitForPacket(kCharacterList)) << driver.Log();
+    }
+    // Whether a message box covers the point left of the log-in group (dark background otherwise).
+    bool MessageBoxShown()
+    {
+        return WaitFor([&] { return Brightness(Screenshot(), 310, 320) > Brightness(Screenshot(), 10, 10) + 20; }, 5000);
+    }
+
+    // Each click is followed by a screenshot as a sync point, so no two clicks fall into one frame.
+    void ChooseWarriorAndSpendPoints()
+    {
+        ASSERT_TRUE(driver.Click(kRaceArch.x, kRaceArch.y));
+        Screenshot();
+        ASSERT_TRUE(driver.Click(kClassWarrior.x, kClassWarrior.y));
+        Screenshot();
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(driver.Click(kStrengthPlus.x, kStrengthPlus.y));
+            Screenshot();
+        }
+    }
+
+    // Gives the creation window's name field the keyboard and types the name. The screenshot after the
+    // click is a sync point (its log line comes once a frame has taken the click); the numeric-pad minus
+    // it uses may have typed into the field by then, so the field is cleared first.
+    void TypeName(const std::string& name)
+    {
+        ASSERT_TRUE(driver.Click(kNameEdit.x, kNameEdit.y));
+        Screenshot();
+        ASSERT_TRUE(driver.Key("BackSpace"));
+        ASSERT_TRUE(driver.Key("BackSpace"));
+        ASSERT_TRUE(driver.Type(name));
     }
 
     // A screenshot through the program's own key; decoded pixels.
@@ -81,24 +137,6 @@ protected:
     ProgramDriver driver;
 };
 
-int Brightness(const fixtures::ScreenshotImage& image, int x, int y)
-{
-    const std::size_t at = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3;
-    if (at + 2 >= image.rgb.size())
-        return 0;
-    return image.rgb[at] + image.rgb[at + 1] + image.rgb[at + 2];
-}
-
-bool NotBlank(const fixtures::ScreenshotImage& image)
-{
-    if (image.rgb.size() < 3)
-        return false;
-    std::size_t differing = 0;
-    for (std::size_t i = 3; i < image.rgb.size(); i += 3)
-        differing += (std::abs(int(image.rgb[i]) - int(image.rgb[0])) > 16);
-    return differing > image.rgb.size() / 300;
-}
-
 } // namespace
 
 TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
@@ -108,11 +146,21 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
         s.characters[0] = {};  // the place in front is empty: creation first
         s.characters[1] = {"Alpha", 1, 101, 7};
     });
-    LogInToServerList();
-    const auto shot = Screenshot();
+    ASSERT_TRUE(driver.Start()) << driver.Log();
+    ASSERT_TRUE(driver.WaitForPacket(kServerList)) << driver.Log();
+    fixtures::ScreenshotImage shot;
+    int shots = 0;
+    EXPECT_TRUE(WaitFor([&] { return ++shots, NotBlank(shot = Screenshot()); }, 5000)) << "the log-in window is drawn";
     EXPECT_EQ(shot.width, 1024);
     EXPECT_EQ(shot.height, 768);
-    EXPECT_TRUE(NotBlank(shot));
+    // The numeric-pad minus also typed into the account field, which has the keyboard.
+    for (int i = 0; i < shots; ++i)
+        ASSERT_TRUE(driver.Key("BackSpace"));
+    ASSERT_TRUE(driver.Type("tester"));
+    ASSERT_TRUE(driver.Key("Tab"));
+    ASSERT_TRUE(driver.Type("secret"));
+    ASSERT_TRUE(driver.Key("Return"));
+    ASSERT_TRUE(driver.WaitForPacket(kAccountLogIn)) << driver.Log();
     ToGameServer();
 
     // Nation selection: the Rodav button sends exactly [0x05][0x01].
@@ -128,12 +176,8 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
         driver.Click(kCentre.x, kCentre.y);
         return Brightness(Screenshot(), 130, 80) > Brightness(Screenshot(), 10, 10) + 20;
     }, 10000)) << driver.Log();
-    ASSERT_TRUE(driver.Click(kRaceArch.x, kRaceArch.y));
-    ASSERT_TRUE(driver.Click(kClassWarrior.x, kClassWarrior.y));
-    for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(driver.Click(kStrengthPlus.x, kStrengthPlus.y));
-    ASSERT_TRUE(driver.Click(kNameEdit.x, kNameEdit.y));
-    ASSERT_TRUE(driver.Type("Newbie"));
+    ChooseWarriorAndSpendPoints();
+    TypeName("Newbie");
     ASSERT_TRUE(driver.Click(kCreate.x, kCreate.y));
     ASSERT_TRUE(driver.WaitForPacket(kNewCharacter)) << driver.Log();
     const testserver::Bytes create = driver.PacketsOf(kNewCharacter).front();
@@ -146,13 +190,107 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
     // Back in character selection: turn to the left place and select its character. The keys count
     // once the list has arrived (the window takes none before).
     ASSERT_TRUE(driver.WaitForPacket(kCharacterList, 2)) << driver.Log();
-    ASSERT_TRUE(WaitFor([&] { return driver.Key("Left") && driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); },
-                        10000))
-        << driver.Log();
+    const bool selected =
+        WaitFor([&] { return driver.Key("Left") && driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000);
+    if (!selected)
+        Screenshot();
+    ASSERT_TRUE(selected) << driver.Log();
     EXPECT_EQ(driver.PacketsOf(kSelect).size(), 1u);
     const testserver::Bytes select = driver.PacketsOf(kSelect).front();
-    EXPECT_EQ(std::string(select.begin() + 3, select.begin() + 9), "tester");
-    EXPECT_EQ(std::string(select.begin() + 11, select.begin() + 16), "Alpha");
+    EXPECT_EQ(select, (testserver::Bytes{0x04, 6, 0, 't', 'e', 's', 't', 'e', 'r', 5, 0, 'A', 'l', 'p', 'h', 'a', 1, 21}));
     EXPECT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - name(Alpha) zone(21 -> 210)")) << driver.Log();
     EXPECT_TRUE(driver.Running());
+}
+
+class AccountRefusal : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AccountRefusal, ShowsAMessageAndStaysUp)
+{
+    driver.Server().Edit([&](testserver::Script& s) {
+        s.accountResult = std::uint8_t(GetParam());
+        s.kickPort = driver.Server().GamePort();
+    });
+    LogInToServerList();
+    EXPECT_TRUE(MessageBoxShown()) << driver.Log();
+    EXPECT_TRUE(driver.PacketsOf(kNotice).empty());
+    if (GetParam() == 5) {
+        ASSERT_TRUE(driver.WaitForPacket(0x51)) << "the old session is closed on the named server";
+    }
+    EXPECT_TRUE(driver.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, AccountRefusal, ::testing::Values(2, 3, 4, 5, 9));
+
+TEST_F(ProgramTest, ARefusedNationCanBeChosenAgain)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.gameLogInResult = 0;
+        s.nationResult = 0;
+    });
+    LogInToServerList();
+    ToGameServer();
+    ASSERT_TRUE(driver.Click(kRodav.x, kRodav.y));
+    ASSERT_TRUE(driver.WaitForPacket(kNation)) << driver.Log();
+    // The refusal gives the window the mouse back: a second press is sent.
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(kRodav.x, kRodav.y) && driver.WaitForPacket(kNation, 2, 300); }, 10000));
+    EXPECT_TRUE(driver.PacketsOf(kCharacterList).empty());
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(ProgramTest, ACreationErrorAndARefusedSelectionShowTheirMessages)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.characters[0] = {};
+        s.characters[1] = {"Alpha", 1, 101, 7};
+        s.createResult = 3;
+        s.selectResult = 0;
+    });
+    ToCharacterSelection();
+    ASSERT_TRUE(WaitFor([&] {
+        driver.Click(kCentre.x, kCentre.y);
+        return Brightness(Screenshot(), 130, 80) > Brightness(Screenshot(), 10, 10) + 20;
+    }, 10000)) << driver.Log();
+    ChooseWarriorAndSpendPoints();
+    TypeName("Newbie");
+    ASSERT_TRUE(driver.Click(kCreate.x, kCreate.y));
+    ASSERT_TRUE(driver.WaitForPacket(kNewCharacter)) << driver.Log();
+    EXPECT_TRUE(MessageBoxShown());
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(ProgramTest, ARefusedSelectionShowsAMessage)
+{
+    driver.Server().Edit([](testserver::Script& s) { s.selectResult = 0; });
+    ToCharacterSelection();
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
+    EXPECT_TRUE(MessageBoxShown());
+    EXPECT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - failed(0)")) << driver.Log();
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(ProgramTest, AServerChangeReconnectsAndChecksTheVersionAgain)
+{
+    ToCharacterSelection();
+    ASSERT_TRUE(driver.WaitForPacket(kVersion));
+    ASSERT_TRUE(driver.Server().SendPacket(testserver::Role::Game,
+                                           testserver::TestServer::ServerChange("127.0.0.1", driver.Server().GamePort(), 1, 21, 2)));
+    ASSERT_TRUE(driver.WaitForPacket(kVersion, 2, 15000)) << driver.Log();
+    EXPECT_EQ(driver.Log().find("Socket Closed"), std::string::npos) << "the reconnect shows no notice";
+    // The window kept answering while it waited: a screenshot taken right away works.
+    EXPECT_TRUE(NotBlank(Screenshot()));
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(ProgramTest, HostileFramesAreLoggedAndTheProgramStaysUp)
+{
+    ToCharacterSelection();
+    // An opcode nobody handles, a compressed packet that lies about its size, then a frame with a wrong tail.
+    ASSERT_TRUE(driver.Server().SendPacket(testserver::Role::Game, {0x99, 1, 2, 3}));
+    ASSERT_TRUE(driver.WaitForLog("Invalid Packet... (153)")) << driver.Log();
+    ASSERT_TRUE(driver.Server().SendPacket(testserver::Role::Game, {0x42, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1}));
+    ASSERT_TRUE(driver.Server().SendRaw(testserver::Role::Game, testserver::TestServer::Frame({0x0C, 1}, 0x1234)));
+    ASSERT_TRUE(driver.WaitForLog("Socket Closed...")) << driver.Log();
+    EXPECT_TRUE(MessageBoxShown());
+    EXPECT_TRUE(driver.Running());
+    EXPECT_TRUE(NotBlank(Screenshot()));
 }

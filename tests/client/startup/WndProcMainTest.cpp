@@ -43,7 +43,9 @@ struct WndProcFixture : ::testing::Test {
     {
         platform::KeyboardState kb;
         platform::EventPump pump(kb, nullptr);
-        pump.Pump();
+        // A pump that stopped at an earlier quit leaves SDL's end-of-poll mark queued: look twice.
+        if (pump.Pump())
+            pump.Pump();
         *code = pump.ExitCode();
         return pump.QuitTaken();
     }
@@ -84,6 +86,10 @@ TEST_F(WndProcFixture, ClosingDuringPlayShowsTheExitMenuOrUsesTheCountdown)
     play.m_fExitCountdown = -1.0f;
     WndProcMain({WindowEvent::Kind::Close, true, 0});
     EXPECT_TRUE(QuitPosted(&code)) << "Alt+F4 with no countdown quits at once";
+
+    play.m_fExitCountdown = 5.0f;
+    WndProcMain({WindowEvent::Kind::Quit, false, 0});
+    EXPECT_TRUE(QuitPosted(&code)) << "a termination request ends the program during play too";
 }
 
 TEST_F(WndProcFixture, ActivationFollowsTheWindow)

@@ -81,6 +81,13 @@ TEST_F(EventPumpTest, CloseCarriesTheAltState)
     EXPECT_EQ(events[2].kind, WindowEvent::Kind::Close);
     EXPECT_TRUE(events[2].alt);
     EXPECT_FALSE(pump.QuitTaken()); // a close request is the program's to decide
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    pump.Pump();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[3].kind, WindowEvent::Kind::Quit);
 }
 
 TEST_F(EventPumpTest, WheelIs120PerNotchWithFlippedDevicesTurnedBack)
