@@ -33,6 +33,10 @@ struct CharacterFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        // The procedures are destroyed before the world: release the active one while all is there.
+        if (ActiveProcedure)
+            ActiveProcedure->Release();
+        ActiveProcedure = PreviousProcedure = nullptr;
         ProcLogIn = nullptr;
         ProcNationSelect = nullptr;
         ProcCharacterSelect = nullptr;

@@ -34,8 +34,6 @@ ProcedureWorld::ProcedureWorld()
 
 ProcedureWorld::~ProcedureWorld()
 {
-    if (ActiveProcedure)
-        ActiveProcedure->Release();
     ActiveProcedure = PreviousProcedure = nullptr;
     socket.Release();
     GameSocket = nullptr;

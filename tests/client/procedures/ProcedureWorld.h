@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+// The procedures under test outlive nothing of this: a fixture releases the active one in its TearDown.
 class ProcedureWorld {
 public:
     ProcedureWorld();
