@@ -24,6 +24,9 @@ void SetHeadlessDefaults()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // llvmpipe renders on the calling thread: many test programs run at once, and the leak checker
+    // stops every thread of a process to scan it, which a pool of driver threads makes fragile.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (!std::getenv("WF_TEST_KEEP_CONFIG")) {
         std::string pattern = (std::filesystem::temp_directory_path() / "wf-config-XXXXXX").string();
         if (mkdtemp(pattern.data())) {
