@@ -3,9 +3,10 @@
 #  wf_module(NAME <target> [DIR <dir>] [DEPS ...] [PRIVATE_DEPS ...])
 #     A static library of every *.cpp in DIR (default: the current folder). Adding a source file to a
 #     module's folder needs no CMake edit; re-run the configure step (or let CONFIGURE_DEPENDS do it).
-#  wf_test(NAME <target> [DIR <dir>] [THREADED] DEPS ...)
+#  wf_test(NAME <target> [DIR <dir>] [THREADED] [SERIAL] DEPS ...)
 #     A GoogleTest program of every *.cpp in DIR, registered with CTest. THREADED suites (worker threads
-#     of their own) are also run under ThreadSanitizer by scripts/test.sh (label wf_tsan).
+#     of their own) are also run under ThreadSanitizer by scripts/test.sh (label wf_tsan). SERIAL suites
+#     (whole programs driven in real time) run alone, so a loaded machine cannot starve them.
 #  wf_program(NAME <target> SOURCES ... DEPS ...)
 #     An executable (the programs and the tools' command-line front ends), built when WF_BUILD_PROGRAMS is on.
 #  wf_bench(NAME <target> SOURCES ... DEPS ...)
@@ -45,7 +46,11 @@ function(wf_module)
 endfunction()
 
 function(wf_test)
-  cmake_parse_arguments(T "THREADED" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "THREADED;SERIAL" "NAME;DIR" "DEPS" ${ARGN})
+  set(_serial FALSE)
+  if(T_SERIAL)
+    set(_serial TRUE)
+  endif()
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -58,7 +63,7 @@ function(wf_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "$<IF:$<BOOL:${T_THREADED}>,wf_tsan,wf>"
+    PROPERTIES LABELS "$<IF:$<BOOL:${T_THREADED}>,wf_tsan,wf>" RUN_SERIAL ${_serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

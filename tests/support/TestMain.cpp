@@ -24,9 +24,11 @@ void SetHeadlessDefaults()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    // llvmpipe renders on the calling thread: many test programs run at once, and the leak checker
-    // stops every thread of a process to scan it, which a pool of driver threads makes fragile.
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the leak checker llvmpipe renders on the calling thread: the checker stops every thread of a
+    // process to scan it, which a pool of driver threads in many parallel test programs makes fragile.
     setenv("LP_NUM_THREADS", "0", 0);
+#endif
     if (!std::getenv("WF_TEST_KEEP_CONFIG")) {
         std::string pattern = (std::filesystem::temp_directory_path() / "wf-config-XXXXXX").string();
         if (mkdtemp(pattern.data())) {
