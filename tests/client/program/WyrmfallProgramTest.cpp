@@ -65,9 +65,11 @@ protected:
     void ToGameServer()
     {
         ASSERT_TRUE(driver.WaitForPacket(kNotice)) << driver.Log();
-        ASSERT_TRUE(driver.Key("Return")); // the notice's OK: the server list shows
-        ASSERT_TRUE(driver.Key("Return")); // connect to the selected server
-        ASSERT_TRUE(driver.WaitForPacket(kGameLogIn)) << driver.Log();
+        // Enter takes the notice's OK (the server list shows), then connects to the selected server.
+        // A key pressed before the program is ready for it, or two in one frame, count once: press
+        // until the game server hears from the program (a second connect waits out its guard).
+        ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kGameLogIn, 1, 500); }, 15000))
+            << driver.Log();
     }
 
     void ToCharacterSelection()
@@ -164,8 +166,9 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
     ToGameServer();
 
     // Nation selection: the Rodav button sends exactly [0x05][0x01].
-    ASSERT_TRUE(driver.Click(kRodav.x, kRodav.y));
-    ASSERT_TRUE(driver.WaitForPacket(kNation)) << driver.Log();
+    // The press counts once the nation window is there: press until the choice is sent.
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(kRodav.x, kRodav.y) && driver.WaitForPacket(kNation, 1, 300); }, 10000))
+        << driver.Log();
     EXPECT_EQ(driver.PacketsOf(kNation).front(), (testserver::Bytes{0x05, 0x01}));
 
     // Character selection with no character: the middle of the screen opens creation.
@@ -229,8 +232,9 @@ TEST_F(ProgramTest, ARefusedNationCanBeChosenAgain)
     });
     LogInToServerList();
     ToGameServer();
-    ASSERT_TRUE(driver.Click(kRodav.x, kRodav.y));
-    ASSERT_TRUE(driver.WaitForPacket(kNation)) << driver.Log();
+    // The press counts once the nation window is there: press until the choice is sent.
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(kRodav.x, kRodav.y) && driver.WaitForPacket(kNation, 1, 300); }, 10000))
+        << driver.Log();
     // The refusal gives the window the mouse back: a second press is sent.
     ASSERT_TRUE(WaitFor([&] { return driver.Click(kRodav.x, kRodav.y) && driver.WaitForPacket(kNation, 2, 300); }, 10000));
     EXPECT_TRUE(driver.PacketsOf(kCharacterList).empty());
