@@ -13,6 +13,7 @@
 #include "client/procedures/CUICharacterCreate.h"
 #include "client/procedures/CUICharacterSelect.h"
 #include "client/procedures/CUINationSelectDlg.h"
+#include "client/procedures/ReturnToCharacterSelect.h"
 #include "tests/client/procedures/ProcedureWorld.h"
 #include "tools/demo/DemoData.h"
 
@@ -298,4 +299,25 @@ TEST_F(CharacterFixture, RaceButtonsOfferOnlyTheirClasses)
         EXPECT_EQ(w->ClassButton(i)->IsVisible(), visible[i]) << i;
         EXPECT_EQ(w->ClassImage(i)->IsVisible(), !visible[i]) << i;
     }
+}
+
+TEST_F(CharacterFixture, ReturningFromPlayReconnectsAndLogsInAgain)
+{
+    AccountID = "tester";
+    AccountPassword = "pw";
+    Enter(play);
+    ReturnToCharacterSelect();
+    EXPECT_TRUE(ReLogInPending);
+    EXPECT_TRUE(DisconnectNoticeEnabled);
+    EXPECT_EQ(ActiveProcedure, &select);
+    EXPECT_TRUE(world.socket.IsConnected());
+    play.Release(); // what the next frame does
+    select.Init();
+    ASSERT_TRUE(Run([&] { return world.PacketsOf(0x0C).size() == 1; }));
+    // The character select asked for the version first, then logged in, then asked for the list.
+    std::vector<std::uint8_t> order;
+    for (const auto& r : world.server.ReceivedPackets())
+        order.push_back(r.payload.at(0));
+    EXPECT_EQ(order, (std::vector<std::uint8_t>{0x2B, 0x01, 0x0C}));
+    EXPECT_FALSE(ReLogInPending);
 }
