@@ -103,6 +103,7 @@ void CGameProcLogIn_1298::Init()
     }
 
     ReleaseBackgrounds();
+    LoadBackgrounds();
 
     SndMgr.DeleteMusic(ProcedureMusic);
     ProcedureMusic = SndMgr.CreateMusic("Snd\\Intro_Sound.mp3");
@@ -165,11 +166,58 @@ void CGameProcLogIn_1298::Render()
         GameEngine->Clear(0);
     if (EngineDevice)
         EngineDevice->BeginScene();
+    if (const LogInBackground* background = CurrentBackground())
+        background->Render();
     CGameProcedure::Render();
     if (EngineDevice)
         EngineDevice->EndScene();
     if (GameEngine)
         GameEngine->Present();
+}
+
+void CGameProcLogIn_1298::ReleaseBackgrounds()
+{
+    m_Backgrounds[0].Release();
+    m_Backgrounds[1].Release();
+}
+
+void CGameProcLogIn_1298::LoadBackgrounds()
+{
+    const std::filesystem::path folder = platform::ResolveExisting(platform::WidenPath(BasePath + "UI\\ashvale\\"));
+    m_Backgrounds[0].LoadFirst(folder, "login_bg");
+    m_Backgrounds[1].LoadFirst(folder, "server_bg");
+    if (!m_pUILogIn || (!m_Backgrounds[0].HasTexture() && !m_Backgrounds[1].HasTexture()))
+        return;
+    int hidden = 0;
+    for (CR4UIBase* child : m_pUILogIn->Children()) {
+        if (child->UIType() == UI_TYPE_IMAGE) {
+            child->SetVisible(false);
+            ++hidden;
+            continue;
+        }
+        const UIRect& outer = child->Region();
+        for (CR4UIBase* inner : child->Children()) {
+            const UIRect& r = inner->Region();
+            const bool inside = r.left >= outer.left && r.top >= outer.top && r.right <= outer.right && r.bottom <= outer.bottom;
+            if (inner->UIType() == UI_TYPE_IMAGE && !inside) {
+                inner->SetVisible(false);
+                ++hidden;
+            }
+        }
+    }
+    WriteLog("login background: custom ({} stock images hidden)", hidden);
+}
+
+const LogInBackground* CGameProcLogIn_1298::CurrentBackground() const
+{
+    const bool serverList = m_pUILogIn && m_pUILogIn->GroupServerList() && m_pUILogIn->GroupServerList()->IsVisible();
+    if (serverList && m_Backgrounds[1].HasTexture())
+        return &m_Backgrounds[1];
+    if (m_Backgrounds[0].HasTexture())
+        return &m_Backgrounds[0];
+    if (m_Backgrounds[1].HasTexture())
+        return &m_Backgrounds[1];
+    return nullptr;
 }
 
 bool CGameProcLogIn_1298::MsgSend_AccountLogIn()

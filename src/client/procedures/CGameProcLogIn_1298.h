@@ -4,6 +4,7 @@
 // the chosen game server, its version check and game-server log-in, which hands over to nation
 // selection or character selection.
 #include "client/procedures/CGameProcedure.h"
+#include "client/procedures/LogInBackground.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,14 @@ public:
     ~CGameProcLogIn_1298() override;
 
     void Release() override;
-    void ReleaseBackgrounds() {}
+    void ReleaseBackgrounds();
+    // Loads the custom backgrounds ("UI\\ashvale\\login_bg" and "server_bg" beside the client) and hides
+    // the window's stock images when at least one was found.
+    void LoadBackgrounds();
+    const LogInBackground& Background(int i) const { return m_Backgrounds[i ? 1 : 0]; }
+    // The background drawn this frame: the server one while the server list shows, else the log-in one,
+    // else whichever exists; null for none.
+    const LogInBackground* CurrentBackground() const;
     int MsgRecv_VersionCheck(Packet& packet) override;
     int MsgRecv_GameServerLogIn(Packet& packet) override;
     void Init() override;
@@ -52,6 +60,7 @@ private:
     std::string m_szRegistrationSite;
     float m_fConnectGuard = 0.0f;
     std::vector<std::string> m_LogInServers;
+    LogInBackground m_Backgrounds[2];
 };
 
 // The object start-up makes; it adds nothing to the procedure.
