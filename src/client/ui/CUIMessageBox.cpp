@@ -6,7 +6,6 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/ui/CUIMessageBoxHost.h"
 #include "client/ui/CUIMessageBoxManager.h"
-#include "platform/base/MessageBox.h"
 
 namespace {
 CUIMessageBoxHost g_nullHost;
@@ -129,12 +128,9 @@ void CUIMessageBox::Affirmative(CUIMessageBoxHost& host)
     case BEHAVIOR_PARTY_BBS_REGISTER: host.PartyBoardRegister(); break;
     case BEHAVIOR_PARTY_BBS_REGISTER_CANCEL: host.PartyBoardUnregister(); break;
     case BEHAVIOR_EXECUTE_OPTION:
-        // Quitting without a settings program would leave the player with nothing; say so instead.
+        // Quit only when the settings program really started; the starter has told the player why not.
         if (host.StartSettingsProgram())
             host.PostQuit(0);
-        else
-            platform::ShowMessageBox("The settings program could not be started.", "Wyrmfall",
-                                     platform::MB_Ok | platform::MB_IconWarning);
         break;
     default: break;
     }

@@ -30,10 +30,7 @@ public:
     virtual void CancelTrade(int reason) {}
     virtual void PartyBoardRegister() {}
     virtual void PartyBoardUnregister() {}
-    // Starts the settings program; false when there is none to start.
+    // Starts the settings program; false when there is none or it could not be started, in which case
+    // the player has been told why.
     virtual bool StartSettingsProgram() { return false; }
 };
-
-// Starts the settings program "Option" (any letter case, with or without ".exe") from the working
-// folder when it is an executable file; false when there is none.
-bool StartSettingsProgramFromWorkingDir();

@@ -198,9 +198,9 @@ TEST(MessageBox, SettingsProgramMissingSaysSoInsteadOfQuitting)
     platform::ClearHeadlessMessageBoxes();
     Post(f.mgr, "options", "", 4, 18);
     f.mgr.HandleKeyDown(UIKEY_RETURN);
+    // No quit; the starter tells the player why, so the box adds no second message of its own.
     EXPECT_EQ(f.host.calls, std::vector<std::string>{"settings"});
-    ASSERT_EQ(platform::HeadlessMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::HeadlessMessageBoxes()[0].text, "The settings program could not be started.");
+    EXPECT_TRUE(platform::HeadlessMessageBoxes().empty());
 
     f.host.calls.clear();
     f.host.hasSettingsProgram = true;
