@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -34,9 +36,15 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
     // glibc reports a failed exec (missing file, no permission) as the result of posix_spawn.
     const int rc = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
                               : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc == 0 && pidOut)
-        *pidOut = int(pid);
-    return rc == 0;
+    if (rc != 0)
+        return false;
+    if (pidOut) {
+        *pidOut = int(pid); // the caller waits for it
+    } else {
+        // Nobody else waits for this child: reap it when it ends so it does not linger as a zombie.
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    }
+    return true;
 }
 
 bool IsOpenableUrl(const std::string& url)

@@ -7,8 +7,8 @@
 namespace platform {
 
 // Starts program with argv = {program, arguments...}; searchPath looks it up in PATH. True only when
-// the program really started (the exec succeeded); the child is not waited for. pid, when given,
-// receives the child's process id.
+// the program really started (the exec succeeded). pid, when given, receives the child's process id and
+// the caller must wait for it; without pid the child is reaped in the background when it ends.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool searchPath,
                   int* pid = nullptr);
 

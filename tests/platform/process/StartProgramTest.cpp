@@ -7,7 +7,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 using namespace platform;
 
@@ -73,4 +78,40 @@ TEST(SettingsProgram, UnsetSaysSoInAMessageBoxAndReturnsFalse)
     EXPECT_TRUE(StartSettingsProgram());
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
     unsetenv("WYRMFALL_SETTINGS_PROGRAM");
+}
+
+namespace {
+
+// Children of this process that have ended but were not waited for.
+int ZombieChildren()
+{
+    int zombies = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        int pid = 0;
+        while (children >> pid) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto close = line.rfind(')');
+            if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
+                ++zombies;
+        }
+    }
+    return zombies;
+}
+
+} // namespace
+
+TEST(OpenUrl, AnOpenerNobodyWaitsForIsReapedWhenItEnds)
+{
+    SetUrlOpener("true");
+    ASSERT_TRUE(OpenUrl("https://example.org/"));
+    SetUrlOpener("");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ZombieChildren() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The opener has ended by now (it does nothing); what is left must not be a zombie.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ZombieChildren(), 0);
 }
