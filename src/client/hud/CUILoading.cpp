@@ -1,5 +1,6 @@
 #include "client/hud/CUILoading.h"
 
+#include "client/app/ScreenFrame.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/ui/CR4UIProgress.h"
@@ -24,16 +25,11 @@ void CUILoading::RenderWithProgress(const std::string& text, int progress)
         m_pText->SetString(text);
     if (m_pProgress)
         m_pProgress->SetValue(progress);
-    wf::gfx::RenderDevice* device = EngineDevice;
-    if (!device)
+    if (!EngineDevice)
         return;
-    if (GameEngine)
-        GameEngine->Clear(0);
-    device->BeginScene();
-    SaveUIRenderStates();
-    Render();
-    RestoreUIRenderStates();
-    device->EndScene();
-    if (GameEngine)
-        GameEngine->Present();
+    DrawScreenFrame([this] {
+        SaveUIRenderStates();
+        Render();
+        RestoreUIRenderStates();
+    });
 }

@@ -1,5 +1,6 @@
 #include "client/procedures/CGameProcCharacterCreate.h"
 
+#include "client/app/ScreenFrame.h"
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
@@ -73,23 +74,13 @@ void CGameProcCharacterCreate::Tick()
 
 void CGameProcCharacterCreate::Render()
 {
-    if (GameEngine)
-        GameEngine->Clear(0);
-    if (EngineDevice)
-        EngineDevice->BeginScene();
-    CGameProcedure::Render();
-    if (EngineDevice)
-        EngineDevice->EndScene();
-    if (GameEngine)
-        GameEngine->Present();
+    DrawScreenFrame([this] { CGameProcedure::Render(); });
 }
 
 bool CGameProcCharacterCreate::ProcessPacket(Packet& packet)
 {
-    const std::uint64_t start = packet.ReadPosition();
-    if (CGameProcedure::ProcessPacket(packet))
+    if (ProcessBasePacket(packet))
         return true;
-    packet.SetReadPosition(start);
     if (packet.ReadUInt8() != std::uint8_t(GameOpcode::NewCharacter))
         return false;
     const int result = packet.ReadUInt8();

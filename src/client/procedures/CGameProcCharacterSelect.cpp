@@ -1,5 +1,6 @@
 #include "client/procedures/CGameProcCharacterSelect.h"
 
+#include "client/app/ScreenFrame.h"
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/camera/CR4Camera.h"
@@ -199,10 +200,8 @@ void CGameProcCharacterSelect::Init()
 
 bool CGameProcCharacterSelect::ProcessPacket(Packet& packet)
 {
-    const std::uint64_t start = packet.ReadPosition();
-    if (CGameProcedure::ProcessPacket(packet))
+    if (ProcessBasePacket(packet))
         return true;
-    packet.SetReadPosition(start);
     switch (static_cast<GameOpcode>(packet.ReadUInt8())) {
     case GameOpcode::CharacterList:
         RecvCharacterList(packet);
@@ -516,37 +515,30 @@ void CGameProcCharacterSelect::Tick()
 
 void CGameProcCharacterSelect::Render()
 {
-    if (GameEngine)
-        GameEngine->Clear(0);
-    wf::gfx::RenderDevice* device = EngineDevice;
-    if (device)
-        device->BeginScene();
-    if (m_pCamera) {
-        m_pCamera->SetEyePos(m_vEye);
-        m_pCamera->SetAtPos(m_vAt);
-        m_pCamera->SetUpVector({0, 1, 0});
-        m_pCamera->SetNear(0.1f);
-        m_pCamera->SetFar(100.0f);
-        m_pCamera->SetFOV(0.96f);
-        m_pCamera->Tick();
-        if (device)
-            m_pCamera->Apply();
-    }
-    if (m_pChairs)
-        m_pChairs->Render();
-    for (auto& m : m_pChrs)
-        if (m) {
-            m->ResetLOD();
-            m->Render();
+    DrawScreenFrame([this] {
+        if (m_pCamera) {
+            m_pCamera->SetEyePos(m_vEye);
+            m_pCamera->SetAtPos(m_vAt);
+            m_pCamera->SetUpVector({0, 1, 0});
+            m_pCamera->SetNear(0.1f);
+            m_pCamera->SetFar(100.0f);
+            m_pCamera->SetFOV(0.96f);
+            m_pCamera->Tick();
+            if (EngineDevice)
+                m_pCamera->Apply();
         }
-    if (m_pUICharacterSelect) {
-        SaveUIRenderStates();
-        m_pUICharacterSelect->Render();
-        RestoreUIRenderStates();
-    }
-    CGameProcedure::Render();
-    if (device)
-        device->EndScene();
-    if (GameEngine)
-        GameEngine->Present();
+        if (m_pChairs)
+            m_pChairs->Render();
+        for (auto& m : m_pChrs)
+            if (m) {
+                m->ResetLOD();
+                m->Render();
+            }
+        if (m_pUICharacterSelect) {
+            SaveUIRenderStates();
+            m_pUICharacterSelect->Render();
+            RestoreUIRenderStates();
+        }
+        CGameProcedure::Render();
+    });
 }

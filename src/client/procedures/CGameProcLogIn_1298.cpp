@@ -1,5 +1,6 @@
 #include "client/procedures/CGameProcLogIn_1298.h"
 
+#include "client/app/ScreenFrame.h"
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/base/BasePath.h"
@@ -162,17 +163,11 @@ void CGameProcLogIn_1298::Tick()
 
 void CGameProcLogIn_1298::Render()
 {
-    if (GameEngine)
-        GameEngine->Clear(0);
-    if (EngineDevice)
-        EngineDevice->BeginScene();
-    if (const LogInBackground* background = CurrentBackground())
-        background->Render();
-    CGameProcedure::Render();
-    if (EngineDevice)
-        EngineDevice->EndScene();
-    if (GameEngine)
-        GameEngine->Present();
+    DrawScreenFrame([this] {
+        if (const LogInBackground* background = CurrentBackground())
+            background->Render();
+        CGameProcedure::Render();
+    });
 }
 
 void CGameProcLogIn_1298::ReleaseBackgrounds()
@@ -240,10 +235,8 @@ bool CGameProcLogIn_1298::MsgSend_AccountLogIn()
 
 bool CGameProcLogIn_1298::ProcessPacket(Packet& packet)
 {
-    const std::uint64_t start = packet.ReadPosition();
-    if (CGameProcedure::ProcessPacket(packet))
+    if (ProcessBasePacket(packet))
         return true;
-    packet.SetReadPosition(start);
     if (OwnPlayer)
         OwnPlayer->m_eNation = 255;
     const std::uint8_t opcode = packet.ReadUInt8();

@@ -1,5 +1,6 @@
 #include "client/procedures/CGameProcNationSelect.h"
 
+#include "client/app/ScreenFrame.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTables.h"
@@ -49,23 +50,13 @@ void CGameProcNationSelect::Tick()
 
 void CGameProcNationSelect::Render()
 {
-    if (GameEngine)
-        GameEngine->Clear(0);
-    if (EngineDevice)
-        EngineDevice->BeginScene();
-    CGameProcedure::Render();
-    if (EngineDevice)
-        EngineDevice->EndScene();
-    if (GameEngine)
-        GameEngine->Present();
+    DrawScreenFrame([this] { CGameProcedure::Render(); });
 }
 
 bool CGameProcNationSelect::ProcessPacket(Packet& packet)
 {
-    const std::uint64_t start = packet.ReadPosition();
-    if (CGameProcedure::ProcessPacket(packet))
+    if (ProcessBasePacket(packet))
         return true;
-    packet.SetReadPosition(start);
     if (packet.ReadUInt8() != std::uint8_t(GameOpcode::NationSelect))
         return false;
     const int result = packet.ReadUInt8();

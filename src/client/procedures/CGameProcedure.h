@@ -72,6 +72,11 @@ public:
     static std::function<void(int milliseconds)> ShutdownPause;
     // The local time for screenshot names (tests fix it).
     static std::function<std::tm()> LocalTime;
+
+protected:
+    // Offers the packet to the opcodes every procedure understands; when the base does not take it, the
+    // read position is put back so the procedure reads the packet from where it was.
+    bool ProcessBasePacket(Packet& packet);
 };
 
 // --- the game globals (owned by start-up and shut-down) ---

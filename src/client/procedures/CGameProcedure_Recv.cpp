@@ -44,6 +44,15 @@ void ServerChange(Packet& packet)
 
 } // namespace
 
+bool CGameProcedure::ProcessBasePacket(Packet& packet)
+{
+    const std::uint64_t start = packet.ReadPosition();
+    if (CGameProcedure::ProcessPacket(packet))
+        return true;
+    packet.SetReadPosition(start);
+    return false;
+}
+
 bool CGameProcedure::ProcessPacket(Packet& packet)
 {
     switch (static_cast<GameOpcode>(packet.ReadUInt8())) {
