@@ -6,6 +6,7 @@
 #include "platform/base/Paths.h"
 #include "platform/device/RenderDevice.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -23,29 +24,69 @@ std::uint32_t TextureSide(int picture)
     return side;
 }
 
-// Bilinear scaling of BGRA rows to the texture size.
+// The source pixels that one target pixel covers on one axis, with each one's share of it.
+struct AxisSpan {
+    int first = 0;
+    std::vector<float> weights; // sums to 1
+};
+
+// Area weights: target pixel i covers the source interval [i * src / dst, (i + 1) * src / dst), and each
+// source pixel counts by how much of that interval it fills. Shrinking averages every covered pixel (no
+// source pixel is skipped, so fine patterns turn into their mean instead of aliasing); enlarging repeats a
+// pixel and blends at the seams.
+std::vector<AxisSpan> AreaSpans(int src, std::uint32_t dst)
+{
+    std::vector<AxisSpan> spans(dst);
+    const double step = double(src) / double(dst);
+    for (std::uint32_t i = 0; i < dst; ++i) {
+        const double lo = double(i) * step;
+        const double hi = std::min(double(i + 1) * step, double(src));
+        AxisSpan& span = spans[i];
+        span.first = std::min(int(lo), src - 1);
+        for (int p = span.first; p < src && double(p) < hi; ++p) {
+            const double cover = std::min(hi, double(p + 1)) - std::max(lo, double(p));
+            if (cover > 0.0)
+                span.weights.push_back(float(cover / step));
+            else if (span.weights.empty())
+                ++span.first;
+        }
+        if (span.weights.empty())
+            span.weights.push_back(1.0f);
+    }
+    return spans;
+}
+
+// Scales BGRA rows to the texture size by area averaging, one axis after the other; alpha becomes opaque.
 void Scale(const DecodedPicture& in, std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t>& out)
 {
-    out.assign(std::size_t(w) * h * 4, 0);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const float sy = (float(y) + 0.5f) * float(in.height) / float(h) - 0.5f;
-        const int y0 = sy < 0 ? 0 : int(sy);
-        const int y1 = y0 + 1 < in.height ? y0 + 1 : y0;
-        const float fy = sy < 0 ? 0.0f : sy - float(y0);
+    const std::vector<AxisSpan> xs = AreaSpans(in.width, w);
+    const std::vector<AxisSpan> ys = AreaSpans(in.height, h);
+    std::vector<float> rows(std::size_t(in.height) * w * 3);
+    for (int y = 0; y < in.height; ++y) {
+        const std::uint8_t* src = in.bgra.data() + std::size_t(y) * in.width * 4;
+        float* dst = rows.data() + std::size_t(y) * w * 3;
         for (std::uint32_t x = 0; x < w; ++x) {
-            const float sx = (float(x) + 0.5f) * float(in.width) / float(w) - 0.5f;
-            const int x0 = sx < 0 ? 0 : int(sx);
-            const int x1 = x0 + 1 < in.width ? x0 + 1 : x0;
-            const float fx = sx < 0 ? 0.0f : sx - float(x0);
-            for (int c = 0; c < 3; ++c) {
-                auto at = [&](int px, int py) { return float(in.bgra[(std::size_t(py) * in.width + px) * 4 + c]); };
-                const float top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx;
-                const float bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
-                out[(std::size_t(y) * w + x) * 4 + c] = std::uint8_t(top * (1 - fy) + bottom * fy + 0.5f);
-            }
-            out[(std::size_t(y) * w + x) * 4 + 3] = 255;
+            float sum[3] = {0, 0, 0};
+            for (std::size_t k = 0; k < xs[x].weights.size(); ++k)
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += xs[x].weights[k] * float(src[(std::size_t(xs[x].first) + k) * 4 + c]);
+            std::copy_n(sum, 3, dst + std::size_t(x) * 3);
         }
     }
+    out.assign(std::size_t(w) * h * 4, 0);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            float sum[3] = {0, 0, 0};
+            for (std::size_t k = 0; k < ys[y].weights.size(); ++k) {
+                const float* row = rows.data() + (std::size_t(ys[y].first) + k) * w * 3 + std::size_t(x) * 3;
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += ys[y].weights[k] * row[c];
+            }
+            std::uint8_t* px = out.data() + (std::size_t(y) * w + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                px[c] = std::uint8_t(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f));
+            px[3] = 255;
+        }
 }
 
 struct Vertex {

@@ -10,10 +10,11 @@
 
 namespace {
 
-// A 24-bit BMP file of one colour.
-std::string Bmp(int width, int height, std::uint32_t rgb)
+// A 24-bit BMP file whose pixels come from colour(x, y).
+template <typename Colour>
+std::string BmpOf(int width, int height, Colour colour)
 {
-    const auto dib = fixtures::MakeDib(width, height, 24, {}, [&](int, int) { return rgb; });
+    const auto dib = fixtures::MakeDib(width, height, 24, {}, colour);
     std::string file = "BM";
     const std::uint32_t size = std::uint32_t(14 + dib.size());
     for (int i = 0; i < 4; ++i)
@@ -26,7 +27,28 @@ std::string Bmp(int width, int height, std::uint32_t rgb)
     return file;
 }
 
+// A 24-bit BMP file of one colour.
+std::string Bmp(int width, int height, std::uint32_t rgb)
+{
+    return BmpOf(width, height, [rgb](int, int) { return rgb; });
+}
+
 } // namespace
+
+TEST(LogInBackground, ShrinkingAveragesEveryCoveredPixel)
+{
+    // Columns white, black, black repeated, three times wider than the largest texture: each texture pixel
+    // covers one group and must be its mean, not whichever source column a point sample would hit.
+    ProcedureWorld world;
+    world.dir.WriteFile("stripes.bmp", BmpOf(3 * 2048, 2, [](int x, int) { return x % 3 == 0 ? 0xFFFFFFu : 0u; }));
+    LogInBackground bg;
+    ASSERT_TRUE(bg.Load(world.dir / "stripes.bmp"));
+    ASSERT_EQ(bg.TextureWidth(), 2048u);
+    ASSERT_EQ(bg.TextureHeight(), 2u);
+    for (std::size_t px : {std::size_t(0), std::size_t(1000), std::size_t(2047), std::size_t(2048 + 5)})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(bg.Pixels()[px * 4 + std::size_t(c)], 85, 1) << px;
+}
 
 TEST(LogInBackground, TextureSizesAndFitting)
 {
