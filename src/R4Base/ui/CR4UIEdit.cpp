@@ -13,13 +13,18 @@ CR4UIEdit::CR4Caret CR4UIEdit::s_Caret;
 
 namespace {
 platform::ITextInputField* g_field = nullptr;
+void (*g_textChangedHook)() = nullptr;
 
 class EditInputListener : public platform::ITextInputListener {
 public:
     void OnTextInputChanged() override
     {
+        if (!CR4UIEdit::FocusedEdit())
+            return;
         CR4UIEdit::UpdateTextFromWindow();
         CR4UIEdit::UpdateCaretFromWindow();
+        if (g_textChangedHook)
+            g_textChangedHook();
     }
     void OnTextInputEnter() override
     {
@@ -49,6 +54,8 @@ void CR4UIEdit::SetTextInputField(platform::ITextInputField* field)
 }
 
 platform::ITextInputField* CR4UIEdit::TextInputField() { return g_field; }
+
+void CR4UIEdit::SetTextChangedHook(void (*hook)()) { g_textChangedHook = hook; }
 
 CR4UIEdit::CR4UIEdit() { m_eType = UI_TYPE_EDIT; }
 

@@ -54,6 +54,9 @@ public:
     static void UpdateCaretFromWindow();
     // Copies the field's text into the focused edit (the field's change notification).
     static void UpdateTextFromWindow();
+    // Called after the field's text changed into a focused edit (text and caret already updated); the
+    // game uses it to put the cursor back to its normal image. Null: none.
+    static void SetTextChangedHook(void (*hook)());
 
 protected:
     void CopyOwnValues(const CR4UIBase& source) override;

@@ -106,6 +106,7 @@ int StartUp(Shell& shell)
 
     shell.textEntry = std::make_unique<platform::SdlTextEntry>();
     CR4UIEdit::SetTextInputField(shell.textEntry.get());
+    CR4UIEdit::SetTextChangedHook(&WndProcEditChanged);
     shell.events->SetTextEntryHook([&shell](const SDL_Event& e) { shell.textEntry->HandleEvent(e); });
 
     LoadGameTables();
@@ -193,6 +194,7 @@ int GameMain()
     if (loop.Running())
         loop.Running()->Release();
     CGameProcedure::ReleaseStatics();
+    CR4UIEdit::SetTextChangedHook(nullptr);
     CR4UIEdit::SetTextInputField(nullptr);
     CR4UIBase::DeleteTooltip();
     InstallSystemCursors(nullptr);

@@ -4,6 +4,8 @@
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIEdit.h"
+#include "client/cursor/CGameCursor.h"
+#include "client/cursor/GameCursorHandle.h"
 #include "client/input/CGameInput.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
@@ -107,4 +109,16 @@ void WndProcSocket(platform::SocketEvent event)
         WriteLog("Socket Closed...");
     if (GameSocket)
         GameSocket->Release();
+}
+
+void WndProcEditChanged()
+{
+    // Handle 4 is the normal arrow; its software image is index 3.
+    constexpr GameCursorHandle normal = 4;
+    if (SoftwareCursor) {
+        if (!SoftwareCursor->IsLocked())
+            SoftwareCursor->SetCurrentIndex(CursorImageIndex(normal));
+    } else if (!CursorLocked) {
+        SetSystemCursor(normal);
+    }
 }

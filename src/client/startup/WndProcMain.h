@@ -8,5 +8,8 @@
 void WndProcMain(const platform::WindowEvent& event);
 // Handles a notification of the game socket (after the socket's own receive step).
 void WndProcSocket(platform::SocketEvent event);
+// The text of the focused edit changed through the text-entry service: the cursor goes back to its normal
+// image unless it is locked. Installed as the edits' text-changed hook by start-up.
+void WndProcEditChanged();
 // Posts the quit message with the exit code (the event pump's queue).
 void PostQuitMessage(int exitCode);

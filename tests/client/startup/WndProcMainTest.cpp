@@ -1,3 +1,6 @@
+#include "R4Base/ui/CR4UIEdit.h"
+#include "client/cursor/CGameCursor.h"
+#include "client/cursor/GameCursorHandle.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
@@ -6,6 +9,7 @@
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"
 #include "platform/window/EventPump.h"
+#include "platform/textentry/SdlTextEntry.h"
 #include "platform/window/GameWindow.h"
 #include "tests/support/LogCapture.h"
 
@@ -129,3 +133,55 @@ TEST_F(WndProcFixture, AClosedConnectionIsReportedOnlyWhileNoticesAreEnabled)
     EXPECT_TRUE(log.Has("Socket Closed... Zone(21) Pos(1.2, 2.0, 3.0) Exp(5000000000)"));
     GameSocket = nullptr;
 }
+
+namespace {
+
+struct EditChangeCase {
+    bool software;
+    bool locked;
+    bool focused;
+    int expected; // the software image index, or the system cursor handle
+};
+
+class EditChangeTest : public ::testing::TestWithParam<EditChangeCase> {};
+
+// Typing through the text-entry service into a focused edit puts the cursor back to the normal arrow unless
+// it is locked; with no edit focused the text goes nowhere and the cursor stays.
+TEST_P(EditChangeTest, TypingResetsTheCursorUnlessLocked)
+{
+    const EditChangeCase c = GetParam();
+    platform::SdlTextEntry entry;
+    CR4UIEdit::SetTextInputField(&entry);
+    CR4UIEdit::SetTextChangedHook(&WndProcEditChanged);
+    CGameCursor cursor;
+    SoftwareCursor = c.software ? &cursor : nullptr;
+    cursor.SetCurrentIndex(0);
+    cursor.SetLocked(c.locked);
+    SetSystemCursor(1);
+    CursorLocked = c.locked;
+
+    CR4UIEdit edit;
+    if (c.focused)
+        edit.SetFocus();
+    entry.Focus(0, 0, 10, 10);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "a", sizeof e.text.text);
+    entry.HandleEvent(e);
+
+    EXPECT_EQ(c.software ? int(cursor.CurrentIndex()) : int(CurrentSystemCursor()), c.expected);
+
+    edit.KillFocus();
+    SoftwareCursor = nullptr;
+    CursorLocked = false;
+    CR4UIEdit::SetTextChangedHook(nullptr);
+    CR4UIEdit::SetTextInputField(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(WndProc, EditChangeTest,
+                         ::testing::Values(EditChangeCase{true, false, true, 3}, EditChangeCase{true, true, true, 0},
+                                           EditChangeCase{false, false, true, 4}, EditChangeCase{false, true, true, 1},
+                                           EditChangeCase{true, false, false, 0},
+                                           EditChangeCase{false, false, false, 1}));
+
+} // namespace
