@@ -4,6 +4,7 @@
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/camera/CR4Camera.h"
+#include "R4Base/camera/CR4Light.h"
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/eng/CGameEng.h"
@@ -23,6 +24,7 @@
 #include "client/procedures/CGameProcMain.h"
 #include "client/procedures/CGameProcNationSelect.h"
 #include "client/procedures/CUICharacterSelect.h"
+#include "client/procedures/FadeOverlay.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/UIRenderStates.h"
@@ -40,13 +42,24 @@ struct NationScene {
     __Vector3 modelPos[3];
     float modelTurn[3];
     float stopCos2, stopCos3;
+    const char* lights[3];
+    wf::gfx::Vec3F spotPos[3], spotDir[3];
+    float spotPhi;
 };
 
 const NationScene kScenes[2] = {
     {"ChrSelect\\ka_chairs.r4shape", {0, -0.2f, 7.4f}, 0.5f, 0.02f,
-     {{0, -1.16f, 2.72f}, {1.86f, -1.16f, 2.1f}, {-1.9f, -1.16f, 2.1f}}, {0, 0.7330383f, -0.7330383f}, 0.75f, 0.77f},
+     {{0, -1.16f, 2.72f}, {1.86f, -1.16f, 2.1f}, {-1.9f, -1.16f, 2.1f}}, {0, 0.7330383f, -0.7330383f}, 0.75f, 0.77f,
+     {"ChrSelect\\ka_light_0.r4light", "ChrSelect\\ka_light_1.r4light", "ChrSelect\\ka_light_2.r4light"},
+     {{0, 1.8f, 7.4f}, {5.87f, 2.4f, 4.73f}, {-5.87f, 2.4f, 4.73f}},
+     {{0, -1.8f, -3.9f}, {-3.55f, -2.4f, -2.19f}, {3.55f, -2.4f, -2.19f}},
+     0.6f},
     {"ChrSelect\\el_chairs.r4shape", {0, -0.2f, 7.0f}, 0.38f, 0.015f,
-     {{0, -1.2f, 2.74f}, {1.86f, -1.2f, 2.0f}, {-1.9f, -1.2f, 2.0f}}, {0, 0.7330383f, -0.8028514f}, 0.74f, 0.73f},
+     {{0, -1.2f, 2.74f}, {1.86f, -1.2f, 2.0f}, {-1.9f, -1.2f, 2.0f}}, {0, 0.7330383f, -0.8028514f}, 0.74f, 0.73f,
+     {"ChrSelect\\el_light_0.r4light", "ChrSelect\\el_light_1.r4light", "ChrSelect\\el_light_2.r4light"},
+     {{0, 1.8f, 7.0f}, {5.6f, 2.4f, 4.68f}, {-5.6f, 2.4f, 4.68f}},
+     {{0, -1.9f, -4.0f}, {-3.4f, -2.5f, -2.32f}, {3.2f, -2.5f, -2.45f}},
+     0.45f},
 };
 
 const NationScene& Scene()
@@ -132,10 +145,26 @@ void EnableUI(bool enabled)
         UIManager->SetEnabled(enabled);
 }
 
+// Device lights 0..3 belong to the engine lights of the scene, 4..6 to the spots over the three places.
+constexpr std::uint32_t kDeviceLights = 8;
+constexpr std::uint32_t SpotIndex(int place) { return std::uint32_t(3 + place); }
+
+// The record a spot starts as before the scene is built: a point light with everything zero.
+wf::gfx::Light IdleSpot()
+{
+    wf::gfx::Light l;
+    l.type = wf::gfx::LightType::Point;
+    l.diffuse = {0, 0, 0, 0};
+    l.direction = {0, 0, 0};
+    return l;
+}
+
+
 } // namespace
 
 CGameProcCharacterSelect::CGameProcCharacterSelect()
 {
+    m_Spots.fill(IdleSpot());
     CursorLocked = false;
 }
 
@@ -151,6 +180,8 @@ void CGameProcCharacterSelect::Release()
     if (UIManager)
         UIManager->BringToFront(nullptr);
     m_pCamera.reset();
+    for (auto& light : m_pLights)
+        light.reset();
     for (int i = 0; i < 3; ++i) {
         m_pChrs[std::size_t(i)].reset();
         m_InfoChrs[std::size_t(i)].Clear();
@@ -191,6 +222,24 @@ void CGameProcCharacterSelect::Init()
     m_vUp = {0, 1, 0};
     m_pChairs = std::make_unique<CR4Shape>();
     m_pChairs->LoadFromFile(scene.chairs);
+    for (int i = 0; i < kEngineLights; ++i) {
+        m_pLights[std::size_t(i)] = std::make_unique<CR4Light>();
+        if (i < 3)
+            m_pLights[std::size_t(i)]->LoadFromFile(scene.lights[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        wf::gfx::Light& spot = m_Spots[std::size_t(i)];
+        spot = wf::gfx::Light{};
+        spot.type = wf::gfx::LightType::Spot;
+        spot.diffuse = {1, 1, 1, 0};
+        spot.position = scene.spotPos[i];
+        spot.direction = scene.spotDir[i];
+        spot.range = 6.0f;
+        spot.falloff = 20.0f;
+        spot.attenuation0 = 0.1f;
+        spot.theta = 0.0f;
+        spot.phi = scene.spotPhi;
+    }
 
     if (ReLogInPending)
         MsgSend_VersionCheck();
@@ -349,6 +398,7 @@ bool CGameProcCharacterSelect::MsgRecv_CharacterSelect(Packet& packet)
             model->SetAnimation(1, 1, 0.6f, 0.0f, true);
             model->Tick(FRAME_ADVANCE);
             m_fSpotFactor = Scene().spotMax;
+            LightCurrentSpot();
         }
         m_bAccepted = true;
         EnableUI(false);
@@ -390,6 +440,16 @@ bool CGameProcCharacterSelect::InCentre(bool strict) const
     return r.Contains(p);
 }
 
+void CGameProcCharacterSelect::LightCurrentSpot()
+{
+    wf::gfx::Light& spot = m_Spots[std::size_t(m_eCurPos - 1)];
+    spot.theta = m_fSpotFactor;
+    if (EngineDevice) {
+        EngineDevice->LightEnable(SpotIndex(m_eCurPos), true);
+        EngineDevice->SetLight(SpotIndex(m_eCurPos), spot);
+    }
+}
+
 void CGameProcCharacterSelect::GoToPlay()
 {
     SndMgr.DeleteMusic(ProcedureMusic);
@@ -410,6 +470,23 @@ void CGameProcCharacterSelect::Tick()
         UIManager->BringToFront(m_pUICharacterSelect.get());
         if (GameInput && (GameInput->MouseFlag() & MOUSE_LBCLICK) && m_eTurnState != TURNING && InCentre(false))
             CharacterSelectOrCreate();
+    }
+
+    if (EngineDevice) {
+        for (std::uint32_t i = 0; i < kDeviceLights; ++i)
+            EngineDevice->LightEnable(i, false);
+        for (int i = 0; i < 2; ++i) {
+            CR4Light* light = m_pLights[std::size_t(i)].get();
+            if (!light)
+                continue;
+            light->Tick(light->FrameCurrent());
+            const __LightRecord& r = light->Record();
+            const std::uint32_t index = std::uint32_t(r.nNumber);
+            EngineDevice->LightEnable(index, r.bOn != 0);
+            const auto type = std::uint32_t(r.Light.type);
+            if (r.bOn && type >= 1 && type <= 3)
+                EngineDevice->SetLight(index, r.Light);
+        }
     }
 
     const NationScene& scene = Scene();
@@ -485,9 +562,18 @@ void CGameProcCharacterSelect::Tick()
             if (text)
                 text->SetVisible(false);
         }
+        for (wf::gfx::Light& spot : m_Spots)
+            spot.theta = 0.0f;
+        if (m_fSpotFactor == 0.0f) {
+            if (EngineDevice)
+                EngineDevice->LightEnable(SpotIndex(m_eCurPos), false);
+        } else {
+            LightCurrentSpot();
+        }
         break;
     }
     case ACCEPTED: {
+        LightCurrentSpot();
         CR4Chr* model = m_pChrs[std::size_t(m_eCurPos - 1)].get();
         if (model && model->PlayCount() <= 0) {
             model->SetAnimation(1, 1, 0.6f, 0.0f, true);
@@ -507,6 +593,7 @@ void CGameProcCharacterSelect::Tick()
     if (GameInput && (GameInput->IsKeyPressed(platform::dik::Return)) && !UIKeyDownConsumed && !UIKeyUpConsumed &&
         m_bAccepted && m_eTurnState != TURNING && ActiveProcedure == this) {
         m_fSpotFactor = scene.spotMax;
+        LightCurrentSpot();
         GoToPlay();
         if (LoadingScreen)
             LoadingScreen->RenderWithProgress("Loading data...", 0);
@@ -540,5 +627,7 @@ void CGameProcCharacterSelect::Render()
             RestoreUIRenderStates();
         }
         CGameProcedure::Render();
+        if (m_bFade && EngineDevice)
+            DrawFadeOverlay(*EngineDevice, std::uint8_t(int(m_fFadeAlpha)));
     });
 }

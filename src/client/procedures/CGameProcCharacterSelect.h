@@ -6,12 +6,14 @@
 #include "R4Base/math/__Vector3.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/procedures/CharacterSlotInfo.h"
+#include "platform/device/DeviceTypes.h"
 
 #include <array>
 #include <memory>
 
 class CR4Camera;
 class CR4Chr;
+class CR4Light;
 class CR4Shape;
 class CR4SndObj;
 class CUICharacterSelect;
@@ -50,6 +52,13 @@ public:
     bool Accepted() const { return m_bAccepted; }
     float FadeAlpha() const { return m_fFadeAlpha; }
     const __Vector3& Eye() const { return m_vEye; }
+    bool Fading() const { return m_bFade; }
+    float SpotFactor() const { return m_fSpotFactor; }
+    // The spot light over place 1..3 (device light 3 + place).
+    const wf::gfx::Light& Spot(int place) const { return m_Spots[std::size_t(place - 1)]; }
+    CR4Light* EngineLight(int index) const { return m_pLights[std::size_t(index)].get(); }
+
+    static constexpr int kEngineLights = 8;
 
 private:
     void RecvCharacterList(Packet& packet);
@@ -57,12 +66,17 @@ private:
     void RotateBy(float angle);
     bool InCentre(bool strict) const;
     void GoToPlay();
+    // Writes the spot factor as the inner cone of the current place's spot light, enables it and sets it
+    // on the device.
+    void LightCurrentSpot();
 
     CR4SndObj* m_pSndTurn = nullptr;
     std::unique_ptr<CR4Shape> m_pChairs;
     std::array<std::unique_ptr<CR4Chr>, 3> m_pChrs;
     std::array<CharacterSlotInfo, 3> m_InfoChrs;
     std::unique_ptr<CR4Camera> m_pCamera;
+    std::array<std::unique_ptr<CR4Light>, kEngineLights> m_pLights;
+    std::array<wf::gfx::Light, 3> m_Spots;
     __Vector3 m_vEye{0, 0, 0};
     __Vector3 m_vEyeBase{0, 0, 0};
     __Vector3 m_vAt{0, -0.4f, 0};

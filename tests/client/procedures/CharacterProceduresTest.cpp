@@ -16,6 +16,7 @@
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "tests/client/procedures/ProcedureWorld.h"
 #include "tools/demo/DemoData.h"
+#include "tools/fixtures/CameraWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,49 @@ TEST_F(CharacterFixture, SelectionGoesToPlayOrEndsOnARefusal)
     EXPECT_EQ(world.boxes.FocusedBox()->Behavior(), CUIMessageBox::BEHAVIOR_EXIT);
     EXPECT_TRUE(world.ui.IsEnabled());
     EXPECT_EQ(ActiveProcedure, &select);
+}
+
+TEST_F(CharacterFixture, SceneLightsAndTheSpotFollowTheSelectionAndTheFadeCoversTheScreen)
+{
+    // Engine light 0 is on at device index 0, light 1 is off; both come from the nation's light files.
+    auto writeLight = [&](const char* name, std::int32_t on, std::int32_t number) {
+        __LightRecord rec{};
+        rec.Light.type = wf::gfx::LightType::Directional;
+        rec.Light.range = 50;
+        rec.bOn = on;
+        rec.nNumber = number;
+        fixtures::BinaryWriter w;
+        fixtures::TransformSpec t;
+        t.name = name;
+        fixtures::WriteLight(w, t, rec);
+        world.dir.WriteFile(std::string("ChrSelect/") + name, w.Data());
+    };
+    writeLight("ka_light_0.r4light", 1, 0);
+    writeLight("ka_light_1.r4light", 0, 1);
+    wf::gfx::RenderDevice& d = world.device;
+    d.LightEnable(7, true); // left over by whatever drew before: the scene starts from dark lights
+
+    Enter(select);
+    ASSERT_NE(select.EngineLight(7), nullptr);
+    EXPECT_EQ(select.Spot(1).type, wf::gfx::LightType::Spot);
+    EXPECT_FLOAT_EQ(select.Spot(2).position.x, 5.87f);
+    EXPECT_FLOAT_EQ(select.Spot(3).phi, 0.6f);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    EXPECT_TRUE(d.GetLightEnable(0));
+    EXPECT_FLOAT_EQ(d.GetLight(0).range, 50.0f);
+    EXPECT_FALSE(d.GetLightEnable(1));
+    EXPECT_FALSE(d.GetLightEnable(7));
+    EXPECT_FALSE(d.GetLightEnable(4)); // no cursor over the place: no spot
+
+    // The server's acceptance lights the spot over the chosen place at the nation's full cone.
+    const std::uint8_t accepted[] = {0x04, 1, 21, 0x10, 0, 0x20, 0, 0x05, 0, 0};
+    Packet answer(accepted, sizeof accepted);
+    ASSERT_TRUE(select.ProcessPacket(answer));
+    ASSERT_TRUE(select.Accepted());
+    EXPECT_TRUE(d.GetLightEnable(4));
+    EXPECT_FLOAT_EQ(d.GetLight(4).theta, 0.5f);
+    EXPECT_FLOAT_EQ(d.GetLight(4).position.z, 7.4f);
+    EXPECT_FALSE(d.GetLightEnable(5));
 }
 
 TEST_F(CharacterFixture, DeletingTheLastCharacterGoesToNationSelection)
