@@ -92,6 +92,10 @@ int StartUp(Shell& shell)
     shell.events = std::make_unique<platform::EventPump>(shell.keyboard, &shell.sockets);
     shell.events->SetHandler(WndProcMain);
     shell.window->Activate();
+    // Full screen takes the asked display mode; the outcome is not checked (a desktop that offers no such
+    // mode keeps its own and the borderless window covers part of it).
+    if (!Options.WindowMode)
+        shell.window->SwitchDisplayMode(Options.Width, Options.Height, Options.ColorDepth);
 
     LogFileName = "Log.txt";
     CLogWriter::BeginRun(LogFileName);
@@ -194,6 +198,7 @@ int GameMain()
     if (loop.Running())
         loop.Running()->Release();
     CGameProcedure::ReleaseStatics();
+    shell.window->RestoreDisplayMode();
     CR4UIEdit::SetTextChangedHook(nullptr);
     CR4UIEdit::SetTextInputField(nullptr);
     CR4UIBase::DeleteTooltip();
