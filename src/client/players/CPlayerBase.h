@@ -1,15 +1,27 @@
 #pragma once
-// The base of every character of the world: identity, looks and the values the procedures before play
-// read and write. The character model and actions come with the players subsystem.
+// The base of every character of the world: identity, looks, the embedded character model and the values
+// the procedures before play read and write. So far the model takes the file names of its skeleton,
+// animations and parts from the looks row and draws nothing; movement, items on the model and the full
+// action table come with the rest of the players subsystem.
+#include "R4Base/chr/CR4Chr.h"
 #include "R4Base/math/__Vector3.h"
 #include "client/base/CGameBase.h"
 
 #include <cstdint>
 #include <string>
 
+struct __TABLE_PLAYER_LOOKS;
+struct __TABLE_ITEM_BASIC;
+struct __TABLE_ITEM_EXT;
+
 class CPlayerBase : public CGameBase {
 public:
-    CPlayerBase() = default;
+    static constexpr int kParts = 6;
+    static constexpr int kPlugs = 4;
+    static constexpr int kFacePart = 2;
+    static constexpr int kHairPart = 5;
+
+    CPlayerBase();
     ~CPlayerBase() override = default;
 
     void SetIDAndName(std::int32_t id, const std::string& name, std::uint32_t colour)
@@ -18,7 +30,33 @@ public:
         m_szName = name;
         m_crName = colour;
     }
-    void SetPosition(const __Vector3& position) { m_vPosition = position; }
+    // Moves the character and its model.
+    void SetPosition(const __Vector3& position);
+
+    // Keeps the looks row (not owned; the tables outlive the characters) and gives the model the row's
+    // skeleton and animation table. False for a null row, which changes nothing.
+    virtual bool InitChr(const __TABLE_PLAYER_LOOKS* looks);
+    // Body part `part` from the file when no item rows are given; an empty file takes the race's default
+    // (the face and hair through their own builders). False for a part index out of range.
+    virtual bool SetPart(int part, const std::string& file, const __TABLE_ITEM_BASIC* basic,
+                         const __TABLE_ITEM_EXT* ext);
+    // The face (part 2) and hair (part 5) files: the looks row's default file of that part with the face
+    // or hair index, two digits, put between its name and extension. Nothing without a looks row; a race
+    // without a hair file has its hair part emptied.
+    virtual void SetFacePart();
+    virtual void SetHairPart();
+    // Sets the action state (0 standing .. 7) and the model's matching animation. There is no transition
+    // table yet, so every action is taken as if forced. False for an action out of range.
+    bool Action(int action, bool flag, CPlayerBase* target, bool force);
+
+    const __TABLE_PLAYER_LOOKS* Looks() const { return m_pLooksRef; }
+    int ActionState() const { return m_iActionState; }
+    CR4Chr& Model() { return m_Chr; }
+    const CR4Chr& Model() const { return m_Chr; }
+
+    // The face or hair part file for that index from the row's default file of the part, empty when the
+    // row has none.
+    static std::string IndexedPartFile(const __TABLE_PLAYER_LOOKS& looks, int part, int index);
 
     std::int32_t m_iID = 0;
     std::string m_szName;
@@ -37,4 +75,13 @@ public:
     std::int32_t m_iZone = 0;
     __Vector3 m_vPosition{0, 0, 0};
     float m_fHeight = 0.0f;
+
+protected:
+    // Puts the file on the model's part (an empty name empties it); the own player also changes its
+    // preview model.
+    virtual bool ApplyPart(int part, const std::string& file);
+
+    CR4Chr m_Chr;
+    const __TABLE_PLAYER_LOOKS* m_pLooksRef = nullptr;
+    int m_iActionState = 0;
 };

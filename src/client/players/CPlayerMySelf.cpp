@@ -1,3 +1,81 @@
 #include "client/players/CPlayerMySelf.h"
 
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/ui/UITypes.h"
+#include "platform/device/RenderDevice.h"
+
+#include <cmath>
+
 CPlayerMySelf* OwnPlayer = nullptr;
+
+namespace {
+
+constexpr std::uint32_t kDeviceLights = 8;
+// The preview turns its front a little to the viewer's left so that its shape reads.
+constexpr float kPreviewTurn = 0.31415927f;
+
+} // namespace
+
+CPlayerMySelf::CPlayerMySelf()
+{
+    m_ChrInv.AllocParts(kParts);
+    m_ChrInv.AllocPlugs(kPlugs);
+}
+
+bool CPlayerMySelf::InitChr(const __TABLE_PLAYER_LOOKS* looks)
+{
+    if (!CPlayerBase::InitChr(looks))
+        return false;
+    m_ChrInv.SetJointFile(looks->szCol2);
+    m_ChrInv.SetAnimControlFile(looks->szCol3);
+    m_ChrInv.InitJoints();
+    return true;
+}
+
+bool CPlayerMySelf::ApplyPart(int part, const std::string& file)
+{
+    m_ChrInv.SetPart(part, file);
+    return CPlayerBase::ApplyPart(part, file);
+}
+
+void CPlayerMySelf::ResetInventoryModelAnimation()
+{
+    m_ChrInv.SetAnimation(0, 1, 0.0f, 0.0f, true);
+}
+
+void CPlayerMySelf::RenderInventoryModel(const UIRect& rect)
+{
+    wf::gfx::RenderDevice* d = EngineDevice;
+    if (!d || rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    using wf::gfx::RenderState;
+    const std::uint32_t lighting = d->GetRenderState(RenderState::Lighting);
+    bool enabled[kDeviceLights];
+    for (std::uint32_t i = 0; i < kDeviceLights; ++i)
+        enabled[i] = d->GetLightEnable(i);
+    const wf::gfx::Light saved0 = d->GetLight(0);
+
+    d->SetRenderState(RenderState::Lighting, 1);
+    for (std::uint32_t i = 1; i < kDeviceLights; ++i)
+        d->LightEnable(i, false);
+    d->LightEnable(0, true);
+    wf::gfx::Light light;
+    light.type = wf::gfx::LightType::Point;
+    light.diffuse = {0.8627451f, 1.0f, 0.8627451f, 0.0f};
+    light.direction = {0, 0, 0};
+    light.position = {0, 2, 10};
+    light.range = 100.0f;
+    light.attenuation0 = 0.5f;
+    d->SetLight(0, light);
+
+    m_ChrInv.SetPosition(0.0f, 0.0f, 0.0f);
+    m_ChrInv.SetRotation(0.0f, std::sin(kPreviewTurn / 2), 0.0f, std::cos(kPreviewTurn / 2));
+    m_ChrInv.Tick(FRAME_ADVANCE);
+    m_ChrInv.Render();
+
+    d->SetRenderState(RenderState::Lighting, lighting);
+    for (std::uint32_t i = 0; i < kDeviceLights; ++i)
+        d->LightEnable(i, enabled[i]);
+    d->SetLight(0, saved0);
+}

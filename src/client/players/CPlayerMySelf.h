@@ -1,14 +1,29 @@
 #pragma once
 // The player's own character. Beyond the base: how play was entered (select kind, loading screen),
-// run mode, attack flag, experience and regeneration state.
+// run mode, attack flag, experience and regeneration state, and a second model of itself that the
+// character creation and inventory windows show as a preview.
 #include "client/players/CPlayerBase.h"
 
 #include <cstdint>
 
+struct UIRect;
+
 class CPlayerMySelf : public CPlayerBase {
 public:
-    CPlayerMySelf() = default;
+    CPlayerMySelf();
     ~CPlayerMySelf() override = default;
+
+    // As the base, and the preview model takes the row's skeleton and animation table too.
+    bool InitChr(const __TABLE_PLAYER_LOOKS* looks) override;
+    // Draws the preview model into the screen rectangle under its own light: lighting on, light 0 a
+    // point light in front of the model, lights 1..7 off; the device's lighting, light enables and light
+    // 0 are put back afterwards.
+    void RenderInventoryModel(const UIRect& rect);
+    // Restarts the preview model's standing animation.
+    void ResetInventoryModelAnimation();
+
+    CR4Chr& PreviewModel() { return m_ChrInv; }
+    const CR4Chr& PreviewModel() const { return m_ChrInv; }
 
     std::uint8_t m_iSelectKind = 0;
     std::int32_t m_iLoadingScreenKind = 0;
@@ -16,6 +31,12 @@ public:
     bool m_bAttackTarget = false;
     std::int64_t m_iExp = 0;
     std::int32_t m_iRegenerationState = 0;
+
+protected:
+    bool ApplyPart(int part, const std::string& file) override;
+
+private:
+    CR4Chr m_ChrInv;
 };
 
 extern CPlayerMySelf* OwnPlayer;

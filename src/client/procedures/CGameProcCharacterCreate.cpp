@@ -6,6 +6,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
+#include "client/cursor/CGameCursor.h"
 #include "client/input/CGameInput.h"
 #include "client/net/CAPISocket.h"
 #include "client/net/GameOpcode.h"
@@ -15,6 +16,7 @@
 #include "client/procedures/CUICharacterCreate.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
+#include "client/ui/CUIMessageBoxManager.h"
 #include "platform/device/RenderDevice.h"
 
 CGameProcCharacterCreate::CGameProcCharacterCreate()
@@ -74,7 +76,15 @@ void CGameProcCharacterCreate::Tick()
 
 void CGameProcCharacterCreate::Render()
 {
-    DrawScreenFrame([this] { CGameProcedure::Render(); });
+    DrawScreenFrame([this] {
+        if (UIManager)
+            UIManager->Render();
+        if (OwnPlayer)
+            OwnPlayer->RenderInventoryModel(m_rcChr);
+        RenderMessageBoxes();
+        if (SoftwareCursor)
+            SoftwareCursor->Render();
+    });
 }
 
 bool CGameProcCharacterCreate::ProcessPacket(Packet& packet)

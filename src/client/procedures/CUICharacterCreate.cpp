@@ -1,6 +1,7 @@
 #include "client/procedures/CUICharacterCreate.h"
 
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
@@ -248,9 +249,21 @@ bool CUICharacterCreate::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
         const int race = kRaces[nation][i].race;
         if (race != OwnPlayer->m_eRace) {
             OwnPlayer->m_eRace = std::uint8_t(race);
+            if (const __TABLE_PLAYER_LOOKS* looks = Tables().DefaultLooks.Find(std::uint32_t(race))) {
+                OwnPlayer->InitChr(looks);
+                OwnPlayer->PreviewModel().SetScale(1.0f, 1.0f, 1.0f);
+                for (int part : {0, 1})
+                    OwnPlayer->SetPart(part, looks->szPartFiles[part], nullptr, nullptr);
+                OwnPlayer->SetFacePart();
+                for (int part : {3, 4})
+                    OwnPlayer->SetPart(part, looks->szPartFiles[part], nullptr, nullptr);
+                OwnPlayer->SetHairPart();
+            }
             ResetDisplay();
             UpdateRaceButtons(race);
             UpdateClassButtons(OwnPlayer->m_eClass);
+            OwnPlayer->ResetInventoryModelAnimation();
+            OwnPlayer->Action(0, true, nullptr, true);
         }
         UpdateRaceButtons(race);
     }
@@ -260,6 +273,7 @@ bool CUICharacterCreate::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     }
     if (sender->ID() == "btn_create" && m_pEditName)
         return CreateRequest();
+    const std::int32_t face = OwnPlayer->m_iFace, hair = OwnPlayer->m_iHair;
     if (sender == m_pBtnFace[0] && m_pBtnFace[0] && OwnPlayer->m_iFace > 0)
         --OwnPlayer->m_iFace;
     if (sender == m_pBtnFace[1] && m_pBtnFace[1] && OwnPlayer->m_iFace < 3)
@@ -268,6 +282,10 @@ bool CUICharacterCreate::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
         --OwnPlayer->m_iHair;
     if (sender == m_pBtnHair[1] && m_pBtnHair[1] && OwnPlayer->m_iHair < 2)
         ++OwnPlayer->m_iHair;
+    if (OwnPlayer->m_iFace != face)
+        OwnPlayer->SetFacePart();
+    if (OwnPlayer->m_iHair != hair)
+        OwnPlayer->SetHairPart();
     for (int i = 0; i < 4; ++i) {
         if (!m_pBtnClasses[std::size_t(i)] || sender != m_pBtnClasses[std::size_t(i)])
             continue;

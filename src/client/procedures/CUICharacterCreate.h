@@ -30,6 +30,9 @@ public:
 
     int BonusPoints() const { return m_iBonusPoints; }
     CR4UIButton* RaceButton(int i) const { return m_pBtnRaces[std::size_t(i)]; }
+    // 0 the previous, 1 the next face or hair.
+    CR4UIButton* FaceButton(int i) const { return m_pBtnFace[std::size_t(i)]; }
+    CR4UIButton* HairButton(int i) const { return m_pBtnHair[std::size_t(i)]; }
     CR4UIButton* ClassButton(int i) const { return m_pBtnClasses[std::size_t(i)]; }
     CR4UIImage* ClassImage(int i) const { return m_pImgClasses[std::size_t(i)]; }
     CR4UIString* StatText(int i) const { return m_pStrStats[std::size_t(i)]; }

@@ -17,6 +17,7 @@
 #include "tests/client/procedures/ProcedureWorld.h"
 #include "tools/demo/DemoData.h"
 #include "tools/fixtures/CameraWriter.h"
+#include "tools/fixtures/TableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -343,6 +344,45 @@ TEST_F(CharacterFixture, RaceButtonsOfferOnlyTheirClasses)
         EXPECT_EQ(w->ClassButton(i)->IsVisible(), visible[i]) << i;
         EXPECT_EQ(w->ClassImage(i)->IsVisible(), !visible[i]) << i;
     }
+}
+
+TEST_F(CharacterFixture, ChoosingARaceDressesThePreviewInItsLooksAndFaceButtonsChangeTheFace)
+{
+    // The default looks of Rodav race 2 only.
+    std::vector<std::int32_t> codes;
+    for (const TableColumn& c : __TABLE_PLAYER_LOOKS::Layout().columns)
+        codes.push_back(c.code);
+    std::vector<fixtures::TableCell> row = {std::int64_t(2), std::string(), std::string("Chr\\ka_rogue.r4joint"),
+                                            std::string("Chr\\ka_rogue.r4anim")};
+    for (int i = 0; i < 6; ++i)
+        row.push_back(std::string(i == 2 ? "Item\\ka_face.r4cpart" : i == 5 ? "Item\\ka_hair.r4cpart"
+                                                                         : "Item\\ka_body" + std::to_string(i) + ".r4cpart"));
+    ASSERT_TRUE(fixtures::TableWriter(codes).Row(row).Save(world.dir / "Data/UPC_DefaultLooks.tbl"));
+    ASSERT_TRUE(world.tables.DefaultLooks.LoadFromFile("Data\\UPC_DefaultLooks.tbl"));
+
+    Enter(create);
+    CUICharacterCreate* w = create.Window();
+    world.me.m_iFace = 1;
+    world.me.m_iHair = 0;
+    w->ReceiveMessage(w->RaceButton(1), UIMSG_PRESSED);
+    const CR4Chr& preview = world.me.PreviewModel();
+    EXPECT_EQ(world.me.Looks(), world.tables.DefaultLooks.Find(2));
+    EXPECT_EQ(preview.JointFile(), "Chr\\ka_rogue.r4joint");
+    EXPECT_EQ(preview.PartFile(0), "Item\\ka_body0.r4cpart");
+    EXPECT_EQ(preview.PartFile(4), "Item\\ka_body4.r4cpart");
+    EXPECT_EQ(preview.PartFile(2), "Item\\ka_face01.r4cpart");
+    EXPECT_EQ(preview.PartFile(5), "Item\\ka_hair00.r4cpart");
+    EXPECT_EQ(preview.Animation(), 0);
+
+    w->ReceiveMessage(w->FaceButton(1), UIMSG_PRESSED);
+    EXPECT_EQ(preview.PartFile(2), "Item\\ka_face02.r4cpart");
+    w->ReceiveMessage(w->HairButton(1), UIMSG_PRESSED);
+    EXPECT_EQ(preview.PartFile(5), "Item\\ka_hair01.r4cpart");
+
+    // A race without a looks row leaves the preview as it was.
+    w->ReceiveMessage(w->RaceButton(0), UIMSG_PRESSED);
+    EXPECT_EQ(world.me.Looks(), world.tables.DefaultLooks.Find(2));
+    EXPECT_EQ(preview.PartFile(2), "Item\\ka_face02.r4cpart");
 }
 
 TEST_F(CharacterFixture, ReturningFromPlayReconnectsAndLogsInAgain)
