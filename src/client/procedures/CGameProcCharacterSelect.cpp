@@ -11,6 +11,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/shape/CR4Shape.h"
+#include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIString.h"
@@ -329,6 +330,19 @@ void CGameProcCharacterSelect::BuildCharacterModel(int place, const CharacterSlo
         model->SetPlug(0, files->plug0);
         model->SetPlug(1, files->plug1);
     }
+    const __TABLE_PLAYER_LOOKS* looks = Tables().DefaultLooks.Find(info.race);
+    SetCharacterPart(i, looks, 0, info.items[0].number, info.items[0].durability);
+    SetCharacterPart(i, looks, 1, info.items[1].number, info.items[1].durability);
+    SetCharacterPart(i, looks, 3, info.items[4].number, info.items[4].durability);
+    SetCharacterPart(i, looks, 4, info.items[5].number, info.items[5].durability);
+    if (looks) {
+        const std::string face = CPlayerBase::IndexedPartFile(*looks, CPlayerBase::kFacePart, info.face);
+        if (!face.empty() && model->PartFile(CPlayerBase::kFacePart) != face)
+            model->SetPart(CPlayerBase::kFacePart, face);
+    }
+    model->SetPart(CPlayerBase::kHairPart,
+                   looks ? CPlayerBase::IndexedPartFile(*looks, CPlayerBase::kHairPart, info.hair) : std::string());
+
     const NationScene& scene = Scene();
     model->SetPosition(scene.modelPos[i]);
     const float half = scene.modelTurn[i] * 0.5f;
@@ -338,6 +352,30 @@ void CGameProcCharacterSelect::BuildCharacterModel(int place, const CharacterSlo
             m->SetAnimation(0, 1, 0.0f, 0.0f, true);
             m->Tick(FRAME_ADVANCE);
         }
+}
+
+void CGameProcCharacterSelect::SetCharacterPart(int index, const __TABLE_PLAYER_LOOKS* looks, int part,
+                                                std::int32_t itemNumber, std::int32_t /*durability*/)
+{
+    if (index < 0 || index > 2 || !m_pChrs[std::size_t(index)] || !looks)
+        return;
+    CR4Chr& model = *m_pChrs[std::size_t(index)];
+    const GameTables& tables = Tables();
+    const __TABLE_ITEM_BASIC* basic = tables.ItemBasic.Find(std::uint32_t(itemNumber / 1000 * 1000));
+    if (itemNumber != 0 && !basic)
+        return;
+    const __TABLE_ITEM_EXT* ext = nullptr;
+    if (basic && basic->byExtIndex < GameTables::ItemExtCount)
+        ext = tables.ItemExt[basic->byExtIndex].Find(std::uint32_t(itemNumber % 1000));
+    std::string file;
+    std::uint8_t partIndex = 255, plugKind = 255;
+    CGameBase::BuildItemFileNames(basic, ext, &file, nullptr, partIndex, plugKind, m_InfoChrs[std::size_t(index)].race);
+    if (file.empty()) {
+        if (part >= 0 && part < CPlayerBase::kParts)
+            model.SetPart(part, looks->szPartFiles[part]);
+    } else if (!(part & 0x80) && model.PartFile(part) != file) {
+        model.SetPart(part, file);
+    }
 }
 
 void CGameProcCharacterSelect::CharacterSelectOrCreate()

@@ -14,6 +14,7 @@
 class CR4Camera;
 class CR4Chr;
 class CR4Light;
+struct __TABLE_PLAYER_LOOKS;
 class CR4Shape;
 class CR4SndObj;
 class CUICharacterSelect;
@@ -39,6 +40,9 @@ public:
     void RotateLeft();
     void RotateRight();
     void BuildCharacterModel(int place, const CharacterSlotInfo& info);
+    // Dresses body part `part` of model `model` (0..2) in the item (0: none, the race's default file).
+    void SetCharacterPart(int model, const __TABLE_PLAYER_LOOKS* looks, int part, std::int32_t itemNumber,
+                          std::int32_t durability);
 
     std::uint8_t CurrentPlace() const { return m_eCurPos; }
     std::uint8_t TargetPlace() const { return m_eDestPos; }

@@ -76,6 +76,21 @@ struct CharacterFixture : ::testing::Test {
     CGameProcMain play;
 };
 
+// The default looks table with the row of Rodav race 2 only: its own body, face and hair files.
+bool LoadRace2Looks(ProcedureWorld& world)
+{
+    std::vector<std::int32_t> codes;
+    for (const TableColumn& c : __TABLE_PLAYER_LOOKS::Layout().columns)
+        codes.push_back(c.code);
+    std::vector<fixtures::TableCell> row = {std::int64_t(2), std::string(), std::string("Chr\\ka_rogue.r4joint"),
+                                            std::string("Chr\\ka_rogue.r4anim")};
+    for (int i = 0; i < 6; ++i)
+        row.push_back(std::string(i == 2 ? "Item\\ka_face.r4cpart" : i == 5 ? "Item\\ka_hair.r4cpart"
+                                                                         : "Item\\ka_body" + std::to_string(i) + ".r4cpart"));
+    return fixtures::TableWriter(codes).Row(row).Save(world.dir / "Data/UPC_DefaultLooks.tbl") &&
+           world.tables.DefaultLooks.LoadFromFile("Data\\UPC_DefaultLooks.tbl");
+}
+
 } // namespace
 
 TEST_F(CharacterFixture, NationChoiceIsSentAndARefusalLetsThePlayerChooseAgain)
@@ -111,6 +126,29 @@ TEST_F(CharacterFixture, NationAnswersOfOddShapesAreHandled)
     }
     nation.Window()->ReceiveMessage(nation.Window()->BtnBack(), UIMSG_PRESSED);
     EXPECT_EQ(ActiveProcedure, &login);
+}
+
+TEST_F(CharacterFixture, ModelsWearTheirRaceLooksFaceAndHair)
+{
+    ASSERT_TRUE(LoadRace2Looks(world));
+    world.server.Edit([](testserver::Script& s) {
+        s.characters[0] = {"Alpha", 1, 101};           // a race without looks: no parts
+        s.characters[2] = {"Gamma", 2, 104, 33, 1, 2, 11};
+        s.characters[2].items[1] = 5000123;            // the body armour: an item no table knows
+    });
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    ASSERT_NE(select.Model(2), nullptr);
+    const CR4Chr& gamma = *select.Model(2);
+    EXPECT_EQ(gamma.PartFile(0), ""); // an unknown item changes nothing
+    EXPECT_EQ(gamma.PartFile(1), "Item\\ka_body1.r4cpart");
+    EXPECT_EQ(gamma.PartFile(3), "Item\\ka_body3.r4cpart");
+    EXPECT_EQ(gamma.PartFile(4), "Item\\ka_body4.r4cpart");
+    EXPECT_EQ(gamma.PartFile(2), "Item\\ka_face01.r4cpart");
+    EXPECT_EQ(gamma.PartFile(5), "Item\\ka_hair02.r4cpart");
+    ASSERT_NE(select.Model(0), nullptr);
+    for (int part = 0; part < 6; ++part)
+        EXPECT_EQ(select.Model(0)->PartFile(part), "") << part;
 }
 
 TEST_F(CharacterFixture, CharacterListBuildsModelsForNamedPlaces)
@@ -348,18 +386,7 @@ TEST_F(CharacterFixture, RaceButtonsOfferOnlyTheirClasses)
 
 TEST_F(CharacterFixture, ChoosingARaceDressesThePreviewInItsLooksAndFaceButtonsChangeTheFace)
 {
-    // The default looks of Rodav race 2 only.
-    std::vector<std::int32_t> codes;
-    for (const TableColumn& c : __TABLE_PLAYER_LOOKS::Layout().columns)
-        codes.push_back(c.code);
-    std::vector<fixtures::TableCell> row = {std::int64_t(2), std::string(), std::string("Chr\\ka_rogue.r4joint"),
-                                            std::string("Chr\\ka_rogue.r4anim")};
-    for (int i = 0; i < 6; ++i)
-        row.push_back(std::string(i == 2 ? "Item\\ka_face.r4cpart" : i == 5 ? "Item\\ka_hair.r4cpart"
-                                                                         : "Item\\ka_body" + std::to_string(i) + ".r4cpart"));
-    ASSERT_TRUE(fixtures::TableWriter(codes).Row(row).Save(world.dir / "Data/UPC_DefaultLooks.tbl"));
-    ASSERT_TRUE(world.tables.DefaultLooks.LoadFromFile("Data\\UPC_DefaultLooks.tbl"));
-
+    ASSERT_TRUE(LoadRace2Looks(world));
     Enter(create);
     CUICharacterCreate* w = create.Window();
     world.me.m_iFace = 1;
