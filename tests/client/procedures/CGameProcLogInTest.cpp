@@ -1,3 +1,5 @@
+#include "R4Base/audio/CR4SndMgr.h"
+#include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIEdit.h"
@@ -8,6 +10,8 @@
 #include "client/procedures/CUILogIn_1298.h"
 #include "tests/client/procedures/ProcedureWorld.h"
 #include "tools/demo/DemoData.h"
+#include "tools/fixtures/LameEncoder.h"
+#include "tools/fixtures/WavWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -243,4 +247,33 @@ TEST_F(LogInFixture, NoUsableAddressEndsWithAMessageAndSendsNothing)
         CGameProcedure::MessageBoxCloseAll();
     }
     EXPECT_EQ(world.server.ConnectionCount(testserver::Role::Login), 0);
+}
+
+TEST_F(LogInFixture, IntroMusicLoopsAndOutlivesTheLogInWindow)
+{
+    const std::string lame = WF_LAME_PATH;
+    if (lame.empty())
+        GTEST_SKIP() << "lame is not installed";
+    const fixtures::WavSpec spec{1, 2, 44100, 16};
+    ASSERT_TRUE(fixtures::WavWriter().Fmt(spec).Data(fixtures::SineTonePcm(spec, 0.3, 440)).SaveTo(world.dir / "tone.wav"));
+    std::filesystem::create_directories(world.dir / "Snd");
+    ASSERT_TRUE(fixtures::EncodeMp3WithLame(lame, world.dir / "tone.wav", world.dir / "Snd/Intro_Sound.mp3"));
+    SndMgr.Init();
+
+    Start();
+    ASSERT_NE(ProcedureMusic, nullptr);
+    CR4SndObj* first = ProcedureMusic;
+    EXPECT_TRUE(first->Settings()->looping);
+    EXPECT_TRUE(first->IsPlaying());
+    login.Release();
+    EXPECT_EQ(ProcedureMusic, first); // the music goes on into the next procedure
+
+    // Coming back to log-in starts it again instead of adding a second one.
+    login.Init();
+    ASSERT_NE(ProcedureMusic, nullptr);
+    EXPECT_EQ(SndMgr.Music().size(), 1u);
+
+    SndMgr.DeleteMusic(ProcedureMusic);
+    EXPECT_EQ(ProcedureMusic, nullptr);
+    SndMgr.Release();
 }
