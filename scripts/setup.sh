@@ -24,9 +24,9 @@ PACKAGES=(
   nettle-dev
   # launcher: downloads and painting
   libcurl4-openssl-dev libcairo2-dev
-  # tests only: LZF reference, MP3 fixtures, FTP server for launcher tests
-  liblzf-dev lame python3-pyftpdlib
-  # launcher program test: a virtual X server and input driver
+  # tests only: LZF reference, MP3 fixtures, HTTP(S) and FTP servers and certificates for launcher tests
+  liblzf-dev lame python3 python3-pyftpdlib openssl ca-certificates
+  # program tests: a virtual X server and input driver
   xvfb xdotool
 )
 
