@@ -24,16 +24,7 @@ struct LogInFixture : ::testing::Test {
         ProcNationSelect = &nation;
         ProcCharacterSelect = &select;
     }
-    void TearDown() override
-    {
-        // The procedures are destroyed before the world: release the active one while all is there.
-        if (ActiveProcedure)
-            ActiveProcedure->Release();
-        ActiveProcedure = PreviousProcedure = nullptr;
-        ProcLogIn = nullptr;
-        ProcNationSelect = nullptr;
-        ProcCharacterSelect = nullptr;
-    }
+    void TearDown() override { ProcedureWorld::ReleaseProcedures(); }
     void Start()
     {
         CGameProcedure::ProcActiveSet(&login);

@@ -34,18 +34,7 @@ struct CharacterFixture : ::testing::Test {
         ASSERT_EQ(world.socket.Connect(&world.pump, "127.0.0.1", world.server.GamePort()), 0);
         world.me.m_eNation = 1;
     }
-    void TearDown() override
-    {
-        // The procedures are destroyed before the world: release the active one while all is there.
-        if (ActiveProcedure)
-            ActiveProcedure->Release();
-        ActiveProcedure = PreviousProcedure = nullptr;
-        ProcLogIn = nullptr;
-        ProcNationSelect = nullptr;
-        ProcCharacterSelect = nullptr;
-        ProcCharacterCreate = nullptr;
-        ProcMain = nullptr;
-    }
+    void TearDown() override { ProcedureWorld::ReleaseProcedures(); }
     // Makes the procedure active and initialised, as the frame loop does.
     void Enter(CGameProcedure& p)
     {

@@ -32,6 +32,18 @@ ProcedureWorld::ProcedureWorld()
     ReLogInPending = false;
 }
 
+void ProcedureWorld::ReleaseProcedures()
+{
+    if (ActiveProcedure)
+        ActiveProcedure->Release();
+    ActiveProcedure = PreviousProcedure = nullptr;
+    ProcLogIn = nullptr;
+    ProcNationSelect = nullptr;
+    ProcCharacterSelect = nullptr;
+    ProcCharacterCreate = nullptr;
+    ProcMain = nullptr;
+}
+
 ProcedureWorld::~ProcedureWorld()
 {
     ActiveProcedure = PreviousProcedure = nullptr;

@@ -29,6 +29,9 @@ public:
     // The text of the visible focused message box, empty when none.
     std::string BoxText() const;
     std::vector<testserver::Bytes> PacketsOf(std::uint8_t opcode) const;
+    // A fixture's TearDown: releases the active procedure while the world is still there (the
+    // procedures are destroyed before it) and clears the procedure globals the fixture set.
+    static void ReleaseProcedures();
 
     TempDir dir{true};
     testserver::TestServer server;
