@@ -1,100 +1,234 @@
 #!/usr/bin/env bash
 # Sets up, builds and passes the tests: the normal build, the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a bounded time. Headless: offscreen video,
-# null audio, loopback network only.
+# UndefinedBehaviorSanitizer, the threaded suites under ThreadSanitizer, and each fuzz target for a
+# bounded time. Headless: offscreen video, null audio, loopback network only.
+#
+# Every stage runs even when an earlier one failed (a stage whose build failed skips its own tests).
+# The run ends with the failed tests, one a line, and the line "tests: N passed, N failed": each test
+# case counts once, each fuzz target counts once, and a stage that fails outside a test (a build, a
+# configure step) counts as one failed test named after the stage. The exit status is non-zero when
+# anything failed.
 #   WF_SKIP_SETUP=1   do not run scripts/setup.sh
 #   WF_SKIP_ASAN=1    skip the sanitizer build
 #   WF_SKIP_TSAN=1    skip the ThreadSanitizer run of the threaded suites
 #   WF_SKIP_FUZZ=1    skip the fuzzers
 #   WF_FUZZ_SECONDS   seconds per fuzz target (default 20)
+#   WF_TEST_SELF_CHECK=1      run the stage and summary logic over small fake stages in a temporary
+#                             folder instead of the real builds: some pass, some fail (seconds)
+#   WF_TEST_SELF_CHECK=clean  the same with only the fakes that pass
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 JOBS=$(nproc)
-
-if [ "${WF_SKIP_SETUP:-0}" != 1 ]; then
-  bash scripts/setup.sh
-fi
+SELF_CHECK=${WF_TEST_SELF_CHECK:-0}
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 unset DISPLAY WAYLAND_DISPLAY
 
-step() { printf '\n=== %s ===\n' "$*"; }
+# Results of every stage, one line each: "pass <count>" or "fail <name>". Stages run in subshells,
+# so they report through this file rather than through variables.
+RESULTS=$(mktemp)
+WORK=""
+cleanup() { rm -f "$RESULTS"; [ -z "$WORK" ] || rm -rf "$WORK"; }
+trap cleanup EXIT
 
-# Adds up what each ctest run reports, for the closing line.
-PASSED=0; FAILED=0
-count_ctest() {
+record_pass() { echo "pass ${1:-1}" >>"$RESULTS"; }
+record_fail() { echo "fail $1" >>"$RESULTS"; }
+
+# Runs ctest with the given arguments and records each test case: the pass count from ctest's own
+# total, and each failed test by name. A ctest run that fails without a total (no tests found, a
+# crash) is left to the stage, which then counts as failed.
+run_ctest() {
+  local log rc=0
+  log=$(mktemp)
+  ctest "$@" 2>&1 | tee "$log" || rc=$?
   local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n1 || true)
+  line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n1 || true)
   if [ -n "$line" ]; then
     local failed total
     failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
     total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
-    PASSED=$((PASSED + total - failed)); FAILED=$((FAILED + failed))
+    record_pass $((total - failed))
+    # "The following tests FAILED:" is followed by lines "  <n> - <name> (<why>)".
+    sed -n '/^The following tests FAILED:/,/^[^[:space:]]/p' "$log" |
+      sed -nE 's/^[[:space:]]+[0-9]+ - (.*) \([^)]*\)[[:space:]]*$/\1/p' |
+      while IFS= read -r name; do record_fail "$name"; done
+    # A total was counted: the failures are in it, the stage itself has not failed beyond them.
+    rc=0
   fi
-}
-run_ctest() {
-  local log; log=$(mktemp)
-  local rc=0
-  ctest "$@" 2>&1 | tee "$log" || rc=$?
-  [ "${PIPESTATUS[0]}" = 0 ] || rc=1
-  count_ctest "$log"; rm -f "$log"
+  rm -f "$log"
   return $rc
 }
 
-step "build (RelWithDebInfo)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$JOBS"
-
-step "tests"
-run_ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
-
-if [ "${WF_SKIP_ASAN:-0}" != 1 ]; then
-  step "build (address and undefined-behaviour sanitizers)"
-  cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=address,undefined \
-        -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF >/dev/null
-  cmake --build build/asan -j "$JOBS"
-  step "tests under sanitizers"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
-fi
-
-if [ "${WF_SKIP_TSAN:-0}" != 1 ]; then
-  step "threaded suites under ThreadSanitizer"
-  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=thread \
-        -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF >/dev/null
-  cmake --build build/tsan -j "$JOBS" --target test_r4base_thread test_r4base_audio
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-    run_ctest --test-dir build/tsan -j "$JOBS" --output-on-failure --timeout 600 \
-      -L 'wf_tsan'
-fi
-
-if [ "${WF_SKIP_FUZZ:-0}" != 1 ]; then
-  step "fuzz targets"
-  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_BUILD_FUZZ=ON \
-        -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF >/dev/null
-  cmake --build build/fuzz -j "$JOBS" --target wf_fuzz_all
-  seconds=${WF_FUZZ_SECONDS:-20}
-  mapfile -t targets < <(grep -v '^$' build/fuzz/fuzz-targets.txt || true)
-  pids=(); names=()
+# Runs every fuzz target listed in <build>/fuzz-targets.txt for WF_FUZZ_SECONDS, in parallel, and
+# records each as one test.
+run_fuzz_targets() {
+  local build=$1 seconds=${WF_FUZZ_SECONDS:-20}
+  local targets pids=() names=()
+  mapfile -t targets < <(grep -v '^$' "$build/fuzz-targets.txt" || true)
   for t in "${targets[@]}"; do
-    exe=$(find build/fuzz/fuzz -type f -name "$t" -perm -u+x | head -n1)
-    corpus="build/fuzz/corpus/$t"; mkdir -p "$corpus"
-    seeds="$ROOT/fuzz/seeds/$t"
-    args=("$corpus"); [ -d "$seeds" ] && args+=("$seeds")
-    "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${args[@]}" >"build/fuzz/$t.log" 2>&1 &
+    local exe
+    exe=$(find "$build/fuzz" -type f -name "$t" -perm -u+x | head -n1)
+    if [ -z "$exe" ]; then
+      echo "fuzz $t: FAILED (no program)"; record_fail "fuzz $t"; continue
+    fi
+    local corpus="$build/corpus/$t"; mkdir -p "$corpus"
+    local seeds="$ROOT/fuzz/seeds/$t"
+    local args=("$corpus"); [ -d "$seeds" ] && args+=("$seeds")
+    "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${args[@]}" >"$build/$t.log" 2>&1 &
     pids+=($!); names+=("$t")
   done
-  failed=0
   for i in "${!pids[@]}"; do
+    local name=${names[$i]}
     if wait "${pids[$i]}"; then
-      echo "fuzz ${names[$i]}: ok ($(grep -o 'Done [0-9]* runs' "build/fuzz/${names[$i]}.log" | tail -n1))"
+      echo "fuzz $name: ok ($(grep -o 'Done [0-9]* runs' "$build/$name.log" | tail -n1))"
+      record_pass
     else
-      echo "fuzz ${names[$i]}: FAILED"; tail -n 60 "build/fuzz/${names[$i]}.log"; failed=1
+      echo "fuzz $name: FAILED"; tail -n 60 "$build/$name.log"; record_fail "fuzz $name"
     fi
   done
-  [ "$failed" = 0 ]
-fi
+}
 
-step "all passed"
-echo "tests: $PASSED passed, $FAILED failed"
+# stage <name> <function> [args...]: runs the function with errexit in a subshell and leaves its
+# status in STAGE_STATUS, so a build stage can decide whether its tests run. A stage that fails
+# without recording a failed test counts as one failed test named after the stage. Never call it
+# inside a condition (if, ||, &&): bash would then ignore errexit within the stage.
+STAGE_STATUS=0
+stage() {
+  local name=$1; shift
+  printf '\n=== %s ===\n' "$name"
+  local before
+  before=$(grep -c '^fail ' "$RESULTS" || true)
+  set +e
+  ( set -e; "$@" )
+  STAGE_STATUS=$?
+  set -e
+  if [ $STAGE_STATUS != 0 ]; then
+    local after
+    after=$(grep -c '^fail ' "$RESULTS" || true)
+    [ "$after" != "$before" ] || record_fail "$name"
+    echo "--- $name: failed (status $STAGE_STATUS)"
+  fi
+}
+
+# stage_after <status> <name> <function> [args...]: a stage that needs an earlier one (its build).
+stage_after() {
+  local status=$1; shift
+  if [ "$status" != 0 ]; then
+    printf '\n=== %s ===\nskipped: its build failed\n' "$1"
+    return 0
+  fi
+  stage "$@"
+}
+
+summary() {
+  printf '\n=== summary ===\n'
+  local passed failed
+  passed=$(awk '$1 == "pass" { n += $2 } END { print n + 0 }' "$RESULTS")
+  failed=$(grep -c '^fail ' "$RESULTS" || true)
+  if [ "$failed" != 0 ]; then
+    echo "failed:"
+    sed -n 's/^fail /  /p' "$RESULTS"
+  fi
+  echo "tests: $passed passed, $failed failed"
+  [ "$failed" = 0 ]
+}
+
+# --- the real stages ---
+
+configure_build() { # <dir> <target...> -- <cmake options...>
+  local dir=$1; shift
+  local targets=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do targets+=("$1"); shift; done
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  local t=(); for x in "${targets[@]}"; do t+=(--target "$x"); done
+  cmake --build "$dir" -j "$JOBS" "${t[@]}"
+}
+
+tests_release() {
+  run_ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
+}
+
+tests_asan() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
+}
+
+tests_tsan() {
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    run_ctest --test-dir build/tsan -j "$JOBS" --output-on-failure --timeout 600 -L 'wf_tsan'
+}
+
+build_fuzz() {
+  CC=clang CXX=clang++ configure_build build/fuzz wf_fuzz_all -- -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWF_BUILD_FUZZ=ON -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+}
+
+real_stages() {
+  stage "build (RelWithDebInfo)" configure_build build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  stage_after $STAGE_STATUS "tests" tests_release
+
+  if [ "${WF_SKIP_ASAN:-0}" != 1 ]; then
+    stage "build (address and undefined-behaviour sanitizers)" configure_build build/asan -- \
+      -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=address,undefined -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+    stage_after $STAGE_STATUS "tests under sanitizers" tests_asan
+  fi
+
+  if [ "${WF_SKIP_TSAN:-0}" != 1 ]; then
+    stage "build (thread sanitizer)" configure_build build/tsan test_r4base_thread test_r4base_audio -- \
+      -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=thread -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+    stage_after $STAGE_STATUS "threaded suites under ThreadSanitizer" tests_tsan
+  fi
+
+  if [ "${WF_SKIP_FUZZ:-0}" != 1 ]; then
+    stage "build (fuzz targets)" build_fuzz
+    stage_after $STAGE_STATUS "fuzz targets" run_fuzz_targets build/fuzz
+  fi
+}
+
+# --- the self-check: the same stage, ctest, fuzz and summary logic over fakes ---
+
+# A CTest project with no compiler: one test that passes and (unless clean) one that fails.
+fake_build() {
+  mkdir -p "$WORK/src"
+  cat >"$WORK/src/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.16)
+project(self_check NONE)
+enable_testing()
+add_test(NAME passes COMMAND true)
+EOF
+  [ "$SELF_CHECK" = clean ] || echo 'add_test(NAME fails COMMAND false)' >>"$WORK/src/CMakeLists.txt"
+  cmake -S "$WORK/src" -B "$WORK/build" >/dev/null
+}
+fake_tests() { run_ctest --test-dir "$WORK/build"; }
+# Fuzz "targets": one runs clean, and (unless clean) one fails as a crash would.
+fake_fuzz_build() {
+  mkdir -p "$WORK/fuzz/fuzz"
+  echo fuzz_clean >"$WORK/fuzz/fuzz-targets.txt"
+  [ "$SELF_CHECK" = clean ] || echo fuzz_crash >>"$WORK/fuzz/fuzz-targets.txt"
+  printf '#!/bin/sh\necho "Done 7 runs in 0 second(s)"\n' >"$WORK/fuzz/fuzz/fuzz_clean"
+  printf '#!/bin/sh\necho "==1==ERROR: AddressSanitizer: heap-buffer-overflow"\nexit 1\n' >"$WORK/fuzz/fuzz/fuzz_crash"
+  chmod +x "$WORK/fuzz/fuzz/fuzz_clean" "$WORK/fuzz/fuzz/fuzz_crash"
+}
+fake_broken_build() { echo "error: a build that breaks"; false; }
+
+self_check_stages() {
+  WORK=$(mktemp -d)
+  stage "build (fake)" fake_build
+  stage_after $STAGE_STATUS "tests (fake)" fake_tests
+  if [ "$SELF_CHECK" != clean ]; then
+    stage "build (broken)" fake_broken_build
+    stage_after $STAGE_STATUS "tests (never built)" fake_tests
+  fi
+  stage "build (fake fuzz targets)" fake_fuzz_build
+  WF_FUZZ_SECONDS=1 stage_after $STAGE_STATUS "fuzz targets (fake)" run_fuzz_targets "$WORK/fuzz"
+}
+
+if [ "$SELF_CHECK" != 0 ]; then
+  self_check_stages
+else
+  [ "${WF_SKIP_SETUP:-0}" = 1 ] || bash scripts/setup.sh
+  real_stages
+fi
+summary
