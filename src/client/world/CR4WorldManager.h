@@ -1,20 +1,36 @@
 #pragma once
-// The holder of the current world (none until a zone is entered).
+// The holder of the current world (none until a zone is entered). InitWorld replaces the world on a
+// zone change: the indoor world for zone 51, the outdoor world for every other zone with a Zones row.
 #include "client/base/CGameBase.h"
+
+#include <functional>
 
 class CR4WorldBase;
 
 class CR4WorldManager : public CGameBase {
 public:
-    CR4WorldManager() = default;
-    ~CR4WorldManager() override = default;
+    // Installs the game's answers to what the worlds ask (own player, loading screen, settings).
+    CR4WorldManager();
+    ~CR4WorldManager() override;
+    CR4WorldManager(const CR4WorldManager&) = delete;
+    CR4WorldManager& operator=(const CR4WorldManager&) = delete;
+
+    // Replaces the world with a new one for zone and loads it. Without a Zones row for the zone the
+    // old world, the own player's zone and the other characters stay as they were, and the result is
+    // false. Otherwise the own player's zone becomes zone, the other characters are released, the new
+    // world loads (its failures leave it answering empty values) and its width goes to the map.
+    bool InitWorld(int zone);
 
     CR4WorldBase* World() const { return m_pWorld; }
-    bool IsActive() const { return m_bActive; }
+    bool IsIndoor() const { return m_bIndoor; }
+
+    // Receives the new world's width after each zone change (the state bar's minimap sets its map
+    // size from it); nothing while unset.
+    std::function<void(float width)> MapWidthChanged;
 
 private:
+    bool m_bIndoor = false;
     CR4WorldBase* m_pWorld = nullptr;
-    bool m_bActive = true;
 };
 
 extern CR4WorldManager* WorldManager;

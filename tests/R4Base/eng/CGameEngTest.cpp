@@ -4,7 +4,7 @@
 #include "R4Base/camera/CR4Light.h"
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
-#include "R4Base/world/CR4WorldBase.h"
+#include "tests/support/EmptyWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 constexpr float kDeg = 0.017453293f;
 
 // A world whose ground lies at y = 1 and that records the corrections asked of it.
-class FlatWorld : public CR4WorldBase {
+class FlatWorld : public EmptyWorld {
 public:
     bool PushAboveGround(__Vector3& p, const __Vector3&, float offset) override
     {
