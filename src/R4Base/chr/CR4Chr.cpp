@@ -1,12 +1,24 @@
 #include "R4Base/chr/CR4Chr.h"
 
+#include "R4Base/resource/CR4Mng.h"
+#include "R4Base/texture/CR4Texture.h"
+
 namespace {
 const std::string kNone;
 }
 
+CR4Chr::~CR4Chr() { ReleaseParts(); }
+
+void CR4Chr::ReleaseParts()
+{
+    for (Part& part : m_Parts)
+        CR4Mng<CR4Texture>::Instance().Delete(&part.pTex2);
+    m_Parts.clear();
+}
+
 void CR4Chr::Release()
 {
-    m_Parts.clear();
+    ReleaseParts();
     m_Plugs.clear();
     m_szJoint.clear();
     m_szAnimControl.clear();
@@ -17,7 +29,8 @@ void CR4Chr::Release()
 
 void CR4Chr::AllocParts(int count)
 {
-    m_Parts.assign(std::size_t(count < 0 ? 0 : count), std::string());
+    ReleaseParts();
+    m_Parts.resize(std::size_t(count < 0 ? 0 : count));
 }
 
 void CR4Chr::AllocPlugs(int count)
@@ -29,7 +42,7 @@ bool CR4Chr::SetPart(int index, const std::string& fileName)
 {
     if (index < 0 || index >= int(m_Parts.size()))
         return false;
-    m_Parts[std::size_t(index)] = fileName;
+    m_Parts[std::size_t(index)].file = fileName;
     return true;
 }
 
@@ -43,7 +56,26 @@ bool CR4Chr::SetPlug(int index, const std::string& fileName)
 
 const std::string& CR4Chr::PartFile(int index) const
 {
-    return (index >= 0 && index < int(m_Parts.size())) ? m_Parts[std::size_t(index)] : kNone;
+    return (index >= 0 && index < int(m_Parts.size())) ? m_Parts[std::size_t(index)].file : kNone;
+}
+
+bool CR4Chr::SetPartTexture2(int index, const std::string& fileName, int lod)
+{
+    if (index < 0 || index >= int(m_Parts.size()))
+        return false;
+    CR4Texture*& held = m_Parts[std::size_t(index)].pTex2;
+    const std::string key = r4mng::KeyOf(fileName);
+    if (held && held->FileName() == key)
+        return true;
+    CR4Mng<CR4Texture>& textures = CR4Mng<CR4Texture>::Instance();
+    textures.Delete(&held);
+    held = textures.Get(fileName, lod);
+    return true;
+}
+
+CR4Texture* CR4Chr::PartTexture2(int index) const
+{
+    return (index >= 0 && index < int(m_Parts.size())) ? m_Parts[std::size_t(index)].pTex2 : nullptr;
 }
 
 const std::string& CR4Chr::PlugFile(int index) const

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+class CR4Texture;
+
 class CR4Chr : public CR4TransformCollision {
 public:
     CR4Chr() = default;
-    ~CR4Chr() override = default;
+    ~CR4Chr() override;
+    CR4Chr(const CR4Chr&) = delete;
+    CR4Chr& operator=(const CR4Chr&) = delete;
 
     // Empties the model for reuse.
     void Release() override;
@@ -24,6 +28,11 @@ public:
     bool SetPart(int index, const std::string& fileName);
     bool SetPlug(int index, const std::string& fileName);
     const std::string& PartFile(int index) const;
+    // The part's second texture (drawn over the first, e.g. wear), from the texture manager at the
+    // given level of detail. The same name, ignoring case, keeps the texture held; another name gives
+    // it back and takes the new one; an empty name only gives it back. False for a bad index.
+    bool SetPartTexture2(int index, const std::string& fileName, int lod);
+    CR4Texture* PartTexture2(int index) const;
     const std::string& PlugFile(int index) const;
     void SetJointFile(const std::string& fileName) { m_szJoint = fileName; }
     const std::string& JointFile() const { return m_szJoint; }
@@ -40,7 +49,13 @@ public:
     void ResetLOD() { m_iLOD = 0; }
 
 private:
-    std::vector<std::string> m_Parts;
+    struct Part {
+        std::string file;
+        CR4Texture* pTex2 = nullptr;
+    };
+    void ReleaseParts();
+
+    std::vector<Part> m_Parts;
     std::vector<std::string> m_Plugs;
     std::string m_szJoint;
     std::string m_szAnimControl;

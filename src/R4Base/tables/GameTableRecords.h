@@ -136,6 +136,10 @@ struct __TABLE_ITEM_BASIC {
     std::uint8_t byCol35 = 0;
     std::uint8_t byCol36 = 0;
 
+    // The item's maximum durability before its extension's bonus: the 16-bit column that follows the
+    // four tooltip values.
+    std::int16_t MaxDurability() const { return sCol19; }
+
     static constexpr std::size_t RecordSize = 144;
     static const TableLayout& Layout();
 };

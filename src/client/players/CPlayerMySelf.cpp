@@ -71,7 +71,6 @@ void CPlayerMySelf::RenderInventoryModel(const UIRect& rect)
 
     m_ChrInv.SetPosition(0.0f, 0.0f, 0.0f);
     m_ChrInv.SetRotation(0.0f, std::sin(kPreviewTurn / 2), 0.0f, std::cos(kPreviewTurn / 2));
-    m_ChrInv.Tick(FRAME_ADVANCE);
     m_ChrInv.Render();
 
     d->SetRenderState(RenderState::Lighting, lighting);

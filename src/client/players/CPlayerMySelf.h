@@ -17,7 +17,7 @@ public:
     bool InitChr(const __TABLE_PLAYER_LOOKS* looks) override;
     // Draws the preview model into the screen rectangle under its own light: lighting on, light 0 a
     // point light in front of the model, lights 1..7 off; the device's lighting, light enables and light
-    // 0 are put back afterwards.
+    // 0 are put back afterwards. The model is placed at the origin but not advanced: its owner ticks it.
     void RenderInventoryModel(const UIRect& rect);
     // Restarts the preview model's standing animation.
     void ResetInventoryModelAnimation();

@@ -36,6 +36,17 @@ void CGameProcCharacterCreate::Release()
     m_pUICharacterCreate.reset();
     m_rcChr = {};
     m_Table.Clear();
+    EmptyPreview();
+}
+
+void CGameProcCharacterCreate::EmptyPreview()
+{
+    if (!OwnPlayer)
+        return;
+    CR4Chr& preview = OwnPlayer->PreviewModel();
+    preview.Release();
+    preview.AllocParts(CPlayerBase::kParts);
+    preview.AllocPlugs(CPlayerBase::kPlugs);
 }
 
 void CGameProcCharacterCreate::Init()
@@ -45,9 +56,15 @@ void CGameProcCharacterCreate::Init()
     m_rcChr = {};
     m_Table.LoadFromFile("Data\\NewChrValue.tbl");
     if (OwnPlayer) {
+        // A new character starts from nothing: neither the looks nor the points of the last one show.
         OwnPlayer->m_eRace = 255;
         OwnPlayer->m_eClass = 255;
+        OwnPlayer->m_iFace = 0;
+        OwnPlayer->m_iHair = 0;
+        OwnPlayer->m_iStrength = OwnPlayer->m_iStamina = OwnPlayer->m_iDexterity = 0;
+        OwnPlayer->m_iIntelligence = OwnPlayer->m_iMagicPower = 0;
     }
+    EmptyPreview();
     m_pUICharacterCreate = std::make_unique<CUICharacterCreate>();
     m_pUICharacterCreate->Init(UIManager);
     if (OwnPlayer)
@@ -71,6 +88,11 @@ void CGameProcCharacterCreate::Tick()
                 break;
             queue.pop_front();
         }
+    }
+    if (OwnPlayer) {
+        CR4Chr& preview = OwnPlayer->PreviewModel();
+        preview.SetPosition(OwnPlayer->m_vPosition);
+        preview.Tick(FRAME_ADVANCE);
     }
 }
 

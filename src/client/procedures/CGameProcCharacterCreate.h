@@ -30,6 +30,9 @@ public:
     const UIRect& PreviewRect() const { return m_rcChr; }
 
 private:
+    // The own player's preview model emptied to 6 parts and 4 plugs.
+    static void EmptyPreview();
+
     std::unique_ptr<CUICharacterCreate> m_pUICharacterCreate;
     UIRect m_rcChr;
     CR4TableBase<__TABLE_NEW_CHR> m_Table;

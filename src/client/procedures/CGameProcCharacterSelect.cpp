@@ -1,5 +1,6 @@
 #include "client/procedures/CGameProcCharacterSelect.h"
 
+#include "client/app/ClientOptions.h"
 #include "client/app/ScreenFrame.h"
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/CR4SndObj.h"
@@ -355,7 +356,7 @@ void CGameProcCharacterSelect::BuildCharacterModel(int place, const CharacterSlo
 }
 
 void CGameProcCharacterSelect::SetCharacterPart(int index, const __TABLE_PLAYER_LOOKS* looks, int part,
-                                                std::int32_t itemNumber, std::int32_t /*durability*/)
+                                                std::int32_t itemNumber, std::int32_t durability)
 {
     if (index < 0 || index > 2 || !m_pChrs[std::size_t(index)] || !looks)
         return;
@@ -370,12 +371,22 @@ void CGameProcCharacterSelect::SetCharacterPart(int index, const __TABLE_PLAYER_
     std::string file;
     std::uint8_t partIndex = 255, plugKind = 255;
     CGameBase::BuildItemFileNames(basic, ext, &file, nullptr, partIndex, plugKind, m_InfoChrs[std::size_t(index)].race);
+    // The item names the part it is worn on; a plug item (part index with bit 0x80) changes no part.
+    int worn = -1;
     if (file.empty()) {
+        worn = part;
         if (part >= 0 && part < CPlayerBase::kParts)
             model.SetPart(part, looks->szPartFiles[part]);
-    } else if (!(part & 0x80) && model.PartFile(part) != file) {
-        model.SetPart(part, file);
+    } else if (!(partIndex & 0x80)) {
+        worn = partIndex;
+        if (model.PartFile(worn) != file)
+            model.SetPart(worn, file);
     }
+    if (worn < 0 || worn >= model.PartCount() || !basic || basic->MaxDurability() <= 0)
+        return;
+    const int percent = int(std::int64_t(durability) * 100 / basic->MaxDurability());
+    const char* wear = percent <= 30 ? "Misc\\Dust_Hard.dxt" : percent <= 70 ? "Misc\\Dust_Soft.dxt" : "";
+    model.SetPartTexture2(worn, wear, Options.LOD_Chr);
 }
 
 void CGameProcCharacterSelect::CharacterSelectOrCreate()

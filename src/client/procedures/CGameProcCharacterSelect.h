@@ -40,7 +40,9 @@ public:
     void RotateLeft();
     void RotateRight();
     void BuildCharacterModel(int place, const CharacterSlotInfo& info);
-    // Dresses body part `part` of model `model` (0..2) in the item (0: none, the race's default file).
+    // Dresses model `model` (0..2) in the item: an item with a model file lands on the body part it names
+    // (a plug item on none); without one, body part `part` takes the race's default file. The part worn
+    // gets the wear texture of the item's durability.
     void SetCharacterPart(int model, const __TABLE_PLAYER_LOOKS* looks, int part, std::int32_t itemNumber,
                           std::int32_t durability);
 

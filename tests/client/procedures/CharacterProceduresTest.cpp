@@ -1,6 +1,8 @@
 // Nation selection, character selection and character creation against the local test server.
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/resource/CR4Mng.h"
+#include "R4Base/texture/CR4Texture.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIEdit.h"
 #include "R4Base/ui/CR4UIImage.h"
@@ -18,6 +20,7 @@
 #include "tools/demo/DemoData.h"
 #include "tools/fixtures/CameraWriter.h"
 #include "tools/fixtures/TableWriter.h"
+#include "tools/fixtures/TextureWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,36 @@ bool LoadRace2Looks(ProcedureWorld& world)
            world.tables.DefaultLooks.LoadFromFile("Data\\UPC_DefaultLooks.tbl");
 }
 
+// Basic item rows with the columns the model reads: slot code, model number and maximum durability.
+struct ItemRow {
+    std::int64_t number;
+    std::int64_t slotCode;
+    std::int64_t modelNumber;
+    std::int64_t maxDurability;
+};
+
+bool LoadItems(ProcedureWorld& world, std::initializer_list<ItemRow> rows)
+{
+    std::vector<std::int32_t> codes;
+    for (const TableColumn& c : __TABLE_ITEM_BASIC::Layout().columns)
+        codes.push_back(c.code);
+    fixtures::TableWriter w(codes);
+    for (const ItemRow& item : rows) {
+        std::vector<fixtures::TableCell> cells;
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (codes[i] == TBL_TEXT)
+                cells.emplace_back(std::string());
+            else
+                cells.emplace_back(std::int64_t(i == 0 ? item.number : i == 1 ? 30 : i == 6 ? item.modelNumber
+                                                                     : i == 12 ? item.slotCode
+                                                                     : i == 19 ? item.maxDurability : 0));
+        }
+        w.Row(cells);
+    }
+    const std::string stored = w.Stored();
+    return world.tables.ItemBasic.LoadFromStoredBytes(stored.data(), stored.size(), "items");
+}
+
 } // namespace
 
 TEST_F(CharacterFixture, NationChoiceIsSentAndARefusalLetsThePlayerChooseAgain)
@@ -138,6 +171,65 @@ TEST_F(CharacterFixture, ModelsWearTheirRaceLooksFaceAndHair)
     ASSERT_NE(select.Model(0), nullptr);
     for (int part = 0; part < 6; ++part)
         EXPECT_EQ(select.Model(0)->PartFile(part), "") << part;
+}
+
+TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability)
+{
+    ASSERT_TRUE(LoadRace2Looks(world));
+    ASSERT_TRUE(LoadItems(world, {{10000, 5, 100000, 100},   // upper body (part 0)
+                                  {20000, 9, 200000, 200},   // worn on part 4
+                                  {30000, 0, 300000, 100},   // a right-hand plug
+                                  {40000, 8, 400000, 0}}));  // no maximum: never worn out
+    for (const char* dust : {"Misc/Dust_Hard.dxt", "Misc/Dust_Soft.dxt"})
+        ASSERT_TRUE(fixtures::SaveTexture(fixtures::MakeTexture(4, 4, 21, false), world.dir.Path() / dust));
+    world.server.Edit([](testserver::Script& s) { s.characters[0] = {"Alpha", 2, 104}; });
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    ASSERT_NE(select.Model(0), nullptr);
+    const CR4Chr& model = *select.Model(0);
+    const __TABLE_PLAYER_LOOKS* looks = world.tables.DefaultLooks.Find(2);
+    auto wear = [&](int part) {
+        const CR4Texture* t = model.PartTexture2(part);
+        return t ? t->FileName() : std::string("none");
+    };
+
+    struct Case {
+        int part;
+        std::int32_t item, durability;
+        int wornOn;
+        std::string file, wear;
+    } cases[] = {
+        {0, 10000, 30, 0, "Item\\0_0102_00_0.r4cpart", "misc\\dust_hard.dxt"}, // race 2 added for body parts
+        {0, 10001, 31, 0, "Item\\0_0102_00_0.r4cpart", "misc\\dust_soft.dxt"},
+        {3, 20000, 140, 4, "Item\\0_0202_00_0.r4cpart", "misc\\dust_soft.dxt"}, // 70 %
+        {3, 40000, 1, 3, "Item\\0_0402_00_0.r4cpart", "none"},
+        {0, 10000, 71, 0, "Item\\0_0102_00_0.r4cpart", "none"},
+        {1, 0, 0, 1, "Item\\ka_body1.r4cpart", "none"},
+    };
+    for (const Case& c : cases) {
+        select.SetCharacterPart(0, looks, c.part, c.item, c.durability);
+        EXPECT_EQ(model.PartFile(c.wornOn), c.file) << c.item;
+        EXPECT_EQ(wear(c.wornOn), c.wear) << c.item << " at " << c.durability;
+    }
+
+    // A plug item changes no body part; the same wear keeps the texture it holds.
+    select.SetCharacterPart(0, looks, 2, 20000, 10);
+    const CR4Texture* hard = model.PartTexture2(4);
+    ASSERT_NE(hard, nullptr);
+    std::string before[6];
+    for (int part = 0; part < 6; ++part)
+        before[part] = model.PartFile(part);
+    select.SetCharacterPart(0, looks, 1, 30000, 5);
+    select.SetCharacterPart(0, looks, 4, 20000, 20);
+    for (int part = 0; part < 6; ++part)
+        EXPECT_EQ(model.PartFile(part), before[part]) << part;
+    EXPECT_EQ(model.PartTexture2(4), hard);
+    EXPECT_EQ(CR4Mng<CR4Texture>::Instance().RefCount(hard), 1);
+
+    // Leaving the scene gives the wear textures back.
+    select.Release();
+    ActiveProcedure = nullptr;
+    EXPECT_EQ(CR4Mng<CR4Texture>::Instance().Find("misc\\dust_hard.dxt"), nullptr);
 }
 
 TEST_F(CharacterFixture, CharacterListBuildsModelsForNamedPlaces)
@@ -399,6 +491,45 @@ TEST_F(CharacterFixture, ChoosingARaceDressesThePreviewInItsLooksAndFaceButtonsC
     w->ReceiveMessage(w->RaceButton(0), UIMSG_PRESSED);
     EXPECT_EQ(world.me.Looks(), world.tables.DefaultLooks.Find(2));
     EXPECT_EQ(preview.PartFile(2), "Item\\ka_face02.r4cpart");
+}
+
+TEST_F(CharacterFixture, ThePreviewFollowsTheOwnPlayerAndReopeningCreationStartsAfresh)
+{
+    ASSERT_TRUE(LoadRace2Looks(world));
+    Enter(create);
+    CUICharacterCreate* w = create.Window();
+    const CR4Chr& preview = world.me.PreviewModel();
+    w->ReceiveMessage(w->RaceButton(1), UIMSG_PRESSED);
+    w->ReceiveMessage(w->ClassButton(3), UIMSG_PRESSED);
+    w->ReceiveMessage(w->FaceButton(1), UIMSG_PRESSED);
+    ASSERT_EQ(world.me.m_eClass, 104);
+    ASSERT_GT(world.me.m_iStrength, 0);
+    ASSERT_EQ(preview.PlayCount(), 0);
+
+    // Drawing shows the model; the procedure's frame places it at the own player and advances it.
+    create.Render();
+    EXPECT_EQ(preview.PlayCount(), 0);
+    world.me.m_vPosition = {3, 4, 5};
+    create.Tick();
+    EXPECT_EQ(preview.Position(), (__Vector3{3, 4, 5}));
+    EXPECT_EQ(preview.PlayCount(), 1);
+
+    // Cancel and come back: nothing of the last choice shows.
+    w->ReceiveMessage(w->FaceButton(1), UIMSG_PRESSED);
+    create.Release();
+    EXPECT_TRUE(preview.JointFile().empty());
+    EXPECT_EQ(preview.PartCount(), 6);
+    EXPECT_EQ(preview.PlugCount(), 4);
+    create.Init();
+    w = create.Window();
+    EXPECT_EQ(world.me.m_eRace, 255);
+    EXPECT_EQ(world.me.m_eClass, 255);
+    EXPECT_EQ(world.me.m_iFace, 0);
+    EXPECT_EQ(world.me.m_iStrength, 0);
+    EXPECT_EQ(preview.PartCount(), 6);
+    for (int part = 0; part < 6; ++part)
+        EXPECT_EQ(preview.PartFile(part), "") << part;
+    EXPECT_EQ(w->StatText(0)->GetString(), "0");
 }
 
 TEST_F(CharacterFixture, ReturningFromPlayReconnectsAndLogsInAgain)
