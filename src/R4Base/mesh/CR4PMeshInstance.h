@@ -7,17 +7,13 @@
 // The instance holds one reference of CR4Mng<CR4PMesh>: Create takes over the reference the caller
 // got from the manager, Release and the destructor give it back.
 #include "R4Base/base/CR4Base.h"
+#include "R4Base/mesh/PMeshLevel.h"
 
 #include <cstdint>
 #include <vector>
 
-class CR4PMesh;
-struct __EdgeCollapse;
-
 class CR4PMeshInstance : public CR4Base {
 public:
-    static constexpr int TrianglesPerBatch = 1000;
-
     CR4PMeshInstance() = default;
     ~CR4PMeshInstance() override;
     CR4PMeshInstance(const CR4PMeshInstance&) = delete;
@@ -34,16 +30,12 @@ public:
     void Render() const;
 
     CR4PMesh* Mesh() const { return m_pMesh; }
-    int NumIndices() const { return m_iNumIndices; }
-    int NumVertices() const { return m_iNumVertices; }
+    int NumIndices() const { return m_level.numIndices; }
+    int NumVertices() const { return m_level.numVertices; }
     const std::uint16_t* Indices() const { return m_indices.data(); }
 
 private:
-    bool Split();
-
     std::vector<std::uint16_t> m_indices;
-    int m_iNumIndices = 0;
-    int m_iNumVertices = 0;
-    const __EdgeCollapse* m_pCollapseUpTo = nullptr; // the next record to split
+    PMeshLevel m_level;
     CR4PMesh* m_pMesh = nullptr;
 };

@@ -13,4 +13,11 @@ wf::gfx::RenderDevice* Device();
 void DrawTriangles(wf::gfx::RenderDevice& device, std::uint32_t fvf, const void* vertices, std::uint32_t stride,
                    int triangleCount);
 
+constexpr int TrianglesPerBatch = 1000;
+
+// Draws an indexed triangle list from memory in calls of at most TrianglesPerBatch triangles, the rest in a
+// last call. Nothing is drawn for 3 indices or fewer. The vertex format is the caller's.
+void DrawIndexedBatches(wf::gfx::RenderDevice& device, const void* vertices, std::uint32_t stride, int numVertices,
+                        const std::uint16_t* indices, int numIndices);
+
 } // namespace meshrender
