@@ -45,7 +45,7 @@ struct RunningBytes {
         std::uint16_t running = cc::kKeystreamSeed;
         for (auto& b : bytes) {
             b = static_cast<std::uint8_t>(running >> 8);
-            running = static_cast<std::uint16_t>(running * cc::kKeystreamMultiplier);
+            running = NextKeystreamValue(running);
         }
     }
 };

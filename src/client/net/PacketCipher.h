@@ -33,6 +33,13 @@ private:
     std::uint64_t m_builtInKeyPart = cipher_constants::kDefaultBuiltInKeyPart;
 };
 
+// One step of the keystream's 16-bit running value. The product is taken in 32 unsigned bits: as int
+// (what two 16-bit operands become) it overflows for most running values.
+constexpr std::uint16_t NextKeystreamValue(std::uint16_t running)
+{
+    return static_cast<std::uint16_t>(std::uint32_t{running} * cipher_constants::kKeystreamMultiplier);
+}
+
 // The program's one state, used by the game socket (there is one connection at a time).
 SessionCipherState& GameCipherState();
 

@@ -29,6 +29,28 @@ TEST(PacketCipher, KeystreamKnownAnswers)
     EXPECT_EQ(std::string(buf.begin(), buf.end()), text);
 }
 
+// Any overflow in a constant expression is an error whatever the compiler, so the whole range is
+// stepped at compile time; the run-time loop is for the sanitizers.
+constexpr bool StepsEveryRunningValue()
+{
+    for (std::uint32_t v = 0; v <= 0xFFFF; ++v)
+        NextKeystreamValue(static_cast<std::uint16_t>(v));
+    return true;
+}
+static_assert(StepsEveryRunningValue());
+
+TEST(PacketCipher, KeystreamStepNeverOverflows)
+{
+    static_assert(NextKeystreamValue(0xFFFF) == 0x73B3); // 0xFFFF * 0x8C4D wraps to 0x73B3
+    volatile std::uint16_t top = 0xFFFF;
+    EXPECT_EQ(NextKeystreamValue(top), 0x73B3);
+    std::uint32_t sum = 0;
+    for (std::uint32_t v = 0; v <= 0xFFFF; ++v)
+        sum += NextKeystreamValue(static_cast<std::uint16_t>(v));
+    // The multiplier is odd, so the step is a bijection of the 16-bit values: the sum is that of 0..0xFFFF.
+    EXPECT_EQ(sum, 0xFFFFu * 0x10000u / 2);
+}
+
 TEST(PacketCipher, NothingForEmptyOrNegativeLengths)
 {
     std::uint8_t b[2] = {1, 2};
