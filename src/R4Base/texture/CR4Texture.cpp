@@ -305,7 +305,8 @@ bool CR4Texture::Load(File& file)
             return;
         const std::int64_t room = std::int64_t(lr.pitch) * FormatRows(static_cast<wf::gfx::Format>(format), tex.Height(level));
         std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::max<std::int64_t>(bytes, 0)));
-        if (reader.Chunk(chunk.data(), bytes))
+        // A level below 4 x 4 of a chain has no bytes in the file (a DXT1 1 x 1 level is 0 bytes).
+        if (bytes > 0 && reader.Chunk(chunk.data(), bytes))
             std::memcpy(lr.bits, chunk.data(), static_cast<std::size_t>(std::min(bytes, room)));
         tex.UnlockRect(level);
     };

@@ -103,6 +103,7 @@ TEST_F(TextureTest, LoadsEveryLayoutAndStopsRightBehindTheRecord)
         {"small side cancels lod", 8, 8, kDxt1, true, 1, kAllDxt, 8, 8, Format::Dxt1, 2, 1, 0},
         {"dxt1 without device support", 256, 256, kDxt1, true, 0, 0, 128, 128, Format::A1R5G5B5, 6, 0x81, 0},
         {"dxt5 without support, lod 1", 256, 256, kDxt5, true, 1, 0, 64, 64, Format::A4R4G4B4, 5, 0x82, 1},
+        {"dxt1 2 x 2: its 1 x 1 level has no bytes in the file", 2, 2, kDxt1, true, 0, kAllDxt, 2, 2, Format::Dxt1, 2, 1, 0},
         {"dxt1 single level", 64, 64, kDxt1, false, 0, kAllDxt, 64, 64, Format::Dxt1, 1, 1, 0},
         {"dxt1 single level 1024", 1024, 8, kDxt1, false, 0, kAllDxt, 1024, 8, Format::Dxt1, 1, 1, 0},
         {"dxt3 single level, no support", 64, 64, static_cast<std::uint32_t>(Format::Dxt3), false, 0, 0, 32, 32,
