@@ -163,8 +163,8 @@ bool CR4UIBase::Load(File& file)
 
     std::string text;
     ReadSizedText(file, kMaxIdLength, "CR4UIBase: invalid ID length", m_szID);
-    m_rcRegion = {ReadI32(file, 0), ReadI32(file, 0), ReadI32(file, 0), ReadI32(file, 0)};
-    m_rcMovable = {ReadI32(file, 0), ReadI32(file, 0), ReadI32(file, 0), ReadI32(file, 0)};
+    m_rcRegion = ReadRect(file);
+    m_rcMovable = ReadRect(file);
     m_dwStyle = ReadU32(file);
     m_iReserveIndex = ReadI32(file, 0);
     if (ReadSizedText(file, kMaxTooltipLength, "CR4UIBase: invalid tooltip length", text))

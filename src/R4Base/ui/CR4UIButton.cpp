@@ -43,7 +43,7 @@ bool CR4UIButton::Load(File& file)
     using namespace ui_load;
     if (!CR4UIBase::Load(file))
         return false;
-    m_rcClick = {ReadI32(file, 0), ReadI32(file, 0), ReadI32(file, 0), ReadI32(file, 0)};
+    m_rcClick = ReadRect(file);
     BindStateImages();
     std::string name;
     if (ReadSizedText(file, kMaxSoundNameLength, "CR4UIButton: invalid 'on' sound filename length", name)) {

@@ -2,6 +2,7 @@
 
 #include "R4Base/files/File.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ui_load {
@@ -22,6 +23,14 @@ std::int32_t ReadI32(File& file, std::int32_t fallback) { return ReadOr(file, fa
 std::uint32_t ReadU32(File& file, std::uint32_t fallback) { return ReadOr(file, fallback); }
 std::int16_t ReadI16(File& file, std::int16_t fallback) { return ReadOr(file, fallback); }
 float ReadF32(File& file, float fallback) { return ReadOr(file, fallback); }
+
+UIRect ReadRect(File& file)
+{
+    const auto coordinate = [&file] {
+        return std::clamp<std::int32_t>(ReadI32(file, 0), -kMaxLayoutCoordinate, kMaxLayoutCoordinate);
+    };
+    return {coordinate(), coordinate(), coordinate(), coordinate()}; // a braced list runs left to right
+}
 
 bool ReadSizedText(File& file, std::uint32_t maxLength, const char* error, std::string& out)
 {

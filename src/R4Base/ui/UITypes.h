@@ -9,6 +9,10 @@ struct UIPoint {
     bool operator==(const UIPoint&) const = default;
 };
 
+// Layout files may hold any 32-bit coordinates; the loader clamps them to this magnitude, far beyond any
+// screen, so widths, centres, moves and products of two extents of loaded elements stay inside int.
+inline constexpr int kMaxLayoutCoordinate = 16384;
+
 struct UIRect {
     int left = 0;
     int top = 0;

@@ -140,6 +140,35 @@ TEST(UiLoad, BoundaryValuesAreAccepted)
     EXPECT_EQ(big.Children().size(), 4096u);
 }
 
+TEST(UiLoad, RectanglesAreClampedSoNoArithmeticOverflows)
+{
+    constexpr std::int32_t lo = INT32_MIN, hi = INT32_MAX;
+    UifElement root = fixtures::UifBase("wnd", {lo, lo, hi, hi});
+    root.moveRect = {hi, lo, lo, hi};
+    UifElement text = fixtures::UifString("str", {lo, lo, hi, hi}, "centred", 0x100000 | 0x800000 | 0x4000000);
+    text.face = "Arial";
+    UifElement button = fixtures::UifButton("btn", {-5, 7, 40000, -40000});
+    button.clickRect = {lo, 3, hi, lo};
+    root.children = {text, button};
+
+    CR4UIBase window;
+    ASSERT_TRUE(LoadLayout(window, root));
+    constexpr int m = kMaxLayoutCoordinate;
+    EXPECT_EQ(window.Region(), (UIRect{-m, -m, m, m}));
+    EXPECT_EQ(window.MoveRect(), (UIRect{m, -m, -m, m}));
+    auto* btn = window.FindChildButton("btn");
+    ASSERT_NE(btn, nullptr);
+    EXPECT_EQ(btn->Region(), (UIRect{-5, 7, m, -m})) << "coordinates inside the range stay as they are";
+    EXPECT_EQ(btn->ClickRect(), (UIRect{-m, 3, m, -m}));
+
+    // What windows do with loaded rectangles: centre text, measure, move and place.
+    EXPECT_EQ(window.Region().Width(), 2 * m);
+    window.MoveBy(m, -m);
+    window.SetPos(-m, m);
+    EXPECT_EQ(window.Region(), (UIRect{-m, m, m, 3 * m}));
+    EXPECT_EQ(window.FindChildString("str")->Region(), window.Region());
+}
+
 TEST(UiLoad, FileEndingAfterTheChildrenFailsOnTheIdentifier)
 {
     // Name record and a child count of 0 (the same four bytes in both versions), then the end.
