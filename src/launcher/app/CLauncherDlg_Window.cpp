@@ -1,14 +1,12 @@
 // The window: button layout, drawing with cairo, the mouse and the keys, and starting the game.
 #include "launcher/app/CLauncherDlg.h"
 
+#include "launcher/app/BackgroundPicture.h"
 #include "launcher/base/LauncherLog.h"
 #include "launcher/patch/PatchNames.h"
 
 #include <cairo.h>
 #include <fmt/format.h>
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -119,30 +117,10 @@ int CLauncherDlg::HitTestButton(int x, int y) const
 void CLauncherDlg::LoadBackground()
 {
     for (const char* name : {"background.png", "background.jpg", "background.jpeg", "background.bmp"}) {
-        const fs::path path = m_strFolder / "launcher" / name;
-        int w = 0, h = 0, channels = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (!pixels)
-            continue;
-        if (w <= 0 || h <= 0) {
-            stbi_image_free(pixels);
-            continue;
+        if (cairo_surface_t* surface = LoadBackgroundPicture(m_strFolder / "launcher" / name)) {
+            m_pBackground = surface;
+            return;
         }
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        const int stride = cairo_image_surface_get_stride(surface);
-        unsigned char* out = cairo_image_surface_get_data(surface);
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * stride);
-            for (int x = 0; x < w; ++x) {
-                const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
-                const unsigned a = p[3];
-                row[x] = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
-            }
-        }
-        cairo_surface_mark_dirty(surface);
-        stbi_image_free(pixels);
-        m_pBackground = surface;
-        return;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "launcher/app/CLauncherDlg.h"
 
+#include "launcher/app/BackgroundPicture.h"
+#include "launcher/base/LauncherLog.h"
 #include "tests/launcher/app/LauncherTestRig.h"
 #include "tests/launcher/support/FakeLoginServer.h"
+#include "tools/picture_fixtures/PictureWriter.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -215,4 +218,47 @@ TEST(CLauncherDlgWindow, BackgroundPictureCoversTheWindowCutEquallyOnBothSides)
     EXPECT_LT(inBand.r, 50);
     EXPECT_GT(pastBand.r, 200);
     EXPECT_LT(pastBand.g, 50);
+}
+
+TEST(CLauncherDlgWindow, OversizedBackgroundPicturesArePassedOverBeforeDecoding)
+{
+    using fixtures::PictureFormat;
+    LauncherTestRig rig(0);
+    // A small file of a picture wider than cairo can make a surface.
+    const std::string wide = fixtures::WritePicture(PictureFormat::Png, 40000, 1, [](int, int) { return 0xFF00FF00u; });
+    ASSERT_FALSE(wide.empty());
+    rig.dir.WriteFile("game/launcher/background.png", wide);
+    rig.dir.WriteFile("game/launcher/background.jpg",
+                      fixtures::WritePicture(PictureFormat::Jpeg, 64, 48, [](int, int) { return 0xFF0000FFu; }));
+    std::vector<std::string> lines;
+    SetLauncherLogSink([&](std::string_view line) { lines.emplace_back(line); });
+
+    auto& dlg = rig.Open();
+    SetLauncherLogSink(nullptr);
+    ASSERT_TRUE(dlg.HasBackground()) << "the picture after the refused one is used";
+    const Rgb p = PixelAt(dlg, W / 2, 40);
+    EXPECT_GT(p.b, 200);
+    EXPECT_LT(p.g, 50);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("background.png is 40000 x 1 pixels") != std::string::npos;
+    }));
+
+    // Each cap on its own, straight through the decoder.
+    const struct {
+        int w, h;
+        bool shown;
+    } cases[] = {{kMaxBackgroundSide, 1, true}, {kMaxBackgroundSide + 1, 1, false}, {1, kMaxBackgroundSide + 1, false},
+                 {40000, 1, false}};
+    for (const auto& c : cases) {
+        const std::string png = fixtures::WritePicture(PictureFormat::Png, c.w, c.h, [](int, int) { return 0x80FFFFFFu; });
+        cairo_surface_t* s = DecodeBackgroundPicture(png.data(), png.size(), "case");
+        EXPECT_EQ(s != nullptr, c.shown) << c.w << " x " << c.h;
+        if (s) {
+            EXPECT_EQ(cairo_image_surface_get_width(s), c.w);
+            // Premultiplied: white at half alpha is 0x80808080.
+            EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s)), 0x80808080u);
+            cairo_surface_destroy(s);
+        }
+    }
+    EXPECT_EQ(DecodeBackgroundPicture("not a picture", 13, "text"), nullptr);
 }
