@@ -1,5 +1,7 @@
 #include "client/net/ByteBuffer.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 template <typename T>
@@ -26,8 +28,11 @@ bool ByteBuffer::ReadString(std::string& out, int n)
         m_malformed = true;
         return false;
     }
-    if (static_cast<std::size_t>(n) > Remaining())
+    if (static_cast<std::size_t>(n) > Remaining()) {
+        // The text the packet promised, as NUL characters; no length on the wire exceeds 16 bits.
+        out.assign(std::min<std::size_t>(static_cast<std::size_t>(n), kMaxStringLength), '\0');
         return false;
+    }
     out.assign(reinterpret_cast<const char*>(m_data.data() + m_readPos), static_cast<std::size_t>(n));
     m_readPos += static_cast<std::uint64_t>(n);
     return true;

@@ -1,7 +1,6 @@
 #pragma once
 // A growable byte buffer with a read position, the base of every received packet. Reads past the
-// end give 0 and still advance the position, so handlers read fixed layouts without length checks;
-// a string read never allocates more than the bytes that are there.
+// end give 0 and still advance the position, so handlers read fixed layouts without length checks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,9 +22,11 @@ public:
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
 
     // Reads n bytes into out. When n bytes are left they are copied, the position advances by n and
-    // the result is true. Otherwise out becomes empty, the position stays and the result is false;
-    // a negative n (a length the sender made negative) also marks the buffer Malformed, and the
-    // caller stops reading the packet there.
+    // the result is true. Otherwise the position stays, the result is false and out holds n NUL
+    // characters (at most kMaxStringLength: wire lengths are 16-bit); a negative n (a length the sender
+    // made negative) leaves out empty and marks the buffer Malformed, and the caller stops reading the
+    // packet there.
+    static constexpr std::size_t kMaxStringLength = 0xFFFF;
     bool ReadString(std::string& out, int n);
 
     // Set once a read met a length that cannot be right (a negative string length).

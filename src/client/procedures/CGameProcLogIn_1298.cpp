@@ -329,8 +329,7 @@ void CGameProcLogIn_1298::RecvServerList(Packet& packet)
             packet.MarkMalformed();
             return false;
         }
-        if (!packet.ReadString(out, n))
-            out.assign(std::size_t(n), '\0');
+        packet.ReadString(out, n);
         return true;
     };
     for (int i = 0; i < count; ++i) {

@@ -26,14 +26,19 @@ TEST(ByteBuffer, ReadStringCopiesOnlyWhatIsThere)
     Packet p(bytes, sizeof bytes);
     std::string out = "old";
     EXPECT_FALSE(p.ReadString(out, 5));
-    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(out, std::string(5, '\0'));
     EXPECT_EQ(p.ReadPosition(), 0u);
     EXPECT_FALSE(p.Malformed());
 
-    EXPECT_FALSE(p.ReadString(out, 65535)); // a length the server made up allocates nothing
-    EXPECT_LT(out.capacity(), 65535u);
+    // No wire length is longer than 16 bits: a larger one gives no more than that many NULs.
+    EXPECT_FALSE(p.ReadString(out, 65535));
+    EXPECT_EQ(out.size(), 65535u);
+    EXPECT_FALSE(p.ReadString(out, 1 << 30));
+    EXPECT_EQ(out.size(), 65535u);
+    EXPECT_EQ(out.find_first_not_of('\0'), std::string::npos);
 
     EXPECT_FALSE(p.ReadString(out, -1));
+    EXPECT_TRUE(out.empty());
     EXPECT_TRUE(p.Malformed());
     EXPECT_EQ(p.ReadPosition(), 0u);
 
