@@ -20,7 +20,7 @@ using namespace wf::gfx;
 
 namespace {
 
-constexpr std::int32_t kMaxSide = 8192; // larger sides are refused before anything is allocated
+constexpr std::int32_t kMaxSide = PictureDecoder::kMaxSide; // larger sides are refused before anything is allocated
 constexpr std::int64_t kTrailer = 131072;
 
 bool IsDxt(std::uint32_t f)

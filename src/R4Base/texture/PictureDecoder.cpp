@@ -8,6 +8,8 @@
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
+// The decoder's own limit, in case a format's header and its data disagree.
+#define STBI_MAX_DIMENSIONS 8192
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -20,6 +22,8 @@
 
 #include <climits>
 
+static_assert(PictureDecoder::kMaxSide == STBI_MAX_DIMENSIONS);
+
 bool PictureDecoder::Decode(const void* data, std::size_t size, int maxSide, DecodedPicture& out)
 {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX))
@@ -27,8 +31,9 @@ bool PictureDecoder::Decode(const void* data, std::size_t size, int maxSide, Dec
     const auto* bytes = static_cast<const stbi_uc*>(data);
     int w = 0, h = 0, channels = 0;
     // Refuse oversized pictures before anything is decoded.
+    const int limit = maxSide < kMaxSide ? maxSide : kMaxSide;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > maxSide || h > maxSide)
+        w > limit || h > limit)
         return false;
     stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!rgba)

@@ -125,8 +125,8 @@ bool LogInBackground::Load(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DecodedPicture picture;
-    // Pictures up to 16384 a side are read; the texture holds at most 2048 a side.
-    const bool decoded = !data.empty() && PictureDecoder::Decode(data.data(), data.size(), 16384, picture) &&
+    // Pictures up to the decoder's limit are read and shrunk; the texture holds at most 2048 a side.
+    const bool decoded = !data.empty() && PictureDecoder::Decode(data.data(), data.size(), PictureDecoder::kMaxSide, picture) &&
                          picture.width > 0 && picture.height > 0;
     if (decoded) {
         m_width = TextureSide(picture.width);

@@ -3,6 +3,7 @@
 #include "client/procedures/CGameProcLogIn_1298.h"
 #include "client/procedures/CUILogIn_1298.h"
 #include "client/procedures/LogInBackground.h"
+#include "R4Base/texture/PictureDecoder.h"
 #include "tests/client/procedures/ProcedureWorld.h"
 #include "tools/fixtures/DibWriter.h"
 
@@ -83,6 +84,29 @@ TEST(LogInBackground, TextureSizesAndFitting)
     EXPECT_FALSE(bad.Load(world.dir / "bad.bmp"));
     EXPECT_FALSE(bad.HasTexture());
     EXPECT_TRUE(world.log.Contains("login background: can't read "));
+}
+
+TEST(LogInBackground, PicturesBeyondTheLargestTextureAreRefusedBeforeDecoding)
+{
+    ProcedureWorld world;
+    // A few bytes whose header claims 16384 x 16384: decoding would take a gigabyte before the data
+    // ran out.
+    std::string huge = Bmp(1, 1, 0);
+    for (int field : {14 + 4, 14 + 8})
+        for (int i = 0; i < 4; ++i)
+            huge[std::size_t(field + i)] = char(16384 >> (8 * i));
+    world.dir.WriteFile("huge.bmp", huge);
+    LogInBackground bg;
+    EXPECT_FALSE(bg.Load(world.dir / "huge.bmp"));
+    EXPECT_TRUE(world.log.Contains("login background: can't read "));
+
+    // The limit holds whatever a caller asks for.
+    DecodedPicture picture;
+    const std::string wide = Bmp(PictureDecoder::kMaxSide + 1, 1, 0);
+    EXPECT_FALSE(PictureDecoder::Decode(wide.data(), wide.size(), 16384, picture));
+    const std::string widest = Bmp(PictureDecoder::kMaxSide, 1, 0);
+    EXPECT_TRUE(PictureDecoder::Decode(widest.data(), widest.size(), 16384, picture));
+    EXPECT_EQ(picture.width, PictureDecoder::kMaxSide);
 }
 
 TEST(LogInBackground, TheLogInProcedurePicksItsBackgroundAndHidesStrayStockImages)
