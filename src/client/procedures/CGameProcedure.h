@@ -70,6 +70,9 @@ public:
     static std::function<void(int milliseconds)> WaitWhilePumping;
     // The one-second pause of the ending screen (tests skip it).
     static std::function<void(int milliseconds)> ShutdownPause;
+    // Gives the desktop its display mode back at shut-down, after the ending screen's pause and before
+    // the window positions are saved (the program's window does it; nothing by default).
+    static std::function<void()> RestoreDisplayMode;
     // The local time for screenshot names (tests fix it).
     static std::function<std::tm()> LocalTime;
 

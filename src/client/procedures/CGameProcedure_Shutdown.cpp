@@ -1,5 +1,6 @@
 // The end of the run: sockets and effects go first, the per-character settings are saved, the ending
-// screen of the player's nation shows for a second, then the procedures, managers and engine go.
+// screen of the player's nation shows for a second, the display mode comes back, the window positions
+// are saved, then the procedures, managers and engine go.
 #include "client/procedures/CGameProcedure.h"
 
 #include "R4Base/eng/CGameEng.h"
@@ -22,6 +23,7 @@
 #include "client/world/CR4WorldManager.h"
 
 std::function<void(int)> CGameProcedure::ShutdownPause = [](int ms) { CGameProcedure::WaitWhilePumping(ms); };
+std::function<void()> CGameProcedure::RestoreDisplayMode;
 
 template <typename T>
 static void DeleteGlobal(T*& p)
@@ -53,6 +55,8 @@ void CGameProcedure::ReleaseStatics()
             ending.Release();
         }
     ShutdownPause(1000);
+    if (RestoreDisplayMode)
+        RestoreDisplayMode();
 
     if (ProcMain) {
         SaveUIPosition("Wnd_Chat", ProcMain->m_pUIChatDlg);

@@ -124,6 +124,7 @@ int StartUp(Shell& shell)
     GameSocketPump = &shell.sockets;
     CGameProcedure::WaitWhilePumping = [&shell](int ms) { WaitPumping(shell, ms); };
     CGameProcedure::ShutdownPause = [&shell](int ms) { WaitPumping(shell, ms); };
+    CGameProcedure::RestoreDisplayMode = [&shell] { shell.window->RestoreDisplayMode(); };
     CGameProcLogIn_1298::PostQuit = PostQuitMessage;
 
     shell.cursors = std::make_unique<platform::SystemCursors>();
@@ -185,6 +186,7 @@ int GameMain()
 {
     Shell shell;
     if (StartUp(shell) != 0) {
+        CGameProcedure::RestoreDisplayMode = nullptr;
         CLogWriter::EndRun();
         return -1;
     }
@@ -198,7 +200,7 @@ int GameMain()
     if (loop.Running())
         loop.Running()->Release();
     CGameProcedure::ReleaseStatics();
-    shell.window->RestoreDisplayMode();
+    CGameProcedure::RestoreDisplayMode = nullptr;
     CR4UIEdit::SetTextChangedHook(nullptr);
     CR4UIEdit::SetTextInputField(nullptr);
     CR4UIBase::DeleteTooltip();

@@ -1,6 +1,11 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "client/cursor/CGameCursor.h"
+#include "R4Base/ui/CR4UIBase.h"
+#include "client/net/CAPISocket.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/procedures/CGameProcMain.h"
 #include "client/procedures/CGameProcedure.h"
+#include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"
 #include "platform/device/RecordingDevice.h"
@@ -153,4 +158,39 @@ TEST_F(StaticsFixture, SoftwareCursorLockKeepsItsOwnRememberedIndex)
     CGameProcedure::RestoreGameCursor();
     EXPECT_FALSE(cursor.IsLocked());
     EXPECT_EQ(cursor.CurrentIndex(), 3);
+}
+
+TEST_F(StaticsFixture, ShutDownGivesTheDisplayModeBackBeforeSavingPositionsAndDeletingTheGlobals)
+{
+    MessageBoxManager = nullptr; // shut-down deletes its own
+    GameSocket = new CAPISocket();
+    OwnPlayer = new CPlayerMySelf();
+    UIManager = new CUIManager();
+    ProcMain = new CGameProcMain();
+    CR4UIBase chat;
+    ProcMain->m_pUIChatDlg = &chat;
+    struct Seen {
+        bool called = false, socketGone = false, globalsThere = false, positionSaved = true;
+    } seen;
+    const auto pause = CGameProcedure::ShutdownPause;
+    CGameProcedure::ShutdownPause = [](int) {};
+    CGameProcedure::RestoreDisplayMode = [&seen] {
+        std::uint8_t record[32];
+        seen.called = true;
+        seen.socketGone = GameSocket == nullptr;
+        seen.globalsThere = OwnPlayer && ProcMain && UIManager;
+        seen.positionSaved = CGameProcedure::RegGetSetting("Wnd_Chat", record, sizeof record);
+    };
+    CGameProcedure::ReleaseStatics();
+    CGameProcedure::ShutdownPause = pause;
+    CGameProcedure::RestoreDisplayMode = nullptr;
+
+    EXPECT_TRUE(seen.called);
+    EXPECT_TRUE(seen.socketGone);
+    EXPECT_TRUE(seen.globalsThere);
+    EXPECT_FALSE(seen.positionSaved);
+    std::uint8_t record[32];
+    EXPECT_TRUE(CGameProcedure::RegGetSetting("Wnd_Chat", record, sizeof record));
+    EXPECT_EQ(OwnPlayer, nullptr);
+    EXPECT_EQ(ProcMain, nullptr);
 }
