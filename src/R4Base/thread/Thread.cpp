@@ -68,8 +68,8 @@ Thread::~Thread()
         }
     }
     join();
-    // A thread still held here (a refused join) would terminate the process on destruction; the
-    // documented rule is that this never happens, but detaching keeps a broken caller alive.
+    // A thread still held here (a refused join) would terminate the process on destruction. Callers
+    // never let that happen, but detaching keeps a broken caller alive.
     if (m_thread.joinable())
         m_thread.detach();
 }
