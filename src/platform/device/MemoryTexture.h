@@ -31,6 +31,7 @@ public:
     std::vector<uint32_t> DecodeLevel(uint32_t level) const;
     // Bumped on every unlock that may have changed a level, so back ends know when to upload.
     uint64_t Revision() const { return revision_; }
+    RenderDevice* Owner() const { return owner_; }
 
     // Number of levels of a full chain down to 1x1.
     static uint32_t FullChainLevels(uint32_t width, uint32_t height);

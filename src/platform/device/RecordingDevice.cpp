@@ -73,6 +73,8 @@ std::unique_ptr<ITexture> RecordingDevice::MakeTexture(uint32_t width, uint32_t 
 
 DeviceResult RecordingDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil,
                                     const Rect* rect) {
+    if (Preparing())
+        return DeviceResult::Ok;
     RecordedClear c{clearFlags, argb, z, stencil, rect != nullptr, rect ? *rect : Rect{}};
     clears_.push_back(c);
     if (clearFlags & ClearFlags::Target)
@@ -83,6 +85,8 @@ DeviceResult RecordingDevice::Clear(uint32_t clearFlags, uint32_t argb, float z,
 DeviceResult RecordingDevice::Present() {
     if (InScene())
         OnMisuse("Present inside a scene");
+    if (Preparing())
+        return DeviceResult::Ok;
     if (presentLoses_) {
         presentLoses_ = false;
         lost_ = true;
@@ -132,6 +136,10 @@ bool RecordingDevice::ReadBackBuffer(std::vector<uint32_t>& argb) {
 }
 
 void RecordingDevice::SubmitDraw(const DrawBatch& b) {
+    if (Preparing()) {
+        ++preparedDraws_;
+        return;
+    }
     RecordedDraw d;
     d.type = b.type;
     d.primCount = b.primCount;

@@ -56,6 +56,8 @@ public:
     const std::vector<RecordedClear>& Clears() const { return clears_; }
     const std::vector<std::string>& Misuses() const { return misuses_; }
     uint32_t PresentCount() const { return presents_; }
+    // Draws made while preparing (checked, not recorded).
+    uint32_t PreparedDrawCount() const { return preparedDraws_; }
     uint32_t ResetCount() const { return resets_; }
     const PresentParams& LastResetParams() const { return lastReset_; }
     void ClearLog();
@@ -81,6 +83,7 @@ private:
     std::vector<RecordedClear> clears_;
     std::vector<std::string> misuses_;
     uint32_t presents_ = 0;
+    uint32_t preparedDraws_ = 0;
     uint32_t resets_ = 0;
     PresentParams lastReset_;
     bool lost_ = false;

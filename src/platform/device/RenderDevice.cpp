@@ -13,14 +13,18 @@ RenderDevice::~RenderDevice() = default;
 
 void RenderDevice::SetRenderState(RenderState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);
-    if (i < kRenderStateCount)
+    if (i < kRenderStateCount) {
         state_.renderStates[i] = value;
+        changes_ |= StateChange::RenderStates;
+    }
 }
 
 void RenderDevice::SetTextureStageState(uint32_t stage, TextureStageState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);
-    if (stage < kMaxTextureStages && i < kTextureStageStateCount)
+    if (stage < kMaxTextureStages && i < kTextureStageStateCount) {
         state_.stages[stage].states[i] = value;
+        changes_ |= StateChange::StageStates;
+    }
 }
 
 uint32_t RenderDevice::GetTextureStageState(uint32_t stage, TextureStageState s) const {
@@ -30,8 +34,10 @@ uint32_t RenderDevice::GetTextureStageState(uint32_t stage, TextureStageState s)
 
 void RenderDevice::SetSamplerState(uint32_t sampler, SamplerState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);
-    if (sampler < kMaxTextureStages && i < kSamplerStateCount)
+    if (sampler < kMaxTextureStages && i < kSamplerStateCount) {
         state_.stages[sampler].samplers[i] = value;
+        changes_ |= StateChange::Samplers;
+    }
 }
 
 uint32_t RenderDevice::GetSamplerState(uint32_t sampler, SamplerState s) const {
@@ -41,17 +47,25 @@ uint32_t RenderDevice::GetSamplerState(uint32_t sampler, SamplerState s) const {
 
 void RenderDevice::SetTransform(TransformType t, const Matrix4& m) {
     const auto i = static_cast<uint32_t>(t);
-    if (i < kTransformCount)
-        state_.transforms[i] = m;
+    if (i >= kTransformCount)
+        return;
+    state_.transforms[i] = m;
+    changes_ |= t == TransformType::World        ? StateChange::World
+                : t == TransformType::View       ? StateChange::View
+                : t == TransformType::Projection ? StateChange::Projection
+                                                 : StateChange::TextureTransforms;
 }
 
 void RenderDevice::SetViewport(const Viewport& vp) {
     state_.viewport = vp;
+    changes_ |= StateChange::Viewport;
 }
 
 void RenderDevice::SetLight(uint32_t index, const Light& light) {
-    if (index < kMaxLights)
+    if (index < kMaxLights) {
         state_.lights[index] = light;
+        changes_ |= StateChange::Lights;
+    }
 }
 
 Light RenderDevice::GetLight(uint32_t index) const {
@@ -59,8 +73,10 @@ Light RenderDevice::GetLight(uint32_t index) const {
 }
 
 void RenderDevice::LightEnable(uint32_t index, bool on) {
-    if (index < kMaxLights)
+    if (index < kMaxLights) {
         state_.lightEnabled[index] = on;
+        changes_ |= StateChange::Lights;
+    }
 }
 
 bool RenderDevice::GetLightEnable(uint32_t index) const {
@@ -68,8 +84,10 @@ bool RenderDevice::GetLightEnable(uint32_t index) const {
 }
 
 void RenderDevice::SetTexture(uint32_t stage, ITexture* texture) {
-    if (stage < kMaxTextureStages)
+    if (stage < kMaxTextureStages) {
         state_.stages[stage].texture = texture;
+        changes_ |= StateChange::Textures;
+    }
 }
 
 ITexture* RenderDevice::GetTexture(uint32_t stage) const {
@@ -80,14 +98,17 @@ void RenderDevice::SetStreamSource(IBuffer* vertexBuffer, uint32_t offsetBytes, 
     state_.stream = vertexBuffer;
     state_.streamOffset = offsetBytes;
     state_.streamStride = stride;
+    changes_ |= StateChange::Stream;
 }
 
 void RenderDevice::SetIndices(IBuffer* indexBuffer) {
     state_.indices = indexBuffer;
+    changes_ |= StateChange::Stream;
 }
 
 void RenderDevice::ApplyState(const DeviceState& saved) {
     state_ = saved;
+    changes_ = StateChange::All;
     for (auto& st : state_.stages)
         if (st.texture && !live_.count(st.texture))
             st.texture = nullptr;
@@ -98,6 +119,8 @@ void RenderDevice::ApplyState(const DeviceState& saved) {
 }
 
 void RenderDevice::ForgetResource(const void* resource) {
+    OnResourceDestroyed(resource);
+    changes_ |= StateChange::Textures | StateChange::Stream;
     live_.erase(resource);
     for (auto& st : state_.stages)
         if (st.texture == resource)
@@ -133,7 +156,7 @@ std::unique_ptr<ITexture> RenderDevice::CreateTexture(uint32_t width, uint32_t h
     return tex;
 }
 
-std::unique_ptr<IBuffer> RenderDevice::MakeBuffer(BufferKind kind, uint32_t bytes) {
+std::unique_ptr<MemoryBuffer> RenderDevice::MakeBuffer(BufferKind kind, uint32_t bytes) {
     return std::make_unique<MemoryBuffer>(this, kind, bytes);
 }
 
@@ -174,10 +197,25 @@ DeviceResult RenderDevice::Reset(const PresentParams& params) {
         return Refuse("Reset inside a scene");
     const DeviceResult r = DoReset(params);
     if (r == DeviceResult::Ok) {
+        changes_ = StateChange::All;
         state_ = DeviceState::Initial();
         state_.viewport = Viewport{0, 0, BackBufferWidth(), BackBufferHeight(), 0.0f, 1.0f};
     }
     return r;
+}
+
+void RenderDevice::BeginPrepare() {
+    if (preparing_)
+        return;
+    preparing_ = true;
+    OnBeginPrepare();
+}
+
+void RenderDevice::EndPrepare() {
+    if (!preparing_)
+        return;
+    preparing_ = false;
+    OnEndPrepare();
 }
 
 DeviceResult RenderDevice::Refuse(const std::string& what) {
@@ -197,7 +235,11 @@ DeviceResult RenderDevice::CheckDrawState(PrimitiveType type, uint32_t stride, F
         return Refuse("draw outside BeginScene/EndScene");
     if (VertexCountFor(type, 1) == 0)
         return Refuse("unknown primitive type");
-    layout = DecodeFvf(state_.fvf);
+    if (layoutFvf_ != state_.fvf || !layout_.valid) {
+        layout_ = DecodeFvf(state_.fvf);
+        layoutFvf_ = state_.fvf;
+    }
+    layout = layout_;
     if (!layout.valid)
         return Refuse("vertex format without a usable position");
     if (stride < layout.stride)
@@ -249,6 +291,7 @@ DeviceResult RenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t m
     b.stride = stride;
     b.indices = indices;
     b.indexCount = count;
+    b.minIndex = minIndex;
     SubmitDraw(b);
     return DeviceResult::Ok;
 }
@@ -275,6 +318,9 @@ DeviceResult RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVerte
     b.vertices = vb->Data() + first;
     b.vertexCount = uint32_t(count);
     b.stride = uint32_t(stride);
+    b.vertexBuffer = static_cast<const MemoryBuffer*>(vb);
+    b.streamOffset = state_.streamOffset;
+    b.baseVertex = int32_t(startVertex);
     SubmitDraw(b);
     return DeviceResult::Ok;
 }
@@ -301,19 +347,24 @@ DeviceResult RenderDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t base
     const int64_t hi = base + (int64_t(minIndex) + int64_t(numVertices)) * int64_t(stride);
     if (base < 0 || lo < 0 || hi > int64_t(vb->Size()))
         return Refuse("vertex range outside the vertex buffer");
-    const uint16_t* idx = reinterpret_cast<const uint16_t*>(ib->Data()) + startIndex;
     const uint32_t end = minIndex + numVertices;
-    for (uint64_t i = 0; i < count; ++i)
-        if (idx[i] < minIndex || idx[i] >= end)
-            return Refuse("index outside the vertex range");
+    const auto* indexBuffer = static_cast<const MemoryBuffer*>(ib);
+    if (!indexBuffer->IndicesWithin(startIndex, uint32_t(count), minIndex, end))
+        return Refuse("index outside the vertex range");
     b.type = type;
     b.primCount = primCount;
     b.fvf = state_.fvf;
     b.vertices = vb->Data() + base;
     b.vertexCount = end;
     b.stride = uint32_t(stride);
-    b.indices = idx;
+    b.indices = reinterpret_cast<const uint16_t*>(ib->Data()) + startIndex;
     b.indexCount = uint32_t(count);
+    b.vertexBuffer = static_cast<const MemoryBuffer*>(vb);
+    b.indexBuffer = indexBuffer;
+    b.streamOffset = state_.streamOffset;
+    b.baseVertex = baseVertexIndex;
+    b.startIndex = startIndex;
+    b.minIndex = minIndex;
     SubmitDraw(b);
     return DeviceResult::Ok;
 }

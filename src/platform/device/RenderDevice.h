@@ -20,7 +20,14 @@
 //   is refused with InvalidCall.
 // - Draw calls check their input: unknown primitive types, vertex formats without a position, strides
 //   shorter than the vertex format, indices or vertex ranges outside the data given, and missing streams are
-//   refused with InvalidCall. A primitive count of 0 draws nothing and succeeds.
+//   refused with InvalidCall. A primitive count of 0 draws nothing and succeeds. Index buffers are summed up
+//   when they are unlocked, so a draw from them checks its index range without reading every index.
+// - Buffers hand their contents to the hardware when they are unlocked; a draw from a buffer sends no
+//   vertices. Draws from memory (the UP calls) copy their data at the call.
+// - Preparing: between BeginPrepare and EndPrepare, draws are checked as usual but nothing reaches the
+//   target, and Clear and Present do nothing; the device makes ready what the draws need (the programs of
+//   their states compiled, their buffers and textures uploaded). A scene draws itself once this way while it
+//   loads, behind the loading screen, so its first real frame does not pay for it.
 // - Present may report DeviceLost; the caller then waits for TestCooperativeLevel() to give DeviceNotReset
 //   (or Ok) and calls Reset(). Reset keeps textures and buffers (they hold system-memory copies) and puts
 //   the device state back to DeviceState::Initial().
@@ -46,8 +53,11 @@ struct PresentParams {
     Format depthStencilFormat = Format::D24S8;
 };
 
+class MemoryBuffer;
+
 // One draw as the back ends receive it, after validation: vertices of the draw's range and indices relative
-// to `vertices` (null for a non-indexed draw).
+// to `vertices` (null for a non-indexed draw). A draw from device buffers also says where in them it reads,
+// so a back end that keeps buffers on the hardware draws from there.
 struct DrawBatch {
     PrimitiveType type = PrimitiveType::TriangleList;
     uint32_t primCount = 0;
@@ -58,7 +68,35 @@ struct DrawBatch {
     uint32_t stride = 0;
     const uint16_t* indices = nullptr; // relative to `vertices`; count = VertexCountFor(type, primCount)
     uint32_t indexCount = 0;
+    // Draws from buffers: `vertices` is vertexBuffer's data + streamOffset + baseVertex * stride, and
+    // `indices` is indexBuffer's data + startIndex. Null for draws from memory.
+    const MemoryBuffer* vertexBuffer = nullptr;
+    const MemoryBuffer* indexBuffer = nullptr;
+    uint32_t streamOffset = 0; // bytes
+    int32_t baseVertex = 0;    // non-indexed draws: the first vertex
+    uint32_t startIndex = 0;
+    uint32_t minIndex = 0;     // indexed draws: the lowest index the draw may use
 };
+
+// What changed since a back end last looked (RenderDevice::TakeChanges), so it re-sends only that.
+namespace StateChange {
+enum : uint32_t {
+    World = 1u << 0,
+    View = 1u << 1,
+    Projection = 1u << 2,
+    TextureTransforms = 1u << 3,
+    Viewport = 1u << 4,
+    Lights = 1u << 5,
+    Material = 1u << 6,
+    RenderStates = 1u << 7,
+    StageStates = 1u << 8,
+    Samplers = 1u << 9,
+    Textures = 1u << 10, // bindings, or the contents of a texture
+    Stream = 1u << 11,
+    Fvf = 1u << 12,
+    All = ~0u,
+};
+}
 
 class RenderDevice {
 public:
@@ -83,9 +121,15 @@ public:
     Light GetLight(uint32_t index) const;
     void LightEnable(uint32_t index, bool on);
     bool GetLightEnable(uint32_t index) const;
-    void SetMaterial(const Material& m) { state_.material = m; }
+    void SetMaterial(const Material& m) {
+        state_.material = m;
+        changes_ |= StateChange::Material;
+    }
     const Material& GetMaterial() const { return state_.material; }
-    void SetFVF(uint32_t fvf) { state_.fvf = fvf; }
+    void SetFVF(uint32_t fvf) {
+        state_.fvf = fvf;
+        changes_ |= StateChange::Fvf;
+    }
     uint32_t GetFVF() const { return state_.fvf; }
     void SetTexture(uint32_t stage, ITexture* texture);
     ITexture* GetTexture(uint32_t stage) const;
@@ -115,6 +159,9 @@ public:
     virtual DeviceResult Present() = 0;
     virtual DeviceResult TestCooperativeLevel() = 0;
     DeviceResult Reset(const PresentParams& params);
+    void BeginPrepare();
+    void EndPrepare();
+    bool Preparing() const { return preparing_; }
     virtual uint32_t BackBufferWidth() const = 0;
     virtual uint32_t BackBufferHeight() const = 0;
     // Top-down A8R8G8B8 copy of the back buffer (width x height values); false when it cannot be read.
@@ -131,15 +178,28 @@ public:
 
     // Called by resources when they are destroyed.
     void ForgetResource(const void* resource);
+    // Called by resources whose contents changed outside a state call (a texture unlocked).
+    void MarkChanged(uint32_t changes) { changes_ |= changes; }
 
 protected:
     virtual std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) = 0;
-    virtual std::unique_ptr<IBuffer> MakeBuffer(BufferKind kind, uint32_t bytes);
+    // Every buffer of a device is a MemoryBuffer (the draw checks rely on its index summary).
+    virtual std::unique_ptr<MemoryBuffer> MakeBuffer(BufferKind kind, uint32_t bytes);
     virtual DeviceResult DoReset(const PresentParams& params) = 0;
     // A validated draw; the current state is State().
     virtual void SubmitDraw(const DrawBatch& batch) = 0;
     // A call broke the contract above; the call itself has already been refused.
     virtual void OnMisuse(const std::string& what) {}
+    // A texture or buffer of this device is being destroyed (it is still whole).
+    virtual void OnResourceDestroyed(const void* resource) {}
+    virtual void OnBeginPrepare() {}
+    virtual void OnEndPrepare() {}
+    // The StateChange bits set since the last call.
+    uint32_t TakeChanges() {
+        const uint32_t c = changes_;
+        changes_ = 0;
+        return c;
+    }
 
     DeviceState state_;
 
@@ -150,6 +210,10 @@ private:
     void Track(const void* resource) { live_.insert(resource); }
 
     bool inScene_ = false;
+    bool preparing_ = false;
+    uint32_t changes_ = StateChange::All;
+    uint32_t layoutFvf_ = 0; // the vertex format `layout_` decodes
+    FvfLayout layout_;
     std::unordered_set<const void*> live_;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/device_gl/GlDevice.h"
 
 #include "platform/device/ThirdPartyAllocationScope.h"
+#include "platform/device_gl/GlBuffer.h"
 #include "platform/device_gl/GlCheck.h"
 #include "platform/device_gl/GlTexture.h"
+#include "platform/device_gl/GlUniforms.h"
 
 #include <SDL2/SDL.h>
 
@@ -11,7 +13,18 @@
 
 namespace wf::gfx {
 
-GlDevice::GlDevice() : applied_(std::make_unique<Applied>()) {}
+namespace {
+
+// Where draws from memory stream through; each grows when one draw needs more.
+constexpr uint32_t kStreamVertexBytes = 4u << 20;
+constexpr uint32_t kStreamIndexBytes = 1u << 20;
+
+} // namespace
+
+GlDevice::GlDevice() : values_(std::make_unique<UniformValues>()), applied_(std::make_unique<Applied>()) {
+    generation_.fill(1); // programs start at 0: the first draw sends everything
+    applied_->textures.fill(~0u);
+}
 
 std::unique_ptr<GlDevice> GlDevice::Create(const GlDeviceConfig& config, std::string* error) {
     std::unique_ptr<GlDevice> dev(new GlDevice());
@@ -82,12 +95,8 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(GL_CW);
 
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ebo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    streamVertices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamVertexBytes);
+    streamIndices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamIndexBytes);
     glGenSamplers(GLsizei(kMaxTextureStages), samplers_);
     for (uint32_t i = 0; i < kMaxTextureStages; ++i)
         glBindSampler(i, samplers_[i]);
@@ -98,6 +107,19 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     const uint32_t white = 0xFFFFFFFFu;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    // Prepared draws land in one pixel of the same formats as the target, so the driver readies exactly
+    // what the real draws will need.
+    glGenFramebuffers(1, &prepareFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, prepareFbo_);
+    glGenRenderbuffers(1, &prepareColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, prepareColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, prepareColour_);
+    glGenRenderbuffers(1, &prepareDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, prepareDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 1, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, prepareDepth_);
 
     if (!MakeTarget(config.width, config.height)) {
         *error = "OpenGL frame buffer incomplete";
@@ -114,11 +136,15 @@ GlDevice::~GlDevice() {
             glDeleteProgram(p.second->id);
         programs_.clear();
         DestroyTarget();
+        glDeleteFramebuffers(1, &prepareFbo_);
+        glDeleteRenderbuffers(1, &prepareColour_);
+        glDeleteRenderbuffers(1, &prepareDepth_);
         glDeleteSamplers(GLsizei(kMaxTextureStages), samplers_);
         glDeleteTextures(1, &white_);
-        glDeleteBuffers(1, &vbo_);
-        glDeleteBuffers(1, &ebo_);
-        glDeleteVertexArrays(1, &vao_);
+        for (const StreamLayout& l : streamLayouts_)
+            glDeleteVertexArrays(1, &l.vao);
+        streamVertices_.reset();
+        streamIndices_.reset();
         SDL_GL_DeleteContext(context_);
     }
     if (window_ && ownsWindow_)
@@ -166,6 +192,29 @@ std::unique_ptr<ITexture> GlDevice::MakeTexture(uint32_t width, uint32_t height,
     return std::make_unique<GlTexture>(this, width, height, levels, format);
 }
 
+std::unique_ptr<MemoryBuffer> GlDevice::MakeBuffer(BufferKind kind, uint32_t bytes) {
+    return std::make_unique<GlBuffer>(this, kind, bytes);
+}
+
+void GlDevice::OnResourceDestroyed(const void*) {
+    // GL forgets the bindings of a deleted object, and may hand its name to the next one made.
+    applied_->vertexArray = ~0u;
+    applied_->textures.fill(~0u);
+    ++bufferEpoch_;
+}
+
+void GlDevice::OnBeginPrepare() {
+    glBindFramebuffer(GL_FRAMEBUFFER, prepareFbo_);
+    glViewport(0, 0, 1, 1);
+    applied_->viewport = Applied{}.viewport;
+}
+
+void GlDevice::OnEndPrepare() {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    applied_->viewport = Applied{}.viewport;
+    MarkChanged(StateChange::Viewport);
+}
+
 DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32_t stencil, const Rect* rect) {
     GLbitfield mask = 0;
     if (clearFlags & ClearFlags::Target)
@@ -176,7 +225,8 @@ DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32
         mask |= GL_STENCIL_BUFFER_BIT;
     if (!mask)
         return DeviceResult::InvalidCall;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (Preparing())
+        return DeviceResult::Ok;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFFFFFFFFu);
@@ -205,6 +255,8 @@ DeviceResult GlDevice::Present() {
     ThirdPartyAllocationScope driver; // the window system's buffer swap
     if (InScene())
         return DeviceResult::InvalidCall;
+    if (Preparing())
+        return DeviceResult::Ok;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int w = 0, h = 0;
@@ -218,10 +270,12 @@ DeviceResult GlDevice::Present() {
 }
 
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     argb.resize(size_t(width_) * height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    if (Preparing())
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, prepareFbo_);
     return WF_GL_CHECK("glReadPixels");
 }
 
@@ -239,8 +293,15 @@ DeviceResult GlDevice::DoReset(const PresentParams& params) {
     return DeviceResult::Ok;
 }
 
+void GlDevice::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
 void GlDevice::InvalidateApplied() {
     *applied_ = Applied{};
+    applied_->textures.fill(~0u);
+    current_ = nullptr;
+    MarkChanged(StateChange::All);
 }
 
 } // namespace wf::gfx

@@ -6,10 +6,15 @@
 // as they are stored (which makes them act on column vectors the same way), clip-space depth 0..1 and a
 // top-left origin through glClipControl, integer pixel centres by a half-pixel shift in the generated
 // vertex program, clockwise front faces.
+//
+// The cost of a draw: buffers live in GL buffer objects (GlBuffer), draws from memory stream through one
+// buffer (GlStreamBuffer); a draw sends only what changed since the last one (the StateChange bits), the
+// uniforms in groups each program keeps until their values change, and looks nothing up by name.
 #pragma once
 
 #include "platform/device/RenderDevice.h"
 #include "platform/device_gl/GlHeaders.h"
+#include "platform/device_gl/GlStreamBuffer.h"
 #include "platform/device_gl/ShaderKey.h"
 
 #include <memory>
@@ -48,34 +53,40 @@ public:
     bool ReadBackBuffer(std::vector<uint32_t>& argb) override;
 
     SDL_Window* Window() const { return window_; }
+    // Makes the device's GL context current again, for a program that draws with contexts of its own too.
+    void MakeCurrent();
     size_t ProgramCount() const { return programs_.size(); }
     // Draws that had to send their uniforms (the rest found them unchanged).
     size_t UniformUploads() const { return uniformUploads_; }
 
 protected:
     std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) override;
+    std::unique_ptr<MemoryBuffer> MakeBuffer(BufferKind kind, uint32_t bytes) override;
     DeviceResult DoReset(const PresentParams& params) override;
     void SubmitDraw(const DrawBatch& batch) override;
+    void OnResourceDestroyed(const void* resource) override;
+    void OnBeginPrepare() override;
+    void OnEndPrepare() override;
 
 private:
-    // One generated program and the locations of its uniforms.
-    struct Program {
-        GLuint id = 0;
-        std::unordered_map<std::string, GLint> locations;
-        std::vector<uint8_t> lastUniforms; // the values sent last, so an unchanged draw sends none
-        GLint Loc(const char* name);
-    };
+    // The uniforms in groups that change together; a program is sent a group when the device's values
+    // of it changed since that program last got them.
+    enum Group { Transform, Projection, Lighting, TexMatrices, Fragment, GroupCount };
+    struct Program;
+    struct UniformValues;
     // The GL state as last sent, so unchanged states are not sent again.
     struct Applied {
-        GLuint program = 0;
         int blend = -1, srcBlend = -1, dstBlend = -1, blendOp = -1;
         int depthTest = -1, depthWrite = -1, depthFunc = -1;
         int cull = -1;
         int polygonMode = -1;
-        int stencil = -1;
+        int stencil = -1, stencilFunc = -1, stencilFail = -1, stencilZFail = -1, stencilPass = -1;
+        uint32_t stencilRef = ~0u, stencilMask = 0, stencilWriteMask = 0;
         uint32_t colourMask = 0xFFFFFFFFu;
         float depthBias = -1e30f, slopeBias = -1e30f;
         Viewport viewport{~0u, ~0u, ~0u, ~0u, -1.0f, -1.0f};
+        GLuint vertexArray = ~0u;
+        GLuint elementBuffer = ~0u; // bound to the stream vertex arrays
         std::array<GLuint, kMaxTextureStages> textures{};
         std::array<std::array<uint32_t, kSamplerStateCount>, kMaxTextureStages> samplers{};
         std::array<bool, kMaxTextureStages> samplerValid{};
@@ -86,10 +97,14 @@ private:
     bool MakeTarget(uint32_t width, uint32_t height);
     void DestroyTarget();
     Program* ProgramFor(const ShaderKey& key);
-    void ApplyFixedState(const DrawBatch& batch);
-    void ApplyUniforms(Program& p, const DrawBatch& batch);
+    void ApplyFixedState();
+    void ApplyUniforms(Program& p, uint32_t changes);
+    void RefreshGroup(Group g);
+    void Upload(Program& p, Group g);
     void BindTextures(const ShaderKey& key);
-    void BindVertices(const DrawBatch& batch);
+    void BindVertexArray(GLuint vao);
+    void Draw(const DrawBatch& batch);
+    GLuint StreamVertexArray(const DrawBatch& batch);
     void InvalidateApplied();
 
     SDL_Window* window_ = nullptr;
@@ -100,10 +115,22 @@ private:
     DeviceCaps caps_;
     bool s3tc_ = false;
     GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
-    GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
+    GLuint prepareFbo_ = 0, prepareColour_ = 0, prepareDepth_ = 0; // 1 x 1: where prepared draws land
+    std::unique_ptr<GlStreamBuffer> streamVertices_, streamIndices_;
+    struct StreamLayout {
+        uint32_t fvf, stride;
+        GLuint vao;
+    };
+    std::vector<StreamLayout> streamLayouts_;
     GLuint samplers_[kMaxTextureStages] = {};
     GLuint white_ = 0;
     std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
+    ShaderKey currentKey_;
+    Program* current_ = nullptr; // the program of currentKey_, in use
+    std::unique_ptr<UniformValues> values_;
+    std::array<uint32_t, GroupCount> generation_;
+    uint64_t bufferEpoch_ = 1; // counts destroyed resources: GL may reuse their names
+    uint32_t staleGroups_ = ~0u; // groups whose values must be computed again before they are sent
     std::unique_ptr<Applied> applied_;
     size_t uniformUploads_ = 0;
 };

@@ -2,12 +2,15 @@
 #include "platform/device_gl/GlDevice.h"
 
 #include "platform/device/ThirdPartyAllocationScope.h"
+#include "platform/device_gl/GlBuffer.h"
 #include "platform/device_gl/GlCheck.h"
 #include "platform/device_gl/GlTexture.h"
+#include "platform/device_gl/GlUniforms.h"
 #include "platform/device_gl/ShaderGenerator.h"
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace wf::gfx {
 namespace {
@@ -102,100 +105,22 @@ void Put(float* dst, const ColorF& c) {
     dst[3] = c.a;
 }
 
-// Everything the generated programs read as uniforms, compared as a whole so an unchanged draw sends
-// nothing.
-struct UniformValues {
-    float worldView[16], proj[16], viewport[4], target[4];
-    int lightType[8];
-    float lightDiffuse[32], lightSpecular[32], lightAmbient[32], lightPos[24], lightDir[24], lightAtt[32],
-        lightSpot[24];
-    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4], matPower;
-    float globalAmbient[4];
-    int matSource[4];
-    int specularEnable, localViewer, rangeFog;
-    float texMatrix[8][16];
-    float tfactor[4], stageConst[32];
-    int fogMode;
-    float fogParams[3], fogColor[4];
-    int alphaFunc;
-    float alphaRef;
-    int addSpecular;
-};
-
 void CopyMatrix(const Matrix4& m, float* out) {
     std::memcpy(out, &m.m[0][0], 64);
 }
 
-UniformValues Collect(const DeviceState& s, uint32_t targetW, uint32_t targetH) {
-    UniformValues u;
-    std::memset(&u, 0, sizeof u);
-    const Matrix4& view = s.Get(TransformType::View);
-    CopyMatrix(Multiply(s.Get(TransformType::World), view), u.worldView);
-    CopyMatrix(s.Get(TransformType::Projection), u.proj);
-    const Viewport& vp = s.viewport;
-    u.viewport[0] = float(vp.x);
-    u.viewport[1] = float(vp.y);
-    u.viewport[2] = float(vp.width ? vp.width : 1);
-    u.viewport[3] = float(vp.height ? vp.height : 1);
-    u.target[0] = float(targetW);
-    u.target[1] = float(targetH);
-    for (uint32_t i = 0; i < kMaxLights; ++i) {
-        const Light& l = s.lights[i];
-        u.lightType[i] = s.lightEnabled[i] ? int(l.type) : 0;
-        if (!u.lightType[i])
-            continue;
-        Put(u.lightDiffuse + 4 * i, l.diffuse);
-        Put(u.lightSpecular + 4 * i, l.specular);
-        Put(u.lightAmbient + 4 * i, l.ambient);
-        const Vec3F& p = l.position;
-        for (int c = 0; c < 3; ++c)
-            u.lightPos[3 * i + c] = p.x * view.m[0][c] + p.y * view.m[1][c] + p.z * view.m[2][c] + view.m[3][c];
-        float d[3];
-        for (int c = 0; c < 3; ++c)
-            d[c] = l.direction.x * view.m[0][c] + l.direction.y * view.m[1][c] + l.direction.z * view.m[2][c];
-        const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        for (int c = 0; c < 3; ++c)
-            u.lightDir[3 * i + c] = len > 0 ? d[c] / len : 0.0f;
-        u.lightAtt[4 * i + 0] = l.attenuation0;
-        u.lightAtt[4 * i + 1] = l.attenuation1;
-        u.lightAtt[4 * i + 2] = l.attenuation2;
-        u.lightAtt[4 * i + 3] = l.range;
-        u.lightSpot[3 * i + 0] = std::cos(l.theta * 0.5f);
-        u.lightSpot[3 * i + 1] = std::cos(l.phi * 0.5f);
-        u.lightSpot[3 * i + 2] = l.falloff;
-    }
-    Put(u.matDiffuse, s.material.diffuse);
-    Put(u.matAmbient, s.material.ambient);
-    Put(u.matSpecular, s.material.specular);
-    Put(u.matEmissive, s.material.emissive);
-    u.matPower = s.material.power;
-    ArgbToFloats(s.Get(RenderState::Ambient), u.globalAmbient);
-    const bool colourVertex = s.Get(RenderState::ColorVertex) != 0;
-    u.matSource[0] = colourVertex ? int(s.Get(RenderState::DiffuseMaterialSource)) : 0;
-    u.matSource[1] = colourVertex ? int(s.Get(RenderState::AmbientMaterialSource)) : 0;
-    u.matSource[2] = colourVertex ? int(s.Get(RenderState::SpecularMaterialSource)) : 0;
-    u.matSource[3] = colourVertex ? int(s.Get(RenderState::EmissiveMaterialSource)) : 0;
-    u.specularEnable = s.Get(RenderState::SpecularEnable) != 0;
-    u.localViewer = s.Get(RenderState::LocalViewer) != 0;
-    u.rangeFog = s.Get(RenderState::RangeFogEnable) != 0;
-    for (uint32_t i = 0; i < kMaxTextureStages; ++i) {
-        CopyMatrix(s.Get(TextureTransform(i)), u.texMatrix[i]);
-        ArgbToFloats(s.Get(i, TextureStageState::Constant), u.stageConst + 4 * i);
-    }
-    ArgbToFloats(s.Get(RenderState::TextureFactor), u.tfactor);
-    if (s.Get(RenderState::FogEnable)) {
-        const uint32_t table = s.Get(RenderState::FogTableMode);
-        u.fogMode = int(table != Fog::None ? table : s.Get(RenderState::FogVertexMode));
-    }
-    u.fogParams[0] = BitsFloat(s.Get(RenderState::FogStart));
-    u.fogParams[1] = BitsFloat(s.Get(RenderState::FogEnd));
-    u.fogParams[2] = BitsFloat(s.Get(RenderState::FogDensity));
-    ArgbToFloats(s.Get(RenderState::FogColor), u.fogColor);
-    u.alphaFunc = s.Get(RenderState::AlphaTestEnable) ? int(s.Get(RenderState::AlphaFunc)) : 0;
-    u.alphaRef = float(s.Get(RenderState::AlphaRef) & 0xFF);
-    u.addSpecular = s.Get(RenderState::SpecularEnable) != 0;
-    return u;
-}
+// Which groups' values depend on which state changes.
+constexpr uint32_t kGroupSources[] = {
+    StateChange::World | StateChange::View,                                                     // Transform
+    StateChange::Projection | StateChange::Viewport,                                            // Projection
+    StateChange::Lights | StateChange::Material | StateChange::RenderStates | StateChange::View, // Lighting
+    StateChange::TextureTransforms,                                                             // TexMatrices
+    StateChange::RenderStates | StateChange::StageStates,                                       // Fragment
+};
+
+// What changes the program a draw needs.
+constexpr uint32_t kKeySources =
+    StateChange::RenderStates | StateChange::StageStates | StateChange::Fvf | StateChange::Lights;
 
 GLuint Compile(GLenum type, const std::string& src) {
     GLuint sh = glCreateShader(type);
@@ -217,20 +142,12 @@ GLuint Compile(GLenum type, const std::string& src) {
 
 } // namespace
 
-GLint GlDevice::Program::Loc(const char* name) {
-    auto it = locations.find(name);
-    if (it != locations.end())
-        return it->second;
-    const GLint l = glGetUniformLocation(id, name);
-    locations.emplace(name, l);
-    return l;
-}
-
 GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
     auto it = programs_.find(key);
     if (it != programs_.end())
         return it->second.get();
     auto p = std::make_unique<Program>();
+    p->key = key;
     ThirdPartyAllocationScope compiler; // the driver's shader compiler caches for the whole run
     const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderGenerator::VertexSource(key));
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderGenerator::FragmentSource(key));
@@ -252,15 +169,44 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
         glDeleteShader(fs);
     if (p->id) {
         glUseProgram(p->id);
-        applied_->program = p->id;
+        current_ = nullptr; // the program in use changed
+        const GLuint id = p->id;
+        auto loc = [id](const char* name) { return glGetUniformLocation(id, name); };
         for (int i = 0; i < int(kMaxTextureStages); ++i)
-            glUniform1i(p->Loc(("uTex[" + std::to_string(i) + "]").c_str()), i);
+            glUniform1i(loc(("uTex[" + std::to_string(i) + "]").c_str()), i);
+        p->worldView = loc("uWorldView");
+        p->proj = loc("uProj");
+        p->viewport = loc("uViewport");
+        p->lightDiffuse = loc("uLightDiffuse");
+        p->lightSpecular = loc("uLightSpecular");
+        p->lightAmbient = loc("uLightAmbient");
+        p->lightPos = loc("uLightPos");
+        p->lightDir = loc("uLightDir");
+        p->lightAtt = loc("uLightAtt");
+        p->lightSpot = loc("uLightSpot");
+        p->matDiffuse = loc("uMatDiffuse");
+        p->matAmbient = loc("uMatAmbient");
+        p->matSpecular = loc("uMatSpecular");
+        p->matEmissive = loc("uMatEmissive");
+        p->matPower = loc("uMatPower");
+        p->globalAmbient = loc("uGlobalAmbient");
+        p->texMatrix = loc("uTexMatrix");
+        p->tfactor = loc("uTFactor");
+        p->stageConst = loc("uStageConst");
+        p->fogParams = loc("uFogParams");
+        p->fogColor = loc("uFogColor");
+        p->alphaRef = loc("uAlphaRef");
+        p->groups = 1u << Transform | 1u << Projection | 1u << Fragment;
+        if (key.lighting)
+            p->groups |= 1u << Lighting;
+        if (key.UsesTextureTransforms())
+            p->groups |= 1u << TexMatrices;
     }
     WF_GL_CHECK("program build");
     return programs_.emplace(key, std::move(p)).first->second.get();
 }
 
-void GlDevice::ApplyFixedState(const DrawBatch& batch) {
+void GlDevice::ApplyFixedState() {
     const DeviceState& s = state_;
     Applied& a = *applied_;
     auto set = [](int& cached, int value) {
@@ -324,11 +270,22 @@ void GlDevice::ApplyFixedState(const DrawBatch& batch) {
     if (set(a.stencil, stencil))
         stencil ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
     if (stencil) {
-        glStencilFunc(GlCompare(s.Get(RenderState::StencilFunc)), GLint(s.Get(RenderState::StencilRef)),
-                      s.Get(RenderState::StencilMask));
-        glStencilOp(GlStencilOp(s.Get(RenderState::StencilFail)), GlStencilOp(s.Get(RenderState::StencilZFail)),
-                    GlStencilOp(s.Get(RenderState::StencilPass)));
-        glStencilMask(s.Get(RenderState::StencilWriteMask));
+        const uint32_t ref = s.Get(RenderState::StencilRef), readMask = s.Get(RenderState::StencilMask);
+        const bool changedRef = a.stencilRef != ref || a.stencilMask != readMask;
+        if (set(a.stencilFunc, int(s.Get(RenderState::StencilFunc))) || changedRef) {
+            a.stencilRef = ref;
+            a.stencilMask = readMask;
+            glStencilFunc(GlCompare(s.Get(RenderState::StencilFunc)), GLint(ref), readMask);
+        }
+        const bool changedFail = set(a.stencilFail, int(s.Get(RenderState::StencilFail)));
+        const bool changedZFail = set(a.stencilZFail, int(s.Get(RenderState::StencilZFail)));
+        if (set(a.stencilPass, int(s.Get(RenderState::StencilPass))) || changedFail || changedZFail)
+            glStencilOp(GlStencilOp(s.Get(RenderState::StencilFail)), GlStencilOp(s.Get(RenderState::StencilZFail)),
+                        GlStencilOp(s.Get(RenderState::StencilPass)));
+        if (a.stencilWriteMask != s.Get(RenderState::StencilWriteMask) || changedRef) {
+            a.stencilWriteMask = s.Get(RenderState::StencilWriteMask);
+            glStencilMask(a.stencilWriteMask);
+        }
     }
 
     const float bias = BitsFloat(s.Get(RenderState::DepthBias));
@@ -347,8 +304,9 @@ void GlDevice::ApplyFixedState(const DrawBatch& batch) {
         }
     }
 
+    // Prepared draws keep the one pixel of their own target.
     const Viewport& vp = s.viewport;
-    if (!(a.viewport == vp)) {
+    if (!Preparing() && !(a.viewport == vp)) {
         a.viewport = vp;
         glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
         glDepthRange(vp.minZ, vp.maxZ);
@@ -358,18 +316,17 @@ void GlDevice::ApplyFixedState(const DrawBatch& batch) {
 void GlDevice::BindTextures(const ShaderKey& key) {
     Applied& a = *applied_;
     for (uint32_t i = 0; i < key.stageCount; ++i) {
-        auto* tex = dynamic_cast<GlTexture*>(state_.stages[i].texture);
-        GLuint name;
-        if (tex) {
-            name = tex->Bind(GL_TEXTURE0 + i); // also uploads what changed
-        } else {
-            name = white_;
-            if (a.textures[i] != name) {
-                glActiveTexture(GL_TEXTURE0 + i);
-                glBindTexture(GL_TEXTURE_2D, name);
-            }
+        ITexture* t = state_.stages[i].texture;
+        // Every texture this device made is a GlTexture; one of another device samples white.
+        auto* tex = t && static_cast<MemoryTexture*>(t)->Owner() == this ? static_cast<GlTexture*>(t) : nullptr;
+        const GLuint name = tex ? tex->Name() : white_;
+        if (a.textures[i] != name || (tex && tex->Changed())) {
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, name);
+            if (tex && tex->Changed())
+                tex->UploadChanged();
+            a.textures[i] = name;
         }
-        a.textures[i] = name;
 
         const auto& ss = state_.stages[i].samplers;
         if (a.samplerValid[i] && a.samplers[i] == ss)
@@ -391,89 +348,247 @@ void GlDevice::BindTextures(const ShaderKey& key) {
     }
 }
 
-void GlDevice::BindVertices(const DrawBatch& b) {
-    const FvfLayout& l = b.layout;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(b.vertexCount) * b.stride), b.vertices, GL_STREAM_DRAW);
-    const GLsizei stride = GLsizei(b.stride);
-    auto at = [](int32_t off) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(off)); };
-    auto attrib = [&](GLuint loc, int32_t off, GLint size, GLenum type, GLboolean norm) {
-        if (off < 0) {
-            glDisableVertexAttribArray(loc);
-            return;
+void GlDevice::RefreshGroup(Group g) {
+    const DeviceState& s = state_;
+    UniformValues& v = *values_;
+    auto update = [this, g](void* cached, const void* fresh, size_t bytes) {
+        if (std::memcmp(cached, fresh, bytes) != 0) {
+            std::memcpy(cached, fresh, bytes);
+            ++generation_[g];
         }
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, size, type, norm, stride, at(off));
     };
-    attrib(AttrPosition, l.position, l.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE);
-    attrib(AttrNormal, l.normal, 3, GL_FLOAT, GL_FALSE);
-    // Packed colours are B, G, R, A bytes in memory.
-    attrib(AttrDiffuse, l.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    attrib(AttrSpecular, l.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    for (uint32_t i = 0; i < 8; ++i)
-        attrib(AttrTex0 + i, i < l.texCount ? l.tex[i] : -1, GLint(l.texSize[i]), GL_FLOAT, GL_FALSE);
-    if (b.indices)
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(b.indexCount) * 2), b.indices, GL_STREAM_DRAW);
+    const Matrix4& view = s.Get(TransformType::View);
+    switch (g) {
+    case Transform: {
+        const Matrix4 worldView = Multiply(s.Get(TransformType::World), view);
+        update(v.transform.worldView, &worldView.m[0][0], sizeof v.transform.worldView);
+        break;
+    }
+    case Projection: {
+        decltype(v.projection) p;
+        CopyMatrix(s.Get(TransformType::Projection), p.proj);
+        const Viewport& vp = s.viewport;
+        p.viewport[0] = float(vp.x);
+        p.viewport[1] = float(vp.y);
+        p.viewport[2] = float(vp.width ? vp.width : 1);
+        p.viewport[3] = float(vp.height ? vp.height : 1);
+        update(&v.projection, &p, sizeof p);
+        break;
+    }
+    case Lighting: {
+        decltype(v.lighting) l;
+        std::memset(&l, 0, sizeof l);
+        uint32_t n = 0; // the enabled lights in slot order, as ShaderKey lists them
+        for (uint32_t i = 0; i < kMaxLights; ++i) {
+            const Light& light = s.lights[i];
+            if (!s.lightEnabled[i] || static_cast<uint32_t>(light.type) == 0)
+                continue;
+            Put(l.diffuse + 4 * n, light.diffuse);
+            Put(l.specular + 4 * n, light.specular);
+            Put(l.ambient + 4 * n, light.ambient);
+            const Vec3F& p = light.position;
+            for (int c = 0; c < 3; ++c)
+                l.position[3 * n + c] = p.x * view.m[0][c] + p.y * view.m[1][c] + p.z * view.m[2][c] + view.m[3][c];
+            float d[3];
+            for (int c = 0; c < 3; ++c)
+                d[c] = light.direction.x * view.m[0][c] + light.direction.y * view.m[1][c] +
+                       light.direction.z * view.m[2][c];
+            const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (int c = 0; c < 3; ++c)
+                l.direction[3 * n + c] = len > 0 ? d[c] / len : 0.0f;
+            l.attenuation[4 * n + 0] = light.attenuation0;
+            l.attenuation[4 * n + 1] = light.attenuation1;
+            l.attenuation[4 * n + 2] = light.attenuation2;
+            l.attenuation[4 * n + 3] = light.range;
+            l.spot[3 * n + 0] = std::cos(light.theta * 0.5f);
+            l.spot[3 * n + 1] = std::cos(light.phi * 0.5f);
+            l.spot[3 * n + 2] = light.falloff;
+            ++n;
+        }
+        Put(l.matDiffuse, s.material.diffuse);
+        Put(l.matAmbient, s.material.ambient);
+        Put(l.matSpecular, s.material.specular);
+        Put(l.matEmissive, s.material.emissive);
+        l.matPower = s.material.power;
+        ArgbToFloats(s.Get(RenderState::Ambient), l.globalAmbient);
+        update(&v.lighting, &l, sizeof l);
+        break;
+    }
+    case TexMatrices: {
+        decltype(v.texMatrices) t;
+        for (uint32_t i = 0; i < kMaxTextureStages; ++i)
+            CopyMatrix(s.Get(TextureTransform(i)), t.m[i]);
+        update(&v.texMatrices, &t, sizeof t);
+        break;
+    }
+    case Fragment: {
+        decltype(v.fragment) f;
+        std::memset(&f, 0, sizeof f);
+        ArgbToFloats(s.Get(RenderState::TextureFactor), f.tfactor);
+        for (uint32_t i = 0; i < kMaxTextureStages; ++i)
+            ArgbToFloats(s.Get(i, TextureStageState::Constant), f.stageConst + 4 * i);
+        f.fogParams[0] = BitsFloat(s.Get(RenderState::FogStart));
+        f.fogParams[1] = BitsFloat(s.Get(RenderState::FogEnd));
+        f.fogParams[2] = BitsFloat(s.Get(RenderState::FogDensity));
+        ArgbToFloats(s.Get(RenderState::FogColor), f.fogColor);
+        f.alphaRef = float(s.Get(RenderState::AlphaRef) & 0xFF);
+        update(&v.fragment, &f, sizeof f);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
-void GlDevice::ApplyUniforms(Program& p, const DrawBatch& batch) {
-    const UniformValues u = Collect(state_, width_, height_);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&u);
-    if (p.lastUniforms.size() == sizeof u && std::memcmp(p.lastUniforms.data(), bytes, sizeof u) == 0)
+void GlDevice::Upload(Program& p, Group g) {
+    const UniformValues& v = *values_;
+    switch (g) {
+    case Transform:
+        glUniformMatrix4fv(p.worldView, 1, GL_FALSE, v.transform.worldView);
+        break;
+    case Projection:
+        glUniformMatrix4fv(p.proj, 1, GL_FALSE, v.projection.proj);
+        glUniform4fv(p.viewport, 1, v.projection.viewport);
+        break;
+    case Lighting: {
+        const auto& l = v.lighting;
+        if (const GLsizei n = p.key.lightCount) {
+            glUniform4fv(p.lightDiffuse, n, l.diffuse);
+            glUniform4fv(p.lightSpecular, n, l.specular);
+            glUniform4fv(p.lightAmbient, n, l.ambient);
+            glUniform3fv(p.lightPos, n, l.position);
+            glUniform3fv(p.lightDir, n, l.direction);
+            glUniform4fv(p.lightAtt, n, l.attenuation);
+            glUniform3fv(p.lightSpot, n, l.spot);
+        }
+        glUniform4fv(p.matDiffuse, 1, l.matDiffuse);
+        glUniform4fv(p.matAmbient, 1, l.matAmbient);
+        glUniform4fv(p.matSpecular, 1, l.matSpecular);
+        glUniform4fv(p.matEmissive, 1, l.matEmissive);
+        glUniform1f(p.matPower, l.matPower);
+        glUniform4fv(p.globalAmbient, 1, l.globalAmbient);
+        break;
+    }
+    case TexMatrices:
+        glUniformMatrix4fv(p.texMatrix, GLsizei(kMaxTextureStages), GL_FALSE, &v.texMatrices.m[0][0]);
+        break;
+    case Fragment:
+        glUniform4fv(p.tfactor, 1, v.fragment.tfactor);
+        glUniform4fv(p.stageConst, GLsizei(kMaxTextureStages), v.fragment.stageConst);
+        glUniform3fv(p.fogParams, 1, v.fragment.fogParams);
+        glUniform4fv(p.fogColor, 1, v.fragment.fogColor);
+        glUniform1f(p.alphaRef, v.fragment.alphaRef);
+        break;
+    default:
+        break;
+    }
+}
+
+void GlDevice::ApplyUniforms(Program& p, uint32_t changes) {
+    for (uint32_t g = 0; g < GroupCount; ++g)
+        if (changes & kGroupSources[g])
+            staleGroups_ |= 1u << g;
+    bool sent = false;
+    for (uint32_t g = 0; g < GroupCount; ++g) {
+        if (!(p.groups & (1u << g)))
+            continue;
+        if (staleGroups_ & (1u << g)) {
+            RefreshGroup(Group(g));
+            staleGroups_ &= ~(1u << g);
+        }
+        if (p.sent[g] != generation_[g]) {
+            Upload(p, Group(g));
+            p.sent[g] = generation_[g];
+            sent = true;
+        }
+    }
+    if (sent)
+        ++uniformUploads_;
+}
+
+void GlDevice::BindVertexArray(GLuint vao) {
+    if (applied_->vertexArray != vao) {
+        glBindVertexArray(vao);
+        applied_->vertexArray = vao;
+    }
+}
+
+GLuint GlDevice::StreamVertexArray(const DrawBatch& b) {
+    for (const StreamLayout& l : streamLayouts_)
+        if (l.fvf == b.fvf && l.stride == b.stride)
+            return l.vao;
+    StreamLayout l{b.fvf, b.stride, 0};
+    glGenVertexArrays(1, &l.vao);
+    glBindVertexArray(l.vao);
+    applied_->vertexArray = l.vao;
+    glBindBuffer(GL_ARRAY_BUFFER, streamVertices_->Name());
+    SetVertexAttributes(b.layout, b.stride, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_->Name());
+    streamLayouts_.push_back(l);
+    return l.vao;
+}
+
+void GlDevice::Draw(const DrawBatch& b) {
+    const GLenum mode = GlPrimitive(b.type);
+    const bool ownVertices = b.vertexBuffer && b.vertexBuffer->Owner() == this;
+    const bool ownIndices = !b.indices || (b.indexBuffer && b.indexBuffer->Owner() == this);
+    if (ownVertices && ownIndices) {
+        // Every buffer this device made is a GlBuffer: the data is on the GL side already.
+        auto& binding =
+            static_cast<const GlBuffer*>(b.vertexBuffer)->VertexArray(b.fvf, b.layout, b.stride, b.streamOffset);
+        BindVertexArray(binding.vao);
+        if (!b.indices) {
+            glDrawArrays(mode, b.baseVertex, GLsizei(b.vertexCount));
+            return;
+        }
+        const GLuint elements = static_cast<const GlBuffer*>(b.indexBuffer)->Name();
+        if (binding.elements != elements || binding.epoch != bufferEpoch_) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+            binding.elements = elements;
+            binding.epoch = bufferEpoch_;
+        }
+        glDrawElementsBaseVertex(mode, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(uintptr_t(b.startIndex) * 2), b.baseVertex);
         return;
-    p.lastUniforms.assign(bytes, bytes + sizeof u);
-    ++uniformUploads_;
-    glUniformMatrix4fv(p.Loc("uWorldView"), 1, GL_FALSE, u.worldView);
-    glUniformMatrix4fv(p.Loc("uProj"), 1, GL_FALSE, u.proj);
-    glUniform4fv(p.Loc("uViewport"), 1, u.viewport);
-    glUniform4fv(p.Loc("uTarget"), 1, u.target);
-    glUniform1iv(p.Loc("uLightType"), 8, u.lightType);
-    glUniform4fv(p.Loc("uLightDiffuse"), 8, u.lightDiffuse);
-    glUniform4fv(p.Loc("uLightSpecular"), 8, u.lightSpecular);
-    glUniform4fv(p.Loc("uLightAmbient"), 8, u.lightAmbient);
-    glUniform3fv(p.Loc("uLightPos"), 8, u.lightPos);
-    glUniform3fv(p.Loc("uLightDir"), 8, u.lightDir);
-    glUniform4fv(p.Loc("uLightAtt"), 8, u.lightAtt);
-    glUniform3fv(p.Loc("uLightSpot"), 8, u.lightSpot);
-    glUniform4fv(p.Loc("uMatDiffuse"), 1, u.matDiffuse);
-    glUniform4fv(p.Loc("uMatAmbient"), 1, u.matAmbient);
-    glUniform4fv(p.Loc("uMatSpecular"), 1, u.matSpecular);
-    glUniform4fv(p.Loc("uMatEmissive"), 1, u.matEmissive);
-    glUniform1f(p.Loc("uMatPower"), u.matPower);
-    glUniform4fv(p.Loc("uGlobalAmbient"), 1, u.globalAmbient);
-    glUniform4iv(p.Loc("uMatSource"), 1, u.matSource);
-    glUniform1i(p.Loc("uSpecularEnable"), u.specularEnable);
-    glUniform1i(p.Loc("uLocalViewer"), u.localViewer);
-    glUniform1i(p.Loc("uRangeFog"), u.rangeFog);
-    glUniformMatrix4fv(p.Loc("uTexMatrix"), 8, GL_FALSE, &u.texMatrix[0][0]);
-    glUniform4fv(p.Loc("uTFactor"), 1, u.tfactor);
-    glUniform4fv(p.Loc("uStageConst"), 8, u.stageConst);
-    glUniform1i(p.Loc("uFogMode"), u.fogMode);
-    glUniform3fv(p.Loc("uFogParams"), 1, u.fogParams);
-    glUniform4fv(p.Loc("uFogColor"), 1, u.fogColor);
-    glUniform1i(p.Loc("uAlphaFunc"), u.alphaFunc);
-    glUniform1f(p.Loc("uAlphaRef"), u.alphaRef);
-    glUniform1i(p.Loc("uAddSpecular"), u.addSpecular);
+    }
+    // From memory: the data goes through the stream buffers.
+    BindVertexArray(StreamVertexArray(b));
+    if (!b.indices) {
+        const uint32_t at = streamVertices_->Write(b.vertices, b.vertexCount * b.stride, b.stride);
+        glDrawArrays(mode, GLint(at / b.stride), GLsizei(b.vertexCount));
+        return;
+    }
+    const uint32_t used = b.vertexCount - b.minIndex; // the draw's vertices are [minIndex, vertexCount)
+    const uint32_t at = streamVertices_->Write(b.vertices + size_t(b.minIndex) * b.stride, used * b.stride, b.stride);
+    const uint32_t indexAt = streamIndices_->Write(b.indices, b.indexCount * 2, 2);
+    glDrawElementsBaseVertex(mode, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(uintptr_t(indexAt)), GLint(at / b.stride) - GLint(b.minIndex));
 }
 
 void GlDevice::SubmitDraw(const DrawBatch& batch) {
-    const ShaderKey key = ShaderKey::From(state_, batch.fvf);
-    Program* p = ProgramFor(key);
-    if (!p || !p->id)
-        return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    if (applied_->program != p->id) {
-        glUseProgram(p->id);
-        applied_->program = p->id;
+    const uint32_t changes = TakeChanges();
+    bool newProgram = false;
+    if (!current_ || (changes & kKeySources)) {
+        const ShaderKey key = ShaderKey::From(state_, batch.fvf);
+        if (!current_ || !(key == currentKey_)) {
+            Program* p = ProgramFor(key);
+            if (!p->id) {
+                MarkChanged(changes); // nothing was sent: the next draw sends it
+                current_ = nullptr;
+                return;
+            }
+            glUseProgram(p->id);
+            current_ = p;
+            currentKey_ = key;
+            newProgram = true;
+        }
     }
-    ApplyFixedState(batch);
-    ApplyUniforms(*p, batch);
-    BindTextures(key);
-    BindVertices(batch);
-    const GLenum mode = GlPrimitive(batch.type);
-    if (batch.indices)
-        glDrawElements(mode, GLsizei(batch.indexCount), GL_UNSIGNED_SHORT, nullptr);
-    else
-        glDrawArrays(mode, 0, GLsizei(VertexCountFor(batch.type, batch.primCount)));
+    if (changes & (StateChange::RenderStates | StateChange::Viewport))
+        ApplyFixedState();
+    ApplyUniforms(*current_, changes);
+    if (newProgram || (changes & (StateChange::Textures | StateChange::Samplers)))
+        BindTextures(currentKey_);
+    Draw(batch);
     WF_GL_CHECK("draw");
 }
 

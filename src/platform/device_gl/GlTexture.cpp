@@ -1,5 +1,6 @@
 #include "platform/device_gl/GlTexture.h"
 
+#include "platform/device/RenderDevice.h"
 #include "platform/device_gl/GlCheck.h"
 
 namespace wf::gfx {
@@ -21,8 +22,11 @@ GLenum CompressedFormat(Format f) {
 } // namespace
 
 GlTexture::GlTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format)
-    : MemoryTexture(owner, width, height, levels, format), dirty_(levels >= 64 ? ~0ull : (1ull << levels) - 1) {
+    : MemoryTexture(owner, width, height, levels, format), owner_(owner),
+      dirty_(levels >= 64 ? ~0ull : (1ull << levels) - 1) {
     glGenTextures(1, &name_);
+    // A unit the device never draws with, so its bindings stay as they are.
+    glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
     glBindTexture(GL_TEXTURE_2D, name_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels) - 1);
@@ -34,17 +38,18 @@ GlTexture::~GlTexture() {
         glDeleteTextures(1, &name_);
 }
 
-GLuint GlTexture::Bind(GLenum unit) {
-    glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, name_);
-    if (dirty_) {
-        for (uint32_t level = 0; level < LevelCount(); ++level)
-            if (dirty_ & (1ull << level))
-                Upload(level);
-        dirty_ = 0;
-        WF_GL_CHECK("texture upload");
-    }
-    return name_;
+void GlTexture::OnLevelChanged(uint32_t level) {
+    dirty_ |= (1ull << level);
+    if (owner_)
+        owner_->MarkChanged(StateChange::Textures);
+}
+
+void GlTexture::UploadChanged() {
+    for (uint32_t level = 0; level < LevelCount(); ++level)
+        if (dirty_ & (1ull << level))
+            Upload(level);
+    dirty_ = 0;
+    WF_GL_CHECK("texture upload");
 }
 
 void GlTexture::Upload(uint32_t level) {

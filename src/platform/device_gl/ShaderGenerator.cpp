@@ -5,29 +5,6 @@
 namespace wf::gfx {
 namespace {
 
-const char* kCommonUniforms = R"(
-uniform mat4 uWorldView;
-uniform mat4 uProj;
-uniform vec4 uViewport;     // x, y, width, height in window pixels, top-left origin
-uniform vec4 uTarget;       // render target width, height
-uniform int uLightType[8];  // 0 off, 1 point, 2 spot, 3 directional
-uniform vec4 uLightDiffuse[8];
-uniform vec4 uLightSpecular[8];
-uniform vec4 uLightAmbient[8];
-uniform vec3 uLightPos[8];  // view space
-uniform vec3 uLightDir[8];  // view space, normalised
-uniform vec4 uLightAtt[8];  // a0, a1, a2, range
-uniform vec3 uLightSpot[8]; // cos(theta/2), cos(phi/2), falloff
-uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;
-uniform float uMatPower;
-uniform vec4 uGlobalAmbient;
-uniform ivec4 uMatSource;   // diffuse, ambient, specular, emissive: 0 material, 1 colour 1, 2 colour 2
-uniform int uSpecularEnable;
-uniform int uLocalViewer;
-uniform int uRangeFog;
-uniform mat4 uTexMatrix[8];
-)";
-
 // The engine puts pixel centres on integer window coordinates, GL half a pixel further. The shift is a
 // hair less than half a pixel so that an edge running exactly through pixel centres keeps the top and left
 // pixels and drops the bottom and right ones, the engine's fill rule (GL's own rule differs with the
@@ -96,7 +73,23 @@ std::string OpExpr(uint32_t op, const std::string& a0, const std::string& a1, co
 std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
     const FvfLayout l = DecodeFvf(k.fvf);
     std::string s = "#version 330 core\n";
-    s += kCommonUniforms;
+    s += "uniform mat4 uWorldView;\nuniform mat4 uProj;\n";
+    s += "uniform vec4 uViewport; // x, y, width, height in window pixels, top-left origin\n";
+    if (k.UsesTextureTransforms())
+        s += "uniform mat4 uTexMatrix[8];\n";
+    if (k.lighting) {
+        s += "uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;\n"
+             "uniform float uMatPower;\nuniform vec4 uGlobalAmbient;\n";
+        if (k.lightCount) {
+            // The enabled lights in slot order, positions and directions in view space.
+            s += fmt::format("uniform vec4 uLightDiffuse[{0}];\nuniform vec4 uLightSpecular[{0}];\n"
+                             "uniform vec4 uLightAmbient[{0}];\nuniform vec3 uLightPos[{0}];\n"
+                             "uniform vec3 uLightDir[{0}];\n"
+                             "uniform vec4 uLightAtt[{0}];  // a0, a1, a2, range\n"
+                             "uniform vec3 uLightSpot[{0}]; // cos(theta/2), cos(phi/2), falloff\n",
+                             k.lightCount);
+        }
+    }
     s += "layout(location = 0) in vec4 aPosition;\n";
     if (l.normal >= 0)
         s += "layout(location = 1) in vec3 aNormal;\n";
@@ -106,72 +99,23 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
         s += "layout(location = 3) in vec4 aSpecular;\n";
     for (uint32_t i = 0; i < l.texCount; ++i)
         s += fmt::format("layout(location = {}) in vec4 aTex{};\n", AttrTex0 + i, i);
-    s += Flat(k) + "out vec4 vDiffuse;\n" + Flat(k) + "out vec4 vSpecular;\nout float vFogDist;\n";
+    s += Flat(k) + "out vec4 vDiffuse;\n" + Flat(k) + "out vec4 vSpecular;\n";
+    if (k.fogMode)
+        s += "out float vFogDist;\n";
     for (uint32_t i = 0; i < k.stageCount; ++i)
         s += fmt::format("out vec4 vTex{};\n", i);
 
-    // Lighting, D3D style: emissive + global ambient * Ma + sum of attenuated, spot-scaled light terms.
-    if (k.lighting) {
-        s += R"(
-vec4 MatColour(int source, vec4 material) {
-    if (source == 1) return )" + std::string(l.diffuse >= 0 ? "aDiffuse" : "material") + R"(;
-    if (source == 2) return )" + std::string(l.specular >= 0 ? "aSpecular" : "material") + R"(;
-    return material;
-}
-void Light(vec3 pos, vec3 n, out vec4 diffuse, out vec4 specular) {
-    vec4 md = MatColour(uMatSource.x, uMatDiffuse);
-    vec4 ma = MatColour(uMatSource.y, uMatAmbient);
-    vec4 ms = MatColour(uMatSource.z, uMatSpecular);
-    vec4 me = MatColour(uMatSource.w, uMatEmissive);
-    vec3 d = me.rgb + uGlobalAmbient.rgb * ma.rgb;
-    vec3 sp = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (uLightType[i] == 0) continue;
-        vec3 L;
-        float att = 1.0;
-        if (uLightType[i] == 3) {
-            L = -uLightDir[i];
-        } else {
-            vec3 v = uLightPos[i] - pos;
-            float dist = length(v);
-            if (dist > uLightAtt[i].w) continue;
-            L = dist > 0.0 ? v / dist : vec3(0.0, 0.0, -1.0);
-            float den = uLightAtt[i].x + uLightAtt[i].y * dist + uLightAtt[i].z * dist * dist;
-            att = den > 0.0 ? 1.0 / den : 1.0;
-            if (uLightType[i] == 2) {
-                float rho = dot(-L, uLightDir[i]);
-                if (rho <= uLightSpot[i].y) att = 0.0;
-                else if (rho < uLightSpot[i].x)
-                    att *= pow((rho - uLightSpot[i].y) / max(uLightSpot[i].x - uLightSpot[i].y, 1e-6), uLightSpot[i].z);
-            }
-        }
-        float ndl = max(dot(n, L), 0.0);
-        d += att * (uLightAmbient[i].rgb * ma.rgb + uLightDiffuse[i].rgb * md.rgb * ndl);
-        if (uSpecularEnable != 0 && ndl > 0.0) {
-            vec3 viewDir = uLocalViewer != 0 ? normalize(-pos) : vec3(0.0, 0.0, -1.0);
-            vec3 h = normalize(L + viewDir);
-            sp += att * uLightSpecular[i].rgb * ms.rgb * pow(max(dot(n, h), 0.0), uMatPower);
-        }
-    }
-    diffuse = vec4(clamp(d, 0.0, 1.0), md.a);
-    specular = vec4(clamp(sp, 0.0, 1.0), ms.a);
-}
-)";
-    }
-
     s += "void main() {\n";
+    s += kPixelShift;
     if (l.pretransformed) {
         // Window pixels with integer pixel centres; w = 1 / rhw keeps texturing perspective-correct.
-        s += kPixelShift;
         s += R"(
     float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
     vec2 ndc = vec2((aPosition.x + kShift - uViewport.x) / uViewport.z * 2.0 - 1.0,
                     1.0 - (aPosition.y + kShift - uViewport.y) / uViewport.w * 2.0);
     gl_Position = vec4(ndc * w, aPosition.z * w, w);
-    vec3 viewPos = vec3(0.0);
 )";
     } else {
-        s += kPixelShift;
         s += R"(
     vec4 vp = uWorldView * vec4(aPosition.xyz, 1.0);
     vec3 viewPos = vp.xyz;
@@ -179,18 +123,65 @@ void Light(vec3 pos, vec3 n, out vec4 diffuse, out vec4 specular) {
     gl_Position.xy += vec2(2.0 * kShift / uViewport.z, -2.0 * kShift / uViewport.w) * gl_Position.w;
 )";
     }
-    const std::string vd = l.diffuse >= 0 ? "aDiffuse" : "vec4(1.0)";
-    const std::string vs = l.specular >= 0 ? "aSpecular" : "vec4(0.0)";
     if (k.lighting) {
+        // Direct3D's lighting: emissive + global ambient * Ma + each light's attenuated, spot-scaled
+        // ambient, diffuse and specular terms, written out light by light.
+        auto source = [&](int i, const char* material) -> std::string {
+            return k.materialSource[i] == 1 ? "aDiffuse" : k.materialSource[i] == 2 ? "aSpecular" : material;
+        };
+        s += "    vec4 md = " + source(0, "uMatDiffuse") + ";\n";
+        s += "    vec4 ma = " + source(1, "uMatAmbient") + ";\n";
+        s += "    vec4 ms = " + source(2, "uMatSpecular") + ";\n";
+        s += "    vec4 me = " + source(3, "uMatEmissive") + ";\n";
         s += l.normal >= 0 ? "    vec3 n = normalize(mat3(uWorldView) * aNormal);\n" : "    vec3 n = vec3(0.0);\n";
-        s += "    Light(viewPos, n, vDiffuse, vSpecular);\n";
+        s += "    vec3 d = me.rgb + uGlobalAmbient.rgb * ma.rgb;\n";
+        if (k.specular) {
+            s += "    vec3 sp = vec3(0.0);\n";
+            s += k.localViewer ? "    vec3 viewDir = normalize(-viewPos);\n" : "    vec3 viewDir = vec3(0.0, 0.0, -1.0);\n";
+        }
+        for (uint32_t i = 0; i < k.lightCount; ++i) {
+            const auto type = static_cast<LightType>(k.lightTypes[i]);
+            // The light's own terms, with L the unit vector toward the light and att its attenuation.
+            std::string terms = fmt::format("        float ndl = max(dot(n, L), 0.0);\n"
+                                            "        d += att * (uLightAmbient[{0}].rgb * ma.rgb + "
+                                            "uLightDiffuse[{0}].rgb * md.rgb * ndl);\n",
+                                            i);
+            if (k.specular)
+                terms += fmt::format("        if (ndl > 0.0)\n"
+                                     "            sp += att * uLightSpecular[{0}].rgb * ms.rgb * "
+                                     "pow(max(dot(n, normalize(L + viewDir)), 0.0), uMatPower);\n",
+                                     i);
+            if (type == LightType::Directional) {
+                s += fmt::format("    {{\n        vec3 L = -uLightDir[{}];\n        float att = 1.0;\n", i) + terms +
+                     "    }\n";
+                continue;
+            }
+            s += fmt::format(R"(    {{
+        vec3 v = uLightPos[{0}] - viewPos;
+        float dist = length(v);
+        if (!(dist > uLightAtt[{0}].w)) {{
+        vec3 L = dist > 0.0 ? v / dist : vec3(0.0, 0.0, -1.0);
+        float den = uLightAtt[{0}].x + uLightAtt[{0}].y * dist + uLightAtt[{0}].z * dist * dist;
+        float att = den > 0.0 ? 1.0 / den : 1.0;
+)",
+                             i);
+            if (type == LightType::Spot)
+                s += fmt::format(R"(        float rho = dot(-L, uLightDir[{0}]);
+        if (rho <= uLightSpot[{0}].y) att = 0.0;
+        else if (rho < uLightSpot[{0}].x)
+            att *= pow((rho - uLightSpot[{0}].y) / max(uLightSpot[{0}].x - uLightSpot[{0}].y, 1e-6), uLightSpot[{0}].z);
+)",
+                                 i);
+            s += terms + "        }\n    }\n";
+        }
+        s += "    vDiffuse = vec4(clamp(d, 0.0, 1.0), md.a);\n";
+        s += k.specular ? "    vSpecular = vec4(clamp(sp, 0.0, 1.0), ms.a);\n" : "    vSpecular = vec4(0.0, 0.0, 0.0, ms.a);\n";
     } else {
-        s += "    vDiffuse = " + vd + ";\n    vSpecular = " + vs + ";\n";
+        s += std::string("    vDiffuse = ") + (l.diffuse >= 0 ? "aDiffuse" : "vec4(1.0)") + ";\n";
+        s += std::string("    vSpecular = ") + (l.specular >= 0 ? "aSpecular" : "vec4(0.0)") + ";\n";
     }
-    if (l.pretransformed)
-        s += "    vFogDist = -1.0;\n";
-    else
-        s += "    vFogDist = uRangeFog != 0 ? length(viewPos) : viewPos.z;\n";
+    if (k.fogMode)
+        s += k.rangeFog ? "    vFogDist = length(viewPos);\n" : "    vFogDist = viewPos.z;\n";
     for (uint32_t i = 0; i < k.stageCount; ++i) {
         const auto& st = k.stages[i];
         const std::string src = st.texCoordSet < l.texCount ? fmt::format("aTex{}", st.texCoordSet) : "vec4(0.0)";
@@ -221,29 +212,17 @@ void Light(vec3 pos, vec3 n, out vec4 diffuse, out vec4 specular) {
 std::string ShaderGenerator::FragmentSource(const ShaderKey& k) {
     std::string s = "#version 330 core\n";
     s += "uniform vec4 uTFactor;\nuniform vec4 uStageConst[8];\nuniform sampler2D uTex[8];\n";
-    s += "uniform int uFogMode;\nuniform vec3 uFogParams;\nuniform vec4 uFogColor;\n";
-    s += "uniform int uAlphaFunc;\nuniform float uAlphaRef;\nuniform int uAddSpecular;\n";
-    s += Flat(k) + "in vec4 vDiffuse;\n" + Flat(k) + "in vec4 vSpecular;\nin float vFogDist;\n";
+    if (k.fogMode)
+        s += "uniform vec3 uFogParams; // start, end, density\nuniform vec4 uFogColor;\n";
+    if (k.alphaFunc)
+        s += "uniform float uAlphaRef;\n";
+    s += Flat(k) + "in vec4 vDiffuse;\n" + Flat(k) + "in vec4 vSpecular;\n";
+    if (k.fogMode)
+        s += "in float vFogDist;\n";
     for (uint32_t i = 0; i < k.stageCount; ++i)
         s += fmt::format("in vec4 vTex{};\n", i);
     s += "out vec4 fragColour;\n";
-    s += R"(
-bool AlphaPasses(float a) {
-    // Reference and alpha compared as 8-bit values, as the device stores them.
-    float v = floor(a * 255.0 + 0.5);
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return v < uAlphaRef;
-    if (uAlphaFunc == 3) return v == uAlphaRef;
-    if (uAlphaFunc == 4) return v <= uAlphaRef;
-    if (uAlphaFunc == 5) return v > uAlphaRef;
-    if (uAlphaFunc == 6) return v != uAlphaRef;
-    if (uAlphaFunc == 7) return v >= uAlphaRef;
-    return true;
-}
-void main() {
-    vec4 cur = vDiffuse;
-    vec4 temp = vec4(0.0);
-)";
+    s += "void main() {\n    vec4 cur = vDiffuse;\n    vec4 temp = vec4(0.0);\n";
     for (uint32_t i = 0; i < k.stageCount; ++i) {
         const auto& st = k.stages[i];
         s += fmt::format("    vec4 t{0} = texture(uTex[{0}], vTex{0}.xy);\n", i);
@@ -259,19 +238,26 @@ void main() {
         s += fmt::format("    {{ vec3 rc = clamp({}, 0.0, 1.0); float ra = clamp({}, 0.0, 1.0); {} = vec4(rc, ra); }}\n",
                          c, a, toTemp ? "temp" : "cur");
     }
-    s += R"(
-    if (uAddSpecular != 0) cur.rgb = clamp(cur.rgb + vSpecular.rgb, 0.0, 1.0);
-    if (!AlphaPasses(cur.a)) discard;
-    if (uFogMode != 0 && vFogDist >= 0.0) {
-        float f;
-        if (uFogMode == 3) f = (uFogParams.y - vFogDist) / max(uFogParams.y - uFogParams.x, 1e-6);
-        else if (uFogMode == 1) f = exp(-vFogDist * uFogParams.z);
-        else f = exp(-(vFogDist * uFogParams.z) * (vFogDist * uFogParams.z));
-        cur.rgb = mix(uFogColor.rgb, cur.rgb, clamp(f, 0.0, 1.0));
+    if (k.specular)
+        s += "    cur.rgb = clamp(cur.rgb + vSpecular.rgb, 0.0, 1.0);\n";
+    if (k.alphaFunc == Cmp::Never) {
+        s += "    discard;\n";
+    } else if (k.alphaFunc) {
+        // Reference and alpha compared as 8-bit values, as the device stores them.
+        static const char* const kCompare[] = {"", "", "<", "==", "<=", ">", "!=", ">="};
+        s += fmt::format("    if (!(floor(cur.a * 255.0 + 0.5) {} uAlphaRef)) discard;\n", kCompare[k.alphaFunc]);
     }
-    fragColour = cur;
-}
-)";
+    if (k.fogMode) {
+        s += "    if (vFogDist >= 0.0) {\n";
+        if (k.fogMode == Fog::Linear)
+            s += "        float f = (uFogParams.y - vFogDist) / max(uFogParams.y - uFogParams.x, 1e-6);\n";
+        else if (k.fogMode == Fog::Exp)
+            s += "        float f = exp(-vFogDist * uFogParams.z);\n";
+        else
+            s += "        float f = exp(-(vFogDist * uFogParams.z) * (vFogDist * uFogParams.z));\n";
+        s += "        cur.rgb = mix(uFogColor.rgb, cur.rgb, clamp(f, 0.0, 1.0));\n    }\n";
+    }
+    s += "    fragColour = cur;\n}\n";
     return s;
 }
 

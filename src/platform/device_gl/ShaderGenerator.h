@@ -1,6 +1,6 @@
 // Writes the GLSL of the fixed-function pipeline for one ShaderKey: vertex transform (or pre-transformed
-// window coordinates with the engine's pixel-centre convention), per-vertex lighting with eight lights,
-// fog distance, and the texture stage cascade with its colour and alpha operations.
+// window coordinates with the engine's pixel-centre convention), per-vertex lighting written out for each
+// enabled light, fog, the texture stage cascade with its colour and alpha operations, and the alpha test.
 #pragma once
 
 #include "platform/device_gl/ShaderKey.h"

@@ -112,6 +112,70 @@ TEST(RecordingDevice, RefusesDrawsThatBreakTheContract) {
     EXPECT_EQ(dev.BeginScene(), DeviceResult::InvalidCall);
 }
 
+TEST(RecordingDevice, IndexBufferRangesAreCheckedFromWhatWasUnlocked) {
+    RecordingDevice dev;
+    constexpr uint32_t kIndices = 300; // several blocks of the summary and a cut one at the end
+    auto vb = dev.CreateVertexBuffer(64 * sizeof(ScreenVertex));
+    auto ib = dev.CreateIndexBuffer(kIndices * 2);
+    auto* pi = static_cast<uint16_t*>(ib->Lock(0, 0));
+    for (uint32_t i = 0; i < kIndices; ++i)
+        pi[i] = uint16_t(10 + i % 30); // 10..39
+    ib->Unlock();
+    // One index far out, in the middle of the third block, written by a partial lock.
+    *static_cast<uint16_t*>(ib->Lock(150 * 2, 2)) = 60;
+    ib->Unlock();
+    // A read-only lock changes nothing the checks know.
+    ib->Lock(0, 0, LockFlags::ReadOnly);
+    ib->Unlock();
+
+    dev.BeginScene();
+    dev.SetFVF(kScreenFvf);
+    dev.SetStreamSource(vb.get(), 0, sizeof(ScreenVertex));
+    dev.SetIndices(ib.get());
+    struct Case {
+        uint32_t startIndex, triangles, minIndex, numVertices;
+        bool ok;
+    } cases[] = {
+        {0, 50, 10, 30, true},    // indices 0..149, whole blocks and a cut one
+        {0, 51, 10, 30, false},   // reaches index 150 (60)
+        {0, 51, 10, 51, true},    // ... which the wider range allows
+        {151, 49, 10, 30, true},  // from just after it to the end, a cut block on each side
+        {3, 20, 11, 29, false},   // index 30 is 10, below the minimum
+        {6, 1, 16, 3, true},      // one triangle: 16, 17, 18
+        {6, 1, 16, 2, false},     // 18 is one past the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startIndex << "+" << c.triangles << " in " << c.minIndex << ".."
+                                        << c.minIndex + c.numVertices);
+        EXPECT_EQ(dev.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, c.minIndex, c.numVertices, c.startIndex,
+                                           c.triangles),
+                  c.ok ? DeviceResult::Ok : DeviceResult::InvalidCall);
+    }
+    dev.EndScene();
+}
+
+TEST(RecordingDevice, PreparedDrawsAreCheckedButNothingIsRecordedOrPresented) {
+    RecordingDevice dev;
+    ScreenVertex v[3] = {};
+    dev.BeginPrepare();
+    dev.Clear(ClearFlags::Target, 0xFF00FF00, 1.0f, 0);
+    dev.BeginScene();
+    dev.SetFVF(kScreenFvf);
+    EXPECT_EQ(dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(ScreenVertex)), DeviceResult::Ok);
+    EXPECT_EQ(dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, 8), DeviceResult::InvalidCall);
+    dev.EndScene();
+    EXPECT_EQ(dev.Present(), DeviceResult::Ok);
+    dev.EndPrepare();
+    EXPECT_EQ(dev.PreparedDrawCount(), 1u);
+    EXPECT_TRUE(dev.Draws().empty());
+    EXPECT_TRUE(dev.Clears().empty());
+    EXPECT_EQ(dev.PresentCount(), 0u);
+    dev.BeginScene();
+    EXPECT_EQ(dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof(ScreenVertex)), DeviceResult::Ok);
+    dev.EndScene();
+    EXPECT_EQ(dev.Draws().size(), 1u);
+}
+
 TEST(RecordingDevice, StateSaveRestoresEverythingButDeadResources) {
     RecordingDevice dev;
     auto keep = dev.CreateTexture(4, 4, 1, Format::A8R8G8B8);

@@ -297,4 +297,217 @@ TEST_F(GlDeviceTest, RepeatedDrawsReuseTheGeneratedProgram) {
     EXPECT_EQ(dev->ProgramCount(), 2u);
 }
 
+// A pre-transformed quad covering pixels [x0, x1) x [y0, y1) in strip order, one colour.
+struct ColourVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+};
+constexpr uint32_t kColourFvf = Fvf::XyzRhw | Fvf::Diffuse;
+
+void QuadVertices(ColourVertex* v, float x0, float y0, float x1, float y1, uint32_t color) {
+    v[0] = {x0 - 0.5f, y0 - 0.5f, 0.5f, 1, color};
+    v[1] = {x1 - 0.5f, y0 - 0.5f, 0.5f, 1, color};
+    v[2] = {x0 - 0.5f, y1 - 0.5f, 0.5f, 1, color};
+    v[3] = {x1 - 0.5f, y1 - 0.5f, 0.5f, 1, color};
+}
+
+TEST_F(GlDeviceTest, BufferDrawsHonourOffsetsBaseVertexAndLaterUpdates) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetFVF(kColourFvf);
+    // Two unused vertices, then quad A (red) and quad B (green).
+    auto vb = dev->CreateVertexBuffer(10 * sizeof(ColourVertex));
+    auto* v = static_cast<ColourVertex*>(vb->Lock(0, 0));
+    QuadVertices(v + 2, 0, 0, 16, 16, 0xFFFF0000);
+    QuadVertices(v + 6, 16, 0, 32, 16, 0xFF00FF00);
+    vb->Unlock();
+    auto ib = dev->CreateIndexBuffer(9 * 2);
+    const uint16_t indices[9] = {0xFFFF, 0xFFFF, 0xFFFF, 0, 1, 2, 1, 3, 2}; // the draw starts at index 3
+    std::memcpy(ib->Lock(0, 0), indices, sizeof indices);
+    ib->Unlock();
+    dev->SetStreamSource(vb.get(), 2 * sizeof(ColourVertex), sizeof(ColourVertex));
+    dev->SetIndices(ib.get());
+    ASSERT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), DeviceResult::Ok);               // A
+    ASSERT_EQ(dev->DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 0, 4, 3, 2), DeviceResult::Ok); // B
+
+    // A part of the buffer rewritten: quad A moves down and turns blue; drawn again from the buffer.
+    auto* a = static_cast<ColourVertex*>(vb->Lock(2 * sizeof(ColourVertex), 4 * sizeof(ColourVertex)));
+    QuadVertices(a, 0, 32, 16, 48, 0xFF0000FF);
+    vb->Unlock();
+    ASSERT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), DeviceResult::Ok);
+    // The whole buffer rewritten: quad B moves down too, white.
+    v = static_cast<ColourVertex*>(vb->Lock(0, 0));
+    QuadVertices(v + 6, 16, 32, 32, 48, 0xFFFFFFFF);
+    vb->Unlock();
+    ASSERT_EQ(dev->DrawIndexedPrimitive(PrimitiveType::TriangleList, 4, 0, 4, 3, 2), DeviceResult::Ok);
+
+    EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(24, 8), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(8, 40), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(24, 40), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(40, 8), kClear);
+}
+
+TEST_F(GlDeviceTest, DrawsFromMemoryUseOnlyTheirIndexRange) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetFVF(kColourFvf);
+    ColourVertex v[8];
+    QuadVertices(v, 0, 0, 16, 16, 0xFFFF0000);
+    QuadVertices(v + 4, 16, 16, 32, 32, 0xFF00FF00);
+    const uint16_t indices[6] = {4, 5, 6, 5, 7, 6};
+    // Many draws in a row, so the streamed data moves through its buffer.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(dev->DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 4, 4, 2, indices, v, sizeof(ColourVertex)),
+                  DeviceResult::Ok);
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(ColourVertex)), DeviceResult::Ok);
+    EXPECT_EQ(Pixel(8, 8), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(24, 24), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(40, 40), kClear);
+}
+
+TEST_F(GlDeviceTest, ReplacedBuffersAndChangedTexturesDrawTheirNewContents) {
+    dev->SetFVF(kColourFvf);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    const uint16_t quad[6] = {0, 1, 2, 1, 3, 2};
+    auto draw = [&](float x, uint32_t colour) {
+        auto vb = dev->CreateVertexBuffer(4 * sizeof(ColourVertex));
+        QuadVertices(static_cast<ColourVertex*>(vb->Lock(0, 0)), x, 0, x + 8, 8, colour);
+        vb->Unlock();
+        auto ib = dev->CreateIndexBuffer(sizeof quad);
+        std::memcpy(ib->Lock(0, 0), quad, sizeof quad);
+        ib->Unlock();
+        dev->SetStreamSource(vb.get(), 0, sizeof(ColourVertex));
+        dev->SetIndices(ib.get());
+        ASSERT_EQ(dev->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 2), DeviceResult::Ok);
+    }; // both buffers die: the next ones may get their GL names
+    draw(0, 0xFFFF0000);
+    draw(8, 0xFF00FF00);
+    draw(16, 0xFF0000FF);
+
+    auto tex = Texture(1, 1, {0xFFFF0000});
+    dev->SetTexture(0, tex.get());
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+    Quad(0, 32, 8, 40, 0xFFFFFFFF);
+    LockedRect lr;
+    ASSERT_TRUE(tex->LockRect(0, lr));
+    const uint32_t yellow = 0xFFFFFF00;
+    std::memcpy(lr.bits, &yellow, 4);
+    tex->UnlockRect(0);
+    Quad(8, 32, 16, 40, 0xFFFFFFFF);
+
+    EXPECT_EQ(Pixel(4, 4), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(12, 4), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(20, 4), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(4, 36), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(12, 36), yellow);
+}
+
+// Direct3D's lighting of one vertex whose normal faces the eye (0, 0, -1), for lights placed so that every
+// corner of the test quad gets the same light: distance, angle and spot cone are the same at each.
+struct LightCase {
+    const char* name;
+    bool directional, point, spot, specular;
+};
+
+TEST_F(GlDeviceTest, EnabledLightsOfEachKindAddUpAsDirect3DLightsThem) {
+    ViewAndProjection();
+    dev->SetRenderState(RenderState::Lighting, 1);
+    dev->SetRenderState(RenderState::Ambient, 0xFF101010);
+    dev->SetRenderState(RenderState::ColorVertex, 0);
+    Material m;
+    m.diffuse = {1, 1, 1, 1};
+    m.specular = {1, 1, 1, 1};
+    m.power = 10;
+    m.ambient = {1, 1, 1, 1};
+    dev->SetMaterial(m);
+    Light dir; // red, from behind the eye, with a specular highlight
+    dir.type = LightType::Directional;
+    dir.diffuse = {0.5f, 0, 0, 1};
+    dir.specular = {0.25f, 0.25f, 0.25f, 1};
+    dir.direction = {0, 0, 1};
+    Light point; // green, at the eye
+    point.type = LightType::Point;
+    point.diffuse = {0, 0.9f, 0, 1};
+    point.range = 100;
+    point.attenuation0 = 1;
+    point.attenuation1 = 0.01f;
+    Light spot = point; // blue, at the eye, the quad's corners inside its falloff
+    spot.type = LightType::Spot;
+    spot.diffuse = {0, 0, 0.9f, 1};
+    spot.direction = {0, 0, 1};
+    spot.theta = 2 * std::acos(0.5f);
+    spot.phi = 2 * std::acos(0.2f);
+    spot.falloff = 1;
+    spot.attenuation1 = 0;
+    // Slots 1, 4 and 6: the device packs the enabled ones.
+    dev->SetLight(1, dir);
+    dev->SetLight(4, point);
+    dev->SetLight(6, spot);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetFVF(kLitFvf);
+
+    // The corners (+-20, +-20, 10) lie 30 from the eye, each seen at cos = 1/3 from the axis.
+    const float ambient = 0x10 / 255.0f, cosine = 1.0f / 3.0f;
+    const float pointAtt = 1.0f / (1.0f + 0.01f * 30.0f);
+    const float spotAtt = (cosine - 0.2f) / (0.5f - 0.2f);
+    const LightCase cases[] = {
+        {"directional", true, false, false, false},
+        {"directional with specular", true, false, false, true},
+        {"point and spot", false, true, true, false},
+        {"all three with specular", true, true, true, true},
+        {"none", false, false, false, false},
+    };
+    LitVertex quad[4] = {{-20, 20, 10, 0, 0, -1, 0, 0}, {20, 20, 10, 0, 0, -1, 0, 0},
+                         {-20, -20, 10, 0, 0, -1, 0, 0}, {20, -20, 10, 0, 0, -1, 0, 0}};
+    for (const LightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dev->LightEnable(1, c.directional);
+        dev->LightEnable(4, c.point);
+        dev->LightEnable(6, c.spot);
+        dev->SetRenderState(RenderState::SpecularEnable, c.specular);
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, kClear, 1.0f, 0);
+        ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(LitVertex)), DeviceResult::Ok);
+        float r = ambient + (c.directional ? 0.5f : 0.0f);
+        float g = ambient + (c.point ? pointAtt * 0.9f * cosine : 0.0f);
+        float b = ambient + (c.spot ? spotAtt * 0.9f * cosine : 0.0f);
+        if (c.specular && c.directional) {
+            // Local viewer: toward the eye (-20, -20, -10) / 30 at a corner, half-way to the light's (0, 0, -1).
+            const float hz = (1.0f / 3.0f + 1.0f) / std::sqrt(4.0f / 9.0f + 4.0f / 9.0f + 16.0f / 9.0f);
+            const float highlight = 0.25f * std::pow(hz, 10.0f);
+            r += highlight, g += highlight, b += highlight;
+        }
+        auto byte = [](float f) { return uint32_t(std::min(f, 1.0f) * 255.0f + 0.5f); };
+        pixels.clear();
+        EXPECT_TRUE(Near(Pixel(32, 32), 0xFF000000u | byte(r) << 16 | byte(g) << 8 | byte(b)));
+        dev->BeginScene();
+    }
+}
+
+TEST_F(GlDeviceTest, PreparedDrawsCompileTheirProgramsAndDrawNothing) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->EndScene();
+    dev->BeginPrepare();
+    dev->Clear(ClearFlags::Target, 0xFFFFFFFF, 1.0f, 0);
+    dev->BeginScene();
+    Quad(0, 0, 32, 32, 0xFFFF0000);
+    dev->SetRenderState(RenderState::AlphaBlendEnable, 1); // a second state, a second program's driver state
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate2x);
+    Quad(0, 0, 32, 32, 0xFF404040);
+    dev->EndScene();
+    EXPECT_EQ(dev->Present(), DeviceResult::Ok);
+    dev->EndPrepare();
+    const size_t programs = dev->ProgramCount();
+    EXPECT_EQ(programs, 2u);
+
+    dev->BeginScene();
+    Quad(32, 32, 64, 64, 0xFF404040);
+    EXPECT_EQ(dev->ProgramCount(), programs);
+    EXPECT_EQ(Pixel(8, 8), kClear);
+    EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080));
+}
+
 } // namespace
