@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace loadcheck {
@@ -29,6 +30,19 @@ std::int32_t ReadInt32(File& file, const char* className)
     std::int32_t v = 0;
     ReadExact(file, &v, sizeof v, className);
     return v;
+}
+
+std::string ReadName(File& file, std::int32_t maxLength, const char* className)
+{
+    const std::int32_t length = ReadInt32(file, className);
+    if (length <= 0)
+        return {};
+    if (length > maxLength)
+        Refuse(file, className, fmt::format("name of {} bytes", length));
+    std::string name(static_cast<std::size_t>(length), '\0');
+    ReadExact(file, name.data(), length, className);
+    name.resize(std::strlen(name.c_str()));
+    return name;
 }
 
 void CheckFits(const File& file, std::int64_t count, std::int64_t elementSize, const char* className)

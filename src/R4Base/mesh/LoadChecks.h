@@ -17,6 +17,10 @@ void ReadExact(File& file, void* dst, std::int64_t bytes, const char* className)
 
 std::int32_t ReadInt32(File& file, const char* className);
 
+// A name record: int32 byte count, then the bytes; the name ends at its first zero byte. A count of 0
+// or less gives an empty name; one above maxLength refuses the file.
+std::string ReadName(File& file, std::int32_t maxLength, const char* className);
+
 // Refuses the file unless count elements of elementSize bytes are left to read. count <= 0 passes.
 void CheckFits(const File& file, std::int64_t count, std::int64_t elementSize, const char* className);
 

@@ -21,3 +21,19 @@ void DrawIndexedBatches(wf::gfx::RenderDevice& device, const void* vertices, std
                         const std::uint16_t* indices, int numIndices);
 
 } // namespace meshrender
+
+#include "R4Base/math/__Matrix44.h"
+
+#include <cstring>
+
+namespace meshrender {
+
+// The engine matrix as the device takes it (the same layout).
+inline wf::gfx::Matrix4 ToDevice(const __Matrix44& m)
+{
+    wf::gfx::Matrix4 out;
+    std::memcpy(&out, &m, sizeof out);
+    return out;
+}
+
+} // namespace meshrender
