@@ -37,6 +37,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -77,6 +78,12 @@ int StartUp(Shell& shell)
     ini.Load(platform::ResolveExisting(platform::WidenPath(BasePath + "Option.ini")));
     Options.Read(ini);
     std::srand(unsigned(std::time(nullptr)));
+
+    // An interrupt ends the game as a termination request does, also when the program was started with
+    // it ignored (a background job): the window layer turns both into its quit event, but only for
+    // signals left at their default.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 
     std::string error;
     platform::GameWindowConfig config;

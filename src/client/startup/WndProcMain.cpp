@@ -26,12 +26,12 @@ namespace {
 void Close(bool alt)
 {
     if (ProcMain && ActiveProcedure == ProcMain) {
-        if (!alt) {
-            if (ProcMain->m_pUIExitMenu)
-                ProcMain->m_pUIExitMenu->SetVisible(true);
+        // Without an exit menu to offer (play has none yet) the close request ends the program.
+        if (!alt && ProcMain->m_pUIExitMenu) {
+            ProcMain->m_pUIExitMenu->SetVisible(true);
             return;
         }
-        if (ProcMain->m_fExitCountdown != -1.0f) {
+        if (alt && ProcMain->m_fExitCountdown != -1.0f) {
             ProcMain->m_iExitMode = 2;
             return;
         }

@@ -2,7 +2,9 @@
 
 #include "tools/demo/DemoData.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
+#include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,12 +99,14 @@ ProgramDriver::~ProgramDriver()
     m_xvfb.reset();
 }
 
-bool ProgramDriver::Start()
+bool ProgramDriver::Start(const std::vector<std::string>& launch)
 {
     const std::vector<std::string> env{"DISPLAY=:" + m_display, "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null",
                                        "XDG_CONFIG_HOME=" + (m_dir / "config").string()};
-    m_program = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/env", "-C", m_game.string(), WYRMFALL_PROGRAM}, env);
+    std::vector<std::string> argv{"/usr/bin/env", "-C", m_game.string()};
+    argv.insert(argv.end(), launch.begin(), launch.end());
+    argv.push_back(WYRMFALL_PROGRAM);
+    m_program = std::make_unique<ChildProcess>(argv, env);
     const std::vector<std::string> xenv{"DISPLAY=:" + m_display};
     m_window = RunForOutput({"/usr/bin/xdotool", "search", "--sync", "--name", "Ashvale"}, xenv, 15000);
     while (!m_window.empty() && (m_window.back() == '\n' || m_window.back() == '\r'))
@@ -163,4 +167,28 @@ int ProgramDriver::WaitExit(int timeoutMs)
 bool ProgramDriver::Running()
 {
     return m_program && m_program->WaitExit(0) == -1;
+}
+
+bool ProgramDriver::RequestClose()
+{
+    if (m_window.empty())
+        return false;
+    Display* display = XOpenDisplay((":" + m_display).c_str());
+    if (!display)
+        return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(std::stoul(m_window));
+    e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, e.xclient.window, False, NoEventMask, &e) != 0;
+    XCloseDisplay(display);
+    return sent;
+}
+
+bool ProgramDriver::Signal(int signal)
+{
+    return m_program && m_program->Pid() > 0 && kill(m_program->Pid(), signal) == 0;
 }

@@ -22,8 +22,9 @@ public:
     testserver::TestServer& Server() { return m_server; }
     const std::filesystem::path& Game() const { return m_game; }
 
-    // Starts the program and waits until its window exists; false when it does not come up.
-    bool Start();
+    // Starts the program and waits until its window exists; false when it does not come up. launch holds
+    // options and NAME=value settings for env(1), which starts the program (options first).
+    bool Start(const std::vector<std::string>& launch = {});
     // Runs xdotool with the arguments against the program's window (prefixed with the window search).
     bool Xdo(const std::vector<std::string>& args);
     bool Key(const std::string& key) { return Xdo({"key", "--clearmodifiers", key}); }
@@ -36,6 +37,10 @@ public:
     // Waits until the server received a packet of the opcode (count of them at least).
     bool WaitForPacket(std::uint8_t opcode, std::size_t count = 1, int timeoutMs = 10000) const;
     std::vector<testserver::Bytes> PacketsOf(std::uint8_t opcode) const;
+    // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
+    bool RequestClose();
+    // Sends the signal to the program.
+    bool Signal(int signal);
     // The program's exit status within the time-out (-1 while running).
     int WaitExit(int timeoutMs);
     bool Running();

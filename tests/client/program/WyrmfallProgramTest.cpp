@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -298,3 +299,39 @@ TEST_F(ProgramTest, HostileFramesAreLoggedAndTheProgramStaysUp)
     EXPECT_TRUE(driver.Running());
     EXPECT_TRUE(NotBlank(Screenshot()));
 }
+
+TEST_F(ProgramTest, AnInterruptEndsTheProgramAsATerminationDoes)
+{
+    // Started as a background job of a script is: with the interrupt ignored.
+    for (int signal : {SIGINT, SIGTERM}) {
+        ASSERT_TRUE(driver.Start({"--ignore-signal=INT"})) << driver.Log();
+        ASSERT_TRUE(driver.WaitForPacket(kServerList, 1)) << driver.Log();
+        ASSERT_TRUE(driver.Signal(signal));
+        EXPECT_EQ(driver.WaitExit(15000), 0) << signal;
+        EXPECT_NE(driver.Log().rfind("// End writing log"), std::string::npos) << signal;
+    }
+}
+
+class PlayEnding : public ProgramTest, public ::testing::WithParamInterface<bool> {};
+
+// Play (still a stand-in) answers the window's close button and the Enter key on the box of a lost
+// connection, both of which end the program.
+TEST_P(PlayEnding, ByTheCloseButtonOrTheBoxOfALostConnection)
+{
+    ToCharacterSelection();
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
+    ASSERT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - name(Alpha)")) << driver.Log();
+    // Two frames after the acceptance the selection has handed over to play.
+    Screenshot();
+    Screenshot();
+    if (GetParam()) {
+        ASSERT_TRUE(driver.RequestClose());
+    } else {
+        driver.Server().Disconnect(testserver::Role::Game);
+        ASSERT_TRUE(driver.WaitForLog("Socket Closed...")) << driver.Log();
+        ASSERT_TRUE(driver.Key("Return"));
+    }
+    EXPECT_EQ(driver.WaitExit(15000), 0) << driver.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, PlayEnding, ::testing::Values(true, false));

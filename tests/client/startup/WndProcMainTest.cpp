@@ -94,6 +94,11 @@ TEST_F(WndProcFixture, ClosingDuringPlayShowsTheExitMenuOrUsesTheCountdown)
     play.m_fExitCountdown = 5.0f;
     WndProcMain({WindowEvent::Kind::Quit, false, 0});
     EXPECT_TRUE(QuitPosted(&code)) << "a termination request ends the program during play too";
+
+    play.m_fExitCountdown = -1.0f;
+    play.m_pUIExitMenu = nullptr;
+    WndProcMain({WindowEvent::Kind::Close, false, 0});
+    EXPECT_TRUE(QuitPosted(&code)) << "with no exit menu to show, closing quits";
 }
 
 TEST_F(WndProcFixture, ActivationFollowsTheWindow)
