@@ -1,6 +1,7 @@
 // Start-up time of the program (launch to the log-in window's server-list request, which its first frame
 // follows at once) on the demo data, headless; and frames per second of the log-in screen on the OpenGL
-// device (llvmpipe when headless).
+// device (llvmpipe when headless), with the heap allocations our code makes in a steady-state frame (there
+// must be none; the driver's own C allocations are not counted).
 #include "R4Base/base/BasePath.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
@@ -24,13 +25,37 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <thread>
 
 extern char** environ;
 namespace fs = std::filesystem;
+
+namespace {
+// Only the thread that draws counts: the test server's thread allocates as it likes.
+thread_local bool g_counting = false;
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n)
+{
+    if (g_counting)
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,12 +140,22 @@ void BM_LogInScreenFrame(benchmark::State& state)
     ProcLogIn = &login;
     ActiveProcedure = &login;
     login.Init();
-    for (auto _ : state) {
+    // Warm-up: texts laid out, programs made, buffers at their sizes.
+    for (int i = 0; i < 30; ++i) {
         pump.Pump(0);
         login.Tick();
         login.Render();
     }
+    g_allocations = 0;
+    for (auto _ : state) {
+        g_counting = true;
+        pump.Pump(0);
+        login.Tick();
+        login.Render();
+        g_counting = false;
+    }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = double(g_allocations) / double(state.iterations());
     login.Release();
     ActiveProcedure = nullptr;
     ProcLogIn = nullptr;

@@ -1,14 +1,39 @@
-// The receive path (cut, decipher, marker check, queue) on 1 KiB frames, and our LZF decoder next to
-// liblzf's on the same data.
+// The receive path (cut, decipher, marker check, queue, and the handled packet given back) on 1 KiB
+// frames, with its heap allocations per packet in steady state (there must be none), and our LZF decoder
+// next to liblzf's on the same data.
 #include "client/net/CAPISocket.h"
 #include "client/net/CipherConstants.h"
 #include "client/net/Lzf.h"
 
 #include <benchmark/benchmark.h>
 #include <lzf.h>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <random>
 #include <vector>
+
+namespace {
+thread_local bool g_counting = false;
+std::atomic<long> g_allocations{0};
+} // namespace
+
+// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n)
+{
+    if (g_counting)
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,14 +68,29 @@ void BM_ReceivePath(benchmark::State& state)
     CAPISocket socket;
     socket.SetCipherState(&cipher);
     constexpr std::size_t kRead = 64 * 1024; // bytes per read, as the system hands them over
-    for (auto _ : state) {
-        for (std::size_t at = 0; at < stream.size(); at += kRead)
+    // One read per frame, its packets handled in that frame, as the game's procedures do.
+    auto receive = [&] {
+        std::size_t handled = 0;
+        for (std::size_t at = 0; at < stream.size(); at += kRead) {
             socket.AcceptBytes(stream.data() + at, std::min(kRead, stream.size() - at));
-        if (socket.Queue().size() != kFrames)
+            while (auto packet = socket.PopPacket()) {
+                ++handled;
+                socket.Recycle(std::move(packet));
+            }
+        }
+        return handled == kFrames;
+    };
+    receive(); // the first round makes the packets and the queue
+    g_allocations = 0;
+    for (auto _ : state) {
+        g_counting = true;
+        const bool whole = receive();
+        g_counting = false;
+        if (!whole)
             state.SkipWithError("frames lost");
-        socket.Queue().clear();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
+    state.counters["allocs_per_packet"] = double(g_allocations) / double(state.iterations() * kFrames);
 }
 BENCHMARK(BM_ReceivePath);
 

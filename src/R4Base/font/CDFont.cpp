@@ -154,7 +154,9 @@ DeviceResult CDFont::SetText(std::string_view text, std::uint32_t flags)
         m_dwTexWidth = m_dwTexHeight = side;
     }
 
-    std::vector<std::uint8_t> bitmap(std::size_t(side) * side, 0);
+    // One bitmap for every text of the program (main thread only), so a text that changes allocates nothing.
+    static std::vector<std::uint8_t> bitmap;
+    bitmap.assign(std::size_t(side) * side, 0);
     const std::int32_t lineHeight = m_pFont->LineHeight();
     BuildTextQuads(lineHeight, text, bitmap.data());
 

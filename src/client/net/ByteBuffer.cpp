@@ -38,6 +38,14 @@ bool ByteBuffer::ReadString(std::string& out, int n)
     return true;
 }
 
+void ByteBuffer::Clear()
+{
+    m_data.clear();
+    m_readPos = 0;
+    m_writePos = 0;
+    m_malformed = false;
+}
+
 void ByteBuffer::Append(const void* bytes, std::size_t n)
 {
     if (n == 0)

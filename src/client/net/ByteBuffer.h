@@ -36,6 +36,9 @@ public:
     // Copies n bytes at the write position, growing the data (new bytes zero) as needed.
     void Append(const void* bytes, std::size_t n);
 
+    // Empties the buffer for reuse (it keeps its storage): no bytes, positions at 0, not malformed.
+    void Clear();
+
     // Adds n zero bytes at the write position (as Append would) and returns where they start, for a
     // writer that fills them in place.
     std::uint8_t* Grow(std::size_t n);

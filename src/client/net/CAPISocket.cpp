@@ -210,7 +210,13 @@ bool CAPISocket::CutFrames()
             return false;
         }
 
-        auto packet = std::make_unique<Packet>();
+        std::unique_ptr<Packet> packet;
+        if (m_freePackets.empty()) {
+            packet = std::make_unique<Packet>();
+        } else {
+            packet = std::move(m_freePackets.back());
+            m_freePackets.pop_back();
+        }
         if (m_cipher->cipherOn) {
             // The marker is checked before the rest is deciphered, straight into the packet.
             std::uint8_t head[2] = {};
@@ -234,6 +240,19 @@ bool CAPISocket::CutFrames()
         m_ring.Skip(bodyLength + kFrameOverhead);
         m_queue.push_back(std::move(packet));
     }
+}
+
+void CAPISocket::Recycle(std::unique_ptr<Packet> packet)
+{
+    // Enough for a burst of packets in one frame; the rest, and the rare large ones, are freed.
+    constexpr std::size_t kKept = 256;
+    constexpr std::size_t kKeptBytes = 16 * 1024;
+    if (!packet || m_freePackets.size() >= kKept || packet->Bytes().capacity() > kKeptBytes)
+        return;
+    packet->Clear();
+    if (m_freePackets.capacity() < kKept)
+        m_freePackets.reserve(kKept);
+    m_freePackets.push_back(std::move(packet));
 }
 
 std::unique_ptr<Packet> CAPISocket::PopPacket()

@@ -6,11 +6,11 @@
 #include "client/net/ExpandableCircularBuffer.h"
 #include "client/net/Packet.h"
 #include "client/net/PacketCipher.h"
+#include "client/net/PacketQueue.h"
 #include "platform/net/SocketPump.h"
 #include "platform/net/TcpSocket.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +60,9 @@ public:
 
     // Oldest queued packet, or null.
     std::unique_ptr<Packet> PopPacket();
-    std::deque<std::unique_ptr<Packet>>& Queue() { return m_queue; }
+    // Gives a handled packet back, so the next one received reuses it instead of allocating.
+    void Recycle(std::unique_ptr<Packet> packet);
+    PacketQueue& Queue() { return m_queue; }
 
     bool IsConnected() const { return m_connected; }
     bool IsOpen() const { return m_socket.IsOpen(); }
@@ -93,7 +95,8 @@ private:
     bool m_connected = false;
     ExpandableCircularBuffer m_ring;
     int m_sentBytes = 0;
-    std::deque<std::unique_ptr<Packet>> m_queue;
+    PacketQueue m_queue;
+    std::vector<std::unique_ptr<Packet>> m_freePackets; // handled packets kept for reuse
     bool m_sendingEnabled = true;
     int m_sendTimeoutMs = kSendTimeoutMs;
     SessionCipherState* m_cipher;

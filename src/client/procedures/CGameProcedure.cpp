@@ -157,6 +157,8 @@ void CGameProcedure::Tick()
             const std::uint8_t opcode = packet->Size() ? packet->Data()[0] : 0;
             if (!ProcessPacket(*packet))
                 WriteLog("Invalid Packet... ({})", opcode);
+            if (GameSocket)
+                GameSocket->Recycle(std::move(packet));
         }
     }
 }

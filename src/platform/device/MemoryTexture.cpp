@@ -57,13 +57,18 @@ bool MemoryTexture::UnlockRect(uint32_t level) {
 
 std::vector<uint32_t> MemoryTexture::DecodeLevel(uint32_t level) const {
     std::vector<uint32_t> out;
+    DecodeLevel(level, out);
+    return out;
+}
+
+void MemoryTexture::DecodeLevel(uint32_t level, std::vector<uint32_t>& out) const {
+    out.clear();
     if (level >= levels_.size() || !PixelCodec::Supports(format_))
-        return out;
+        return;
     const uint32_t w = Width(level), h = Height(level), pitch = Pitch(level);
     out.resize(size_t(w) * h);
     for (uint32_t y = 0; y < h; ++y)
         PixelCodec::DecodeRow(format_, levels_[level].data() + size_t(y) * pitch, w, out.data() + size_t(y) * w);
-    return out;
 }
 
 bool MemoryTexture::GenerateMipSubLevels() {

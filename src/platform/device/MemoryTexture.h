@@ -29,6 +29,8 @@ public:
     const std::vector<uint8_t>& LevelData(uint32_t level) const { return levels_[level]; }
     // Level contents as top-down A8R8G8B8 (plain formats only; empty otherwise).
     std::vector<uint32_t> DecodeLevel(uint32_t level) const;
+    // The same into `out`, which keeps its capacity for the next call.
+    void DecodeLevel(uint32_t level, std::vector<uint32_t>& out) const;
     // Bumped on every unlock that may have changed a level, so back ends know when to upload.
     uint64_t Revision() const { return revision_; }
     RenderDevice* Owner() const { return owner_; }

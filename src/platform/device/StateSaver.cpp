@@ -1,16 +1,32 @@
 #include "platform/device/StateSaver.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace wf::gfx {
+namespace {
+
+void CheckCapacity(size_t count) {
+    if (count > StateSaver::kCapacity) {
+        std::fprintf(stderr, "StateSaver: %zu states listed, at most %zu fit\n", count, StateSaver::kCapacity);
+        std::abort();
+    }
+}
+
+} // namespace
 
 StateSaver::StateSaver(RenderDevice& device, std::initializer_list<RenderState> renderStates,
                        std::initializer_list<StageState> stageStates, std::initializer_list<Sampler> samplers)
     : device_(device) {
+    CheckCapacity(renderStates.size());
+    CheckCapacity(stageStates.size());
+    CheckCapacity(samplers.size());
     for (RenderState s : renderStates)
-        render_.emplace_back(s, device.GetRenderState(s));
+        render_.items[render_.count++] = {s, device.GetRenderState(s)};
     for (const StageState& s : stageStates)
-        stage_.emplace_back(s, device.GetTextureStageState(s.first, s.second));
+        stage_.items[stage_.count++] = {s, device.GetTextureStageState(s.first, s.second)};
     for (const Sampler& s : samplers)
-        sampler_.emplace_back(s, device.GetSamplerState(s.first, s.second));
+        sampler_.items[sampler_.count++] = {s, device.GetSamplerState(s.first, s.second)};
 }
 
 void StateSaver::Restore() {

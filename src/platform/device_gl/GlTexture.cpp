@@ -61,10 +61,21 @@ void GlTexture::Upload(uint32_t level) {
                                data.data());
         return;
     }
-    const std::vector<uint32_t> argb = DecodeLevel(level);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // A8R8G8B8 in memory is B, G, R, A bytes.
+    if (f == Format::A8R8G8B8) {
+        // Stored as B, G, R, A bytes: GL takes the rows as they are.
+        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     LevelData(level).data());
+        return;
+    }
+    // The other formats go through A8R8G8B8. The buffer is kept for the next upload (a text changing its
+    // texture allocates nothing), unless a large picture made it large.
+    static std::vector<uint32_t> argb;
+    DecodeLevel(level, argb);
     glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    constexpr size_t kKeptPixels = 512 * 512;
+    if (argb.capacity() > kKeptPixels)
+        argb = {};
 }
 
 } // namespace wf::gfx

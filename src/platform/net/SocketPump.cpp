@@ -8,7 +8,7 @@ namespace platform {
 int SocketPump::Watch(int fd, Handler handler)
 {
     const int id = m_nextId++;
-    m_watches.emplace(id, Watched{fd, std::move(handler)});
+    m_watches.emplace(id, Watched{fd, std::make_shared<Handler>(std::move(handler))});
     return id;
 }
 
@@ -26,8 +26,19 @@ void SocketPump::PostClose(int id)
 
 int SocketPump::Pump(int timeoutMs)
 {
-    std::vector<int> ids;
-    std::vector<pollfd> fds;
+    std::vector<int> nestedIds;
+    std::vector<pollfd> nestedFds;
+    const bool nested = m_pumping;
+    std::vector<int>& ids = nested ? nestedIds : m_ids;
+    std::vector<pollfd>& fds = nested ? nestedFds : m_fds;
+    ids.clear();
+    fds.clear();
+    struct Pumping {
+        bool& flag;
+        bool before;
+        ~Pumping() { flag = before; }
+    } pumping{m_pumping, m_pumping};
+    m_pumping = true;
     bool anyPosted = false;
     for (const auto& [id, w] : m_watches) {
         ids.push_back(id);
@@ -58,10 +69,10 @@ int SocketPump::Pump(int timeoutMs)
         } else {
             continue;
         }
-        Handler handler = it->second.handler; // the handler may end its own watch
+        const std::shared_ptr<Handler> handler = it->second.handler; // the handler may end its own watch
         if (event == SocketEvent::Close)
             m_watches.erase(it);
-        handler(event);
+        (*handler)(event);
         ++delivered;
     }
     return delivered;

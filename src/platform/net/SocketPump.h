@@ -10,10 +10,14 @@
 // - Close is delivered once when the peer has closed and every byte before the close has been
 //   announced as Read, or when the socket fails; the watch then ends by itself.
 // - Handlers may Watch, Unwatch and PostClose (also their own watch) while they run.
+// - A pump with sockets that only wait allocates nothing.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
+
+#include <poll.h>
 
 namespace platform {
 
@@ -41,11 +45,15 @@ public:
 private:
     struct Watched {
         int fd;
-        Handler handler;
+        std::shared_ptr<Handler> handler; // shared, so a running handler outlives its own watch
         bool closePosted = false;
     };
     std::map<int, Watched> m_watches;
     int m_nextId = 1;
+    // The lists one Pump polls, kept between calls; a Pump started from a handler makes its own.
+    std::vector<int> m_ids;
+    std::vector<pollfd> m_fds;
+    bool m_pumping = false;
 };
 
 } // namespace platform

@@ -262,3 +262,34 @@ TEST(CAPISocketSend, ABlockedSendGivesTheConnectionUpAfterItsTimeOut)
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(socket.IsOpen());
 }
+
+TEST(CAPISocketCutting, RecycledPacketsComeBackEmptyForTheNextFrames)
+{
+    SessionCipherState cipher;
+    CAPISocket s;
+    s.SetCipherState(&cipher);
+    const Bytes first = TestServer::Frame(Bytes(40, 0x11));
+    s.AcceptBytes(first.data(), first.size());
+    auto packet = s.PopPacket();
+    ASSERT_TRUE(packet);
+    packet->ReadUInt32();
+    std::string text;
+    packet->ReadString(text, -1); // marks it malformed
+    const Packet* reused = packet.get();
+    s.Recycle(std::move(packet));
+
+    // A shorter frame and an empty one: the first reuses the packet, the second needs a new one.
+    Bytes next = TestServer::Frame(Bytes{0x22, 0x33});
+    const Bytes empty = TestServer::Frame({});
+    next.insert(next.end(), empty.begin(), empty.end());
+    next.push_back(0xAA); // lets the empty frame through (see CuttingRules)
+    s.AcceptBytes(next.data(), next.size());
+    ASSERT_EQ(s.Queue().size(), 2u);
+    auto again = s.PopPacket();
+    EXPECT_EQ(again.get(), reused);
+    EXPECT_EQ(again->Bytes(), (Bytes{0x22, 0x33}));
+    EXPECT_EQ(again->ReadPosition(), 0u);
+    EXPECT_FALSE(again->Malformed());
+    EXPECT_EQ(again->ReadUInt16(), 0x3322);
+    EXPECT_EQ(s.PopPacket()->Size(), 0u);
+}
