@@ -1,0 +1,72 @@
+// wf-world-seeds <folder>: one small valid file per format that fuzz_world reads, each prefixed with
+// the byte that selects its loader.
+#include "tools/fixtures/ObjectsWriter.h"
+#include "tools/fixtures/ShapeWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+bool Save(const std::filesystem::path& folder, const char* name, std::uint8_t kind, const fixtures::BinaryWriter& body)
+{
+    fixtures::BinaryWriter w;
+    w.U8(kind).Bytes(body.Data());
+    return w.SaveTo(folder / name);
+}
+
+fixtures::ShapeSpec TwoPartShape()
+{
+    fixtures::ShapeSpec s;
+    s.transform.name = "seed";
+    s.transform.position = {1, 2, 3};
+    s.transform.positionTrack.keys = {{1, 2, 3, 0}, {1, 3, 3, 0}};
+    fixtures::ShapePartSpec a;
+    a.mesh = "box.r4pmesh";
+    a.textures = {"a.dxt", ""};
+    fixtures::ShapePartSpec b = a;
+    b.pivot = {0, 2, 0};
+    b.material.nRenderFlags = MTL_ALPHABLEND | MTL_BILLBOARD;
+    s.parts = {a, b};
+    s.objectId = 5;
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: wf-world-seeds <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    bool ok = true;
+
+    fixtures::BinaryWriter shape;
+    fixtures::WriteShape(shape, TwoPartShape());
+    ok &= Save(folder, "shape", 0, shape);
+    ok &= Save(folder, "shape_turning", 1, shape);
+
+    fixtures::ObjectsFileSpec objects;
+    objects.width = 64;
+    objects.length = 48;
+    objects.triangles = {{2, 0, 2}, {2, 4, 2}, {14, 4, 2}, {20, 0, 20}, {20, 0, 30}, {30, 0, 30}};
+    fixtures::PlaceTrianglesInCells(objects);
+    objects.shapes = {{0, TwoPartShape()}, {0x1000, TwoPartShape()}};
+    fixtures::PlaceShapeInCells(objects, 0, 8, 8, 10);
+    fixtures::PlaceShapeInCells(objects, 1, 40, 20, 2);
+    fixtures::BinaryWriter objectsFile;
+    fixtures::WriteObjects(objectsFile, objects);
+    ok &= Save(folder, "objects", 2, objectsFile);
+    objects.header = false;
+    fixtures::BinaryWriter oldObjects;
+    fixtures::WriteObjects(oldObjects, objects);
+    ok &= Save(folder, "objects_1098", 2, oldObjects);
+
+    if (!ok) {
+        std::fprintf(stderr, "wf-world-seeds: cannot write to %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
