@@ -1,5 +1,6 @@
 // Layout loading and mouse routing: a layout of 500 elements, and 10,000 mouse events through a UI
 // manager holding 40 windows. Reports the heap allocations made while the mouse hovers (there must be none).
+// The frame update (Tick) of managers of 10 to 640 windows: its cost per element must stay flat.
 #include "R4Base/files/FileReader.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UITooltip.h"
@@ -125,5 +126,33 @@ void BM_Route10000MouseEvents(benchmark::State& state)
     CR4UIBase::DeleteTooltip();
 }
 BENCHMARK(BM_Route10000MouseEvents)->Unit(benchmark::kMicrosecond);
+
+void BM_TickWindows(benchmark::State& state)
+{
+    FixedFont::Install fonts;
+    CUIManager mgr;
+    std::vector<std::unique_ptr<CR4UIBase>> windows;
+    for (int i = 0; i < state.range(0); ++i) {
+        const std::string bytes = WriteUif(WindowLayout(i % 40));
+        FileReader reader;
+        reader.OpenMemory(bytes.data(), bytes.size());
+        auto w = std::make_unique<CR4UIBase>();
+        w->Init(&mgr);
+        w->LoadWithVersions(reader);
+        windows.push_back(std::move(w));
+    }
+    g_allocations = 0;
+    g_counting = true;
+    for (auto _ : state)
+        mgr.Tick();
+    g_counting = false;
+    const auto elements = state.range(0) * 25;
+    state.SetComplexityN(elements);
+    state.counters["elements"] = double(elements);
+    state.counters["ns_per_element"] =
+        benchmark::Counter(double(state.iterations() * elements), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocations"] = double(g_allocations);
+}
+BENCHMARK(BM_TickWindows)->RangeMultiplier(4)->Range(10, 640)->Complexity(benchmark::oN);
 
 } // namespace

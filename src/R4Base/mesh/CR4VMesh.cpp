@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -24,12 +25,20 @@ void CR4VMesh::Release()
     m_indices = {};
     m_vMin = m_vMax = {};
     m_fRadius = 0.0f;
+    ForgetSearch();
+}
+
+void CR4VMesh::ForgetSearch()
+{
+    m_bBoxValid = false;
+    m_tree.Clear();
 }
 
 void CR4VMesh::CreateVertices(int n)
 {
     if (n < 1)
         return;
+    ForgetSearch();
     m_vertices = {};
     try {
         m_vertices.assign(static_cast<std::size_t>(n), __Vector3{});
@@ -42,6 +51,7 @@ void CR4VMesh::CreateIndex(int m)
 {
     if (m > MaxPlainCount)
         WriteLog("R4VMesh creation warning ({}) - Too many Indices.", m_szFileName);
+    ForgetSearch();
     m_indices = {};
     if (m > 0)
         m_indices.assign(static_cast<std::size_t>(m), 0);
@@ -76,10 +86,14 @@ void CR4VMesh::FindMinMax()
 {
     m_vMin = m_vMax = {};
     m_fRadius = 0.0f;
+    ForgetSearch();
     if (m_vertices.empty())
         return;
     meshbounds::Extend(m_vertices.data(), m_vertices.size(), [](const __Vector3& p) { return p; }, m_vMin, m_vMax);
     m_fRadius = (m_vMax - m_vMin).Length() * 0.5f;
+    m_bBoxValid = true;
+    if (TriangleCount() >= kIndexedTriangles)
+        m_tree.Build(m_vertices.data(), m_vertices.size(), m_indices.data(), m_indices.size());
 }
 
 void CR4VMesh::CreateCube(const __Vector3& a, const __Vector3& b)
@@ -127,7 +141,32 @@ __Vector3 FaceNormal(const __Vector3& c0, const __Vector3& c1, const __Vector3& 
     return (c1 - c0).Cross(c2 - c1);
 }
 
+// How far past the end of a movement a face may lie and still count (the end's own test decides; this
+// only keeps rounding at the end from hiding a face that test would take).
+constexpr float kMovementSlack = 1e-3f;
+
 } // namespace
+
+template <typename Visit>
+void CR4VMesh::Search(const __Vector3& from, const __Vector3& dir, float tMax, int& bound, Visit&& visit) const
+{
+    if (!m_tree.Empty()) {
+        m_tree.ForEachAlong(from, dir, tMax, bound, visit);
+        return;
+    }
+    if (m_bBoxValid) {
+        const float margin = TriangleTree::Margin(std::max({std::fabs(m_vMin.x), std::fabs(m_vMin.y),
+                                                            std::fabs(m_vMin.z), std::fabs(m_vMax.x),
+                                                            std::fabs(m_vMax.y), std::fabs(m_vMax.z)}));
+        const float lo[3] = {m_vMin.x - margin, m_vMin.y - margin, m_vMin.z - margin};
+        const float hi[3] = {m_vMax.x + margin, m_vMax.y + margin, m_vMax.z + margin};
+        if (!TriangleTree::LineMeetsBox(from, dir, tMax, lo, hi))
+            return;
+    }
+    const int triangles = TriangleCount();
+    for (int k = 0; k < triangles && k < bound; ++k)
+        visit(k);
+}
 
 bool CR4VMesh::CheckCollision(const __Matrix44& world, const __Vector3& from, const __Vector3& to, __Vector3* point,
                               __Vector3* normal) const
@@ -141,29 +180,38 @@ bool CR4VMesh::CheckCollision(const __Matrix44& world, const __Vector3& from, co
     const __Vector3 d = e - f;
     const int triangles = TriangleCount();
 
-    bool hitAny = false;
+    // The nearest face between start and end; of equally near ones, the first in the list.
     float nearest = FLT_MAX;
-    const __Vector3 *c0, *c1, *c2;
-    for (int k = 0; k < triangles; ++k) {
+    int best = -1;
+    __Vector3 bestHit{};
+    int bound = INT_MAX;
+    Search(f, d, 1.0f + kMovementSlack, bound, [&](int k) {
+        const __Vector3 *c0, *c1, *c2;
         if (!Triangle(k, c0, c1, c2))
-            continue;
+            return;
         float t, u, v;
         __Vector3 hit;
         if (!IntersectTriangle(f, d, *c0, *c1, *c2, t, u, v, &hit) || CheckIntersectTriangle(e, d, *c0, *c1, *c2))
-            continue;
+            return;
         const float dist = (hit - f).Length();
-        if (dist >= nearest)
-            continue;
-        nearest = dist;
-        hitAny = true;
+        if (dist < nearest || (dist == nearest && k < best)) {
+            nearest = dist;
+            best = k;
+            bestHit = hit;
+        }
+    });
+    const __Vector3 *c0, *c1, *c2;
+    if (best >= 0) {
+        Triangle(best, c0, c1, c2);
         if (point)
-            *point = Vec3TransformCoord(hit, world);
+            *point = Vec3TransformCoord(bestHit, world);
         if (normal) {
             *normal = Vec3TransformNormal(FaceNormal(*c0, *c1, *c2), world);
             Vec3Normalize(normal);
         }
+        return true;
     }
-    if (hitAny || triangles == 0)
+    if (triangles == 0)
         return true;
     for (int k = 0; k < triangles; ++k) {
         if (Triangle(k, c0, c1, c2) && FaceNormal(*c0, *c1, *c2).Dot(f - *c0) > 0.0f)
@@ -181,22 +229,26 @@ bool CR4VMesh::Pick(const __Matrix44& world, const __Vector3& origin, const __Ve
     MatrixInverse(&world, &inv);
     const __Vector3 o = Vec3TransformCoord(origin, inv);
     const __Vector3 r = Vec3TransformNormal(dir, inv);
-    const int triangles = TriangleCount();
+    // The first face of the list that the ray hits: the search skips everything after the best so far.
+    int first = INT_MAX;
+    Search(o, r, INFINITY, first, [&](int k) {
+        const __Vector3 *c0, *c1, *c2;
+        if (k < first && Triangle(k, c0, c1, c2) && CheckIntersectTriangle(o, r, *c0, *c1, *c2))
+            first = k;
+    });
+    if (first == INT_MAX)
+        return false;
     const __Vector3 *c0, *c1, *c2;
-    for (int k = 0; k < triangles; ++k) {
-        if (!Triangle(k, c0, c1, c2) || !CheckIntersectTriangle(o, r, *c0, *c1, *c2))
-            continue;
-        if (point) {
-            float t, u, v;
-            __Vector3 hit;
-            IntersectTriangle(o, r, *c0, *c1, *c2, t, u, v, &hit);
-            *point = Vec3TransformCoord(hit, world);
-        }
-        if (normal) {
-            *normal = Vec3TransformNormal(FaceNormal(*c0, *c1, *c2), world);
-            Vec3Normalize(normal);
-        }
-        return true;
+    Triangle(first, c0, c1, c2);
+    if (point) {
+        float t, u, v;
+        __Vector3 hit;
+        IntersectTriangle(o, r, *c0, *c1, *c2, t, u, v, &hit);
+        *point = Vec3TransformCoord(hit, world);
     }
-    return false;
+    if (normal) {
+        *normal = Vec3TransformNormal(FaceNormal(*c0, *c1, *c2), world);
+        Vec3Normalize(normal);
+    }
+    return true;
 }

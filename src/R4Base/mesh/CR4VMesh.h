@@ -5,9 +5,15 @@
 //
 // .r4vmesh: object-name record, int32 n, n × 3 float32, int32 m, m × uint16. Every index must
 // name one of the n vertices or the file is refused.
+//
+// Queries look at the bounding box first; meshes of kIndexedTriangles triangles or more also get a
+// TriangleTree when FindMinMax runs (at load, or after code wrote the arrays), so a query tests only the
+// triangles near its path. Writing through Vertices() or Indices() sets both aside until the next
+// FindMinMax.
 #include "R4Base/base/CR4BaseFileAccess.h"
 #include "R4Base/math/__Matrix44.h"
 #include "R4Base/math/__Vector3.h"
+#include "R4Base/mesh/TriangleTree.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +23,7 @@ enum : std::uint32_t { OBJ_MESH_VECTOR3 = 0x800000 };
 class CR4VMesh : public CR4BaseFileAccess {
 public:
     static constexpr int MaxPlainCount = 32768;
+    static constexpr int kIndexedTriangles = 256;
 
     CR4VMesh();
     ~CR4VMesh() override = default;
@@ -32,6 +39,7 @@ public:
     void CreateIndex(int m);
     // The box between a (minimum) and b (maximum), faces wound outward.
     void CreateCube(const __Vector3& a, const __Vector3& b);
+    // Box and radius from the vertices; also builds the triangle tree of a large mesh.
     void FindMinMax();
 
     // True when the straight movement from -> to is blocked by a face that lies between the two
@@ -46,10 +54,20 @@ public:
 
     int VertexCount() const { return static_cast<int>(m_vertices.size()); }
     int IndexCount() const { return static_cast<int>(m_indices.size()); }
-    __Vector3* Vertices() { return m_vertices.data(); }
+    // For writing: the queries stop relying on box and tree until FindMinMax runs again.
+    __Vector3* Vertices()
+    {
+        ForgetSearch();
+        return m_vertices.data();
+    }
     const __Vector3* Vertices() const { return m_vertices.data(); }
-    std::uint16_t* Indices() { return m_indices.data(); }
+    std::uint16_t* Indices()
+    {
+        ForgetSearch();
+        return m_indices.data();
+    }
     const std::uint16_t* Indices() const { return m_indices.data(); }
+    bool HasTriangleTree() const { return !m_tree.Empty(); }
     const __Vector3& Min() const { return m_vMin; }
     const __Vector3& Max() const { return m_vMax; }
     float Radius() const { return m_fRadius; }
@@ -58,9 +76,16 @@ private:
     int TriangleCount() const;
     // The corners of triangle k; false when a code-built index list names a missing vertex.
     bool Triangle(int k, const __Vector3*& c0, const __Vector3*& c1, const __Vector3*& c2) const;
+    void ForgetSearch();
+    // Calls visit(k) for the triangles the line from + t * dir may touch for t in [0, tMax], never for
+    // k at or above `bound` (which visit may lower).
+    template <typename Visit>
+    void Search(const __Vector3& from, const __Vector3& dir, float tMax, int& bound, Visit&& visit) const;
 
     std::vector<__Vector3> m_vertices;
     std::vector<std::uint16_t> m_indices;
     __Vector3 m_vMin{}, m_vMax{};
     float m_fRadius = 0.0f;
+    bool m_bBoxValid = false; // the box describes the vertices as they are
+    TriangleTree m_tree;
 };

@@ -5,6 +5,7 @@
 #include "R4Base/ui/UITextures.h"
 #include "platform/device/RenderDevice.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace wf::gfx;
@@ -151,8 +152,10 @@ void CR4UIImage::Tick()
     CR4UIBase::Tick();
     if (m_iAnimCount >= 1) {
         m_fCurAnimFrame += FrameTime * m_fAnimFrame;
-        while (m_fCurAnimFrame >= float(m_iAnimCount))
-            m_fCurAnimFrame -= float(m_iAnimCount);
+        // One step, whatever the time: subtracting the count a frame at a time never ends once the
+        // frame number is too large for the subtraction to change it.
+        if (m_fCurAnimFrame >= float(m_iAnimCount))
+            m_fCurAnimFrame = std::fmod(m_fCurAnimFrame, float(m_iAnimCount));
     }
 }
 

@@ -205,6 +205,11 @@ TEST(UiImage, TextureNameStopsAtZeroAndAnimationNeverAsksForIt)
     image.Tick();
     image.Tick();
     EXPECT_EQ(int(image.CurrentFrame()), 0);
+    // A frame that took very long (a stop in a debugger) lands on a frame at once.
+    FrameTime = 1e9f;
+    image.Tick();
+    EXPECT_GE(image.CurrentFrame(), 0.0f);
+    EXPECT_LT(image.CurrentFrame(), 3.0f);
     FrameTime = 0.0f;
     SetUITextureSource(nullptr);
 }
