@@ -2,6 +2,7 @@
 
 #include "R4Base/tables/GameTableRecords.h"
 #include "platform/window/CursorImages.h"
+#include "tools/demo/DemoCharacters.h"
 #include "tools/fixtures/TableWriter.h"
 #include "tools/fixtures/TextureWriter.h"
 #include "tools/fixtures/UifWriter.h"
@@ -68,14 +69,7 @@ const std::map<int, std::string>& Texts()
     return texts;
 }
 
-template <typename T>
-std::vector<std::int32_t> CodesOf()
-{
-    std::vector<std::int32_t> codes;
-    for (const TableColumn& c : T::Layout().columns)
-        codes.push_back(c.code);
-    return codes;
-}
+using fixtures::CodesOf;
 
 // A texture of one colour (A8R8G8B8).
 bool SolidTexture(const fs::path& path, std::uint32_t argb)
@@ -393,6 +387,9 @@ bool WriteDemoData(const fs::path& folder, const DemoOptions& options, std::stri
     for (const auto& [name, layout] : layouts)
         if (!fixtures::SaveUif(layout, (folder / "ui" / name).string()))
             return Fail(error, name);
+
+    if (!WriteDemoCharacters(folder, error))
+        return false;
 
     std::ofstream option(folder / "Option.ini", std::ios::binary);
     option << "[ViewPort]\r\nWidth=" << kWidth << "\r\nHeight=" << kHeight << "\r\nColorDepth=32\r\n"

@@ -53,4 +53,19 @@ void CheckFits(const File& file, std::int64_t count, std::int64_t elementSize, c
         Refuse(file, className, fmt::format("count {} exceeds the file", count));
 }
 
+std::string ReadName(File& file, std::int32_t maxLength, const char* className, const char* what, bool* present)
+{
+    const std::int32_t length = ReadInt32(file, className);
+    if (present)
+        *present = length > 0;
+    if (length <= 0)
+        return {};
+    if (length > maxLength)
+        Refuse(file, className, fmt::format("{} of {} bytes", what, length));
+    std::string name(static_cast<std::size_t>(length), '\0');
+    ReadExact(file, name.data(), length, className);
+    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+    return name;
+}
+
 } // namespace loadcheck

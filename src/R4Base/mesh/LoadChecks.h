@@ -24,6 +24,13 @@ std::string ReadName(File& file, std::int32_t maxLength, const char* className);
 // Refuses the file unless count elements of elementSize bytes are left to read. count <= 0 passes.
 void CheckFits(const File& file, std::int64_t count, std::int64_t elementSize, const char* className);
 
+// A file name record: int32 length, then that many bytes; a length of 0 or less gives the empty name
+// and no bytes are read. A length above maxLength refuses the file; the name ends at its first zero byte.
+// present (may be null) tells whether the record had a length above 0. what names the name in the
+// refusal ("texture name of 300 bytes").
+std::string ReadName(File& file, std::int32_t maxLength, const char* className, const char* what,
+                     bool* present = nullptr);
+
 // Reads count elements of T after checking they are there.
 template <typename T>
 void ReadArray(File& file, T* dst, std::int64_t count, const char* className)

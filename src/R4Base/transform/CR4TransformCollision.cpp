@@ -7,7 +7,6 @@
 #include "R4Base/mesh/MeshBounds.h"
 #include "R4Base/resource/CR4Mng.h"
 
-#include <cstring>
 
 namespace {
 constexpr const char* kClass = "CR4TransformCollision";
@@ -36,14 +35,10 @@ void CR4TransformCollision::Release()
 
 void CR4TransformCollision::LoadMeshName(File& file, CR4VMesh*& mesh)
 {
-    const std::int32_t length = loadcheck::ReadInt32(file, kClass);
-    if (length <= 0)
+    bool present = false;
+    const std::string name = loadcheck::ReadName(file, MaxMeshNameLength, kClass, "mesh name", &present);
+    if (!present)
         return;
-    if (length > MaxMeshNameLength)
-        loadcheck::Refuse(file, kClass, "mesh name of " + std::to_string(length) + " bytes");
-    char buffer[MaxMeshNameLength + 1] = {};
-    loadcheck::ReadExact(file, buffer, length, kClass);
-    const std::string name(buffer, strnlen(buffer, static_cast<std::size_t>(length)));
     // A mesh held from an earlier load is given back before the new one is taken.
     auto& mng = CR4Mng<CR4VMesh>::Instance();
     mng.Delete(&mesh);

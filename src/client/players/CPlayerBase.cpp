@@ -14,6 +14,8 @@ CPlayerBase::CPlayerBase()
 {
     m_Chr.AllocParts(kParts);
     m_Chr.AllocPlugs(kPlugs);
+    m_Chr.m_nJointRangeStart = {1, 16};
+    m_Chr.m_nJointRangeEnd = {15, 23};
 }
 
 void CPlayerBase::SetPosition(const __Vector3& position)
@@ -27,9 +29,27 @@ bool CPlayerBase::InitChr(const __TABLE_PLAYER_LOOKS* looks)
     if (!looks)
         return false;
     m_pLooksRef = looks;
-    m_Chr.SetJointFile(looks->szCol2);
-    m_Chr.SetAnimControlFile(looks->szCol3);
-    m_Chr.InitJoints();
+    if (!looks->szCol15.empty()) {
+        // A whole-character file replaces skeleton, animations and parts.
+        m_Chr.LoadFromFile(looks->szCol15);
+        m_Chr.SetPosition(m_vPosition);
+        return true;
+    }
+    m_Chr.SetJoint(looks->szCol2);
+    m_Chr.SetAnimControl(looks->szCol3);
+    // Skeletons with a full upper body play upper-body animations on joints 1..15 over legs 16..23.
+    const int joints = m_Chr.JointCount();
+    if (m_eRace != kRaceMonster && m_Chr.JointRoot()) {
+        if (joints >= 24) {
+            m_Chr.m_nJointRangeStart = {16, 1};
+            m_Chr.m_nJointRangeEnd = {23, 15};
+        } else if (joints >= 16) {
+            m_Chr.m_nJointRangeStart[1] = 1;
+            m_Chr.m_nJointRangeEnd[1] = 15;
+        }
+    }
+    if (!looks->szCol16.empty())
+        m_Chr.SetFXPlug(looks->szCol16);
     return true;
 }
 

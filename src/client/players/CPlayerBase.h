@@ -1,8 +1,8 @@
 #pragma once
 // The base of every character of the world: identity, looks, the embedded character model and the values
-// the procedures before play read and write. So far the model takes the file names of its skeleton,
-// animations and parts from the looks row and draws nothing; movement, items on the model and the full
-// action table come with the rest of the players subsystem.
+// the procedures before play read and write. The model takes its skeleton, animations and parts from the
+// looks row; movement, items on the model and the full action table come with the rest of the players
+// subsystem.
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/math/__Vector3.h"
 #include "client/base/CGameBase.h"
@@ -20,6 +20,7 @@ public:
     static constexpr int kPlugs = 4;
     static constexpr int kFacePart = 2;
     static constexpr int kHairPart = 5;
+    static constexpr int kRaceMonster = 100;
 
     CPlayerBase();
     ~CPlayerBase() override = default;
@@ -33,8 +34,10 @@ public:
     // Moves the character and its model.
     void SetPosition(const __Vector3& position);
 
-    // Keeps the looks row (not owned; the tables outlive the characters) and gives the model the row's
-    // skeleton and animation table. False for a null row, which changes nothing.
+    // Keeps the looks row (not owned; the tables outlive the characters) and builds the model from it: the
+    // whole-character file when the row names one, else the row's skeleton, animation table (with the
+    // joint ranges of the upper-body layer for skeletons that have one) and effect plug. False for a null
+    // row, which changes nothing.
     virtual bool InitChr(const __TABLE_PLAYER_LOOKS* looks);
     // Body part `part` from the file when no item rows are given; an empty file takes the race's default
     // (the face and hair through their own builders). False for a part index out of range.

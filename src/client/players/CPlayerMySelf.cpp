@@ -3,6 +3,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/ui/UITypes.h"
+#include "client/players/RenderChrInRect.h"
 #include "platform/device/RenderDevice.h"
 
 #include <cmath>
@@ -27,9 +28,14 @@ bool CPlayerMySelf::InitChr(const __TABLE_PLAYER_LOOKS* looks)
 {
     if (!CPlayerBase::InitChr(looks))
         return false;
-    m_ChrInv.SetJointFile(looks->szCol2);
-    m_ChrInv.SetAnimControlFile(looks->szCol3);
-    m_ChrInv.InitJoints();
+    m_ChrInv.SetJoint(looks->szCol2);
+    m_ChrInv.SetAnimControl(looks->szCol3);
+    // The preview stands 2.1 units tall whatever the race's height; a model without height keeps its scale.
+    const float height = m_Chr.Max().y * m_Chr.Scale().y;
+    if (height > 0.0f) {
+        const float s = 2.1f / height;
+        m_ChrInv.SetScale(s, s, s);
+    }
     return true;
 }
 
@@ -71,7 +77,7 @@ void CPlayerMySelf::RenderInventoryModel(const UIRect& rect)
 
     m_ChrInv.SetPosition(0.0f, 0.0f, 0.0f);
     m_ChrInv.SetRotation(0.0f, std::sin(kPreviewTurn / 2), 0.0f, std::cos(kPreviewTurn / 2));
-    m_ChrInv.Render();
+    RenderChrInRect(&m_ChrInv, rect);
 
     d->SetRenderState(RenderState::Lighting, lighting);
     for (std::uint32_t i = 0; i < kDeviceLights; ++i)

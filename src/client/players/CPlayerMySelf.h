@@ -13,7 +13,8 @@ public:
     CPlayerMySelf();
     ~CPlayerMySelf() override = default;
 
-    // As the base, and the preview model takes the row's skeleton and animation table too.
+    // As the base, and the preview model takes the row's skeleton and animation table too, scaled so that
+    // it stands 2.1 units tall.
     bool InitChr(const __TABLE_PLAYER_LOOKS* looks) override;
     // Draws the preview model into the screen rectangle under its own light: lighting on, light 0 a
     // point light in front of the model, lights 1..7 off; the device's lighting, light enables and light

@@ -6,6 +6,7 @@
 #include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/camera/CR4Light.h"
+#include "R4Base/chr/CR4CPart.h"
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/eng/CGameEng.h"
@@ -326,8 +327,8 @@ void CGameProcCharacterSelect::BuildCharacterModel(int place, const CharacterSlo
     model->AllocPlugs(4);
     if (const ModelFiles* files = FilesFor(info.race, info.klass)) {
         if (model->JointFile() != files->joint)
-            model->SetJointFile(files->joint);
-        model->SetAnimControlFile(files->anim);
+            model->SetJoint(files->joint);
+        model->SetAnimControl(files->anim);
         model->SetPlug(0, files->plug0);
         model->SetPlug(1, files->plug1);
     }
@@ -386,7 +387,7 @@ void CGameProcCharacterSelect::SetCharacterPart(int index, const __TABLE_PLAYER_
         return;
     const int percent = int(std::int64_t(durability) * 100 / basic->MaxDurability());
     const char* wear = percent <= 30 ? "Misc\\Dust_Hard.dxt" : percent <= 70 ? "Misc\\Dust_Soft.dxt" : "";
-    model.SetPartTexture2(worn, wear, Options.LOD_Chr);
+    model.Part(worn)->SetTexture2(wear);
 }
 
 void CGameProcCharacterSelect::CharacterSelectOrCreate()

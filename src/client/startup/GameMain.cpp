@@ -2,6 +2,7 @@
 
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/base/BasePath.h"
+#include "R4Base/chr/ChrGlobals.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/fx/CR4FXMgr.h"
 #include "R4Base/ini/CIniFile.h"
@@ -77,6 +78,7 @@ int StartUp(Shell& shell)
     CIniFile ini;
     ini.Load(platform::ResolveExisting(platform::WidenPath(BasePath + "Option.ini")));
     Options.Read(ini);
+    CharacterTextureLOD = Options.LOD_Chr;
     std::srand(unsigned(std::time(nullptr)));
 
     // An interrupt ends the game as a termination request does, also when the program was started with

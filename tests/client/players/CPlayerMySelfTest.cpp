@@ -1,9 +1,13 @@
 #include "client/players/CPlayerMySelf.h"
 
+#include "R4Base/chr/CR4AnimControl.h"
+#include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/ui/UITypes.h"
 #include "platform/device/RecordingDevice.h"
+#include "tests/support/TempDir.h"
+#include "tools/fixtures/HumanoidWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,20 +47,52 @@ TEST(PlayerLooks, IndexedPartFileNames)
     }
 }
 
+// A humanoid written into a working folder, and a looks row naming its files.
+struct HumanoidData {
+    HumanoidData()
+    {
+        EngineDevice = &device;
+        EngineDeviceCaps = device.GetCaps();
+        fixtures::WriteHumanoid(dir.Path(), "Chr", "hero", {}, &files);
+        row.dwID = 1;
+        row.szCol2 = files.joint;
+        row.szCol3 = files.anim;
+        for (int i = 0; i < 6; ++i)
+            row.szPartFiles[i] = files.parts[std::size_t(i)];
+    }
+    ~HumanoidData()
+    {
+        EngineDevice = nullptr;
+        EngineDeviceCaps = {};
+    }
+    TempDir dir{true};
+    wf::gfx::RecordingDevice device{640, 480};
+    fixtures::HumanoidFiles files;
+    __TABLE_PLAYER_LOOKS row;
+};
+
 TEST(PlayerLooks, BothModelsTakeTheLooksPartsFaceAndHair)
 {
+    HumanoidData data;
     CPlayerMySelf me;
     me.SetFacePart(); // no looks row yet: nothing
     EXPECT_EQ(me.Model().PartFile(CPlayerBase::kFacePart), "");
     EXPECT_FALSE(me.InitChr(nullptr));
 
-    const __TABLE_PLAYER_LOOKS row = Looks("Item\\ka_face.r4cpart", "Item\\ka_hair.r4cpart");
-    ASSERT_TRUE(me.InitChr(&row));
+    ASSERT_TRUE(me.InitChr(&data.row));
     for (const CR4Chr* m : {&me.Model(), &me.PreviewModel()}) {
-        EXPECT_EQ(m->JointFile(), "Chr\\ka_warrior.r4joint");
-        EXPECT_EQ(m->AnimControlFile(), "Chr\\ka_warrior.r4anim");
+        EXPECT_EQ(m->JointFile(), "chr\\hero.r4joint");
+        EXPECT_EQ(m->JointCount(), 24);
+        EXPECT_NE(m->AnimControl(), nullptr);
     }
-    EXPECT_TRUE(me.SetPart(0, row.szPartFiles[0], nullptr, nullptr));
+    // 24 joints: the upper-body layer plays on joints 1..15 over the legs 16..23.
+    EXPECT_EQ(me.Model().m_nJointRangeStart[1], 1);
+    EXPECT_EQ(me.Model().m_nJointRangeEnd[1], 15);
+    EXPECT_EQ(me.Model().m_nJointRangeStart[0], 16);
+    // The preview stands 2.1 units tall.
+    EXPECT_NEAR(me.PreviewModel().Scale().y * me.Model().Max().y, 2.1f, 1e-4f);
+
+    EXPECT_TRUE(me.SetPart(0, data.row.szPartFiles[0], nullptr, nullptr));
     EXPECT_TRUE(me.SetPart(3, "", nullptr, nullptr)); // empty: the race's default
     EXPECT_FALSE(me.SetPart(6, "x", nullptr, nullptr));
     me.m_iFace = 2;
@@ -64,19 +100,21 @@ TEST(PlayerLooks, BothModelsTakeTheLooksPartsFaceAndHair)
     me.SetFacePart();
     me.SetHairPart();
     for (const CR4Chr* m : {&me.Model(), &me.PreviewModel()}) {
-        EXPECT_EQ(m->PartFile(0), "Item\\ka_part0.r4cpart");
-        EXPECT_EQ(m->PartFile(3), "Item\\ka_part3.r4cpart");
-        EXPECT_EQ(m->PartFile(CPlayerBase::kFacePart), "Item\\ka_face02.r4cpart");
-        EXPECT_EQ(m->PartFile(CPlayerBase::kHairPart), "Item\\ka_hair01.r4cpart");
+        EXPECT_EQ(m->PartFile(0), "chr\\hero_upper.r4cpart");
+        EXPECT_EQ(m->PartFile(3), "chr\\hero_hands.r4cpart");
+        EXPECT_EQ(m->PartFile(CPlayerBase::kFacePart), "chr\\hero_face02.r4cpart");
+        EXPECT_EQ(m->PartFile(CPlayerBase::kHairPart), "chr\\hero_hair01.r4cpart");
     }
 
     // A race without face and hair files keeps its face and loses its hair.
-    const __TABLE_PLAYER_LOOKS bald = Looks("", "");
+    __TABLE_PLAYER_LOOKS bald = data.row;
+    bald.szPartFiles[CPlayerBase::kFacePart].clear();
+    bald.szPartFiles[CPlayerBase::kHairPart].clear();
     ASSERT_TRUE(me.InitChr(&bald));
     me.SetFacePart();
     me.SetHairPart();
     for (const CR4Chr* m : {&me.Model(), &me.PreviewModel()}) {
-        EXPECT_EQ(m->PartFile(CPlayerBase::kFacePart), "Item\\ka_face02.r4cpart");
+        EXPECT_EQ(m->PartFile(CPlayerBase::kFacePart), "chr\\hero_face02.r4cpart");
         EXPECT_EQ(m->PartFile(CPlayerBase::kHairPart), "");
     }
 
@@ -86,10 +124,10 @@ TEST(PlayerLooks, BothModelsTakeTheLooksPartsFaceAndHair)
     EXPECT_FALSE(me.Action(8, true, nullptr, true));
 }
 
-TEST(PlayerLooks, PreviewDrawsUnderItsOwnLightAndPutsTheDeviceLightsBack)
+TEST(PlayerLooks, PreviewDrawsIntoItsRectangleUnderItsOwnLightAndPutsTheDeviceBack)
 {
-    wf::gfx::RecordingDevice device(640, 480);
-    EngineDevice = &device;
+    HumanoidData data;
+    wf::gfx::RecordingDevice& device = data.device;
     wf::gfx::Light scene;
     scene.type = wf::gfx::LightType::Directional;
     scene.range = 7;
@@ -97,14 +135,35 @@ TEST(PlayerLooks, PreviewDrawsUnderItsOwnLightAndPutsTheDeviceLightsBack)
     device.LightEnable(0, false);
     device.LightEnable(3, true);
     device.SetRenderState(wf::gfx::RenderState::Lighting, 0);
+    const wf::gfx::Viewport viewport = device.GetViewport();
+    const wf::gfx::Matrix4 projection = device.GetTransform(wf::gfx::TransformType::Projection);
 
     CPlayerMySelf me;
+    ASSERT_TRUE(me.InitChr(&data.row));
+    for (int part = 0; part < 6; ++part)
+        me.SetPart(part, "", nullptr, nullptr);
+    device.BeginScene();
     me.RenderInventoryModel(UIRect{10, 10, 110, 210});
     EXPECT_FLOAT_EQ(me.PreviewModel().Position().x, 0.0f);
     EXPECT_GT(me.PreviewModel().Rotation().y, 0.0f); // turned about the vertical axis
+
+    // Every part drawn inside the rectangle's viewport, lit by the preview's own point light only.
+    ASSERT_GE(device.Draws().size(), 6u);
+    for (const wf::gfx::RecordedDraw& d : device.Draws()) {
+        EXPECT_EQ(d.state.viewport.x, 10u);
+        EXPECT_EQ(d.state.viewport.height, 200u);
+        EXPECT_EQ(d.state.Get(wf::gfx::RenderState::Lighting), 1u);
+        EXPECT_EQ(d.state.lights[0].type, wf::gfx::LightType::Point);
+        EXPECT_FALSE(d.state.lightEnabled[3]);
+    }
+    ASSERT_FALSE(device.Clears().empty());
+    EXPECT_TRUE(device.Clears().back().hasRect);
+
     EXPECT_EQ(device.GetLight(0), scene);
     EXPECT_FALSE(device.GetLightEnable(0));
     EXPECT_TRUE(device.GetLightEnable(3));
     EXPECT_EQ(device.GetRenderState(wf::gfx::RenderState::Lighting), 0u);
-    EngineDevice = nullptr;
+    EXPECT_EQ(device.GetViewport(), viewport);
+    EXPECT_EQ(device.GetTransform(wf::gfx::TransformType::Projection), projection);
+    EXPECT_TRUE(device.Misuses().empty());
 }

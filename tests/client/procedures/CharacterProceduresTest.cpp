@@ -1,4 +1,6 @@
 // Nation selection, character selection and character creation against the local test server.
+#include "R4Base/camera/__CameraData.h"
+#include "R4Base/chr/CR4CPart.h"
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/resource/CR4Mng.h"
@@ -19,9 +21,11 @@
 #include "tests/client/procedures/ProcedureWorld.h"
 #include "tools/demo/DemoData.h"
 #include "tools/fixtures/CameraWriter.h"
+#include "tools/fixtures/HumanoidWriter.h"
 #include "tools/fixtures/TableWriter.h"
 #include "tools/fixtures/TextureWriter.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +73,21 @@ struct CharacterFixture : ::testing::Test {
 };
 
 // The default looks table with the row of Rodav race 2 only: its own body, face and hair files.
+void PutFile(ProcedureWorld& world, const std::string& name, const fixtures::BinaryWriter& w)
+{
+    fixtures::SaveDataFile(world.dir.Path(), name, w);
+}
+
+// A body part file (textured, with the humanoid's upper-body skins) under a name.
+void PutPart(ProcedureWorld& world, const std::string& name)
+{
+    fixtures::PartSpec part;
+    part.skins = "Chr\\ka_rogue_upper.r4cskins";
+    fixtures::BinaryWriter w;
+    fixtures::WritePart(w, part);
+    PutFile(world, name, w);
+}
+
 bool LoadRace2Looks(ProcedureWorld& world)
 {
     std::vector<std::int32_t> codes;
@@ -79,6 +98,21 @@ bool LoadRace2Looks(ProcedureWorld& world)
     for (int i = 0; i < 6; ++i)
         row.push_back(std::string(i == 2 ? "Item\\ka_face.r4cpart" : i == 5 ? "Item\\ka_hair.r4cpart"
                                                                          : "Item\\ka_body" + std::to_string(i) + ".r4cpart"));
+    // The files the row names: a humanoid's skeleton, animations and parts under these names.
+    fixtures::HumanoidFiles h;
+    fixtures::WriteHumanoid(world.dir.Path(), "Chr", "ka_rogue", {}, &h);
+    fixtures::BinaryWriter skeleton, anim;
+    fixtures::WriteJoint(skeleton, fixtures::MakeHumanoidSkeleton({}));
+    fixtures::WriteAnimTable(anim, fixtures::MakeHumanoidAnimations());
+    PutFile(world, "Chr\\ka_rogue.r4joint", skeleton);
+    PutFile(world, "Chr\\ka_rogue.r4anim", anim);
+    for (int i = 0; i < 6; ++i)
+        if (i != 2 && i != 5)
+            PutPart(world, "Item\\ka_body" + std::to_string(i) + ".r4cpart");
+    for (int i = 0; i < 4; ++i)
+        PutPart(world, fmt::format("Item\\ka_face{:02}.r4cpart", i));
+    for (int i = 0; i < 3; ++i)
+        PutPart(world, fmt::format("Item\\ka_hair{:02}.r4cpart", i));
     return fixtures::TableWriter(codes).Row(row).Save(world.dir / "Data/UPC_DefaultLooks.tbl") &&
            world.tables.DefaultLooks.LoadFromFile("Data\\UPC_DefaultLooks.tbl");
 }
@@ -163,11 +197,11 @@ TEST_F(CharacterFixture, ModelsWearTheirRaceLooksFaceAndHair)
     ASSERT_NE(select.Model(2), nullptr);
     const CR4Chr& gamma = *select.Model(2);
     EXPECT_EQ(gamma.PartFile(0), ""); // an unknown item changes nothing
-    EXPECT_EQ(gamma.PartFile(1), "Item\\ka_body1.r4cpart");
-    EXPECT_EQ(gamma.PartFile(3), "Item\\ka_body3.r4cpart");
-    EXPECT_EQ(gamma.PartFile(4), "Item\\ka_body4.r4cpart");
-    EXPECT_EQ(gamma.PartFile(2), "Item\\ka_face01.r4cpart");
-    EXPECT_EQ(gamma.PartFile(5), "Item\\ka_hair02.r4cpart");
+    EXPECT_EQ(gamma.PartFile(1), "item\\ka_body1.r4cpart");
+    EXPECT_EQ(gamma.PartFile(3), "item\\ka_body3.r4cpart");
+    EXPECT_EQ(gamma.PartFile(4), "item\\ka_body4.r4cpart");
+    EXPECT_EQ(gamma.PartFile(2), "item\\ka_face01.r4cpart");
+    EXPECT_EQ(gamma.PartFile(5), "item\\ka_hair02.r4cpart");
     ASSERT_NE(select.Model(0), nullptr);
     for (int part = 0; part < 6; ++part)
         EXPECT_EQ(select.Model(0)->PartFile(part), "") << part;
@@ -180,6 +214,8 @@ TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability
                                   {20000, 9, 200000, 200},   // worn on part 4
                                   {30000, 0, 300000, 100},   // a right-hand plug
                                   {40000, 8, 400000, 0}}));  // no maximum: never worn out
+    for (const char* part : {"Item\\0_0102_00_0.r4cpart", "Item\\0_0202_00_0.r4cpart", "Item\\0_0402_00_0.r4cpart"})
+        PutPart(world, part);
     for (const char* dust : {"Misc/Dust_Hard.dxt", "Misc/Dust_Soft.dxt"})
         ASSERT_TRUE(fixtures::SaveTexture(fixtures::MakeTexture(4, 4, 21, false), world.dir.Path() / dust));
     world.server.Edit([](testserver::Script& s) { s.characters[0] = {"Alpha", 2, 104}; });
@@ -189,7 +225,7 @@ TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability
     const CR4Chr& model = *select.Model(0);
     const __TABLE_PLAYER_LOOKS* looks = world.tables.DefaultLooks.Find(2);
     auto wear = [&](int part) {
-        const CR4Texture* t = model.PartTexture2(part);
+        const CR4Texture* t = model.Part(part)->Texture2();
         return t ? t->FileName() : std::string("none");
     };
 
@@ -199,12 +235,12 @@ TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability
         int wornOn;
         std::string file, wear;
     } cases[] = {
-        {0, 10000, 30, 0, "Item\\0_0102_00_0.r4cpart", "misc\\dust_hard.dxt"}, // race 2 added for body parts
-        {0, 10001, 31, 0, "Item\\0_0102_00_0.r4cpart", "misc\\dust_soft.dxt"},
-        {3, 20000, 140, 4, "Item\\0_0202_00_0.r4cpart", "misc\\dust_soft.dxt"}, // 70 %
-        {3, 40000, 1, 3, "Item\\0_0402_00_0.r4cpart", "none"},
-        {0, 10000, 71, 0, "Item\\0_0102_00_0.r4cpart", "none"},
-        {1, 0, 0, 1, "Item\\ka_body1.r4cpart", "none"},
+        {0, 10000, 30, 0, "item\\0_0102_00_0.r4cpart", "misc\\dust_hard.dxt"}, // race 2 added for body parts
+        {0, 10001, 31, 0, "item\\0_0102_00_0.r4cpart", "misc\\dust_soft.dxt"},
+        {3, 20000, 140, 4, "item\\0_0202_00_0.r4cpart", "misc\\dust_soft.dxt"}, // 70 %
+        {3, 40000, 1, 3, "item\\0_0402_00_0.r4cpart", "none"},
+        {0, 10000, 71, 0, "item\\0_0102_00_0.r4cpart", "none"},
+        {1, 0, 0, 1, "item\\ka_body1.r4cpart", "none"},
     };
     for (const Case& c : cases) {
         select.SetCharacterPart(0, looks, c.part, c.item, c.durability);
@@ -214,7 +250,7 @@ TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability
 
     // A plug item changes no body part; the same wear keeps the texture it holds.
     select.SetCharacterPart(0, looks, 2, 20000, 10);
-    const CR4Texture* hard = model.PartTexture2(4);
+    const CR4Texture* hard = model.Part(4)->Texture2();
     ASSERT_NE(hard, nullptr);
     std::string before[6];
     for (int part = 0; part < 6; ++part)
@@ -223,7 +259,7 @@ TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability
     select.SetCharacterPart(0, looks, 4, 20000, 20);
     for (int part = 0; part < 6; ++part)
         EXPECT_EQ(model.PartFile(part), before[part]) << part;
-    EXPECT_EQ(model.PartTexture2(4), hard);
+    EXPECT_EQ(model.Part(4)->Texture2(), hard);
     EXPECT_EQ(CR4Mng<CR4Texture>::Instance().RefCount(hard), 1);
 
     // Leaving the scene gives the wear textures back.
@@ -249,8 +285,8 @@ TEST_F(CharacterFixture, CharacterListBuildsModelsForNamedPlaces)
     EXPECT_TRUE(select.Model(0)->JointFile().empty());
     EXPECT_EQ(select.Model(1), nullptr);
     ASSERT_NE(select.Model(2), nullptr);
-    EXPECT_EQ(select.Model(2)->JointFile(), "ChrSelect\\upc_ka_tu_pri.r4joint");
-    EXPECT_EQ(select.Model(2)->PlugFile(0), "ChrSelect\\wea_ka_mace.r4cplug");
+    EXPECT_EQ(select.Model(2)->JointFile(), "chrselect\\upc_ka_tu_pri.r4joint");
+    EXPECT_EQ(select.Model(2)->PlugFile(0), "chrselect\\wea_ka_mace.r4cplug");
 }
 
 TEST_F(CharacterFixture, TurningSelectsTheSideAndIgnoresPressesWhileTurning)
@@ -283,7 +319,13 @@ TEST_F(CharacterFixture, SelectionGoesToPlayOrEndsOnARefusal)
     ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
     select.CharacterSelectOrCreate();
     EXPECT_FALSE(world.ui.IsEnabled());
+    // Play begins once the chosen model has played its selection animation: frames that take time and a
+    // camera that sees the model.
+    select.Render();
+    FrameTime = 0.1f;
     ASSERT_TRUE(Run([&] { return ActiveProcedure == &play; }));
+    FrameTime = 0.0f;
+    CurrentCameraData = __CameraData::Default();
     const auto sent = world.PacketsOf(0x04);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(world.me.m_szName, "Alpha");
@@ -475,22 +517,22 @@ TEST_F(CharacterFixture, ChoosingARaceDressesThePreviewInItsLooksAndFaceButtonsC
     w->ReceiveMessage(w->RaceButton(1), UIMSG_PRESSED);
     const CR4Chr& preview = world.me.PreviewModel();
     EXPECT_EQ(world.me.Looks(), world.tables.DefaultLooks.Find(2));
-    EXPECT_EQ(preview.JointFile(), "Chr\\ka_rogue.r4joint");
-    EXPECT_EQ(preview.PartFile(0), "Item\\ka_body0.r4cpart");
-    EXPECT_EQ(preview.PartFile(4), "Item\\ka_body4.r4cpart");
-    EXPECT_EQ(preview.PartFile(2), "Item\\ka_face01.r4cpart");
-    EXPECT_EQ(preview.PartFile(5), "Item\\ka_hair00.r4cpart");
+    EXPECT_EQ(preview.JointFile(), "chr\\ka_rogue.r4joint");
+    EXPECT_EQ(preview.PartFile(0), "item\\ka_body0.r4cpart");
+    EXPECT_EQ(preview.PartFile(4), "item\\ka_body4.r4cpart");
+    EXPECT_EQ(preview.PartFile(2), "item\\ka_face01.r4cpart");
+    EXPECT_EQ(preview.PartFile(5), "item\\ka_hair00.r4cpart");
     EXPECT_EQ(preview.Animation(), 0);
 
     w->ReceiveMessage(w->FaceButton(1), UIMSG_PRESSED);
-    EXPECT_EQ(preview.PartFile(2), "Item\\ka_face02.r4cpart");
+    EXPECT_EQ(preview.PartFile(2), "item\\ka_face02.r4cpart");
     w->ReceiveMessage(w->HairButton(1), UIMSG_PRESSED);
-    EXPECT_EQ(preview.PartFile(5), "Item\\ka_hair01.r4cpart");
+    EXPECT_EQ(preview.PartFile(5), "item\\ka_hair01.r4cpart");
 
     // A race without a looks row leaves the preview as it was.
     w->ReceiveMessage(w->RaceButton(0), UIMSG_PRESSED);
     EXPECT_EQ(world.me.Looks(), world.tables.DefaultLooks.Find(2));
-    EXPECT_EQ(preview.PartFile(2), "Item\\ka_face02.r4cpart");
+    EXPECT_EQ(preview.PartFile(2), "item\\ka_face02.r4cpart");
 }
 
 TEST_F(CharacterFixture, ThePreviewFollowsTheOwnPlayerAndReopeningCreationStartsAfresh)
@@ -507,12 +549,18 @@ TEST_F(CharacterFixture, ThePreviewFollowsTheOwnPlayerAndReopeningCreationStarts
     ASSERT_EQ(preview.PlayCount(), 0);
 
     // Drawing shows the model; the procedure's frame places it at the own player and advances it.
+    const auto frame = [&] { return preview.AnimLayer(CR4Chr::LAYER_MAIN).fFrmCur; };
+    const float start = frame();
     create.Render();
-    EXPECT_EQ(preview.PlayCount(), 0);
+    EXPECT_EQ(frame(), start);
     world.me.m_vPosition = {3, 4, 5};
+    CurrentCameraData.fFP = 100; // a camera that sees the preview
+    FrameTime = 0.1f;
     create.Tick();
+    FrameTime = 0.0f;
+    CurrentCameraData = __CameraData::Default();
     EXPECT_EQ(preview.Position(), (__Vector3{3, 4, 5}));
-    EXPECT_EQ(preview.PlayCount(), 1);
+    EXPECT_NEAR(frame(), start + 3.0f, 1e-4f);
 
     // Cancel and come back: nothing of the last choice shows.
     w->ReceiveMessage(w->FaceButton(1), UIMSG_PRESSED);

@@ -1,0 +1,187 @@
+// Drawing the character model: the level of detail of the frame, software skinning of the current
+// level's skins, the body parts, the plugs with their weapon traces, the cloak and the FX plug.
+#include "R4Base/camera/__CameraData.h"
+#include "R4Base/chr/CR4CPart.h"
+#include "R4Base/chr/CR4CPlug.h"
+#include "R4Base/chr/CR4CPlug_Cloak.h"
+#include "R4Base/chr/CR4Chr.h"
+#include "R4Base/chr/ChrDraw.h"
+#include "R4Base/chr/ChrGlobals.h"
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/fx/CR4FXPlug.h"
+#include "R4Base/math/R4Math.h"
+#include "R4Base/mesh/CR4Skin.h"
+#include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
+#include "R4Base/texture/CR4Texture.h"
+
+using namespace wf::gfx;
+
+namespace {
+
+// p x M for an affine M, written out so the compiler keeps it in registers.
+inline void TransformInto(const __Vector3& p, const __Matrix44& m, float w, __Vector3& acc)
+{
+    acc.x += w * (p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0]);
+    acc.y += w * (p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1]);
+    acc.z += w * (p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]);
+}
+
+inline __Vector3 Transform(const __Vector3& p, const __Matrix44& m)
+{
+    return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
+            p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
+            p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
+}
+
+} // namespace
+
+void CR4Chr::SkinParts()
+{
+    const std::size_t joints = m_MtxJoints.size();
+    if (joints == 0 || m_MtxInverses.size() != joints || m_MtxSkin.size() != joints)
+        return;
+    for (std::size_t j = 0; j < joints; ++j)
+        MatrixMultiply(&m_MtxInverses[j], &m_MtxSkin[j], &m_MtxJoints[j]);
+    const __Matrix44* skinMatrices = m_MtxSkin.data();
+
+    for (const auto& part : m_Parts) {
+        CR4Skin* skin = part ? part->Skin(m_nLOD) : nullptr;
+        if (!skin)
+            continue;
+        __VertexXyzNormal* out = skin->Vertices();
+        const __VertexSkinned* in = skin->SkinVertices();
+        const int count = skin->VertexCount();
+        for (int v = 0; v < count; ++v) {
+            const __VertexSkinned& sv = in[v];
+            if (sv.nAffect == 1) {
+                // An influence outside the skeleton leaves the vertex as it is.
+                const auto j = static_cast<std::size_t>(sv.pnJoints[0]);
+                if (j < joints)
+                    out[v].v = Transform(sv.vOrigin, skinMatrices[j]);
+            } else if (sv.nAffect > 1) {
+                __Vector3 acc{0, 0, 0};
+                bool any = false;
+                for (int k = 0; k < sv.nAffect; ++k) {
+                    const auto j = static_cast<std::size_t>(sv.pnJoints[std::size_t(k)]);
+                    if (j >= joints)
+                        continue;
+                    TransformInto(sv.vOrigin, skinMatrices[j], sv.pfWeights[std::size_t(k)], acc);
+                    any = true;
+                }
+                if (any)
+                    out[v].v = acc;
+            }
+        }
+    }
+}
+
+void CR4Chr::Render()
+{
+    if (!m_pJointRoot || m_nLOD < 0 || m_nLOD > 3)
+        return;
+    if (CharacterLodRow > 0 && CharacterLodRow <= 3) {
+        const float* t = CharacterLodTable[CharacterLodRow];
+        const float m = m_fLODMetric;
+        m_nLOD = m < t[0] ? 0 : m < t[1] ? 1 : m < t[2] ? 2 : 3;
+    }
+    RenderDevice* device = EngineDevice;
+    if (!device)
+        return;
+    device->SetTransform(TransformType::World, chrdraw::ToDevice(m_Matrix));
+    UpdateJoints();
+    SkinParts();
+    DrawParts();
+    DrawPlugs();
+
+    if (CR4CPlug_Cloak* cloak = m_pCloakPlug.get()) {
+        const int j = cloak->m_nJointIndex;
+        if (cloak->m_bVisible && j >= 0 && j < JointCount())
+            cloak->Render(m_Matrix, m_MtxJoints[static_cast<std::size_t>(j)]);
+    }
+    if (m_pFXPlug)
+        m_pFXPlug->Render();
+}
+
+void CR4Chr::DrawParts()
+{
+    RenderDevice& d = *EngineDevice;
+    for (const auto& part : m_Parts) {
+        if (!part || !part->m_bVisible)
+            continue;
+        const CR4Skin* skin = part->Skin(m_nLOD);
+        if (!skin || skin->VertexCount() < 1)
+            continue;
+        chrdraw::MaterialFlags flags;
+        flags.Apply(d, part->m_Mtl);
+        d.SetMaterial(part->m_Mtl);
+        ITexture* tex = part->Texture() ? part->Texture()->Texture() : nullptr;
+        ITexture* tex2 = part->Texture2() ? part->Texture2()->Texture() : nullptr;
+        if (tex) {
+            d.SetTexture(0, tex);
+            d.SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+            d.SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+            d.SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+            if (tex2) {
+                d.SetTexture(1, tex2);
+                d.SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Modulate);
+                d.SetTextureStageState(1, TextureStageState::ColorArg1, TexArg::Current);
+                d.SetTextureStageState(1, TextureStageState::ColorArg2, TexArg::Texture);
+                skin->Render(true);
+                d.SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Disable);
+                d.SetTexture(1, nullptr);
+            } else {
+                skin->Render(false);
+            }
+        } else {
+            d.SetTexture(0, nullptr);
+            d.SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+            d.SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Diffuse);
+            skin->Render(false);
+        }
+
+        if (part->m_fHighlight > chrdraw::HighlightThreshold && skin->FaceCount() > 0) {
+            chrdraw::HighlightPass pass(d, part->m_fHighlight, part->m_crHighlight, tex);
+            if (const __VertexT1* v = skin->BuildVertices()) {
+                d.SetFVF(FVF_VERTEX_T1);
+                d.DrawPrimitiveUP(PrimitiveType::TriangleList, static_cast<std::uint32_t>(skin->FaceCount()), v,
+                                  sizeof(__VertexT1));
+            }
+        }
+        flags.Restore(d);
+    }
+}
+
+void CR4Chr::DrawPlugs()
+{
+    const __Vector3 eye = CurrentCameraData.vEye;
+    for (int i = 0; i < PlugCount(); ++i) {
+        CR4CPlug* plug = m_Plugs[static_cast<std::size_t>(i)].get();
+        const int j = plug ? plug->m_nJointIndex : -1;
+        if (!plug || !plug->m_bVisible || j < 0 || j >= JointCount())
+            continue;
+        plug->Render(m_Matrix, m_MtxJoints[static_cast<std::size_t>(j)]);
+
+        const int n = plug->m_nTraceStep;
+        if (plug->m_ePlugType != PLUGTYPE_WEAPON || n <= 1 || !plug->m_bRenderTrace || i >= TraceBufferCount() ||
+            m_TraceBuffers[static_cast<std::size_t>(i)].size() < static_cast<std::size_t>(2 * n))
+            continue;
+        __AlphaPrimitive* p = CR4AlphaPrimitiveManager::Add();
+        if (!p)
+            continue;
+        p->fCameraDistance = (eye - m_Matrix.Position()).Length();
+        p->dwBlendSrc = Blend::SrcColor;
+        p->dwBlendDest = Blend::One;
+        p->dwRenderFlags = RF_DOUBLESIDED | RF_NOTUSELIGHT | RF_DIFFUSEALPHA | RF_NOTZWRITE;
+        p->pTexture = nullptr;
+        p->dwFVF = Fvf::Xyz | Fvf::Diffuse;
+        p->ePrimitiveType = static_cast<std::uint32_t>(PrimitiveType::TriangleStrip);
+        p->nPrimitiveCount = 2 * n - 2;
+        p->dwPrimitiveSize = sizeof(__VertexXyzColor);
+        p->bUseVB = false;
+        p->pwIndices = nullptr;
+        p->nVertexCount = static_cast<std::uint32_t>(2 * n);
+        p->pVertices = m_TraceBuffers[static_cast<std::size_t>(i)].data();
+        p->pVB = p->pIB = nullptr;
+        p->MtxWorld = m_Matrix;
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The demo's characters: a humanoid for every race the demo offers (skeleton, animations, body parts with
+// their face and hair variants, weapons, shield, quiver and cloak), the default looks table that names
+// them, the character selection's skeletons, animation tables and weapons of every race and class, and
+// the selection scene's lights.
+#include <filesystem>
+#include <string>
+
+namespace demo {
+
+// False with the reason when a file cannot be written.
+bool WriteDemoCharacters(const std::filesystem::path& folder, std::string* error);
+
+} // namespace demo
