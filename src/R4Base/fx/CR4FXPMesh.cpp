@@ -31,6 +31,6 @@ bool CR4FXPMesh::Load(File& file)
         const __VertexT1& v = m_vertices[i];
         m_fxVertices[i] = {v.v, 0xFFFFFFFF, v.tu, v.tv};
     }
-    m_vertices = {};
+    std::vector<__VertexT1>().swap(m_vertices); // freed, not only emptied
     return true;
 }

@@ -241,7 +241,8 @@ struct __TABLE_UPC_SKILL {
     static const TableLayout& Layout();
 };
 
-// Effects: key = effect number; column 3 the sound-table number (negative for none).
+// Effects: key = effect number; szCol2 the bundle file name (relative to the base path), iSoundID the
+// sound-table number (negative for none).
 struct __TABLE_FX {
     std::uint32_t dwID = 0;
     std::string szCol1;
