@@ -1,6 +1,7 @@
 #include "R4Base/fx/CR4FXPartBase.h"
 
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/fx/FXAlphaQueue.h"
 #include "R4Base/fx/FXFileIO.h"
 #include "R4Base/fx/FXMath.h"
 #include "R4Base/mesh/RenderVertex.h"
@@ -278,4 +279,22 @@ std::uint32_t CR4FXPartBase::FadeColour() const
         alpha = m_fCurrLife >= end ? 0u : fxmath::FadeAlpha(end - m_fCurrLife, m_fFadeOut);
     }
     return (alpha << 24) | 0xFFFFFFu;
+}
+
+bool CR4FXPartBase::QueueAlpha(float sortKey, wf::gfx::ITexture* texture, int primitiveType, int primitives,
+                               const __VertexXyzColorT1* vertices, int vertexCount) const
+{
+    FXAlphaDraw draw;
+    draw.sortKey = sortKey;
+    draw.srcBlend = m_dwSrcBlend;
+    draw.destBlend = m_dwDestBlend;
+    draw.renderFlags = m_dwRenderFlag;
+    draw.texture = texture;
+    draw.fvf = FVF_XYZCOLORT1;
+    draw.type = static_cast<wf::gfx::PrimitiveType>(primitiveType);
+    draw.primitiveCount = primitives;
+    draw.stride = sizeof(__VertexXyzColorT1);
+    draw.vertices = vertices;
+    draw.vertexCount = static_cast<std::uint32_t>(vertexCount);
+    return QueueAlphaDraw(draw);
 }

@@ -135,6 +135,11 @@ protected:
                         int verticesPerFan) const;
     // The texture frame of the age: trunc(age × frames per second), wrapped by the texture count with loop.
     int AnimationFrame(bool loop) const;
+    // The age has passed fade-in + life + fade-out (the finish of the kinds that fade as a whole).
+    bool FadeOutOver() const { return m_fCurrLife >= m_fFadeIn + m_fLife + m_fFadeOut; }
+    // Queues a draw of the part's vertices with its blend factors and render flag word.
+    bool QueueAlpha(float sortKey, wf::gfx::ITexture* texture, int primitiveType, int primitives,
+                    const __VertexXyzColorT1* vertices, int vertexCount) const;
     // White with the alpha of the fade: rising over the fade-in, full, and falling over the fade-out
     // while stopping.
     std::uint32_t FadeColour() const;

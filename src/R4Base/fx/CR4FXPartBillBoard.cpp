@@ -3,7 +3,6 @@
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/fx/CR4FXBundle.h"
-#include "R4Base/fx/FXAlphaQueue.h"
 #include "R4Base/fx/FXFileIO.h"
 #include "R4Base/fx/FXMath.h"
 #include "R4Base/math/R4Math.h"
@@ -50,17 +49,17 @@ bool CR4FXPartBillBoard::Load(File& file)
     if (quads > MaxQuads)
         loadcheck::Refuse(file, kClass, fmt::format("quad count {} too large", quads));
     m_iNum = std::max(quads, 0);
-    m_fSizeX = Read<float>(file);
-    m_fSizeY = Read<float>(file);
+    m_Size.size[0] = Read<float>(file);
+    m_Size.size[1] = Read<float>(file);
     m_bTexLoop = Read<std::uint8_t>(file) != 0;
     m_fCameraDist = Read<float>(file);
     if (m_iVersion >= 3)
         m_bRotateOnlyY = Read<std::uint8_t>(file) != 0;
     if (m_iVersion >= 4) {
-        m_fScaleVelX = Read<float>(file);
-        m_fScaleVelY = Read<float>(file);
-        m_fScaleAccelX = Read<float>(file);
-        m_fScaleAccelY = Read<float>(file);
+        m_Size.speed[0] = Read<float>(file);
+        m_Size.speed[1] = Read<float>(file);
+        m_Size.accel[0] = Read<float>(file);
+        m_Size.accel[1] = Read<float>(file);
     }
     if (m_iVersion >= 5)
         m_mtxRot = Read<__Matrix44>(file);
@@ -82,31 +81,28 @@ bool CR4FXPartBillBoard::Save(File& file)
     m_iVersion = DataVersion;
     CR4FXPartBase::Save(file);
     Write(file, m_iNum);
-    Write(file, m_fSizeX);
-    Write(file, m_fSizeY);
+    Write(file, m_Size.size[0]);
+    Write(file, m_Size.size[1]);
     Write(file, static_cast<std::uint8_t>(m_bTexLoop ? 1 : 0));
     Write(file, m_fCameraDist);
     Write(file, static_cast<std::uint8_t>(m_bRotateOnlyY ? 1 : 0));
-    Write(file, m_fScaleVelX);
-    Write(file, m_fScaleVelY);
-    Write(file, m_fScaleAccelX);
-    Write(file, m_fScaleAccelY);
+    Write(file, m_Size.speed[0]);
+    Write(file, m_Size.speed[1]);
+    Write(file, m_Size.accel[0]);
+    Write(file, m_Size.accel[1]);
     Write(file, m_mtxRot);
     file.Write(m_bySpare, sizeof m_bySpare);
     fxio::WriteZeros(file, 13 + 12);
     return true;
 }
 
-bool CR4FXPartBillBoard::IsFinished() const { return m_fCurrLife >= m_fFadeIn + m_fLife + m_fFadeOut; }
+bool CR4FXPartBillBoard::IsFinished() const { return FadeOutOver(); }
 
 void CR4FXPartBillBoard::Init()
 {
     CR4FXPartBase::Init();
     m_iTexIdx = 0;
-    m_fCurScaleVelX = m_fScaleVelX;
-    m_fCurScaleVelY = m_fScaleVelY;
-    m_fCurSizeX = m_fSizeX;
-    m_fCurSizeY = m_fSizeY;
+    m_Size.Reset();
     m_dwCurColor = 0xFFFFFFFF;
 }
 
@@ -114,15 +110,10 @@ void CR4FXPartBillBoard::Duplicate(const CR4FXPartBillBoard& source)
 {
     CR4FXPartBase::Duplicate(source);
     m_iNum = source.m_iNum;
-    m_fSizeX = m_fCurSizeX = source.m_fSizeX;
-    m_fSizeY = m_fCurSizeY = source.m_fSizeY;
+    m_Size = source.m_Size;
     m_bTexLoop = source.m_bTexLoop;
     m_fCameraDist = source.m_fCameraDist;
     m_bRotateOnlyY = source.m_bRotateOnlyY;
-    m_fScaleVelX = m_fCurScaleVelX = source.m_fScaleVelX;
-    m_fScaleVelY = m_fCurScaleVelY = source.m_fScaleVelY;
-    m_fScaleAccelX = source.m_fScaleAccelX;
-    m_fScaleAccelY = source.m_fScaleAccelY;
     m_mtxRot = source.m_mtxRot;
     BuildVertices();
     Init();
@@ -137,11 +128,8 @@ bool CR4FXPartBillBoard::Tick()
     m_dwCurColor = FadeColour();
     m_vCurrVelocity += m_vAcceleration * dt;
     m_vCurrPos += m_vCurrVelocity * dt;
-    m_fCurScaleVelX += m_fScaleAccelX * dt;
-    m_fCurScaleVelY += m_fScaleAccelY * dt;
-    m_fCurSizeX += m_fCurScaleVelX * dt;
-    m_fCurSizeY += m_fCurScaleVelY * dt;
-    const float w = m_fCurSizeX / 2.0f, h = m_fCurSizeY / 2.0f;
+    m_Size.Step(dt, false);
+    const float w = m_Size.curSize[0] / 2.0f, h = m_Size.curSize[1] / 2.0f;
     const __Vector3 corners[4] = {{-w, h, 0}, {w, h, 0}, {w, -h, 0}, {-w, -h, 0}};
     for (int k = 0; k < 4; ++k)
         m_vUnit[k] = Vec3TransformCoord(corners[k], m_mtxRot);
@@ -228,17 +216,6 @@ void CR4FXPartBillBoard::Render()
     const __Vector3 &q0 = m_Vertices[0].v, &q1 = m_Vertices[1].v, &q3 = m_Vertices[3].v;
     __Vector3 normal = (q1 - q0).Cross(q3 - q0);
     Vec3Normalize(&normal);
-    FXAlphaDraw draw;
-    draw.sortKey = normal.Dot(eye - q0);
-    draw.srcBlend = m_dwSrcBlend;
-    draw.destBlend = m_dwDestBlend;
-    draw.renderFlags = m_dwRenderFlag;
-    draw.texture = texture->Texture();
-    draw.fvf = FVF_XYZCOLORT1;
-    draw.type = wf::gfx::PrimitiveType::TriangleFan;
-    draw.primitiveCount = 2 * m_iNum;
-    draw.stride = sizeof(__VertexXyzColorT1);
-    draw.vertices = m_Vertices.data();
-    draw.vertexCount = static_cast<std::uint32_t>(4 * m_iNum);
-    QueueAlphaDraw(draw);
+    QueueAlpha(normal.Dot(eye - q0), texture->Texture(), static_cast<int>(wf::gfx::PrimitiveType::TriangleFan),
+               2 * m_iNum, m_Vertices.data(), 4 * m_iNum);
 }

@@ -9,6 +9,7 @@
 // height], [>= 5: 16 f32 local matrix, row by row], [>= 6: u8 spare], [>= 7: u8 spare], [>= 8: 13
 // skipped bytes], [>= 9: 12 skipped bytes].
 #include "R4Base/fx/CR4FXPartBase.h"
+#include "R4Base/fx/FXMath.h"
 #include "R4Base/math/__Matrix44.h"
 #include "R4Base/mesh/RenderVertex.h"
 
@@ -39,24 +40,20 @@ public:
     int QuadCount() const { return m_iNum; }
     int Frame() const { return m_iTexIdx; }
     std::uint32_t Colour() const { return m_dwCurColor; }
-    float CurrentWidth() const { return m_fCurSizeX; }
-    float CurrentHeight() const { return m_fCurSizeY; }
+    float CurrentWidth() const { return m_Size.curSize[0]; }
+    float CurrentHeight() const { return m_Size.curSize[1]; }
     const __Vector3& Corner(int i) const { return m_vUnit[i & 3]; }
     const __VertexXyzColorT1* Vertices() const { return m_Vertices.data(); }
 
 private:
     std::int32_t m_iNum = 1;
-    float m_fSizeX = 1.0f, m_fSizeY = 1.0f;
     bool m_bTexLoop = false;
     std::int32_t m_iTexIdx = 0;
     std::uint32_t m_dwCurColor = 0xFFFFFFFF;
     float m_fCameraDist = 0.0f;
     std::vector<__VertexXyzColorT1> m_Vertices;
     bool m_bRotateOnlyY = false;
-    float m_fScaleVelX = 0.0f, m_fScaleVelY = 0.0f;
-    float m_fScaleAccelX = 0.0f, m_fScaleAccelY = 0.0f;
-    float m_fCurScaleVelX = 0.0f, m_fCurScaleVelY = 0.0f;
-    float m_fCurSizeX = 1.0f, m_fCurSizeY = 1.0f;
+    FXGrowth m_Size; // width and height
     __Matrix44 m_mtxRot = __Matrix44::Identity();
     std::uint8_t m_bySpare[2] = {0, 0};
     __Vector3 m_vUnit[4];

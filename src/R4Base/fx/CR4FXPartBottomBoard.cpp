@@ -3,7 +3,6 @@
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/fx/CR4FXBundle.h"
-#include "R4Base/fx/FXAlphaQueue.h"
 #include "R4Base/fx/FXFileIO.h"
 #include "R4Base/texture/CR4Texture.h"
 
@@ -45,10 +44,10 @@ bool CR4FXPartBottomBoard::Load(File& file)
 {
     if (!CR4FXPartBase::Load(file))
         return false;
-    m_fSizeX = Read<float>(file);
-    m_fSizeZ = Read<float>(file);
-    m_fScaleVelX = Read<float>(file);
-    m_fScaleVelZ = Read<float>(file);
+    m_Size.size[0] = Read<float>(file);
+    m_Size.size[1] = Read<float>(file);
+    m_Size.speed[0] = Read<float>(file);
+    m_Size.speed[1] = Read<float>(file);
     m_bTexLoop = Read<std::uint8_t>(file) != 0;
     if (m_iVersion >= 1)
         m_fGroundOffset = Read<float>(file);
@@ -65,38 +64,30 @@ bool CR4FXPartBottomBoard::Save(File& file)
 {
     m_iVersion = DataVersion;
     CR4FXPartBase::Save(file);
-    Write(file, m_fSizeX);
-    Write(file, m_fSizeZ);
-    Write(file, m_fScaleVelX);
-    Write(file, m_fScaleVelZ);
+    Write(file, m_Size.size[0]);
+    Write(file, m_Size.size[1]);
+    Write(file, m_Size.speed[0]);
+    Write(file, m_Size.speed[1]);
     Write(file, static_cast<std::uint8_t>(m_bTexLoop ? 1 : 0));
     Write(file, m_fGroundOffset);
     file.Write(m_bySpare, sizeof m_bySpare);
     return true;
 }
 
-bool CR4FXPartBottomBoard::IsFinished() const { return m_fCurrLife >= m_fFadeIn + m_fLife + m_fFadeOut; }
+bool CR4FXPartBottomBoard::IsFinished() const { return FadeOutOver(); }
 
 void CR4FXPartBottomBoard::Init()
 {
     CR4FXPartBase::Init();
     m_iTexIdx = 0;
-    m_fCurScaleVelX = m_fScaleVelX;
-    m_fCurScaleVelZ = m_fScaleVelZ;
-    m_fCurSizeX = m_fSizeX;
-    m_fCurSizeZ = m_fSizeZ;
+    m_Size.Reset();
     m_dwCurColor = 0xFFFFFFFF;
 }
 
 void CR4FXPartBottomBoard::Duplicate(const CR4FXPartBottomBoard& source)
 {
     CR4FXPartBase::Duplicate(source);
-    m_fSizeX = source.m_fSizeX;
-    m_fSizeZ = source.m_fSizeZ;
-    m_fScaleVelX = source.m_fScaleVelX;
-    m_fScaleVelZ = source.m_fScaleVelZ;
-    m_fScaleAccelX = source.m_fScaleAccelX;
-    m_fScaleAccelZ = source.m_fScaleAccelZ;
+    m_Size = source.m_Size;
     m_bTexLoop = source.m_bTexLoop;
     m_fGroundOffset = source.m_fGroundOffset;
     BuildVertices();
@@ -113,16 +104,13 @@ bool CR4FXPartBottomBoard::Tick()
     m_vCurrVelocity += m_vAcceleration * dt;
     m_vCurrPos += m_vCurrVelocity * dt;
     const float spin = m_fCurrLife * m_vRotVelocity.y;
-    m_fCurScaleVelX += m_fScaleAccelX * dt;
-    m_fCurScaleVelZ += m_fScaleAccelZ * dt;
-    m_fCurSizeX = std::max(0.0f, m_fCurSizeX + m_fCurScaleVelX * dt);
-    m_fCurSizeZ = std::max(0.0f, m_fCurSizeZ + m_fCurScaleVelZ * dt);
+    m_Size.Step(dt, true);
 
     const float scale = m_pRefBundle && m_pRefBundle->ScaleToTarget() ? m_pRefBundle->Scale() : 1.0f;
     const __Vector3 origin = (m_pRefBundle ? m_pRefBundle->Position() : __Vector3{0, 0, 0}) + m_vCurrPos;
     const float c = std::cos(spin), s = std::sin(spin);
     for (int i = 0; i < NumPoints; ++i) {
-        const float x0 = m_vUnit[i].x * m_fCurSizeX * scale, z0 = m_vUnit[i].z * m_fCurSizeZ * scale;
+        const float x0 = m_vUnit[i].x * m_Size.curSize[0] * scale, z0 = m_vUnit[i].z * m_Size.curSize[1] * scale;
         const float x = origin.x + x0 * c + z0 * s;
         const float z = origin.z - x0 * s + z0 * c;
         __VertexXyzColorT1& v = m_Vertices[i];
@@ -146,17 +134,6 @@ void CR4FXPartBottomBoard::Render()
         DrawFansDirect(texture->Texture(), m_Vertices, 1, NumPoints);
         return;
     }
-    FXAlphaDraw draw;
-    draw.sortKey = (CurrentCameraData.vEye - m_Vertices[0].v).Length();
-    draw.srcBlend = m_dwSrcBlend;
-    draw.destBlend = m_dwDestBlend;
-    draw.renderFlags = m_dwRenderFlag;
-    draw.texture = texture->Texture();
-    draw.fvf = FVF_XYZCOLORT1;
-    draw.type = wf::gfx::PrimitiveType::TriangleFan;
-    draw.primitiveCount = NumPoints - 2;
-    draw.stride = sizeof(__VertexXyzColorT1);
-    draw.vertices = m_Vertices;
-    draw.vertexCount = NumPoints;
-    QueueAlphaDraw(draw);
+    QueueAlpha((CurrentCameraData.vEye - m_Vertices[0].v).Length(), texture->Texture(),
+               static_cast<int>(wf::gfx::PrimitiveType::TriangleFan), NumPoints - 2, m_Vertices, NumPoints);
 }

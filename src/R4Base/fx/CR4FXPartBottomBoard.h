@@ -7,6 +7,7 @@
 // Data after the part header (little-endian): f32 size x, f32 size z, f32 size speed x, f32 size speed
 // z, u8 texture loop, [version >= 1: f32 ground offset], [>= 2: u8 spare], [>= 3: u8 spare].
 #include "R4Base/fx/CR4FXPartBase.h"
+#include "R4Base/fx/FXMath.h"
 #include "R4Base/mesh/RenderVertex.h"
 
 class CR4FXPartBottomBoard : public CR4FXPartBase {
@@ -31,20 +32,16 @@ public:
 
     int Frame() const { return m_iTexIdx; }
     std::uint32_t Colour() const { return m_dwCurColor; }
-    float CurrentSizeX() const { return m_fCurSizeX; }
-    float CurrentSizeZ() const { return m_fCurSizeZ; }
+    float CurrentSizeX() const { return m_Size.curSize[0]; }
+    float CurrentSizeZ() const { return m_Size.curSize[1]; }
     const __VertexXyzColorT1* Vertices() const { return m_Vertices; }
 
 private:
-    float m_fSizeX = 1.0f, m_fSizeZ = 1.0f;
     bool m_bTexLoop = false;
     std::int32_t m_iTexIdx = 0;
     std::uint32_t m_dwCurColor = 0xFFFFFFFF;
     __VertexXyzColorT1 m_Vertices[NumPoints];
-    float m_fScaleVelX = 0.0f, m_fScaleVelZ = 0.0f;
-    float m_fScaleAccelX = 0.0f, m_fScaleAccelZ = 0.0f;
-    float m_fCurScaleVelX = 0.0f, m_fCurScaleVelZ = 0.0f;
-    float m_fCurSizeX = 1.0f, m_fCurSizeZ = 1.0f;
+    FXGrowth m_Size; // x and z
     float m_fGroundOffset = 0.0f;
     std::uint8_t m_bySpare[2] = {0, 0};
     __Vector3 m_vUnit[NumPoints];

@@ -106,7 +106,7 @@ bool CR4FXPartMesh::Save(File& file)
     return true;
 }
 
-bool CR4FXPartMesh::IsFinished() const { return m_fCurrLife >= m_fFadeIn + m_fLife + m_fFadeOut; }
+bool CR4FXPartMesh::IsFinished() const { return FadeOutOver(); }
 
 void CR4FXPartMesh::Init()
 {

@@ -4,7 +4,6 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/fx/CR4FXBundle.h"
 #include "R4Base/fx/CR4FXShape.h"
-#include "R4Base/fx/FXAlphaQueue.h"
 #include "R4Base/fx/FXFileIO.h"
 #include "R4Base/fx/FXMath.h"
 #include "R4Base/math/R4Math.h"
@@ -481,19 +480,8 @@ void CR4FXPartParticles::Render()
             const __Vector3 &p0 = p->pVertices[0].v, &p1 = p->pVertices[1].v, &p2 = p->pVertices[2].v;
             __Vector3 normal = (p0 - p2).Cross(p1 - p2);
             Vec3Normalize(&normal);
-            FXAlphaDraw draw;
-            draw.sortKey = normal.Dot(CurrentCameraData.vEye - p0);
-            draw.srcBlend = m_dwSrcBlend;
-            draw.destBlend = m_dwDestBlend;
-            draw.renderFlags = m_dwRenderFlag;
-            draw.texture = texture;
-            draw.fvf = FVF_XYZCOLORT1;
-            draw.type = wf::gfx::PrimitiveType::TriangleFan;
-            draw.primitiveCount = 2;
-            draw.stride = sizeof(__VertexXyzColorT1);
-            draw.vertices = p->pVertices;
-            draw.vertexCount = 4;
-            if (!QueueAlphaDraw(draw))
+            if (!QueueAlpha(normal.Dot(CurrentCameraData.vEye - p0), texture,
+                            static_cast<int>(wf::gfx::PrimitiveType::TriangleFan), 2, p->pVertices, 4))
                 return;
         }
         return;

@@ -6,6 +6,34 @@
 
 #include <cstdint>
 
+// A size in two axes (width and height, or x and z) that grows by a speed, which itself grows by an
+// acceleration.
+struct FXGrowth {
+    float size[2] = {1.0f, 1.0f};
+    float speed[2] = {0.0f, 0.0f};
+    float accel[2] = {0.0f, 0.0f};
+    float curSpeed[2] = {0.0f, 0.0f};
+    float curSize[2] = {1.0f, 1.0f};
+
+    void Reset()
+    {
+        for (int i = 0; i < 2; ++i) {
+            curSpeed[i] = speed[i];
+            curSize[i] = size[i];
+        }
+    }
+    // One frame; with floorAtZero a size that would fall below 0 stays 0.
+    void Step(float dt, bool floorAtZero)
+    {
+        for (int i = 0; i < 2; ++i) {
+            curSpeed[i] += accel[i] * dt;
+            curSize[i] += curSpeed[i] * dt;
+            if (floorAtZero && curSize[i] < 0.0f)
+                curSize[i] = 0.0f;
+        }
+    }
+};
+
 namespace fxmath {
 
 // trunc(v) as an int; NaN gives 0 and values beyond the int range saturate.

@@ -203,7 +203,7 @@ TEST(CR4FXShape, RenderFlagsFollowThePartHeadersRule)
         int alpha, zTest, zWrite, lighting, cull;
         std::uint32_t flags;
     };
-    for (const Case c : {Case{1, 1, 1, 0, 1, 199}, Case{1, 1, 0, 0, 1, 455}, Case{0, 0, 1, 1, 3, 199 ^ 1 ^ 4 ^ 0x40 | 0x400}}) {
+    for (const Case c : {Case{1, 1, 1, 0, 1, 199}, Case{1, 1, 0, 0, 1, 455}, Case{0, 0, 1, 1, 3, (199u ^ 1u ^ 4u ^ 0x40u) | 0x400u}}) {
         shape.SetRenderFlags(c.alpha, 5, 6, c.zTest, c.zWrite, c.lighting, c.cull);
         EXPECT_EQ(shape.Part(0)->Mtl.nRenderFlags, c.flags);
     }
