@@ -1,8 +1,9 @@
-// Hostile bytes through the world loaders: shape records and objects files. The first byte picks the
+// Hostile bytes through the world loaders: shape records, objects files and PVS files. The first byte picks the
 // format; whatever loads is then used the way the world uses it (culling and update, drawing into the
 // frame's lists, picking, the cell queries and the move test), so an index the loader let through
 // would be caught reading out of bounds. A refused file is an exception that the loader's caller logs.
 #include "R4Base/camera/__CameraData.h"
+#include "R4Base/dungeon/CDungeonManager.h"
 #include "R4Base/files/FileReader.h"
 #include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/shape/CR4Shape.h"
@@ -64,6 +65,36 @@ void LoadObjects(const std::uint8_t* data, std::size_t size)
     mgr.FindSubCell(5, 5);
 }
 
+void LoadPvs(const std::uint8_t* data, std::size_t size)
+{
+    FileReader reader;
+    if (!reader.OpenMemory(data, size))
+        return;
+    CDungeonManager world;
+    try {
+        world.Pvs().Load(reader);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    for (const __Vector3& p : {__Vector3{0, 0, 0}, __Vector3{10, 1, 10}, __Vector3{-5, 2, 50}}) {
+        world.Pvs().FindCurrentVolume(true, &p);
+        world.GetHeight(p.x, p.z);
+        world.GetShapeHeight(p, nullptr);
+        world.GetShapeHeightAt(p.x, p.z, nullptr);
+        __Vector3 hit, normal, triangle[3];
+        world.CheckShapeCollisionAlongMove(p, {1, 0, 0}, 20, &hit, &normal, triangle);
+        __Vector3 end = p + __Vector3{0, 0, 20};
+        world.CheckShapeCollision(end, p, 0.5f);
+        __Vector3 eye = p + __Vector3{0, 5, 0};
+        world.PushAboveGround(eye, p, 0.5f);
+        world.GetShapeById(1);
+        world.PickShape(10, 10, false, &hit);
+        world.PickGround(10, 10, hit);
+        world.RenderTerrain();
+    }
+    CR4AlphaPrimitiveManager::Render();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -74,16 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CurrentCameraData = __CameraData::Default();
         CurrentCameraData.fFP = 512.0f;
         CurrentCameraData.fFOV = 1.0f;
+        CurrentCameraData.vp = {0, 0, 64, 64, 0, 1};
         return true;
     }();
     (void)once;
-    const std::uint8_t kind = data[0] % 3;
+    const std::uint8_t kind = data[0] % 4;
     ++data;
     --size;
     switch (kind) {
     case 0: LoadShape(data, size, false); break;
     case 1: LoadShape(data, size, true); break;
-    default: LoadObjects(data, size); break;
+    case 2: LoadObjects(data, size); break;
+    default: LoadPvs(data, size); break;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // wf-world-seeds <folder>: one small valid file per format that fuzz_world reads, each prefixed with
 // the byte that selects its loader.
 #include "tools/fixtures/ObjectsWriter.h"
+#include "tools/fixtures/PvsWriter.h"
 #include "tools/fixtures/ShapeWriter.h"
 
 #include <cstdio>
@@ -63,6 +64,31 @@ int main(int argc, char** argv)
     fixtures::BinaryWriter oldObjects;
     fixtures::WriteObjects(oldObjects, objects);
     ok &= Save(folder, "objects_1098", 2, oldObjects);
+
+    fixtures::PvsFileSpec pvs;
+    fixtures::PvsPlacementSpec floor;
+    floor.id = 1;
+    floor.shapePath = "maps\\floor.r4shape";
+    pvs.placements = {floor};
+    fixtures::PvsVolumeSpec room;
+    room.id = 10;
+    room.transform.position = {10, 0, 10};
+    room.transform.scale = {10, 3, 10};
+    fixtures::PvsPlacementSpec wall = floor;
+    wall.id = 2;
+    wall.objectId = 7;
+    room.shapes = {wall};
+    room.links = {{10, 0}, {20, 2}};
+    room.partLists = {{1, {{0, {0, 1, 2, 0, 2, 3}}}}};
+    room.collisionLists = {{1, {0, 1, 2, 0, 2, 3}}};
+    fixtures::PvsVolumeSpec next = room;
+    next.id = 20;
+    next.transform.position = {30, 0, 10};
+    next.links = {{10, 1}};
+    pvs.volumes = {room, next};
+    fixtures::BinaryWriter pvsFile;
+    fixtures::WritePvs(pvsFile, pvs);
+    ok &= Save(folder, "pvs", 3, pvsFile);
 
     if (!ok) {
         std::fprintf(stderr, "wf-world-seeds: cannot write to %s\n", argv[1]);

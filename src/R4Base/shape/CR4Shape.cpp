@@ -163,17 +163,26 @@ void CR4Shape::Render()
             p->Render();
 }
 
-int CR4Shape::Pick(std::uint32_t ignoreBox, int x, int y, __Vector3* hit, __Vector3* normal)
+bool CR4Shape::CameraRay(int x, int y, __Vector3& origin, __Vector3& dir)
 {
     const __CameraData& cam = CurrentCameraData;
     if (cam.vp.Width == 0 || cam.vp.Height == 0)
-        return -1;
+        return false;
     const float px = (2.0f * static_cast<float>(x) / static_cast<float>(cam.vp.Width) - 1.0f) / cam.mtxProjection.m[0][0];
     const float py = -(2.0f * static_cast<float>(y) / static_cast<float>(cam.vp.Height) - 1.0f) / cam.mtxProjection.m[1][1];
     const __Matrix44& inv = cam.mtxViewInverse;
-    const __Vector3 dir{px * inv.m[0][0] + py * inv.m[1][0] + inv.m[2][0], px * inv.m[0][1] + py * inv.m[1][1] + inv.m[2][1],
-                        px * inv.m[0][2] + py * inv.m[1][2] + inv.m[2][2]};
-    return PickMesh(ignoreBox != 0, inv.Position(), dir, hit, normal);
+    dir = {px * inv.m[0][0] + py * inv.m[1][0] + inv.m[2][0], px * inv.m[0][1] + py * inv.m[1][1] + inv.m[2][1],
+           px * inv.m[0][2] + py * inv.m[1][2] + inv.m[2][2]};
+    origin = inv.Position();
+    return true;
+}
+
+int CR4Shape::Pick(std::uint32_t ignoreBox, int x, int y, __Vector3* hit, __Vector3* normal)
+{
+    __Vector3 origin, dir;
+    if (!CameraRay(x, y, origin, dir))
+        return -1;
+    return PickMesh(ignoreBox != 0, origin, dir, hit, normal);
 }
 
 int CR4Shape::PickMesh(bool ignoreBox, const __Vector3& origin, const __Vector3& dir, __Vector3* hit,

@@ -47,6 +47,9 @@ public:
     // Draws the parts in view, or queues the alpha-blended ones.
     virtual void Render();
 
+    // The ray through screen pixel (x, y) of the current camera: the eye and an unnormalised direction.
+    // False without a viewport.
+    static bool CameraRay(int x, int y, __Vector3& origin, __Vector3& dir);
     // The same pick for a world-space ray (dir need not be unit length); hit and normal may be null.
     int PickMesh(bool ignoreBox, const __Vector3& origin, const __Vector3& dir, __Vector3* hit,
                  __Vector3* normal) const;

@@ -89,6 +89,14 @@ void CR4Transform::SetScale(float x, float y, float z)
     RecalcMatrix();
 }
 
+void CR4Transform::SetTransform(const __Vector3& position, const __Quaternion& rotation, const __Vector3& scale)
+{
+    m_vPos = position;
+    m_qRot = rotation;
+    m_vScale = scale;
+    RecalcMatrix();
+}
+
 void CR4Transform::RecalcMatrix()
 {
     MatrixScaling(&m_Matrix, m_vScale.x, m_vScale.y, m_vScale.z);

@@ -41,6 +41,9 @@ public:
     virtual void SetRotation(const __Quaternion& q) { SetRotation(q.x, q.y, q.z, q.w); }
     virtual void SetScale(float x, float y, float z);
     virtual void SetScale(const __Vector3& v) { SetScale(v.x, v.y, v.z); }
+    // Position, rotation and scale at once, with one matrix rebuild (objects shared by several
+    // placements are moved to each in turn).
+    void SetTransform(const __Vector3& position, const __Quaternion& rotation, const __Vector3& scale);
     // World matrix = scale · rotation, with the position as translation. Only the all-zero
     // quaternion, which is no rotation at all, is left out.
     virtual void RecalcMatrix();

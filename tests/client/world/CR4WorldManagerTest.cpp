@@ -5,6 +5,8 @@
 #include "R4Base/world/WorldHost.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
+#include "R4Base/dungeon/CPortalVolume.h"
+#include "tests/support/IndoorZone.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedZonesTable.h"
 
@@ -37,6 +39,9 @@ protected:
     }
 
     ScopedZonesTable zones{{{21, "zone21.r4terrain"}, {51, "dungeon.pvs"}}};
+    WorldDeviceScope scope;
+    WorldFiles files;
+    IndoorZone indoor{files};
     CPlayerMySelf own;
     CountingOtherMgr others;
     CR4WorldManager manager;
@@ -45,9 +50,18 @@ protected:
 
 TEST_F(WorldManagerTest, ZoneFiftyOneIsIndoorAndOtherZonesAreOutdoor)
 {
+    indoor.Write("dungeon.pvs");
+    own.m_vPosition = {5, 0, 5};
     LogCapture log;
     ASSERT_TRUE(manager.InitWorld(51));
-    EXPECT_NE(dynamic_cast<CDungeonManager*>(manager.World()), nullptr);
+    auto* dungeon = dynamic_cast<CDungeonManager*>(manager.World());
+    ASSERT_NE(dungeon, nullptr);
+    // The indoor world loaded the PVS file of the zone's row; its rooms draw around the own player.
+    EXPECT_EQ(dungeon->Pvs().Volumes().size(), 2u);
+    LookAt({10, 1, -5}, {10, 1, 10});
+    dungeon->Tick();
+    dungeon->RenderTerrain();
+    EXPECT_FALSE(scope.device.Draws().empty());
     EXPECT_TRUE(manager.IsIndoor());
     EXPECT_EQ(own.m_iZone, 51);
     EXPECT_EQ(others.releases, 1);
