@@ -208,54 +208,89 @@ bool CR4Texture::LoadPicture(const std::string& path)
     return true;
 }
 
-bool CR4Texture::Load(File& file)
+std::int64_t TexturePixelDataBytes(std::int32_t width, std::int32_t height, std::uint32_t format, bool mip)
 {
-    if (!CR4BaseFileAccess::Load(file))
-        return false;
+    const std::int64_t unit = FormatUnitBytes(static_cast<wf::gfx::Format>(format));
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || unit == 0)
+        return -1;
+    std::int64_t total = 0;
+    const int chain = mip ? ChainLevels(width, height) : 1;
+    if (IsDxt(format)) {
+        for (int i = 0; i < chain; ++i)
+            total += DxtLevelBytes(format, width >> i, height >> i);
+        if (mip) {
+            for (int i = 1; (width >> i) >= 4 && (height >> i) >= 4; ++i)
+                total += std::int64_t(width >> i) * (height >> i) * 2;
+        } else {
+            total += std::int64_t(width) * height / 4 + (width >= 1024 ? kTrailer : 0);
+        }
+    } else {
+        for (int i = 0; i < chain; ++i)
+            total += std::int64_t(width >> i) * (height >> i) * unit;
+        if (!mip && width >= 512 && height >= 512)
+            total += kTrailer;
+    }
+    return total;
+}
 
+bool CR4Texture::ReadHeader(File& file, Header& out)
+{
     std::uint8_t header[20];
     std::int64_t got = 0;
     if (!file.Read(header, sizeof header, &got) || got != sizeof header)
         return false;
     if (std::memcmp(header, "NTF", 3) != 0)
         return false;
-    const std::uint8_t version = header[3];
-    std::int32_t fileW, fileH, mipFlag;
-    std::uint32_t fileFormat;
-    std::memcpy(&fileW, header + 4, 4);
-    std::memcpy(&fileH, header + 8, 4);
-    std::memcpy(&fileFormat, header + 12, 4);
-    std::memcpy(&mipFlag, header + 16, 4);
+    out.version = header[3];
+    std::memcpy(&out.width, header + 4, 4);
+    std::memcpy(&out.height, header + 8, 4);
+    std::memcpy(&out.format, header + 12, 4);
+    std::memcpy(&out.mip, header + 16, 4);
+    return true;
+}
+
+void CR4Texture::Skip(File& file, const std::string& logName)
+{
+    CR4BaseFileAccess name;
+    try {
+        if (!name.Load(file))
+            return;
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    Header h;
+    if (!ReadHeader(file, h))
+        return;
+    if (h.version < 3)
+        WriteLog("R4Texture Warning - Old format DXT file ({})", logName);
+    const std::int64_t bytes = TexturePixelDataBytes(h.width, h.height, h.format, h.mip != 0);
+    if (bytes > 0)
+        file.Seek(std::min(file.Tell() + bytes, file.Size()), FILE_BEGIN_ORIGIN);
+}
+
+bool CR4Texture::Load(File& file)
+{
+    if (!CR4BaseFileAccess::Load(file))
+        return false;
+
+    Header header;
+    if (!ReadHeader(file, header))
+        return false;
+    const std::uint8_t version = header.version;
+    const std::int32_t fileW = header.width, fileH = header.height, mipFlag = header.mip;
+    const std::uint32_t fileFormat = header.format;
     if (version < 3)
         WriteLog("R4Texture Warning - Old format DXT file ({})", m_szFileName);
 
     const bool dxt = IsDxt(fileFormat);
     const std::int64_t unit = FormatUnitBytes(static_cast<wf::gfx::Format>(fileFormat));
-    if (fileW <= 0 || fileH <= 0 || fileW > kMaxSide || fileH > kMaxSide || unit == 0) {
-        WriteLog("R4Texture error - Invalid header ({}) at offset {}", m_szFileName, file.Tell() - 20);
-        return false;
-    }
     const bool mip = mipFlag != 0;
-
     // Where the record's pixel data ends, from the header alone, so the file position is right
     // whatever the device made of the texture.
-    std::int64_t total = 0;
-    if (dxt) {
-        const int chain = mip ? ChainLevels(fileW, fileH) : 1;
-        for (int i = 0; i < chain; ++i)
-            total += DxtLevelBytes(fileFormat, fileW >> i, fileH >> i);
-        if (mip) {
-            for (int i = 1; (fileW >> i) >= 4 && (fileH >> i) >= 4; ++i)
-                total += std::int64_t(fileW >> i) * (fileH >> i) * 2;
-        } else {
-            total += std::int64_t(fileW) * fileH / 4 + (fileW >= 1024 ? kTrailer : 0);
-        }
-    } else {
-        const int chain = mip ? ChainLevels(fileW, fileH) : 1;
-        for (int i = 0; i < chain; ++i)
-            total += std::int64_t(fileW >> i) * (fileH >> i) * unit;
-        if (!mip && fileW >= 512 && fileH >= 512)
-            total += kTrailer;
+    const std::int64_t total = TexturePixelDataBytes(fileW, fileH, fileFormat, mip);
+    if (total < 0) {
+        WriteLog("R4Texture error - Invalid header ({}) at offset {}", m_szFileName, file.Tell() - 20);
+        return false;
     }
     const std::int64_t start = file.Tell();
     const std::int64_t end = std::min(start + total, file.Size());

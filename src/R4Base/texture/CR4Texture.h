@@ -12,8 +12,28 @@
 
 enum : std::uint32_t { OBJ_TEXTURE = 0x4 }; // kind bits of a texture: 7 with the bases'
 
+// Bytes of a record's pixel data that follow its 20-byte header: every level the record stores, the
+// 16-bit chain of block-compressed files with mips and the trailer some formats carry. -1 for a header
+// no record can have (a side of 0 or below or above 8192, an unknown format). Every reader that walks
+// over records (the texture load, skipping inside texture packs) measures with it.
+std::int64_t TexturePixelDataBytes(std::int32_t width, std::int32_t height, std::uint32_t format, bool mip);
+
 class CR4Texture : public CR4BaseFileAccess {
 public:
+    struct Header {
+        std::uint8_t version = 0;
+        std::int32_t width = 0, height = 0;
+        std::uint32_t format = 0;
+        std::int32_t mip = 0;
+    };
+    // Reads the 20-byte header; false when it is short or lacks the "NTF" marker (the bytes read stay
+    // consumed).
+    static bool ReadHeader(File& file, Header& out);
+    // Passes over one record without making a texture: the name record, the header and the pixel
+    // data. A record whose name or header cannot be read is passed over as far as it was read.
+    // logName names the file in the old-format warning.
+    static void Skip(File& file, const std::string& logName);
+
     CR4Texture();
     ~CR4Texture() override;
 

@@ -132,6 +132,42 @@ TEST_F(TextureTest, LoadsEveryLayoutAndStopsRightBehindTheRecord)
     }
 }
 
+// Texture packs are walked by skipping records: a skip must end exactly where a load of the same record
+// ends, for every layout, so the texture after it is read from the right offset.
+TEST_F(TextureTest, SkippingARecordEndsWhereLoadingItEnds)
+{
+    struct Case {
+        std::int32_t w, h;
+        std::uint32_t format;
+        bool mip;
+    } cases[] = {{256, 256, kDxt1, true},  {64, 32, kDxt5, true}, {64, 64, kDxt1, false}, {1024, 8, kDxt5, false},
+                 {64, 32, kArgb, true},    {512, 512, kArgb, false}, {32, 32, 20, false},  {16, 16, 25, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " format " << c.format << " mip " << c.mip);
+        const std::string first = fixtures::WriteTexture(fixtures::MakeTexture(c.w, c.h, c.format, c.mip, 1));
+        const std::string pack = first + fixtures::WriteTexture(fixtures::MakeTexture(8, 8, kArgb, false, 0x40));
+        FileReader file;
+        ASSERT_TRUE(file.OpenMemory(pack.data(), pack.size()));
+        CR4Texture::Skip(file, "pack");
+        EXPECT_EQ(file.Tell(), std::int64_t(first.size()));
+        CR4Texture second;
+        ASSERT_TRUE(second.Load(file));
+        EXPECT_EQ(FirstByte(second, 0), 0x40);
+    }
+
+    // A record without the marker is passed over with its header only; a broken name record stops at once.
+    std::string noMarker = fixtures::WriteTexture(fixtures::MakeTexture(8, 8, kArgb, false));
+    noMarker[4 + 7] = 'X'; // "NTF" follows the 4-byte length and the 7-byte name
+    FileReader file;
+    ASSERT_TRUE(file.OpenMemory(noMarker.data(), noMarker.size()));
+    CR4Texture::Skip(file, "pack");
+    EXPECT_EQ(file.Tell(), 4 + 7 + 20);
+    const std::string badName = fixtures::BinaryWriter().I32(5000).Data() + std::string(64, 'x');
+    ASSERT_TRUE(file.OpenMemory(badName.data(), badName.size()));
+    CR4Texture::Skip(file, "pack");
+    EXPECT_EQ(file.Tell(), 4);
+}
+
 TEST_F(TextureTest, MipLevelsComeFromTheMatchingFileLevels)
 {
     CR4Texture tex;
