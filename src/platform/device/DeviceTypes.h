@@ -339,7 +339,7 @@ enum class DeviceResult : uint32_t {
     DeviceNotReset = 0x88760869u,
 };
 
-// What the device can do with textures.
+// What the device can do: textures, texture stages and blending.
 struct DeviceCaps {
     uint32_t maxTextureWidth = 0;
     uint32_t maxTextureHeight = 0;
@@ -347,6 +347,8 @@ struct DeviceCaps {
     bool powerOfTwoOnly = false;
     bool mipmaps = true;
     bool hardwareVertexProcessing = true;
+    uint32_t maxTextureBlendStages = kMaxTextureStages; // texture stages one draw can combine
+    bool blendOp = true;                                // the BlendOp render state is honoured
 };
 
 uint32_t FloatBits(float f);
