@@ -32,6 +32,7 @@ void CR4Pond::Release()
     m_Scratch.clear();
     m_Scratch.shrink_to_fit();
     m_iScratchBytes = 0;
+    m_dwWaveSteps = 0;
     m_Caustics.Release();
     m_Caustics.SetFrame(0.0f);
     CR4Base::Release();
@@ -147,6 +148,7 @@ void CR4Pond::Tick()
 
 void CR4Pond::WaveStep()
 {
+    ++m_dwWaveSteps;
     for (Record& p : m_Ponds) {
         if (p.vertexCount <= 0 || !water::Visible(p.centre, p.radius)) {
             p.active = false;

@@ -47,6 +47,8 @@ public:
     const std::vector<Record>& Ponds() const { return m_Ponds; }
     std::vector<Record>& Ponds() { return m_Ponds; }
     water::Caustics& Caustics() { return m_Caustics; }
+    // Wave steps run since the ponds were loaded.
+    std::uint32_t WaveSteps() const { return m_dwWaveSteps; }
     // The wave-step accumulators are shared by the whole process; tests start them afresh.
     static void ResetWaveClock();
 
@@ -54,5 +56,6 @@ private:
     std::vector<Record> m_Ponds;
     water::Caustics m_Caustics;
     std::int32_t m_iScratchBytes = 0;
+    std::uint32_t m_dwWaveSteps = 0;
     std::vector<float> m_Scratch;
 };
