@@ -1,5 +1,10 @@
 #pragma once
-// The engine clock: seconds as a 32-bit float, counted from process start so that it keeps its
-// precision for a long run; only differences are meaningful.
+// The engine clocks. GetTimeSeconds: seconds as a 32-bit float, counted from process start so that it
+// keeps its precision for a long run; only differences are meaningful. GetTickMilliseconds: the system's
+// millisecond counter, a 32-bit value that wraps (the sky's game clock and the timed diagnostics use it).
+#include <cstdint>
 
 float GetTimeSeconds();
+std::uint32_t GetTickMilliseconds();
+// Tests drive the millisecond counter themselves; null puts the system counter back.
+void SetTickMillisecondsSource(std::uint32_t (*source)());
