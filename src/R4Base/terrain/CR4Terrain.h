@@ -136,8 +136,11 @@ public:
     const std::string& LightMapFile() const { return m_szLightMapFile; }
     // The light map of a cell of the 3 x 3 patches around the grid centre; null for others.
     CR4Texture* LightMap(int cellX, int cellZ) const;
-    // Shifts the nine blocks by the centre's move code (4 no move, 9 reload all) and loads the new ones.
+    // Shifts the nine blocks by the centre's move code (4 no move, 9 reload all) and loads the new ones
+    // from the light-map file.
     void RefillLightMaps(int moveCode);
+    // The same from an open light-map file.
+    void RefillLightMaps(File& file, int moveCode);
     std::size_t LightMapBlockSize(int a, int b) const { return m_LightMaps[a * 3 + b].size(); }
     // The move code of a centre move: 3 (1 - dz) + (dx + 1) when both lie in -1..1, else 9.
     static int MoveCode(int dx, int dz);

@@ -82,17 +82,22 @@ void CR4TerrainPatch::SetLevel(int level)
     m_pLightMap.reset();
     m_LightMaps.fill(nullptr);
     m_iLightMapCount = 0;
+}
+
+bool CR4TerrainPatch::MakeBuffers()
+{
+    if (m_pMain)
+        return true;
     RenderDevice* dev = EngineDevice;
-    if (!dev)
-        return;
-    if (level == 1) {
+    if (!dev || m_iLevel < 1)
+        return false;
+    if (m_iLevel == 1) {
         m_pMain = dev->CreateVertexBuffer(Level1Vertices * sizeof(__VertexTerrainT2));
         m_pLightMap = dev->CreateVertexBuffer(Level1Vertices * sizeof(__VertexTerrainT1));
-    } else if (level == 2) {
-        m_pMain = dev->CreateVertexBuffer(Level2Vertices * sizeof(__VertexTerrainT1));
     } else {
-        m_pMain = dev->CreateVertexBuffer(Level3Vertices * sizeof(__VertexTerrainT1));
+        m_pMain = dev->CreateVertexBuffer((m_iLevel == 2 ? Level2Vertices : Level3Vertices) * sizeof(__VertexTerrainT1));
     }
+    return m_pMain != nullptr;
 }
 
 void CR4TerrainPatch::Build()
@@ -102,7 +107,7 @@ void CR4TerrainPatch::Build()
         valid = false;
         return;
     }
-    if (!valid)
+    if (!valid || !MakeBuffers())
         return;
     if (m_iLevel == 1)
         BuildLevel1();

@@ -38,7 +38,8 @@ public:
     explicit CR4TerrainPatch(CR4Terrain* terrain);
     ~CR4TerrainPatch();
 
-    // Changes the level (1, 2 or 3): step, blocks, buffers; nothing when it is the current one.
+    // Changes the level (1, 2 or 3): step and blocks; the buffers of the old level go. Nothing when it is
+    // the current one.
     void SetLevel(int level);
     // Rebuilds the vertices of the bound map patch; an unbound or invalid slot builds nothing.
     void Build();
@@ -61,6 +62,9 @@ public:
     const wf::gfx::IBuffer* LightMapBuffer() const { return m_pLightMap.get(); }
 
 private:
+    // The buffers of the level, made by the first build after a level change (most slots of the grid
+    // are never drawn at their level).
+    bool MakeBuffers();
     void BuildLevel1();
     void BuildFans();
     void RenderLevel1() const;

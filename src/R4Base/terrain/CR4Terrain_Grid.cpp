@@ -39,24 +39,26 @@ bool CR4Terrain::SetLevelOfDetail(int value)
     m_iLOD = setting;
     if (m_Patches.empty())
         return true;
+    std::array<std::uint8_t, GridSize * GridSize> levels;
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
             const int d = m_RingTable[std::abs(GridHalf - i)][std::abs(GridHalf - j)];
-            Patch(i, j)->SetLevel(d <= setting ? 1 : d <= setting + 3 ? 2 : 3);
+            const int level = d <= setting ? 1 : d <= setting + 3 ? 2 : 3;
+            levels[static_cast<std::size_t>(i * GridSize + j)] = static_cast<std::uint8_t>(level);
+            m_Patches[static_cast<std::size_t>(i * GridSize + j)]->SetLevel(level);
         }
     }
     static constexpr int kSide[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
     for (int i = 0; i < GridSize; ++i) {
         for (int j = 0; j < GridSize; ++j) {
-            CR4TerrainPatch& p = *Patch(i, j);
+            const int own = levels[static_cast<std::size_t>(i * GridSize + j)];
+            CR4TerrainPatch& p = *m_Patches[static_cast<std::size_t>(i * GridSize + j)];
             p.sides = {1, 1, 1, 1};
             for (int k = 0; k < 4; ++k) {
-                const CR4TerrainPatch* n = Patch(i + kSide[k][0], j + kSide[k][1]);
-                if (p.Level() == 1)
-                    p.sides[k] = 0;
-                else if (n && p.Level() == 2 && n->Level() < 2)
-                    p.sides[k] = 0;
-                else if (n && p.Level() != 2 && n->Level() <= p.Level())
+                const int ni = i + kSide[k][0], nj = j + kSide[k][1];
+                const bool exists = ni >= 0 && nj >= 0 && ni < GridSize && nj < GridSize;
+                const int other = exists ? levels[static_cast<std::size_t>(ni * GridSize + nj)] : 0;
+                if (own == 1 || (exists && own == 2 && other < 2) || (exists && own != 2 && other <= own))
                     p.sides[k] = 0;
             }
         }

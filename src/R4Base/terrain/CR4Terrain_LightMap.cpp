@@ -39,6 +39,13 @@ void CR4Terrain::RefillLightMaps(int moveCode)
     FileReader file;
     if (!file.Open(platform::WidenPath(BasePath + m_szLightMapFile)))
         return;
+    RefillLightMaps(file, moveCode);
+}
+
+void CR4Terrain::RefillLightMaps(File& file, int moveCode)
+{
+    if (moveCode == 4)
+        return;
     const std::int64_t patches = m_iPatchCount;
     if (file.Size() < 4 + 4 * patches * patches) {
         WriteLog("CR4Terrain: light-map file {} is too short for its patch table", m_szLightMapFile);

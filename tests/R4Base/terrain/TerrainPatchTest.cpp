@@ -189,10 +189,13 @@ TEST_F(TerrainTest, TheGridFollowsTheCameraAndRebuildsOnlyWhatChanged)
     ASSERT_EQ(device.BeginScene(), DeviceResult::Ok);
     terrain.RenderPatches();
     device.EndScene();
-    for (int i = terrain.VisibleRect().left; i <= terrain.VisibleRect().right; ++i)
-        for (int j = terrain.VisibleRect().top; j <= terrain.VisibleRect().bottom; ++j)
-            if (i + terrain.GridOriginX() < 0 || j + terrain.GridOriginZ() < 0)
+    for (int i = terrain.VisibleRect().left; i <= terrain.VisibleRect().right; ++i) {
+        for (int j = terrain.VisibleRect().top; j <= terrain.VisibleRect().bottom; ++j) {
+            if (i + terrain.GridOriginX() < 0 || j + terrain.GridOriginZ() < 0) {
                 EXPECT_FALSE(terrain.Patch(i, j)->valid);
+            }
+        }
+    }
     EXPECT_TRUE(device.Misuses().empty());
 }
 
