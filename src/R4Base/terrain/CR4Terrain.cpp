@@ -3,7 +3,6 @@
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/device/DeviceGlobals.h"
-#include "R4Base/engine/LoadProgress.h"
 #include "R4Base/files/FileReader.h"
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/math/R4Intersect.h"
@@ -11,6 +10,7 @@
 #include "R4Base/terrain/CR4River.h"
 #include "R4Base/terrain/CR4TerrainPatch.h"
 #include "R4Base/texture/CR4Texture.h"
+#include "R4Base/world/WorldHost.h"
 #include "platform/base/Paths.h"
 
 #include <cfloat>
@@ -18,8 +18,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-
-int TerrainTextureLevel = 0;
 
 namespace {
 
@@ -189,7 +187,7 @@ bool CR4Terrain::Load(File& file)
     const int patches = (mapSize - 1) / 8;
     const std::int64_t vertexCount = std::int64_t(mapSize) * mapSize;
 
-    ReportLoadProgress("Allocating Terrain...", 0);
+    TheWorldHost().LoadingProgress("Allocating Terrain...", 0);
     Require(file, vertexCount * std::int64_t(sizeof(__TerrainVertex)));
     if (!AllocateHeightMap(static_cast<std::size_t>(vertexCount))) {
         CLogWriter::Write("Terrain Error : MapData Memory Allocation Failed..-.-");
@@ -199,13 +197,13 @@ bool CR4Terrain::Load(File& file)
     m_iMapSize = mapSize;
     m_iPatchCount = patches;
     file.Read(m_HeightMap.data(), vertexCount * std::int64_t(sizeof(__TerrainVertex)));
-    ReportLoadProgress("", 100);
+    TheWorldHost().LoadingProgress("", 100);
 
     const auto patchCells = static_cast<std::size_t>(patches) * static_cast<std::size_t>(patches);
     Require(file, std::int64_t(patchCells) * 8);
     m_PatchCentreHeight.assign(patchCells, 0.0f);
     m_PatchRadius.assign(patchCells, 0.0f);
-    ReportLoadProgress("Loading Terrain Patch Data...", 0);
+    TheWorldHost().LoadingProgress("Loading Terrain Patch Data...", 0);
     for (int x = 0; x < patches; ++x) {
         for (int z = 0; z < patches; ++z) {
             const std::size_t at = static_cast<std::size_t>(x) * patches + z;
@@ -213,7 +211,7 @@ bool CR4Terrain::Load(File& file)
             m_PatchRadius[at] = ReadValue<float>(file);
         }
         const int percent = (x * 100 + 100) / patches;
-        ReportLoadProgress(fmt::format("Loading Terrain Patch Data... {} %", percent), percent);
+        TheWorldHost().LoadingProgress(fmt::format("Loading Terrain Patch Data... {} %", percent), percent);
     }
 
     Require(file, vertexCount + kUnusedTail);
@@ -221,21 +219,21 @@ bool CR4Terrain::Load(File& file)
 
     LoadTileTextures(file);
 
-    ReportLoadProgress("Loading Lightmap Data...", 0);
+    TheWorldHost().LoadingProgress("Loading Lightmap Data...", 0);
     if (ReadValue<std::int32_t>(file) != 0)
         throw std::runtime_error("CR4Terrain: unexpected lightmap count; this is deprecated");
 
-    ReportLoadProgress("Loading River Data...", 0);
+    TheWorldHost().LoadingProgress("Loading River Data...", 0);
     m_pRiver->Load(file);
     m_pPond->Load(file, m_iHeaderVersion);
-    ReportLoadProgress("", 100);
+    TheWorldHost().LoadingProgress("", 100);
     return true;
 }
 
 void CR4Terrain::LoadTileTextures(File& file)
 {
     m_TileTextures.clear();
-    ReportLoadProgress("Loading Terrain Tile Data...", 0);
+    TheWorldHost().LoadingProgress("Loading Terrain Tile Data...", 0);
     const auto tileCount = ReadValue<std::int32_t>(file);
     if (static_cast<std::uint32_t>(tileCount) > MaxTileTextures)
         throw std::runtime_error("CR4Terrain: invalid tile texture count");
@@ -274,7 +272,7 @@ void CR4Terrain::LoadTileTextures(File& file)
         tile.SetFormatVersion(m_iFileFormatVersion);
         for (int t = 0; t < index && gtt.Remaining() > 0; ++t)
             CR4Texture::Skip(gtt, packName);
-        tile.SetLOD(TerrainTextureLevel);
+        tile.SetLOD(TheWorldHost().terrainTextureLOD);
         bool loaded = false;
         try {
             loaded = tile.Load(gtt);
@@ -283,7 +281,7 @@ void CR4Terrain::LoadTileTextures(File& file)
         if (!loaded || !tile.Texture())
             WriteLog("CR4Terrain: tile texture {} ({}#{}) failed to load", k, packName, index);
         const int percent = (k * 100 + 100) / tileCount;
-        ReportLoadProgress(fmt::format("Loading Terrain Tile Data... {} %", percent), percent);
+        TheWorldHost().LoadingProgress(fmt::format("Loading Terrain Tile Data... {} %", percent), percent);
     }
 }
 

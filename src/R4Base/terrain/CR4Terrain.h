@@ -50,10 +50,6 @@ constexpr std::uint32_t Tile2(std::uint32_t a) { return (a >> 21) & 1023u; }
 constexpr std::uint32_t NoTile = 1023;
 } // namespace terrain_attr
 
-// The terrain texture level ("LOD_Terrain" of Option.ini, 0 full size or 1 reduced) tile textures and
-// colour maps load with; the game sets it at start-up.
-extern int TerrainTextureLevel;
-
 class CR4Terrain : public CR4BaseFileAccess {
 public:
     static constexpr int GridSize = 67;
