@@ -1,23 +1,38 @@
 #pragma once
-// Effect bundles bound to the joints of a character model, read from an effect-plug file. So far no
-// effect-plug file is read (every load fails and is logged), so a model's FX plug holds no entries and
-// places, ticks and draws nothing.
+// An effect plug: a list of bundles bound to the joints of a character model, read from a small file.
+// The model owns at most one, moves and ticks each entry's bundle with its joint every frame it is in
+// view, and draws the bundles after its own parts.
+//
+// File: object-name record, i32 entry count (0 or less: none), the entries (CR4FXPlugPart).
 #include "R4Base/base/CR4BaseFileAccess.h"
+#include "R4Base/fx/CR4FXPlugPart.h"
 #include "R4Base/math/__Matrix44.h"
 
-#include <cstdint>
+#include <memory>
+#include <vector>
 
 enum : std::uint32_t { OBJ_FX_PLUG = 0x20000 };
 
 class CR4FXPlug : public CR4BaseFileAccess {
 public:
-    CR4FXPlug() { m_dwType |= OBJ_FX_PLUG; }
-    ~CR4FXPlug() override = default;
+    static constexpr int MaxEntries = 1024;
 
+    CR4FXPlug();
+    ~CR4FXPlug() override;
+
+    // Names cleared and every entry deleted.
+    void Release() override;
     bool Load(File& file) override;
-    // Moves every entry's bundle with its joint (the model's joint matrices under its world matrix; entries
-    // whose joint is not among the jointCount are left alone) and ticks it.
-    void Tick(const __Matrix44* joints, int jointCount, const __Matrix44& world) {}
+
+    // For every entry with a bundle and a joint below jointCount: the bundle placed by joint matrix ×
+    // world and ticked. Entries whose joint lies outside are neither moved nor ticked.
+    void Tick(const __Matrix44* jointMatrices, int jointCount, const __Matrix44& world);
     // Draws every entry's bundle.
-    void Render() {}
+    void Render();
+
+    int EntryCount() const { return static_cast<int>(m_Parts.size()); }
+    CR4FXPlugPart* Entry(int i) const;
+
+private:
+    std::vector<std::unique_ptr<CR4FXPlugPart>> m_Parts;
 };
