@@ -19,13 +19,6 @@ using namespace wf::gfx;
 namespace {
 
 // p x M for an affine M, written out so the compiler keeps it in registers.
-inline void TransformInto(const __Vector3& p, const __Matrix44& m, float w, __Vector3& acc)
-{
-    acc.x += w * (p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0]);
-    acc.y += w * (p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1]);
-    acc.z += w * (p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]);
-}
-
 inline __Vector3 Transform(const __Vector3& p, const __Matrix44& m)
 {
     return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
@@ -44,33 +37,39 @@ void CR4Chr::SkinParts()
         MatrixMultiply(&m_MtxInverses[j], &m_MtxSkin[j], &m_MtxJoints[j]);
     const __Matrix44* skinMatrices = m_MtxSkin.data();
 
+    const auto known = [joints](std::int32_t j) { return static_cast<std::uint32_t>(j) < joints; };
     for (const auto& part : m_Parts) {
         CR4Skin* skin = part ? part->Skin(m_nLOD) : nullptr;
         if (!skin)
             continue;
         __VertexXyzNormal* out = skin->Vertices();
-        const __VertexSkinned* in = skin->SkinVertices();
-        const int count = skin->VertexCount();
-        for (int v = 0; v < count; ++v) {
-            const __VertexSkinned& sv = in[v];
-            if (sv.nAffect == 1) {
-                // An influence outside the skeleton leaves the vertex as it is.
-                const auto j = static_cast<std::size_t>(sv.pnJoints[0]);
-                if (j < joints)
-                    out[v].v = Transform(sv.vOrigin, skinMatrices[j]);
-            } else if (sv.nAffect > 1) {
-                __Vector3 acc{0, 0, 0};
-                bool any = false;
-                for (int k = 0; k < sv.nAffect; ++k) {
-                    const auto j = static_cast<std::size_t>(sv.pnJoints[std::size_t(k)]);
-                    if (j >= joints)
-                        continue;
-                    TransformInto(sv.vOrigin, skinMatrices[j], sv.pfWeights[std::size_t(k)], acc);
-                    any = true;
-                }
-                if (any)
-                    out[v].v = acc;
+        const CR4Skin::Packed& p = skin->PackedInfluences();
+        // An influence outside the skeleton is skipped; a vertex left with none stays where it is.
+        for (const CR4Skin::SingleInfluence& s : p.single)
+            if (known(s.joint))
+                out[s.vertex].v = Transform(s.origin, skinMatrices[s.joint]);
+        for (const CR4Skin::DoubleInfluence& d : p.twin) {
+            const bool a = known(d.a.joint), b = known(d.b.joint);
+            if (a && b) {
+                out[d.vertex].v = Transform(d.origin, skinMatrices[d.a.joint]) * d.a.weight +
+                                  Transform(d.origin, skinMatrices[d.b.joint]) * d.b.weight;
+            } else if (a || b) {
+                const __SkinInfluence& i = a ? d.a : d.b;
+                out[d.vertex].v = Transform(d.origin, skinMatrices[i.joint]) * i.weight;
             }
+        }
+        for (std::size_t e = 0; e < p.manyVertex.size(); ++e) {
+            __Vector3 acc{0, 0, 0};
+            bool any = false;
+            for (std::uint32_t k = p.manyFirst[e]; k < p.manyFirst[e + 1]; ++k) {
+                const __SkinInfluence& i = p.manyInfluences[k];
+                if (!known(i.joint))
+                    continue;
+                acc += Transform(p.manyOrigins[e], skinMatrices[i.joint]) * i.weight;
+                any = true;
+            }
+            if (any)
+                out[p.manyVertex[e]].v = acc;
         }
     }
 }

@@ -13,6 +13,12 @@
 
 enum : std::uint32_t { OBJ_SKIN = 0x2400000 };
 
+// One joint's share of a vertex.
+struct __SkinInfluence {
+    std::int32_t joint;
+    float weight; // 1 for a vertex moved by a single joint
+};
+
 struct __VertexSkinned {
     __Vector3 vOrigin;
     int nAffect = 0;
@@ -29,14 +35,47 @@ public:
     bool Load(File& file) override;
     bool Create(int faceCount, int vertexCount, int uvCount) override;
 
-    __VertexSkinned* SkinVertices() { return m_skinVertices.data(); }
+    // Editing the records through this accessor makes the packed copy below be built again.
+    __VertexSkinned* SkinVertices()
+    {
+        m_packed = false;
+        return m_skinVertices.data();
+    }
     const __VertexSkinned* SkinVertices() const { return m_skinVertices.data(); }
+
+    // The same records packed for skinning every frame, grouped by how many joints move a vertex, in
+    // vertex order within each group: vertices of one joint, of two joints, and of more (their influences
+    // in one array, those of entry e from first[e] to first[e + 1]). Vertices of no joint are in none.
+    // Built at load, and on first use after an edit.
+    struct SingleInfluence {
+        __Vector3 origin;
+        std::uint32_t vertex;
+        std::int32_t joint;
+    };
+    struct DoubleInfluence {
+        __Vector3 origin;
+        std::uint32_t vertex;
+        __SkinInfluence a, b;
+    };
+    struct Packed {
+        std::vector<SingleInfluence> single;
+        std::vector<DoubleInfluence> twin;
+        std::vector<__Vector3> manyOrigins;
+        std::vector<std::uint32_t> manyVertex;
+        std::vector<std::uint32_t> manyFirst; // one more than manyVertex
+        std::vector<__SkinInfluence> manyInfluences;
+    };
+    const Packed& PackedInfluences() const;
     // -1 without influences.
     int MaxJointIndex() const { return m_maxJoint; }
     // True when every joint index names one of jointCount joints.
     bool FitsJointCount(int jointCount) const { return m_maxJoint < jointCount; }
 
 private:
+    void Pack() const;
+
     std::vector<__VertexSkinned> m_skinVertices;
     int m_maxJoint = -1;
+    mutable bool m_packed = false;
+    mutable Packed m_pack;
 };

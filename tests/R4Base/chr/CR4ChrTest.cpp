@@ -128,6 +128,8 @@ TEST_F(ChrTest, SkinsAgainstHandComputedPositions)
     // Influences naming joints the skeleton does not have are skipped.
     fixtures::SkinLodSpec odd = chrtest::TestSkin();
     odd.skin[0].joints = {7};
+    odd.skin[1].joints = {0, 1, 9};
+    odd.skin[1].weights = {0.5f, 0.5f, 0.25f};
     odd.skin[2].joints = {0, 9};
     odd.skin[2].weights = {0.5f, 0.5f};
     odd.mesh.vertices[0].v = {5, 5, 5};
@@ -143,7 +145,14 @@ TEST_F(ChrTest, SkinsAgainstHandComputedPositions)
     chr.SkinParts();
     const __VertexXyzNormal* o = chr.Part(0)->Skin(chr.ChrLOD())->Vertices();
     ExpectNear(o[0].v, {5, 5, 5});
+    ExpectNear(o[1].v, {0.5f, 1.5f, 0});  // half of (0, 2, 0) and half of the arm's (1, 1, 0)
     ExpectNear(o[2].v, {0.5f, 0.75f, 0}); // half of the root's (1, 1.5, 0)
+
+    // Records edited after the load are what the next skinning uses.
+    CR4Skin* skin2 = chr.Part(0)->Skin(chr.ChrLOD());
+    skin2->SkinVertices()[2].vOrigin = {2, 3, 0};
+    chr.SkinParts();
+    ExpectNear(skin2->Vertices()[2].v, {1, 1.5f, 0});
 }
 
 TEST_F(ChrTest, SetAnimationStartsOnceAndReportsThePrevious)

@@ -43,6 +43,27 @@ bool NotBlank(const fixtures::ScreenshotImage& image)
     return differing > image.rgb.size() / 300;
 }
 
+struct Area {
+    int left, top, right, bottom;
+};
+
+// The share of an area's pixels (0..1) that differ in brightness by more than `by` from a reference: the
+// same pixel of another shot, or the area's first pixel.
+double ShareDiffering(const fixtures::ScreenshotImage& image, const fixtures::ScreenshotImage* other, Area a, int by)
+{
+    int differing = 0, all = 0;
+    for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x, ++all) {
+            const int ref = other ? Brightness(*other, x, y) : Brightness(image, a.left, a.top);
+            differing += std::abs(Brightness(image, x, y) - ref) > by;
+        }
+    return all ? double(differing) / all : 0.0;
+}
+
+// Where the demo's character scenes show their models on the 1024 x 768 view port: the head and shoulders
+// of the model at the left selection place (above the chairs), the same height at the empty right place,
+// and the creation window's preview area.
+constexpr Area kLeftPlaceHead{225, 225, 280, 290}, kRightPlaceHead{744, 225, 799, 290}, kPreview{542, 144, 842, 524};
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -172,15 +193,26 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
         << driver.Log();
     EXPECT_EQ(driver.PacketsOf(kNation).front(), (testserver::Bytes{0x05, 0x01}));
 
-    // Character selection with no character: the middle of the screen opens creation.
+    // Character selection: Alpha stands at the left place, drawn and lit; the right place is empty.
     ASSERT_TRUE(driver.WaitForPacket(kCharacterList)) << driver.Log();
+    EXPECT_TRUE(WaitFor([&] {
+        shot = Screenshot();
+        return ShareDiffering(shot, nullptr, kLeftPlaceHead, 30) > 0.1 && ShareDiffering(shot, nullptr, kRightPlaceHead, 30) < 0.02;
+    }, 10000)) << "the model at the left place is drawn";
+
+    // With no character in front, the middle of the screen opens creation.
     // The click counts once the list has arrived (the window takes no mouse before): click until the
     // creation window's panel covers the corner of the screen it leaves dark otherwise.
     ASSERT_TRUE(WaitFor([&] {
         driver.Click(kCentre.x, kCentre.y);
         return Brightness(Screenshot(), 130, 80) > Brightness(Screenshot(), 10, 10) + 20;
     }, 10000)) << driver.Log();
+    const fixtures::ScreenshotImage empty = Screenshot();
     ChooseWarriorAndSpendPoints();
+    // The preview shows the chosen race, drawn into its area.
+    const fixtures::ScreenshotImage dressed = Screenshot();
+    EXPECT_GT(ShareDiffering(dressed, nullptr, kPreview, 30), 0.05) << "the preview area is not uniform";
+    EXPECT_GT(ShareDiffering(dressed, &empty, kPreview, 40), 0.05) << "the preview shows a model";
     TypeName("Newbie");
     ASSERT_TRUE(driver.Click(kCreate.x, kCreate.y));
     ASSERT_TRUE(driver.WaitForPacket(kNewCharacter)) << driver.Log();
