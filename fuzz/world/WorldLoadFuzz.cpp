@@ -1,7 +1,8 @@
-// Hostile bytes through the world loaders: shape records, objects files and PVS files. The first byte picks the
+// Hostile bytes through the world loaders: shape records, objects files, PVS files and bird files. The first byte picks the
 // format; whatever loads is then used the way the world uses it (culling and update, drawing into the
 // frame's lists, picking, the cell queries and the move test), so an index the loader let through
 // would be caught reading out of bounds. A refused file is an exception that the loader's caller logs.
+#include "R4Base/bird/CBird.h"
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/dungeon/CDungeonManager.h"
 #include "R4Base/files/FileReader.h"
@@ -95,6 +96,13 @@ void LoadPvs(const std::uint8_t* data, std::size_t size)
     CR4AlphaPrimitiveManager::Render();
 }
 
+void ParseBird(const std::uint8_t* data, std::size_t size)
+{
+    CBird bird;
+    std::string resource;
+    bird.Parse(std::string_view(reinterpret_cast<const char*>(data), size), resource);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -109,14 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)once;
-    const std::uint8_t kind = data[0] % 4;
+    const std::uint8_t kind = data[0] % 5;
     ++data;
     --size;
     switch (kind) {
     case 0: LoadShape(data, size, false); break;
     case 1: LoadShape(data, size, true); break;
     case 2: LoadObjects(data, size); break;
-    default: LoadPvs(data, size); break;
+    case 3: LoadPvs(data, size); break;
+    default: ParseBird(data, size); break;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // wf-world-seeds <folder>: one small valid file per format that fuzz_world reads, each prefixed with
 // the byte that selects its loader.
+#include "tools/fixtures/BirdWriter.h"
 #include "tools/fixtures/ObjectsWriter.h"
 #include "tools/fixtures/PvsWriter.h"
 #include "tools/fixtures/ShapeWriter.h"
@@ -89,6 +90,13 @@ int main(int argc, char** argv)
     fixtures::BinaryWriter pvsFile;
     fixtures::WritePvs(pvsFile, pvs);
     ok &= Save(folder, "pvs", 3, pvsFile);
+
+    fixtures::BirdSpec bird;
+    bird.shape = "misc\\bird\\crow.r4shape";
+    bird.pivot = {100, 40, 100};
+    fixtures::BinaryWriter birdFile;
+    birdFile.Bytes(fixtures::BirdFileText(bird));
+    ok &= Save(folder, "bird", 4, birdFile);
 
     if (!ok) {
         std::fprintf(stderr, "wf-world-seeds: cannot write to %s\n", argv[1]);
