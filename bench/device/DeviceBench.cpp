@@ -43,6 +43,9 @@ extern "C" void* realloc(void* p, size_t n) {
 
 namespace {
 
+// Compiles are measured as a first run pays them: without the driver's shader cache on disk.
+const bool g_noDiskCache = setenv("MESA_SHADER_CACHE_DISABLE", "true", 1) == 0;
+
 using namespace wf::gfx;
 using namespace bench;
 using Clock = std::chrono::steady_clock;
@@ -253,6 +256,52 @@ void BM_SmallDraws(benchmark::State& state) {
     RunPair(state, scene, Source::Buffers);
 }
 BENCHMARK(BM_SmallDraws)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The first frame that draws with states no frame used before: without preparing, that frame compiles the
+// program (and the driver its code); prepared while loading, it draws at the usual cost. Each iteration
+// uses a texture operation and light count not used before in the run; the driver's disk cache is off.
+void BM_FirstFrameOfNewStates(benchmark::State& state) {
+    const bool prepare = state.range(0) != 0;
+    const BenchScene scene = MakeScene(50, 10, 200, 1);
+    DeviceScene device;
+    std::string error;
+    if (!device.Open(scene, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    device.DrawFrame(Source::Buffers);
+    RenderDevice& d = device.Device();
+    static const uint32_t kOps[] = {TexOp::Modulate2x, TexOp::Modulate4x, TexOp::Add, TexOp::AddSigned,
+                                    TexOp::AddSigned2x, TexOp::Subtract, TexOp::AddSmooth, TexOp::BlendDiffuseAlpha,
+                                    TexOp::BlendTextureAlpha, TexOp::BlendFactorAlpha, TexOp::BlendCurrentAlpha,
+                                    TexOp::ModulateAlphaAddColor, TexOp::ModulateColorAddAlpha, TexOp::Lerp};
+    uint32_t variant = 0;
+    std::vector<double> firstMs, prepareMs;
+    for (auto _ : state) {
+        // A state combination no frame of this run has drawn with.
+        const uint32_t op = kOps[variant % std::size(kOps)], lights = 1 + (variant / std::size(kOps)) % 3;
+        ++variant;
+        d.SetTextureStageState(0, TextureStageState::ColorOp, op);
+        for (uint32_t i = 1; i < 3; ++i)
+            d.LightEnable(i, i < lights);
+        const auto t0 = Clock::now();
+        if (prepare) {
+            d.BeginPrepare();
+            device.DrawFrame(Source::Buffers);
+            d.EndPrepare();
+        }
+        const auto t1 = Clock::now();
+        device.DrawFrame(Source::Buffers);
+        const auto t2 = Clock::now();
+        prepareMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        firstMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    state.counters["first_frame_ms"] = Median(firstMs);
+    state.counters["prepare_ms"] = Median(prepareMs);
+}
+// 40 of the 42 combinations.
+BENCHMARK(BM_FirstFrameOfNewStates)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The same 5,000 small draws handed over from memory each frame.
 void BM_SmallDrawsFromMemory(benchmark::State& state) {

@@ -249,6 +249,8 @@ void CR4Eng::Clear(std::uint32_t argb)
 void CR4Eng::Present()
 {
     RenderDevice* dev = EngineDevice;
+    if (dev && dev->Preparing())
+        return; // a prepared frame is not a frame: nothing shown, no frame time
     if (dev) {
         const DeviceResult r = dev->Present();
         if (r == DeviceResult::DeviceLost || r == DeviceResult::DeviceNotReset) {

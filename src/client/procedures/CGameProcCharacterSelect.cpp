@@ -244,6 +244,7 @@ void CGameProcCharacterSelect::Init()
         spot.phi = scene.spotPhi;
     }
 
+    PrepareScene();
     if (ReLogInPending)
         MsgSend_VersionCheck();
     else
@@ -652,32 +653,51 @@ void CGameProcCharacterSelect::Tick()
 
 void CGameProcCharacterSelect::Render()
 {
-    DrawScreenFrame([this] {
-        if (m_pCamera) {
-            m_pCamera->SetEyePos(m_vEye);
-            m_pCamera->SetAtPos(m_vAt);
-            m_pCamera->SetUpVector({0, 1, 0});
-            m_pCamera->SetNear(0.1f);
-            m_pCamera->SetFar(100.0f);
-            m_pCamera->SetFOV(0.96f);
-            m_pCamera->Tick();
-            if (EngineDevice)
-                m_pCamera->Apply();
+    DrawScreenFrame([this] { DrawScene(); });
+}
+
+void CGameProcCharacterSelect::DrawScene()
+{
+    if (m_pCamera) {
+        m_pCamera->SetEyePos(m_vEye);
+        m_pCamera->SetAtPos(m_vAt);
+        m_pCamera->SetUpVector({0, 1, 0});
+        m_pCamera->SetNear(0.1f);
+        m_pCamera->SetFar(100.0f);
+        m_pCamera->SetFOV(0.96f);
+        m_pCamera->Tick();
+        if (EngineDevice)
+            m_pCamera->Apply();
+    }
+    if (m_pChairs)
+        m_pChairs->Render();
+    for (auto& m : m_pChrs)
+        if (m) {
+            m->ResetLOD();
+            m->Render();
         }
-        if (m_pChairs)
-            m_pChairs->Render();
-        for (auto& m : m_pChrs)
-            if (m) {
-                m->ResetLOD();
-                m->Render();
-            }
-        if (m_pUICharacterSelect) {
-            SaveUIRenderStates();
-            m_pUICharacterSelect->Render();
-            RestoreUIRenderStates();
-        }
-        CGameProcedure::Render();
-        if (m_bFade && EngineDevice)
-            DrawFadeOverlay(*EngineDevice, std::uint8_t(int(m_fFadeAlpha)));
-    });
+    if (m_pUICharacterSelect) {
+        SaveUIRenderStates();
+        m_pUICharacterSelect->Render();
+        RestoreUIRenderStates();
+    }
+    CGameProcedure::Render();
+    if (m_bFade && EngineDevice)
+        DrawFadeOverlay(*EngineDevice, std::uint8_t(int(m_fFadeAlpha)));
+}
+
+void CGameProcCharacterSelect::PrepareScene()
+{
+    wf::gfx::RenderDevice* device = EngineDevice;
+    if (!device)
+        return;
+    PrepareScreenFrame([this] { DrawScene(); });
+    const std::uint32_t spot = SpotIndex(m_eCurPos);
+    const bool wasOn = device->GetLightEnable(spot);
+    const wf::gfx::Light was = device->GetLight(spot);
+    device->SetLight(spot, m_Spots[std::size_t(m_eCurPos - 1)]);
+    device->LightEnable(spot, true);
+    PrepareScreenFrame([this] { DrawScene(); });
+    device->SetLight(spot, was);
+    device->LightEnable(spot, wasOn);
 }

@@ -67,6 +67,10 @@ public:
     static constexpr int kEngineLights = 8;
 
 private:
+    void DrawScene();
+    // Prepares the scene's frame as it is and with the chosen place's spot lit (see PrepareScreenFrame),
+    // while the screen loads and takes no input yet.
+    void PrepareScene();
     void RecvCharacterList(Packet& packet);
     void RecvDeleteCharacter(Packet& packet);
     void RotateBy(float angle);

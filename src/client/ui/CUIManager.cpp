@@ -233,8 +233,10 @@ void CUIManager::Render()
     if (wf::gfx::RenderDevice* dev = EngineDevice) {
         if (!m_pFpsFont)
             m_pFpsFont = CreateUIFont("Arial", 12, IUIFont::FLAG_BOLD);
-        m_fFpsTime += FrameTime;
-        ++m_iFpsFrames;
+        if (!dev->Preparing()) { // a prepared frame is not shown: it does not count
+            m_fFpsTime += FrameTime;
+            ++m_iFpsFrames;
+        }
         if (m_fFpsTime >= 0.5f || m_iFpsValue < 0) {
             const int v = m_fFpsTime > 0.0f ? int(float(m_iFpsFrames) / m_fFpsTime + 0.5f) : 0;
             if (v != m_iFpsValue && m_pFpsFont) {

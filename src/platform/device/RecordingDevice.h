@@ -56,8 +56,9 @@ public:
     const std::vector<RecordedClear>& Clears() const { return clears_; }
     const std::vector<std::string>& Misuses() const { return misuses_; }
     uint32_t PresentCount() const { return presents_; }
-    // Draws made while preparing (checked, not recorded).
+    // Draws made while preparing (checked, not recorded), and the times preparing began.
     uint32_t PreparedDrawCount() const { return preparedDraws_; }
+    uint32_t PreparedFrameCount() const { return preparedFrames_; }
     uint32_t ResetCount() const { return resets_; }
     const PresentParams& LastResetParams() const { return lastReset_; }
     void ClearLog();
@@ -74,6 +75,7 @@ protected:
     DeviceResult DoReset(const PresentParams& params) override;
     void SubmitDraw(const DrawBatch& batch) override;
     void OnMisuse(const std::string& what) override { misuses_.push_back(what); }
+    void OnBeginPrepare() override { ++preparedFrames_; }
 
 private:
     uint32_t width_, height_;
@@ -84,6 +86,7 @@ private:
     std::vector<std::string> misuses_;
     uint32_t presents_ = 0;
     uint32_t preparedDraws_ = 0;
+    uint32_t preparedFrames_ = 0;
     uint32_t resets_ = 0;
     PresentParams lastReset_;
     bool lost_ = false;

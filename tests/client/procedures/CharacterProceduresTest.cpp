@@ -289,6 +289,16 @@ TEST_F(CharacterFixture, CharacterListBuildsModelsForNamedPlaces)
     EXPECT_EQ(select.Model(2)->PlugFile(0), "chrselect\\wea_ka_mace.r4cplug");
 }
 
+TEST_F(CharacterFixture, TheSceneIsPreparedWhenItLoads)
+{
+    const std::uint32_t before = world.device.PreparedFrameCount();
+    Enter(select);
+    EXPECT_GT(world.device.PreparedFrameCount(), before);
+    EXPECT_FALSE(world.device.Preparing());
+    EXPECT_FALSE(world.device.GetLightEnable(4)); // the spot lit for preparing is off again
+    EXPECT_EQ(world.device.PresentCount(), 0u);   // prepared frames are never presented
+}
+
 TEST_F(CharacterFixture, TurningSelectsTheSideAndIgnoresPressesWhileTurning)
 {
     Enter(select);
