@@ -26,8 +26,9 @@ PACKAGES=(
   libcurl4-openssl-dev libcairo2-dev
   # tests only: LZF reference, MP3 fixtures, HTTP(S) and FTP servers and certificates for launcher tests
   liblzf-dev lame python3 python3-pyftpdlib openssl ca-certificates
-  # program tests: a virtual X server and input driver
-  xvfb xdotool
+  # program tests: a virtual X server, its core fonts (message boxes draw with them), an input driver
+  # and Xlib for the close request
+  xvfb xfonts-base xdotool libx11-dev
 )
 
 missing=()

@@ -33,6 +33,7 @@
 #include "platform/textentry/SdlTextEntry.h"
 #include "platform/window/EventPump.h"
 #include "platform/window/GameWindow.h"
+#include "platform/window/SdlMessageBoxHost.h"
 #include "platform/window/SystemCursors.h"
 
 #include <SDL.h>
@@ -49,6 +50,8 @@ namespace {
 // Everything the program owns for the run besides the game globals.
 struct Shell {
     std::unique_ptr<platform::GameWindow> window;
+    // Declared after the window: the boxes stop standing over it before it goes.
+    platform::ScopedSdlMessageBoxes boxes;
     platform::KeyboardState keyboard;
     platform::SocketPump sockets;
     std::unique_ptr<platform::EventPump> events;
@@ -98,6 +101,7 @@ int StartUp(Shell& shell)
         CLogWriter::Write("Cannot create window.");
         return -1;
     }
+    shell.boxes.SetParent(shell.window->Handle());
     shell.events = std::make_unique<platform::EventPump>(shell.keyboard, &shell.sockets);
     shell.events->SetHandler(WndProcMain);
     shell.window->Activate();

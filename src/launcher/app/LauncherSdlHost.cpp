@@ -1,9 +1,9 @@
 #include "launcher/app/LauncherSdlHost.h"
 
 #include "launcher/app/CLauncherDlg.h"
-#include "launcher/app/SdlMessageBoxHost.h"
 #include "launcher/app/StartProcess.h"
 #include "launcher/base/LauncherLog.h"
+#include "platform/window/SdlMessageBoxHost.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -50,7 +50,7 @@ bool LauncherSdlHost::Create()
     }
     m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    m_boxes = std::make_unique<SdlMessageBoxHost>(m_window);
+    m_boxes = std::make_unique<platform::SdlMessageBoxHost>(m_window);
     platform::SetMessageBoxHost(m_boxes.get());
     return true;
 }

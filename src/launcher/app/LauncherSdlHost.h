@@ -9,10 +9,13 @@ struct SDL_Window;
 struct SDL_Cursor;
 union SDL_Event;
 
+namespace platform {
+class SdlMessageBoxHost;
+}
+
 namespace launcher {
 
 class CLauncherDlg;
-class SdlMessageBoxHost;
 
 class LauncherSdlHost final : public ILauncherHost {
 public:
@@ -43,7 +46,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Cursor* m_arrow = nullptr;
     SDL_Cursor* m_hand = nullptr;
-    std::unique_ptr<SdlMessageBoxHost> m_boxes;
+    std::unique_ptr<platform::SdlMessageBoxHost> m_boxes;
     CLauncherDlg* m_dialog = nullptr;
     bool m_dirty = true;
     bool m_quit = false;

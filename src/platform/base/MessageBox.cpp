@@ -11,11 +11,11 @@ class HeadlessHost final : public IMessageBoxHost {
 public:
     int Show(const std::string& text, const std::string& title, unsigned flags) override
     {
-        std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), text.c_str());
-        std::lock_guard lock(mutex);
-        shown.push_back({text, title, flags});
-        // The answer a user who reads nothing would give: the default button.
-        return (flags & 0xF) == MB_YesNo ? MBR_Yes : MBR_Ok;
+        {
+            std::lock_guard lock(mutex);
+            shown.push_back({text, title, flags});
+        }
+        return AnswerUnshown(text, title, flags);
     }
 
     std::mutex mutex;
@@ -38,6 +38,14 @@ int ShowMessageBox(const std::string& text, const std::string& title, unsigned f
 }
 
 void SetMessageBoxHost(IMessageBoxHost* host) { g_host = host; }
+
+IMessageBoxHost* CurrentMessageBoxHost() { return g_host; }
+
+int AnswerUnshown(const std::string& text, const std::string& title, unsigned flags)
+{
+    std::fprintf(stderr, "[message box] %s: %s\n", title.c_str(), text.c_str());
+    return (flags & 0xF) == MB_YesNo ? MBR_Yes : MBR_Ok;
+}
 
 std::vector<ShownMessageBox> HeadlessMessageBoxes()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes of the platform (the Windows MessageBox). A host shows them; the default host is
 // headless: it writes the box to standard error, keeps it for tests and answers at once, so a run
-// without a display never blocks. The window layer installs a real host.
+// without a display never blocks. The programs install the window layer's real host.
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +37,12 @@ int ShowMessageBox(const std::string& text, const std::string& title, unsigned f
 
 // Installs a host (null goes back to the headless one). The caller keeps ownership.
 void SetMessageBoxHost(IMessageBoxHost* host);
+// The host installed, null for the headless one.
+IMessageBoxHost* CurrentMessageBoxHost();
+
+// What a box that cannot be shown does: it goes to standard error and gets the answer of a user who
+// reads nothing, the default button.
+int AnswerUnshown(const std::string& text, const std::string& title, unsigned flags);
 
 // The boxes the headless host has shown, oldest first; and a way to forget them.
 std::vector<ShownMessageBox> HeadlessMessageBoxes();

@@ -3,13 +3,14 @@
 #include "tools/demo/DemoData.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
-#include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -27,40 +28,6 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     }
     return condition();
 }
-
-namespace {
-
-// Runs a program to its end and gives its standard output.
-std::string RunForOutput(const std::vector<std::string>& argv, const std::vector<std::string>& env, int timeoutMs)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    std::string out;
-    {
-        ChildProcess child(argv, env, fds[1]);
-        close(fds[1]);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-            if (left <= 0)
-                break;
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, left) <= 0)
-                break;
-            char buf[256];
-            const ssize_t n = read(fds[0], buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, std::size_t(n));
-        }
-        child.WaitExit(1000);
-    }
-    close(fds[0]);
-    return out;
-}
-
-} // namespace
 
 ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
 {
@@ -107,15 +74,38 @@ bool ProgramDriver::Start(const std::vector<std::string>& launch)
     argv.insert(argv.end(), launch.begin(), launch.end());
     argv.push_back(WYRMFALL_PROGRAM);
     m_program = std::make_unique<ChildProcess>(argv, env);
-    const std::vector<std::string> xenv{"DISPLAY=:" + m_display};
-    m_window = RunForOutput({"/usr/bin/xdotool", "search", "--sync", "--name", "Ashvale"}, xenv, 15000);
-    while (!m_window.empty() && (m_window.back() == '\n' || m_window.back() == '\r'))
-        m_window.pop_back();
-    if (const auto nl = m_window.find('\n'); nl != std::string::npos)
-        m_window.resize(nl);
+    m_window = FindWindow("Ashvale");
     if (m_window.empty())
         return false;
     return Xdo({"windowfocus", "--sync", m_window});
+}
+
+std::string ProgramDriver::FindWindow(const std::string& title, int timeoutMs) const
+{
+    Display* display = XOpenDisplay((":" + m_display).c_str());
+    if (!display)
+        return {};
+    std::string found;
+    WaitFor([&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+            return false;
+        for (unsigned i = 0; i < count && found.empty(); ++i) {
+            // The title in whatever encoding it was stored; the titles looked for are ASCII.
+            XTextProperty name{};
+            if (XGetWMName(display, children[i], &name) && name.value) {
+                if (title == std::string(reinterpret_cast<const char*>(name.value), name.nitems))
+                    found = std::to_string(children[i]);
+                XFree(name.value);
+            }
+        }
+        if (children)
+            XFree(children);
+        return !found.empty();
+    }, timeoutMs);
+    XCloseDisplay(display);
+    return found;
 }
 
 bool ProgramDriver::Xdo(const std::vector<std::string>& args)

@@ -367,3 +367,45 @@ TEST_P(PlayEnding, ByTheCloseButtonOrTheBoxOfALostConnection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, PlayEnding, ::testing::Values(true, false));
+
+struct StartUpFailure {
+    const char* name;
+    const char* forced;  // the setting that makes the start-up step fail
+    const char* title;   // the box's title
+    bool goesOn;         // the program reaches the log-in afterwards, else it ends with -1
+};
+
+void PrintTo(const StartUpFailure& c, std::ostream* os) { *os << c.name; }
+
+class StartUpFailures : public ProgramTest, public ::testing::WithParamInterface<StartUpFailure> {};
+
+// The engine's boxes are real windows the player sees and answers; the game waits for the answer.
+TEST_P(StartUpFailures, AreShownInAWindowBox)
+{
+    const StartUpFailure& c = GetParam();
+    // Sound on, so that the sound device is opened.
+    std::ifstream in(driver.Game() / "Option.ini", std::ios::binary);
+    std::string options((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_NE(options.find("Bgm=0"), std::string::npos);
+    options.replace(options.find("Bgm=0"), 5, "Bgm=1");
+    std::ofstream(driver.Game() / "Option.ini", std::ios::binary) << options;
+
+    ASSERT_TRUE(driver.Start({c.forced})) << driver.Log();
+    const std::string box = driver.FindWindow(c.title);
+    ASSERT_FALSE(box.empty()) << driver.Log();
+    EXPECT_TRUE(driver.Running()) << "the box waits for the player";
+    ASSERT_TRUE(driver.Xdo({"windowfocus", "--sync", box}));
+    ASSERT_TRUE(driver.Key("Return"));
+    if (c.goesOn) {
+        EXPECT_TRUE(driver.WaitForPacket(kServerList)) << driver.Log();
+        EXPECT_TRUE(driver.Running());
+    } else {
+        EXPECT_EQ(driver.WaitExit(15000), 255) << driver.Log();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forced, StartUpFailures,
+                         ::testing::Values(StartUpFailure{"Sound", "ALSOFT_DRIVERS=none", "Error", true},
+                                           StartUpFailure{"Device", "MESA_GL_VERSION_OVERRIDE=3.0", "initialization", false}),
+                         [](const auto& info) { return std::string(info.param.name); });

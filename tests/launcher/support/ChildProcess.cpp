@@ -40,8 +40,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
 ChildProcess::~ChildProcess()
 {
     if (m_pid > 0 && !m_reaped) {
+        // A program that does not answer the request (blocked in a dialog) is killed.
         kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        if (WaitExit(10000) == -1) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A child process of a test, started without a shell and stopped by its process id (SIGTERM, then
-// reaped) when the object goes, unless it has ended already.
+// A child process of a test, started without a shell and stopped by its process id (SIGTERM, SIGKILL
+// when it has not ended 10 s later, then reaped) when the object goes, unless it has ended already.
 #include <string>
 #include <vector>
 #include <sys/types.h>
