@@ -227,11 +227,15 @@ DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32
         return DeviceResult::InvalidCall;
     if (Preparing())
         return DeviceResult::Ok;
+    // Clearing writes every channel, depth and stencil bit; the next draw puts the masks back as its states
+    // say, even when no state changed in between.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFFFFFFFFu);
     applied_->colourMask = 0xFFFFFFFFu;
-    applied_->depthWrite = -1;
+    applied_->depthWrite = 1;
+    applied_->stencilWriteMask = 0xFFFFFFFFu;
+    MarkChanged(StateChange::RenderStates);
     if (rect) {
         const int32_t l = std::max(0, rect->left), t = std::max(0, rect->top);
         const int32_t r = std::min(int32_t(width_), rect->right), b = std::min(int32_t(height_), rect->bottom);

@@ -348,6 +348,26 @@ TEST_F(GlDeviceTest, BufferDrawsHonourOffsetsBaseVertexAndLaterUpdates) {
     EXPECT_EQ(Pixel(40, 8), kClear);
 }
 
+TEST_F(GlDeviceTest, ClearLeavesTheWriteMasksOfTheNextDrawAsItsStatesSay) {
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+    dev->SetRenderState(RenderState::ZWriteEnable, 0);
+    dev->SetRenderState(RenderState::ColorWriteEnable, 0x3); // red and green only
+    dev->SetFVF(kColourFvf);
+    ColourVertex nearQuad[4], farQuad[4];
+    QuadVertices(nearQuad, 0, 0, 32, 32, 0xFFFFFFFF);
+    QuadVertices(farQuad, 0, 0, 32, 32, 0xFF0000FF);
+    for (ColourVertex& v : farQuad)
+        v.z = 0.8f;
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, nearQuad, sizeof(ColourVertex)), DeviceResult::Ok);
+    dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, kClear, 1.0f, 0);
+    // No state changes from here: the near quad must write no depth and no blue, so the far one passes.
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, nearQuad, sizeof(ColourVertex)), DeviceResult::Ok);
+    ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, farQuad, sizeof(ColourVertex)), DeviceResult::Ok);
+    // Red and green from the near quad, then red and green (0) from the far one; blue stays the clear's.
+    EXPECT_EQ(Pixel(16, 16), 0xFF000000u | (kClear & 0xFF));
+}
+
 TEST_F(GlDeviceTest, DrawsFromMemoryUseOnlyTheirIndexRange) {
     dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
     dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
