@@ -7,6 +7,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/ui/EngineUIResources.h"
+#include "bench/support/AllocationCount.h"
 #include "client/app/ClientOptions.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
@@ -25,37 +26,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <thread>
 
 extern char** environ;
 namespace fs = std::filesystem;
-
-namespace {
-// Only the thread that draws counts: the test server's thread allocates as it likes.
-thread_local bool g_counting = false;
-std::atomic<long> g_allocations{0};
-} // namespace
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n)
-{
-    if (g_counting)
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -146,16 +123,16 @@ void BM_LogInScreenFrame(benchmark::State& state)
         login.Tick();
         login.Render();
     }
-    g_allocations = 0;
+    bench::ResetAllocations();
     for (auto _ : state) {
-        g_counting = true;
+        bench::CountAllocations(true);
         pump.Pump(0);
         login.Tick();
         login.Render();
-        g_counting = false;
+        bench::CountAllocations(false);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = double(g_allocations) / double(state.iterations());
+    state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
     login.Release();
     ActiveProcedure = nullptr;
     ProcLogIn = nullptr;

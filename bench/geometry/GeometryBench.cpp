@@ -6,32 +6,10 @@
 #include "R4Base/mesh/CR4PMesh.h"
 #include "R4Base/mesh/CR4PMeshInstance.h"
 #include "R4Base/mesh/CR4VMesh.h"
+#include "bench/support/AllocationCount.h"
 #include "tools/fixtures/MeshWriter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-} // namespace
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,7 +31,8 @@ void BM_SetLODByNumVertices(benchmark::State& state)
     inst.Create(&mesh);
     const int full = mesh.NumVertices(), coarse = mesh.MinNumVertices();
     const int steps = 64; // one sweep: coarse to full and back in 64 requests each way
-    const long before = g_allocations;
+    const long before = bench::Allocations();
+    bench::CountAllocations(true);
     for (auto _ : state) {
         for (int i = 0; i <= steps; ++i)
             inst.SetLODByNumVertices(coarse + (full - coarse) * i / steps);
@@ -61,7 +40,8 @@ void BM_SetLODByNumVertices(benchmark::State& state)
             inst.SetLODByNumVertices(coarse + (full - coarse) * i / steps);
         benchmark::DoNotOptimize(inst.NumIndices());
     }
-    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    bench::CountAllocations(false);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
     state.SetItemsProcessed(state.iterations() * 2 * (steps + 1));
     inst.Release(); // the mesh is not registered: nothing is given back
 }
@@ -76,7 +56,8 @@ void BM_CheckCollision(benchmark::State& state)
     __Matrix44 world;
     MatrixTranslation(&world, 3, 0, -2);
     __Vector3 point, normal;
-    const long before = g_allocations;
+    const long before = bench::Allocations();
+    bench::CountAllocations(true);
     float x = 0;
     for (auto _ : state) {
         // A step through the ground and a step above it, alternating over the grid.
@@ -86,7 +67,8 @@ void BM_CheckCollision(benchmark::State& state)
         benchmark::DoNotOptimize(hit);
         benchmark::DoNotOptimize(miss);
     }
-    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    bench::CountAllocations(false);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_CheckCollision);
@@ -101,7 +83,8 @@ void BM_CheckCollision16k(benchmark::State& state)
     __Matrix44 world;
     MatrixTranslation(&world, -50, 0, -40);
     __Vector3 point, normal;
-    const long before = g_allocations;
+    const long before = bench::Allocations();
+    bench::CountAllocations(true);
     float x = -49;
     long hits = 0;
     for (auto _ : state) {
@@ -110,7 +93,8 @@ void BM_CheckCollision16k(benchmark::State& state)
         hits += mesh.CheckCollision(world, {x, 0.5f, x * 0.7f}, {x + 0.3f, -0.5f, x * 0.7f + 0.2f}, &point, &normal);
         hits += mesh.CheckCollision(world, {x, 1.5f, x * 0.7f}, {x + 0.3f, 1.2f, x * 0.7f + 0.2f}, &point, &normal);
     }
-    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    bench::CountAllocations(false);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
     state.counters["blocked_share"] = static_cast<double>(hits) / static_cast<double>(2 * state.iterations());
     state.SetItemsProcessed(state.iterations() * 2);
 }
@@ -125,13 +109,15 @@ void BM_Pick16k(benchmark::State& state)
     LoadFromWriter(mesh, w);
     const __Matrix44 world = __Matrix44::Identity();
     __Vector3 point, normal;
-    const long before = g_allocations;
+    const long before = bench::Allocations();
+    bench::CountAllocations(true);
     float x = 0;
     for (auto _ : state) {
         x = x > 99 ? 0 : x + 0.61f;
         benchmark::DoNotOptimize(mesh.Pick(world, {x, 30, 10}, {0.2f, -1, 0.8f}, &point, &normal));
     }
-    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    bench::CountAllocations(false);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
 }
 BENCHMARK(BM_Pick16k);
 

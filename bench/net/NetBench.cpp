@@ -1,39 +1,16 @@
 // The receive path (cut, decipher, marker check, queue, and the handled packet given back) on 1 KiB
 // frames, with its heap allocations per packet in steady state (there must be none), and our LZF decoder
 // next to liblzf's on the same data.
+#include "bench/support/AllocationCount.h"
 #include "client/net/CAPISocket.h"
 #include "client/net/CipherConstants.h"
 #include "client/net/Lzf.h"
 
 #include <benchmark/benchmark.h>
 #include <lzf.h>
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <random>
 #include <vector>
-
-namespace {
-thread_local bool g_counting = false;
-std::atomic<long> g_allocations{0};
-} // namespace
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n)
-{
-    if (g_counting)
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,16 +58,16 @@ void BM_ReceivePath(benchmark::State& state)
         return handled == kFrames;
     };
     receive(); // the first round makes the packets and the queue
-    g_allocations = 0;
+    bench::ResetAllocations();
     for (auto _ : state) {
-        g_counting = true;
+        bench::CountAllocations(true);
         const bool whole = receive();
-        g_counting = false;
+        bench::CountAllocations(false);
         if (!whole)
             state.SkipWithError("frames lost");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(stream.size()));
-    state.counters["allocs_per_packet"] = double(g_allocations) / double(state.iterations() * kFrames);
+    state.counters["allocs_per_packet"] = double(bench::Allocations()) / double(state.iterations() * kFrames);
 }
 BENCHMARK(BM_ReceivePath);
 

@@ -4,31 +4,12 @@
 #include "R4Base/files/FileReader.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UITooltip.h"
+#include "bench/support/AllocationCount.h"
 #include "client/ui/CUIManager.h"
 #include "tests/support/FixedFont.h"
 #include "tools/fixtures/UifWriter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-} // namespace
-
-void* operator new(std::size_t n)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -109,8 +90,8 @@ void BM_Route10000MouseEvents(benchmark::State& state)
 
     long hoverAllocations = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_counting = true;
+        bench::ResetAllocations();
+        bench::CountAllocations(true);
         UIPoint prev{0, 0};
         for (int i = 0; i < 10000; ++i) {
             // Half the events rest (the tooltip lays its text out), half move.
@@ -119,8 +100,8 @@ void BM_Route10000MouseEvents(benchmark::State& state)
             mgr.Tick();
             prev = cur;
         }
-        g_counting = false;
-        hoverAllocations = g_allocations;
+        bench::CountAllocations(false);
+        hoverAllocations = bench::Allocations();
     }
     state.counters["hover_allocations"] = double(hoverAllocations);
     CR4UIBase::DeleteTooltip();
@@ -141,17 +122,17 @@ void BM_TickWindows(benchmark::State& state)
         w->LoadWithVersions(reader);
         windows.push_back(std::move(w));
     }
-    g_allocations = 0;
-    g_counting = true;
+    bench::ResetAllocations();
+    bench::CountAllocations(true);
     for (auto _ : state)
         mgr.Tick();
-    g_counting = false;
+    bench::CountAllocations(false);
     const auto elements = state.range(0) * 25;
     state.SetComplexityN(elements);
     state.counters["elements"] = double(elements);
     state.counters["ns_per_element"] =
         benchmark::Counter(double(state.iterations() * elements), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocations"] = double(g_allocations);
+    state.counters["allocations"] = double(bench::Allocations());
 }
 BENCHMARK(BM_TickWindows)->RangeMultiplier(4)->Range(10, 640)->Complexity(benchmark::oN);
 
