@@ -14,17 +14,47 @@
 #include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/texture/CR4Texture.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace wf::gfx;
 
 namespace {
 
-// p x M for an affine M, written out so the compiler keeps it in registers.
-inline __Vector3 Transform(const __Vector3& p, const __Matrix44& m)
+// p x M for an affine M, and the weighted sums of such products, four lanes at a time where the
+// processor has them (the fourth lane is not used).
+#if defined(__SSE2__)
+using Lanes = __m128;
+inline Lanes Transform(const __Vector3& p, const __Matrix44& m)
+{
+    Lanes r = _mm_loadu_ps(m.m[3]);
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(p.x), _mm_loadu_ps(m.m[0])));
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(p.y), _mm_loadu_ps(m.m[1])));
+    return _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(p.z), _mm_loadu_ps(m.m[2])));
+}
+inline Lanes Scaled(Lanes v, float w) { return _mm_mul_ps(v, _mm_set1_ps(w)); }
+inline Lanes Sum(Lanes a, Lanes b) { return _mm_add_ps(a, b); }
+inline Lanes Zero() { return _mm_setzero_ps(); }
+inline void Store(__Vector3& out, Lanes v)
+{
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    out = {f[0], f[1], f[2]};
+}
+#else
+using Lanes = __Vector3;
+inline Lanes Transform(const __Vector3& p, const __Matrix44& m)
 {
     return {p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0],
             p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1],
             p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
 }
+inline Lanes Scaled(Lanes v, float w) { return v * w; }
+inline Lanes Sum(Lanes a, Lanes b) { return a + b; }
+inline Lanes Zero() { return {0, 0, 0}; }
+inline void Store(__Vector3& out, Lanes v) { out = v; }
+#endif
 
 } // namespace
 
@@ -47,29 +77,29 @@ void CR4Chr::SkinParts()
         // An influence outside the skeleton is skipped; a vertex left with none stays where it is.
         for (const CR4Skin::SingleInfluence& s : p.single)
             if (known(s.joint))
-                out[s.vertex].v = Transform(s.origin, skinMatrices[s.joint]);
+                Store(out[s.vertex].v, Transform(s.origin, skinMatrices[s.joint]));
         for (const CR4Skin::DoubleInfluence& d : p.twin) {
             const bool a = known(d.a.joint), b = known(d.b.joint);
             if (a && b) {
-                out[d.vertex].v = Transform(d.origin, skinMatrices[d.a.joint]) * d.a.weight +
-                                  Transform(d.origin, skinMatrices[d.b.joint]) * d.b.weight;
+                Store(out[d.vertex].v, Sum(Scaled(Transform(d.origin, skinMatrices[d.a.joint]), d.a.weight),
+                                           Scaled(Transform(d.origin, skinMatrices[d.b.joint]), d.b.weight)));
             } else if (a || b) {
                 const __SkinInfluence& i = a ? d.a : d.b;
-                out[d.vertex].v = Transform(d.origin, skinMatrices[i.joint]) * i.weight;
+                Store(out[d.vertex].v, Scaled(Transform(d.origin, skinMatrices[i.joint]), i.weight));
             }
         }
         for (std::size_t e = 0; e < p.manyVertex.size(); ++e) {
-            __Vector3 acc{0, 0, 0};
+            Lanes acc = Zero();
             bool any = false;
             for (std::uint32_t k = p.manyFirst[e]; k < p.manyFirst[e + 1]; ++k) {
                 const __SkinInfluence& i = p.manyInfluences[k];
                 if (!known(i.joint))
                     continue;
-                acc += Transform(p.manyOrigins[e], skinMatrices[i.joint]) * i.weight;
+                acc = Sum(acc, Scaled(Transform(p.manyOrigins[e], skinMatrices[i.joint]), i.weight));
                 any = true;
             }
             if (any)
-                out[p.manyVertex[e]].v = acc;
+                Store(out[p.manyVertex[e]].v, acc);
         }
     }
 }

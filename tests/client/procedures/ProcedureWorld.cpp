@@ -3,6 +3,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/app/ClientOptions.h"
+#include "client/hud/CUILoading.h"
 #include "tools/demo/DemoData.h"
 
 #include <chrono>
@@ -47,6 +48,9 @@ void ProcedureWorld::ReleaseProcedures()
 ProcedureWorld::~ProcedureWorld()
 {
     ActiveProcedure = PreviousProcedure = nullptr;
+    // A loading screen made during the test holds resources of this world's device.
+    delete LoadingScreen;
+    LoadingScreen = nullptr;
     socket.Release();
     GameSocket = nullptr;
     GameSocketPump = nullptr;
