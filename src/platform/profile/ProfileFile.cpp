@@ -83,6 +83,10 @@ std::vector<Line> Parse(const std::string& bytes)
     return lines;
 }
 
+// Whether a line's end breaks the line. A last line may end in a lone "\r", which is no line break: a line
+// added behind it would join it.
+bool BreaksLine(const std::string& end) { return !end.empty() && end.back() == '\n'; }
+
 std::optional<std::string> ReadAll(const fs::path& file)
 {
     std::ifstream in(ResolveExisting(file), std::ios::binary);
@@ -264,7 +268,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
                 }
                 if (!written) {
                     line.text = line.name + "=" + newValue;
-                    if (line.end.empty())
+                    if (!BreaksLine(line.end))
                         line.end = eol;
                     written = changed = true;
                 }
@@ -281,11 +285,11 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
         added.end = eol;
         if (insertAfter) {
             // Sections that follow were also copied; keep the first section's lines together.
-            if (out[*insertAfter].end.empty())
+            if (!BreaksLine(out[*insertAfter].end))
                 out[*insertAfter].end = eol;
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(*insertAfter) + 1, std::move(added));
         } else {
-            if (!out.empty() && out.back().end.empty())
+            if (!out.empty() && !BreaksLine(out.back().end))
                 out.back().end = eol;
             Line header;
             header.text = "[" + std::string(sectionName) + "]";

@@ -112,6 +112,31 @@ TEST(ProfileFile, WriteRewritesInPlaceAndKeepsEverythingElse)
     EXPECT_EQ(dir.ReadFile("o.ini"), want);
 }
 
+TEST(ProfileFile, WritesAfterALastLineWithoutALineBreakStartANewLine)
+{
+    const struct {
+        const char* before;
+        const char* section;
+        const char* after;
+    } cases[] = {
+        {"[Server]\r\nCount=1", "Launcher", "[Server]\r\nCount=1\r\n[Launcher]\r\nVersion=1301\r\n"},
+        {"[Launcher]\nSite=x", "Launcher", "[Launcher]\nSite=x\nVersion=1301\n"},
+        // A lone carriage return breaks no line: the new section would have joined the last one.
+        {"[Server][\r", "Launcher", "[Server][\r\n[Launcher]\r\nVersion=1301\r\n"},
+        {"[Launcher]\r\nSite=x\r", "launcher", "[Launcher]\r\nSite=x\r\nVersion=1301\r\n"},
+        {"[Launcher]\r\nVersion=1\r", "Launcher", "[Launcher]\r\nVersion=1301\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        TempDir dir;
+        dir.WriteFile("Server.ini", c.before);
+        const auto file = dir / "Server.ini";
+        ASSERT_TRUE(WritePrivateProfileStringA(c.section, "Version", "1301", file));
+        EXPECT_EQ(dir.ReadFile("Server.ini"), c.after);
+        EXPECT_EQ(GetPrivateProfileIntA("Launcher", "Version", 0, file), 1301);
+    }
+}
+
 TEST(ProfileFile, DeletesKeysAndSections)
 {
     TempDir dir;
