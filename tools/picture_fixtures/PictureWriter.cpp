@@ -47,4 +47,14 @@ std::string WritePicture(PictureFormat format, int width, int height,
     return ok ? out : std::string();
 }
 
+std::string WithOversizedHuffmanTable(std::string jpeg)
+{
+    const std::size_t table = jpeg.find("\xFF\xC4");
+    if (table == std::string::npos || table + 21 > jpeg.size())
+        return {};
+    for (std::size_t i = 0; i < 16; ++i)
+        jpeg[table + 5 + i] = 32;
+    return jpeg;
+}
+
 } // namespace fixtures

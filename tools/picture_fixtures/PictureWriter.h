@@ -14,4 +14,9 @@ enum class PictureFormat { Png, Bmp, Tga, Jpeg };
 std::string WritePicture(PictureFormat format, int width, int height,
                          const std::function<std::uint32_t(int x, int y)>& pixel, bool alpha = true);
 
+// The JPEG with its first Huffman table claiming 512 codes (32 of each length), the file a reader must
+// refuse before it builds the table; the bytes after the counts are left as they are. Empty when jpeg
+// holds no Huffman table.
+std::string WithOversizedHuffmanTable(std::string jpeg);
+
 } // namespace fixtures

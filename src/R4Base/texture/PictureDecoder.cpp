@@ -1,5 +1,7 @@
 #include "R4Base/texture/PictureDecoder.h"
 
+#include "platform/base/JpegTables.h"
+
 // The decoder is compiled privately here so that it can never clash with another copy in a program.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -27,6 +29,8 @@ static_assert(PictureDecoder::kMaxSide == STBI_MAX_DIMENSIONS);
 bool PictureDecoder::Decode(const void* data, std::size_t size, int maxSide, DecodedPicture& out)
 {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX))
+        return false;
+    if (!platform::JpegHuffmanTablesFit(data, size))
         return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
     int w = 0, h = 0, channels = 0;

@@ -1,6 +1,7 @@
 #include "launcher/app/BackgroundPicture.h"
 
 #include "launcher/base/LauncherLog.h"
+#include "platform/base/JpegTables.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -18,6 +19,10 @@ cairo_surface_t* DecodeBackgroundPicture(const void* data, std::size_t size, con
 {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX))
         return nullptr;
+    if (!platform::JpegHuffmanTablesFit(data, size)) {
+        LauncherLog("Background picture {} has a broken Huffman table; not shown", name);
+        return nullptr;
+    }
     const auto* bytes = static_cast<const stbi_uc*>(data);
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))

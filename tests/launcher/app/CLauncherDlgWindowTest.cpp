@@ -261,4 +261,9 @@ TEST(CLauncherDlgWindow, OversizedBackgroundPicturesArePassedOverBeforeDecoding)
         }
     }
     EXPECT_EQ(DecodeBackgroundPicture("not a picture", 13, "text"), nullptr);
+    const std::string broken = fixtures::WithOversizedHuffmanTable(
+        fixtures::WritePicture(PictureFormat::Jpeg, 8, 8, [](int, int) { return 0xFF336699u; }));
+    ASSERT_FALSE(broken.empty());
+    EXPECT_EQ(DecodeBackgroundPicture(broken.data(), broken.size(), "broken.jpg"), nullptr)
+        << "a Huffman table of more than 256 codes is refused before the decoder builds it";
 }
