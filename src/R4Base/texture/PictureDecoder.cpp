@@ -1,12 +1,12 @@
 #include "R4Base/texture/PictureDecoder.h"
 
-#include "platform/base/JpegTables.h"
+#include "platform/picture/JpegDecoder.h"
 
-// The decoder is compiled privately here so that it can never clash with another copy in a program.
+// stb_image is compiled privately here so that it can never clash with another copy in a program. It
+// reads PNG, BMP and TGA; libjpeg reads JPEG (platform/picture/JpegDecoder.h).
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
@@ -23,6 +23,7 @@
 #endif
 
 #include <climits>
+#include <vector>
 
 static_assert(PictureDecoder::kMaxSide == STBI_MAX_DIMENSIONS);
 
@@ -30,18 +31,25 @@ bool PictureDecoder::Decode(const void* data, std::size_t size, int maxSide, Dec
 {
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX))
         return false;
-    if (!platform::JpegHuffmanTablesFit(data, size))
-        return false;
-    const auto* bytes = static_cast<const stbi_uc*>(data);
     int w = 0, h = 0, channels = 0;
-    // Refuse oversized pictures before anything is decoded.
     const int limit = maxSide < kMaxSide ? maxSide : kMaxSide;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > limit || h > limit)
-        return false;
-    stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!rgba)
-        return false;
+    stbi_uc* rgba = nullptr;
+    std::vector<std::uint8_t> jpeg;
+    if (platform::IsJpeg(data, size)) {
+        if (!platform::DecodeJpeg(data, size, {limit, std::int64_t(limit) * limit}, w, h, jpeg))
+            return false;
+        rgba = jpeg.data();
+        channels = 3;
+    } else {
+        const auto* bytes = static_cast<const stbi_uc*>(data);
+        // Refuse oversized pictures before anything is decoded.
+        if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
+            w > limit || h > limit)
+            return false;
+        rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
+        if (!rgba)
+            return false;
+    }
     out.width = w;
     out.height = h;
     out.hasAlpha = channels == 2 || channels == 4;
@@ -52,6 +60,7 @@ bool PictureDecoder::Decode(const void* data, std::size_t size, int maxSide, Dec
         out.bgra[i + 2] = rgba[i + 0];
         out.bgra[i + 3] = rgba[i + 3];
     }
-    stbi_image_free(rgba);
+    if (rgba != jpeg.data())
+        stbi_image_free(rgba);
     return true;
 }
