@@ -13,6 +13,7 @@
 #endif
 
 #include <vector>
+#include <zlib.h>
 
 namespace fixtures {
 
@@ -55,6 +56,20 @@ std::string WithOversizedHuffmanTable(std::string jpeg)
     for (std::size_t i = 0; i < 16; ++i)
         jpeg[table + 5 + i] = 32;
     return jpeg;
+}
+
+std::string WithPngChunkBeforeData(std::string png, const std::string& type, const std::string& data)
+{
+    const std::size_t idat = png.find("IDAT");
+    if (idat == std::string::npos || idat < 4)
+        return {};
+    const auto u32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const std::string body = type + data;
+    const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    png.insert(idat - 4, u32(std::uint32_t(data.size())) + body + u32(crc));
+    return png;
 }
 
 } // namespace fixtures

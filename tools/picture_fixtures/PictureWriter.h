@@ -19,4 +19,8 @@ std::string WritePicture(PictureFormat format, int width, int height,
 // holds no Huffman table.
 std::string WithOversizedHuffmanTable(std::string jpeg);
 
+// The PNG with one more chunk, CRC and all, put right before its first IDAT chunk ("IDAT" itself with
+// empty data is an empty first data chunk, which is allowed). Empty when png holds no IDAT chunk.
+std::string WithPngChunkBeforeData(std::string png, const std::string& type, const std::string& data);
+
 } // namespace fixtures
