@@ -10,7 +10,7 @@
 #  wf_program(NAME <target> SOURCES ... DEPS ...)
 #     An executable (the programs and the tools' command-line front ends), built when WF_BUILD_PROGRAMS is on.
 #  wf_bench(NAME <target> SOURCES ... DEPS ...)
-#  wf_fuzz(NAME <target> SOURCES ... DEPS ...)
+#  wf_fuzz(NAME <target> SOURCES ... DEPS ... [MAX_LEN <bytes>])  (MAX_LEN: inputs larger than libFuzzer's default)
 
 # Warnings that matter, on our own code only.
 function(wf_warnings target)
@@ -26,7 +26,9 @@ function(wf_sanitize target)
     target_link_options(${target} PRIVATE -fsanitize=${WF_SANITIZE})
   endif()
   if(WF_BUILD_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    # No recovery: a sanitizer report ends the run, so libFuzzer keeps the input as a reproducer.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                           -fno-sanitize-recover=all)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
@@ -86,12 +88,19 @@ function(wf_bench)
 endfunction()
 
 function(wf_fuzz)
-  cmake_parse_arguments(F "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;MAX_LEN" "SOURCES;DEPS" ${ARGN})
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE wf_includes ${F_DEPS})
-  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=all)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   set_property(GLOBAL APPEND PROPERTY WF_FUZZ_TARGETS ${F_NAME})
+  # fuzz-targets.txt: one target a line, with the libFuzzer options the test command passes to it.
+  set(_line ${F_NAME})
+  if(F_MAX_LEN)
+    string(APPEND _line " -max_len=${F_MAX_LEN}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY WF_FUZZ_LINES "${_line}")
 endfunction()
 
 # One include root for the whole project: "R4Base/files/File.h", "platform/base/Paths.h",

@@ -12,7 +12,8 @@
 #   WF_SKIP_ASAN=1    skip the sanitizer build
 #   WF_SKIP_TSAN=1    skip the ThreadSanitizer run of the threaded suites
 #   WF_SKIP_FUZZ=1    skip the fuzzers
-#   WF_FUZZ_SECONDS   seconds per fuzz target (default 20)
+#   WF_FUZZ_SECONDS   seconds per fuzz target (default 20); scripts/fuzz.sh runs one target longer
+#   WF_FUZZ_JOBS      fuzz targets run at once (default: the number of cores)
 #   WF_TEST_SELF_CHECK=1      run the stage and summary logic over small fake stages in a temporary
 #                             folder instead of the real builds: some pass, some fail (seconds)
 #   WF_TEST_SELF_CHECK=clean  the same with only the fakes that pass
@@ -60,32 +61,40 @@ run_ctest() {
   return $rc
 }
 
-# Runs every fuzz target listed in <build>/fuzz-targets.txt for WF_FUZZ_SECONDS, in parallel, and
-# records each as one test.
+# Runs every fuzz target listed in <build>/fuzz-targets.txt for WF_FUZZ_SECONDS each (scripts/fuzz.sh),
+# WF_FUZZ_JOBS (default: the cores) at a time, after writing the seeds anew, and records each as one test.
+# A target that fails shows its sanitizer report, its reproducer and the command that replays it.
 run_fuzz_targets() {
-  local build=$1 seconds=${WF_FUZZ_SECONDS:-20}
-  local targets pids=() names=()
-  mapfile -t targets < <(grep -v '^$' "$build/fuzz-targets.txt" || true)
+  local build=$1 seconds=${WF_FUZZ_SECONDS:-20} jobs=${WF_FUZZ_JOBS:-$JOBS}
+  if [ -x "$build/wf-fuzz-seeds" ]; then
+    rm -rf "$build/seeds"
+    "$build/wf-fuzz-seeds" "$build/seeds" || { echo "fuzz seeds: FAILED"; record_fail "fuzz seeds"; }
+  fi
+  local targets=() t
+  mapfile -t targets < <(awk 'NF { print $1 }' "$build/fuzz-targets.txt" || true)
   for t in "${targets[@]}"; do
-    local exe
-    exe=$(find "$build/fuzz" -type f -name "$t" -perm -u+x | head -n1)
-    if [ -z "$exe" ]; then
-      echo "fuzz $t: FAILED (no program)"; record_fail "fuzz $t"; continue
-    fi
-    local corpus="$build/corpus/$t"; mkdir -p "$corpus"
-    local seeds="$ROOT/fuzz/seeds/$t"
-    local args=("$corpus"); [ -d "$seeds" ] && args+=("$seeds")
-    "$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${args[@]}" >"$build/$t.log" 2>&1 &
-    pids+=($!); names+=("$t")
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    rm -rf "$build/$t.rc" "$build/artifacts/$t"
+    ( rc=0; bash "$ROOT/scripts/fuzz.sh" "$t" "$seconds" "$build" 2>"$build/$t.err" || rc=$?; echo $rc >"$build/$t.rc" ) &
   done
-  for i in "${!pids[@]}"; do
-    local name=${names[$i]}
-    if wait "${pids[$i]}"; then
-      echo "fuzz $name: ok ($(grep -o 'Done [0-9]* runs' "$build/$name.log" | tail -n1))"
+  wait
+  for t in "${targets[@]}"; do
+    if [ "$(cat "$build/$t.rc" 2>/dev/null)" = 0 ]; then
+      echo "fuzz $t: ok ($(grep -o 'Done [0-9]* runs' "$build/$t.log" | tail -n1))"
       record_pass
-    else
-      echo "fuzz $name: FAILED"; tail -n 60 "$build/$name.log"; record_fail "fuzz $name"
+      continue
     fi
+    echo "fuzz $t: FAILED"
+    cat "$build/$t.err" 2>/dev/null
+    grep -E 'runtime error|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|SUMMARY' "$build/$t.log" 2>/dev/null | head -n 6
+    tail -n 40 "$build/$t.log" 2>/dev/null
+    local repro
+    repro=$(ls -t "$build/artifacts/$t"/* 2>/dev/null | head -n1 || true)
+    if [ -n "$repro" ]; then
+      echo "reproducer: $repro"
+      echo "replay: $(find "$build/fuzz" -type f -name "$t" -perm -u+x | head -n1) $repro"
+    fi
+    record_fail "fuzz $t"
   done
 }
 
