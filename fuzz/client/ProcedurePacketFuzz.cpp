@@ -1,9 +1,13 @@
 // Feeds server packets to the procedures before play (log-in, nation selection, character selection and
-// creation) and their shared base. The first byte picks the procedure, the rest is the packet. There is
-// no game socket, so nothing is sent and a server change connects nowhere; the log-in procedure is not
-// given the account answers and compressed packets, whose "account in use" result connects to the
-// address it names.
+// creation) and their shared base, every opcode included (account answers, compressed packets). The first
+// byte picks the procedure, the rest is the packet. The procedures run on the demo data, so their windows
+// are loaded from the demo layouts and the answers reach them. There is no game socket, so nothing is
+// sent; the program has no network (support/NoNetwork.cpp), so the "account in use" answer's connection
+// and a server change connect nowhere.
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/log/CLogWriter.h"
+#include "R4Base/tables/GameTables.h"
+#include "R4Base/ui/UIFont.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcCharacterCreate.h"
@@ -14,15 +18,29 @@
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBoxManager.h"
 #include "platform/device/RecordingDevice.h"
+#include "tests/support/FixedFont.h"
+#include "tests/support/TempDir.h"
+#include "tools/demo/DemoData.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
 struct World {
     World()
     {
+        // Settings the procedures store go below the scratch folder, never into the user's.
+        setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
+        std::string error;
+        if (!demo::WriteDemoData(dir.Path(), {}, &error))
+            std::abort();
+        SetGameTables(&tables);
+        LoadGameTables(tables, 0x0409);
+        SetUIFontFactory([](const std::string& f, int h, std::uint32_t fl) { return std::make_unique<FixedFont>(f, h, fl); });
+        device.SetViewport({0, 0, 1024, 768, 0.0f, 1.0f});
         EngineDevice = &device;
         UIManager = &ui;
         MessageBoxManager = &boxes;
@@ -33,10 +51,12 @@ struct World {
         ProcCharacterCreate = &create;
         ProcMain = &play;
         CGameProcedure::WaitWhilePumping = [](int) {};
-        for (CGameProcedure* p : {static_cast<CGameProcedure*>(&nation), static_cast<CGameProcedure*>(&select),
-                                  static_cast<CGameProcedure*>(&create)})
+        for (CGameProcedure* p : {static_cast<CGameProcedure*>(&login), static_cast<CGameProcedure*>(&nation),
+                                  static_cast<CGameProcedure*>(&select), static_cast<CGameProcedure*>(&create)})
             p->Init();
     }
+    TempDir dir{true};
+    GameTables tables;
     wf::gfx::RecordingDevice device{1024, 768};
     CUIManager ui;
     CUIMessageBoxManager boxes;
@@ -50,6 +70,12 @@ struct World {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    CLogWriter::SetCaptureSink([](std::string_view) {});
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static World world;
@@ -57,8 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CGameProcedure* targets[] = {&world.login, &world.nation, &world.select, &world.create, &world.play};
     CGameProcedure* target = targets[data[0] % 5];
-    if (target == &world.login && size > 1 && (data[1] == 0xF3 || data[1] == 0xF4 || data[1] == 0x42))
-        return 0;
     Packet packet(data + 1, size - 1);
     ActiveProcedure = target;
     target->ProcessPacket(packet);

@@ -1,10 +1,17 @@
 // The launcher's receive path: bytes from the login server in chunks of varying size, cut into
 // frames, and each payload read as the message its opcode names.
+#include "fuzz/launcher/QuietLauncherLog.h"
 #include "launcher/net/CAPISocket.h"
 #include "launcher/net/LauncherProtocol.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QuietLauncherLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,5 +1,6 @@
 // A patch list as the login server sends it, and what the launcher derives from its names: the
 // version, whether the name is taken, its URLs, and (as archive entry names) their components.
+#include "fuzz/launcher/QuietLauncherLog.h"
 #include "launcher/net/LauncherProtocol.h"
 #include "launcher/patch/PatchArchive.h"
 #include "launcher/patch/PatchNames.h"
@@ -7,6 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    QuietLauncherLog();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -18,6 +18,10 @@ void SetLauncherLogFile(const std::filesystem::path& path);
 // Tests read the lines: the sink gets each line as written. Null removes it.
 void SetLauncherLogSink(std::function<void(std::string_view)> sink);
 
+// Whether lines also go to standard error (the default). Fuzz targets turn it off: a hostile input
+// can make every call log.
+void SetLauncherLogToStandardError(bool on);
+
 template <typename... Args>
 void LauncherLog(fmt::format_string<Args...> format, Args&&... args)
 {
