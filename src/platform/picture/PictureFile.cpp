@@ -20,7 +20,6 @@ void* CopyBytes(void* to, const void* from, std::size_t n) { return n ? std::mem
 #define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 8192
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -34,8 +33,6 @@ void* CopyBytes(void* to, const void* from, std::size_t n) { return n ? std::mem
 #endif
 
 namespace platform {
-
-static_assert(kMaxPictureSide == STBI_MAX_DIMENSIONS);
 
 namespace {
 
@@ -75,9 +72,12 @@ bool WithinLimits(int w, int h, const PictureLimits& limits)
 
 } // namespace
 
-PictureResult DecodePicture(const void* data, std::size_t size, unsigned formats, const PictureLimits& limits,
+PictureResult DecodePicture(const void* data, std::size_t size, unsigned formats, const PictureLimits& asked,
                             RgbaPicture& out)
 {
+    // stb_image's header reading and its loading read the same header fields, so the size checked below
+    // is the size that is decoded; its own limit stays at its default, so a refused picture's size is known.
+    const PictureLimits limits{asked.maxSide < kMaxPictureSide ? asked.maxSide : kMaxPictureSide, asked.maxPixels};
     out = {};
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX))
         return PictureResult::NotAPicture;

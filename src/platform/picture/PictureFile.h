@@ -9,7 +9,7 @@
 
 namespace platform {
 
-// No picture of either program is larger: the decoder itself stops there, whatever a header says.
+// No picture of either program is larger, whatever limits a caller gives.
 constexpr int kMaxPictureSide = 8192;
 
 enum PictureFormats : unsigned { kPicturePng = 1, kPictureJpeg = 2, kPictureBmp = 4, kPictureTga = 8 };

@@ -25,6 +25,7 @@ TEST(PictureFile, FormatsLimitsAndTheHeaderSizeOfRefusedPictures)
     const std::string png = fixtures::WritePicture(PictureFormat::Png, 30, 20, Pixel);
     const std::string tga = fixtures::WritePicture(PictureFormat::Tga, 30, 20, Pixel);
     const std::string jpeg = fixtures::WritePicture(PictureFormat::Jpeg, 30, 20, Pixel);
+    const std::string wide = fixtures::WritePicture(PictureFormat::Png, kMaxPictureSide + 1, 1, Pixel);
     const struct {
         const char* name;
         const std::string& file;
@@ -40,11 +41,12 @@ TEST(PictureFile, FormatsLimitsAndTheHeaderSizeOfRefusedPictures)
         {"png pixels", png, kAll, {100, 599}, PictureResult::TooLarge},
         {"jpeg side", jpeg, kAll, {19, 10000}, PictureResult::TooLarge},
         {"jpeg at the limits", jpeg, kAll, {30, 600}, PictureResult::Ok},
+        {"above the largest side, whatever the caller allows", wide, kAll, {1 << 20, 1 << 30}, PictureResult::TooLarge},
     };
     for (const auto& c : cases) {
         RgbaPicture out;
         EXPECT_EQ(Decode(c.file, c.formats, c.limits, out), c.result) << c.name;
-        if (c.result != PictureResult::NotAPicture) {
+        if (c.result != PictureResult::NotAPicture && &c.file != &wide) {
             EXPECT_EQ(out.width, 30) << c.name;
             EXPECT_EQ(out.height, 20) << c.name;
         }
