@@ -1,7 +1,9 @@
 // Feeds server packets to the procedures before play (log-in, nation selection, character selection and
 // creation) and their shared base, every opcode included (account answers, compressed packets). The first
 // byte picks the procedure, the rest is the packet. The procedures run on the demo data, so their windows
-// are loaded from the demo layouts and the answers reach them. There is no game socket, so nothing is
+// are loaded from the demo layouts and the answers reach them. The demo folder is the working directory
+// while the world is made and while a packet is handled, as the game's folder is the game's, and only
+// then: libFuzzer's own paths stay as they were given. There is no game socket, so nothing is
 // sent; the program has no network (support/NoNetwork.cpp), so the "account in use" answer's connection
 // and a server change connect nowhere.
 #include "R4Base/engine/EngineGlobals.h"
@@ -25,13 +27,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
 
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
 struct World {
     World()
     {
+        InFolder in(dir.Path());
         // Settings the procedures store go below the scratch folder, never into the user's.
         setenv("XDG_CONFIG_HOME", (dir.Path() / "config").c_str(), 1);
         std::string error;
@@ -55,7 +71,7 @@ struct World {
                                   static_cast<CGameProcedure*>(&select), static_cast<CGameProcedure*>(&create)})
             p->Init();
     }
-    TempDir dir{true};
+    TempDir dir;
     GameTables tables;
     wf::gfx::RecordingDevice device{1024, 768};
     CUIManager ui;
@@ -83,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     CGameProcedure* targets[] = {&world.login, &world.nation, &world.select, &world.create, &world.play};
     CGameProcedure* target = targets[data[0] % 5];
+    InFolder in(world.dir.Path());
     Packet packet(data + 1, size - 1);
     ActiveProcedure = target;
     target->ProcessPacket(packet);
