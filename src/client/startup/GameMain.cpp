@@ -12,6 +12,7 @@
 #include "R4Base/ui/EngineUIResources.h"
 #include "client/app/ClientOptions.h"
 #include "client/cursor/CGameCursor.h"
+#include "client/fx/GameEffectHost.h"
 #include "client/input/CGameInput.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
@@ -157,6 +158,8 @@ int StartUp(Shell& shell)
     Options.SoundDistanceF = float(Options.SoundDistance);
 
     FXManager = new CR4FXMgr();
+    static GameEffectHost effectHost(&GameSocket);
+    SetEffectHost(&effectHost);
 
     const __TABLE_UI_RESRC* row = Tables().UIs.Find(2);
     if (!row) {

@@ -1,0 +1,43 @@
+#include "client/fx/GameEffectHost.h"
+
+#include "R4Base/world/CR4WorldBase.h"
+#include "client/app/ClientOptions.h"
+#include "client/net/CAPISocket.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/world/CR4WorldManager.h"
+
+#include <cfloat>
+
+namespace {
+CR4WorldBase* CurrentWorld() { return WorldManager ? WorldManager->World() : nullptr; }
+} // namespace
+
+int GameEffectHost::OwnId() const { return OwnPlayer ? OwnPlayer->m_iID : -1; }
+
+void GameEffectHost::SendToServer(const std::uint8_t* data, int length)
+{
+    if (CAPISocket* socket = m_socket ? *m_socket : nullptr)
+        socket->Send(data, length);
+}
+
+float GameEffectHost::GroundHeight(float x, float z)
+{
+    CR4WorldBase* world = CurrentWorld();
+    return world ? world->GetHeight(x, z) : -FLT_MAX;
+}
+
+bool GameEffectHost::GroundHit(const __Vector3& position, const __Vector3& direction, float speed, __Vector3& hit)
+{
+    CR4WorldBase* world = CurrentWorld();
+    __Vector3 dir = direction; // the world may normalise it
+    return world && world->CheckGroundHit(position, dir, speed, hit);
+}
+
+bool GameEffectHost::ShapeHitAlongMove(const __Vector3& start, const __Vector3& direction, float distance,
+                                       __Vector3& hit)
+{
+    CR4WorldBase* world = CurrentWorld();
+    return world && world->CheckShapeCollisionAlongMove(start, direction, distance, &hit, nullptr, nullptr);
+}
+
+float GameEffectHost::SoundDistance() const { return Options.SoundDistanceF; }
