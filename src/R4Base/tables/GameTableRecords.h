@@ -110,7 +110,7 @@ struct __TABLE_ITEM_BASIC {
     std::int32_t iCol9 = 0;
     std::uint8_t byCol10 = 0;
     std::uint8_t byCol11 = 0;
-    std::uint8_t byKind = 0;
+    std::uint8_t bySlot = 0;
     std::uint8_t byCol13 = 0;
     std::uint8_t byCol14 = 0;
     std::int16_t sCol15 = 0;
@@ -135,10 +135,6 @@ struct __TABLE_ITEM_BASIC {
     std::uint8_t byCol34 = 0;
     std::uint8_t byCol35 = 0;
     std::uint8_t byCol36 = 0;
-
-    // The item's maximum durability before its extension's bonus: the 16-bit column that follows the
-    // four tooltip values.
-    std::int16_t MaxDurability() const { return sCol19; }
 
     static constexpr std::size_t RecordSize = 144;
     static const TableLayout& Layout();

@@ -118,7 +118,7 @@ int CGameBase::BuildItemFileNames(const __TABLE_ITEM_BASIC* basic, const __TABLE
     if (!basic)
         return 255;
 
-    const auto slot = static_cast<std::int8_t>(basic->byKind);
+    const auto slot = static_cast<std::int8_t>(basic->bySlot);
     const char* extension = "";
     int result = 255;
     bool isPart = false;

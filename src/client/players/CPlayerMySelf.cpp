@@ -1,7 +1,7 @@
 #include "client/players/CPlayerMySelf.h"
 
 #include "R4Base/engine/EngineGlobals.h"
-#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/ui/UITypes.h"
 #include "client/players/RenderChrInRect.h"
 #include "platform/device/RenderDevice.h"
@@ -28,8 +28,8 @@ bool CPlayerMySelf::InitChr(const __TABLE_PLAYER_LOOKS* looks)
 {
     if (!CPlayerBase::InitChr(looks))
         return false;
-    m_ChrInv.SetJoint(looks->szCol2);
-    m_ChrInv.SetAnimControl(looks->szCol3);
+    m_ChrInv.SetJoint(TableCol::LooksJointFile(*looks));
+    m_ChrInv.SetAnimControl(TableCol::LooksAnimFile(*looks));
     // The preview stands 2.1 units tall whatever the race's height; a model without height keeps its scale.
     const float height = m_Chr.Max().y * m_Chr.Scale().y;
     if (height > 0.0f) {

@@ -13,7 +13,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/shape/CR4Shape.h"
-#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIString.h"
@@ -334,8 +334,17 @@ void CGameProcCharacterSelect::BuildCharacterModel(int place, const CharacterSlo
         model->SetPlug(1, files->plug1);
     }
     const __TABLE_PLAYER_LOOKS* looks = Tables().DefaultLooks.Find(info.race);
+    // An item that covers the part next to its own: upper-body armour hides the lower body, a head item
+    // takes the hair's place.
+    const auto covers = [](std::int32_t item) {
+        const __TABLE_ITEM_BASIC* basic = Tables().ItemBasic.Find(std::uint32_t(item / 1000 * 1000));
+        return basic && TableCol::ItemCovers(*basic) != 0;
+    };
     SetCharacterPart(i, looks, 0, info.items[0].number, info.items[0].durability);
-    SetCharacterPart(i, looks, 1, info.items[1].number, info.items[1].durability);
+    if (covers(info.items[0].number))
+        model->SetPart(1, std::string());
+    else
+        SetCharacterPart(i, looks, 1, info.items[1].number, info.items[1].durability);
     SetCharacterPart(i, looks, 3, info.items[4].number, info.items[4].durability);
     SetCharacterPart(i, looks, 4, info.items[5].number, info.items[5].durability);
     if (looks) {
@@ -343,8 +352,11 @@ void CGameProcCharacterSelect::BuildCharacterModel(int place, const CharacterSlo
         if (!face.empty() && model->PartFile(CPlayerBase::kFacePart) != face)
             model->SetPart(CPlayerBase::kFacePart, face);
     }
-    model->SetPart(CPlayerBase::kHairPart,
-                   looks ? CPlayerBase::IndexedPartFile(*looks, CPlayerBase::kHairPart, info.hair) : std::string());
+    if (covers(info.items[2].number))
+        SetCharacterPart(i, looks, CPlayerBase::kHairPart, info.items[2].number, info.items[2].durability);
+    else
+        model->SetPart(CPlayerBase::kHairPart,
+                       looks ? CPlayerBase::IndexedPartFile(*looks, CPlayerBase::kHairPart, info.hair) : std::string());
 
     const NationScene& scene = Scene();
     model->SetPosition(scene.modelPos[i]);
@@ -378,15 +390,15 @@ void CGameProcCharacterSelect::SetCharacterPart(int index, const __TABLE_PLAYER_
     if (file.empty()) {
         worn = part;
         if (part >= 0 && part < CPlayerBase::kParts)
-            model.SetPart(part, looks->szPartFiles[part]);
+            model.SetPart(part, TableCol::LooksPartFile(*looks, part));
     } else if (!(partIndex & 0x80)) {
         worn = partIndex;
         if (model.PartFile(worn) != file)
             model.SetPart(worn, file);
     }
-    if (worn < 0 || worn >= model.PartCount() || !basic || basic->MaxDurability() <= 0)
+    if (worn < 0 || worn >= model.PartCount() || !basic || TableCol::ItemMaxDurability(*basic) <= 0)
         return;
-    const int percent = int(std::int64_t(durability) * 100 / basic->MaxDurability());
+    const int percent = int(std::int64_t(durability) * 100 / TableCol::ItemMaxDurability(*basic));
     const char* wear = percent <= 30 ? "Misc\\Dust_Hard.dxt" : percent <= 70 ? "Misc\\Dust_Soft.dxt" : "";
     model.Part(worn)->SetTexture2(wear);
 }

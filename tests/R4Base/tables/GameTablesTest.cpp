@@ -89,7 +89,7 @@ TEST(GameTableRecords, RowsLandInTheNamedMembers)
     EXPECT_EQ(row->szCol3, "c3");
     EXPECT_EQ(row->iModelNumber, 6);
     EXPECT_EQ(row->iIconNumber, 7);
-    EXPECT_EQ(row->byKind, 12);
+    EXPECT_EQ(row->bySlot, 12);
     EXPECT_EQ(row->sCol22, 22);
     EXPECT_EQ(row->byCol36, 36);
 }

@@ -98,7 +98,7 @@ TEST(GameBase, ItemFileNames)
     };
     for (const auto& c : cases) {
         __TABLE_ITEM_BASIC basic;
-        basic.byKind = static_cast<std::uint8_t>(c.slot);
+        basic.bySlot = static_cast<std::uint8_t>(c.slot);
         basic.iModelNumber = 123456789;
         basic.iIconNumber = 100020304;
         std::string model, icon;
@@ -111,7 +111,7 @@ TEST(GameBase, ItemFileNames)
     }
 
     __TABLE_ITEM_BASIC basic;
-    basic.byKind = 3;
+    basic.bySlot = 3;
     basic.iModelNumber = 10000000;
     basic.iIconNumber = 5;
     __TABLE_ITEM_EXT ext;

@@ -4,6 +4,7 @@
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/resource/CR4Mng.h"
+#include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/texture/CR4Texture.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIEdit.h"
@@ -22,6 +23,7 @@
 #include "tools/demo/DemoData.h"
 #include "tools/fixtures/CameraWriter.h"
 #include "tools/fixtures/HumanoidWriter.h"
+#include "tools/fixtures/TableRecords.h"
 #include "tools/fixtures/TableWriter.h"
 #include "tools/fixtures/TextureWriter.h"
 
@@ -117,34 +119,30 @@ bool LoadRace2Looks(ProcedureWorld& world)
            world.tables.DefaultLooks.LoadFromFile("Data\\UPC_DefaultLooks.tbl");
 }
 
-// Basic item rows with the columns the model reads: slot code, model number and maximum durability.
+// Basic item rows with the columns the model reads: slot code, model number, maximum durability and
+// whether the item covers the part next to its own.
 struct ItemRow {
-    std::int64_t number;
-    std::int64_t slotCode;
-    std::int64_t modelNumber;
-    std::int64_t maxDurability;
+    std::uint32_t number;
+    std::uint8_t slotCode;
+    std::int32_t modelNumber;
+    std::int16_t maxDurability;
+    std::uint8_t covers = 0;
 };
 
 bool LoadItems(ProcedureWorld& world, std::initializer_list<ItemRow> rows)
 {
-    std::vector<std::int32_t> codes;
-    for (const TableColumn& c : __TABLE_ITEM_BASIC::Layout().columns)
-        codes.push_back(c.code);
-    fixtures::TableWriter w(codes);
+    std::vector<__TABLE_ITEM_BASIC> records;
     for (const ItemRow& item : rows) {
-        std::vector<fixtures::TableCell> cells;
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            if (codes[i] == TBL_TEXT)
-                cells.emplace_back(std::string());
-            else
-                cells.emplace_back(std::int64_t(i == 0 ? item.number : i == 1 ? 30 : i == 6 ? item.modelNumber
-                                                                     : i == 12 ? item.slotCode
-                                                                     : i == 19 ? item.maxDurability : 0));
-        }
-        w.Row(cells);
+        __TABLE_ITEM_BASIC r;
+        r.dwID = item.number;
+        r.byExtIndex = 30; // no extension table
+        r.iModelNumber = item.modelNumber;
+        TableCol::ItemSlot(r) = item.slotCode;
+        TableCol::ItemMaxDurability(r) = item.maxDurability;
+        TableCol::ItemCovers(r) = item.covers;
+        records.push_back(r);
     }
-    const std::string stored = w.Stored();
-    return world.tables.ItemBasic.LoadFromStoredBytes(stored.data(), stored.size(), "items");
+    return fixtures::LoadRows(world.tables.ItemBasic, records);
 }
 
 } // namespace
@@ -266,6 +264,41 @@ TEST_F(CharacterFixture, ItemsLandOnThePartTheyNameAndWearFollowsTheirDurability
     select.Release();
     ActiveProcedure = nullptr;
     EXPECT_EQ(CR4Mng<CR4Texture>::Instance().Find("misc\\dust_hard.dxt"), nullptr);
+}
+
+TEST_F(CharacterFixture, CoveringItemsHideTheLowerBodyAndTakeTheHairsPlace)
+{
+    ASSERT_TRUE(LoadRace2Looks(world));
+    ASSERT_TRUE(LoadItems(world, {{10000, 5, 100000, 100, 1},   // a robe: upper body, covers the legs
+                                  {11000, 5, 110000, 100},      // a shirt
+                                  {20000, 6, 200000, 100},      // trousers
+                                  {30000, 7, 300000, 100, 1},   // a hood: takes the hair's place
+                                  {31000, 7, 310000, 100}}));   // a circlet: the hair stays
+    for (const char* part : {"Item\\0_0102_00_0.r4cpart", "Item\\0_0112_00_0.r4cpart", "Item\\0_0202_00_0.r4cpart",
+                             "Item\\0_0302_00_0.r4cpart", "Item\\0_0312_00_0.r4cpart"})
+        PutPart(world, part);
+    world.server.Edit([](testserver::Script& s) {
+        s.characters[0] = {"Alpha", 2, 104, 10, 0, 1};
+        s.characters[0].items[1] = 10000; // P0, the upper body
+        s.characters[0].items[5] = 20000; // P1, the lower body
+        s.characters[0].items[0] = 30000; // P2, the head
+        s.characters[2] = {"Gamma", 2, 104, 10, 0, 1};
+        s.characters[2].items[1] = 11000;
+        s.characters[2].items[5] = 20000;
+        s.characters[2].items[0] = 31000;
+    });
+    Enter(select);
+    ASSERT_TRUE(Run([&] { return world.ui.IsEnabled(); }));
+    ASSERT_NE(select.Model(0), nullptr);
+    ASSERT_NE(select.Model(2), nullptr);
+    const CR4Chr& robed = *select.Model(0);
+    EXPECT_EQ(robed.PartFile(0), "item\\0_0102_00_0.r4cpart");
+    EXPECT_EQ(robed.PartFile(1), "");
+    EXPECT_EQ(robed.PartFile(5), "item\\0_0302_00_0.r4cpart");
+    const CR4Chr& plain = *select.Model(2);
+    EXPECT_EQ(plain.PartFile(0), "item\\0_0112_00_0.r4cpart");
+    EXPECT_EQ(plain.PartFile(1), "item\\0_0202_00_0.r4cpart");
+    EXPECT_EQ(plain.PartFile(5), "item\\ka_hair01.r4cpart");
 }
 
 TEST_F(CharacterFixture, CharacterListBuildsModelsForNamedPlaces)
