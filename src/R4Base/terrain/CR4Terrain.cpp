@@ -66,7 +66,7 @@ void ReadBlock(File& file, void* dst, std::int64_t bytes)
 
 } // namespace
 
-CR4Terrain::CR4Terrain()
+CR4Terrain::CR4Terrain() : m_pRiver(std::make_unique<CR4River>()), m_pPond(std::make_unique<CR4Pond>())
 {
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b)
@@ -84,8 +84,9 @@ CR4Terrain::~CR4Terrain() { Release(); }
 
 void CR4Terrain::Release()
 {
-    m_pRiver.reset();
-    m_pPond.reset();
+    // The water objects stay (emptied), so that a terrain whose load failed still ticks and draws.
+    m_pRiver->Release();
+    m_pPond->Release();
     m_TileTextures.clear();
     m_ColorMaps.clear();
     m_iColorMapCount = 0;
@@ -132,8 +133,8 @@ void CR4Terrain::PrepareVersion()
     m_TileTextures.clear();
     m_ColorMaps.clear();
     m_iColorMapCount = 0;
-    m_pRiver = std::make_unique<CR4River>();
-    m_pPond = std::make_unique<CR4Pond>();
+    m_pRiver->Release();
+    m_pPond->Release();
 }
 
 bool CR4Terrain::LoadWithVersions(File& file)
@@ -227,6 +228,7 @@ bool CR4Terrain::Load(File& file)
     m_pRiver->Load(file);
     m_pPond->Load(file, m_iHeaderVersion);
     TheWorldHost().LoadingProgress("", 100);
+    ++m_dwLoads;
     return true;
 }
 

@@ -123,6 +123,8 @@ public:
     // 2 bottom-left (x, z), 3 bottom-right). Codes 8 to 31 take the low three bits.
     float OrientU(std::uint32_t o, int corner) const { return m_OrientU[o & 7][corner]; }
     float OrientV(std::uint32_t o, int corner) const { return m_OrientV[o & 7][corner]; }
+    // Successful loads so far: a new count means a new height map.
+    std::uint32_t LoadCount() const { return m_dwLoads; }
     // Frames whose grid update rebuilt the patches (for the benchmark and the diagnostics).
     std::uint32_t RebuildCount() const { return m_dwRebuilds; }
 
@@ -181,6 +183,7 @@ private:
     float m_OrientU[8][4]{};
     float m_OrientV[8][4]{};
     std::uint32_t m_dwRebuilds = 0;
+    std::uint32_t m_dwLoads = 0;
 
     std::string m_szLightMapFile;
     std::array<LightMapBlock, 9> m_LightMaps; // block (a, b) at a * 3 + b
