@@ -13,7 +13,7 @@ RenderDevice::~RenderDevice() = default;
 
 void RenderDevice::SetRenderState(RenderState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);
-    if (i < kRenderStateCount) {
+    if (i < kRenderStateCount && state_.renderStates[i] != value) {
         state_.renderStates[i] = value;
         changes_ |= StateChange::RenderStates;
     }
@@ -21,7 +21,7 @@ void RenderDevice::SetRenderState(RenderState s, uint32_t value) {
 
 void RenderDevice::SetTextureStageState(uint32_t stage, TextureStageState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);
-    if (stage < kMaxTextureStages && i < kTextureStageStateCount) {
+    if (stage < kMaxTextureStages && i < kTextureStageStateCount && state_.stages[stage].states[i] != value) {
         state_.stages[stage].states[i] = value;
         changes_ |= StateChange::StageStates;
     }
@@ -34,7 +34,7 @@ uint32_t RenderDevice::GetTextureStageState(uint32_t stage, TextureStageState s)
 
 void RenderDevice::SetSamplerState(uint32_t sampler, SamplerState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);
-    if (sampler < kMaxTextureStages && i < kSamplerStateCount) {
+    if (sampler < kMaxTextureStages && i < kSamplerStateCount && state_.stages[sampler].samplers[i] != value) {
         state_.stages[sampler].samplers[i] = value;
         changes_ |= StateChange::Samplers;
     }
@@ -47,7 +47,7 @@ uint32_t RenderDevice::GetSamplerState(uint32_t sampler, SamplerState s) const {
 
 void RenderDevice::SetTransform(TransformType t, const Matrix4& m) {
     const auto i = static_cast<uint32_t>(t);
-    if (i >= kTransformCount)
+    if (i >= kTransformCount || state_.transforms[i] == m)
         return;
     state_.transforms[i] = m;
     changes_ |= t == TransformType::World        ? StateChange::World
@@ -57,12 +57,14 @@ void RenderDevice::SetTransform(TransformType t, const Matrix4& m) {
 }
 
 void RenderDevice::SetViewport(const Viewport& vp) {
+    if (state_.viewport == vp)
+        return;
     state_.viewport = vp;
     changes_ |= StateChange::Viewport;
 }
 
 void RenderDevice::SetLight(uint32_t index, const Light& light) {
-    if (index < kMaxLights) {
+    if (index < kMaxLights && !(state_.lights[index] == light)) {
         state_.lights[index] = light;
         changes_ |= StateChange::Lights;
     }
@@ -73,7 +75,7 @@ Light RenderDevice::GetLight(uint32_t index) const {
 }
 
 void RenderDevice::LightEnable(uint32_t index, bool on) {
-    if (index < kMaxLights) {
+    if (index < kMaxLights && state_.lightEnabled[index] != on) {
         state_.lightEnabled[index] = on;
         changes_ |= StateChange::Lights;
     }
@@ -84,7 +86,7 @@ bool RenderDevice::GetLightEnable(uint32_t index) const {
 }
 
 void RenderDevice::SetTexture(uint32_t stage, ITexture* texture) {
-    if (stage < kMaxTextureStages) {
+    if (stage < kMaxTextureStages && state_.stages[stage].texture != texture) {
         state_.stages[stage].texture = texture;
         changes_ |= StateChange::Textures;
     }
@@ -95,6 +97,8 @@ ITexture* RenderDevice::GetTexture(uint32_t stage) const {
 }
 
 void RenderDevice::SetStreamSource(IBuffer* vertexBuffer, uint32_t offsetBytes, uint32_t stride) {
+    if (state_.stream == vertexBuffer && state_.streamOffset == offsetBytes && state_.streamStride == stride)
+        return;
     state_.stream = vertexBuffer;
     state_.streamOffset = offsetBytes;
     state_.streamStride = stride;
@@ -102,6 +106,8 @@ void RenderDevice::SetStreamSource(IBuffer* vertexBuffer, uint32_t offsetBytes, 
 }
 
 void RenderDevice::SetIndices(IBuffer* indexBuffer) {
+    if (state_.indices == indexBuffer)
+        return;
     state_.indices = indexBuffer;
     changes_ |= StateChange::Stream;
 }
@@ -264,7 +270,7 @@ DeviceResult RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primCoun
     b.vertices = static_cast<const uint8_t*>(vertices);
     b.vertexCount = VertexCountFor(type, primCount);
     b.stride = stride;
-    SubmitDraw(b);
+    Submit(b);
     return DeviceResult::Ok;
 }
 
@@ -292,7 +298,7 @@ DeviceResult RenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t m
     b.indices = indices;
     b.indexCount = count;
     b.minIndex = minIndex;
-    SubmitDraw(b);
+    Submit(b);
     return DeviceResult::Ok;
 }
 
@@ -321,7 +327,7 @@ DeviceResult RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVerte
     b.vertexBuffer = static_cast<const MemoryBuffer*>(vb);
     b.streamOffset = state_.streamOffset;
     b.baseVertex = int32_t(startVertex);
-    SubmitDraw(b);
+    Submit(b);
     return DeviceResult::Ok;
 }
 
@@ -365,7 +371,7 @@ DeviceResult RenderDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t base
     b.baseVertex = baseVertexIndex;
     b.startIndex = startIndex;
     b.minIndex = minIndex;
-    SubmitDraw(b);
+    Submit(b);
     return DeviceResult::Ok;
 }
 

@@ -11,7 +11,8 @@
 //   inside or outside a scene. A draw outside BeginScene/EndScene, a second BeginScene, or EndScene without
 //   BeginScene is refused with InvalidCall and draws nothing.
 // - State setters only store: nothing is sent to the hardware until a draw needs it, so setting a state to
-//   its current value costs nothing. Getters return what was set last.
+//   its current value costs nothing. Getters return what was set last. Consecutive draws with nothing set
+//   to a new value between them may reach the hardware as one command.
 // - State save: CaptureState() copies every settable state (render, stage, sampler states, transforms,
 //   lights and their enables, material, viewport, vertex format, bound textures and buffers). ApplyState()
 //   puts all of it back; bindings of textures or buffers destroyed since the capture become null.
@@ -122,11 +123,15 @@ public:
     void LightEnable(uint32_t index, bool on);
     bool GetLightEnable(uint32_t index) const;
     void SetMaterial(const Material& m) {
+        if (state_.material == m)
+            return;
         state_.material = m;
         changes_ |= StateChange::Material;
     }
     const Material& GetMaterial() const { return state_.material; }
     void SetFVF(uint32_t fvf) {
+        if (state_.fvf == fvf)
+            return;
         state_.fvf = fvf;
         changes_ |= StateChange::Fvf;
     }
@@ -176,6 +181,9 @@ public:
                                         uint32_t primCount, const uint16_t* indices, const void* vertices,
                                         uint32_t stride);
 
+    // Draws accepted so far (refused ones and those of primitive count 0 are not counted).
+    uint64_t DrawCount() const { return drawCount_; }
+
     // Called by resources when they are destroyed.
     void ForgetResource(const void* resource);
     // Called by resources whose contents changed outside a state call (a texture unlocked).
@@ -204,6 +212,10 @@ protected:
     DeviceState state_;
 
 private:
+    void Submit(const DrawBatch& batch) {
+        ++drawCount_;
+        SubmitDraw(batch);
+    }
     DeviceResult Refuse(const std::string& what);
     DeviceResult CheckDrawState(PrimitiveType type, uint32_t stride, FvfLayout& layout);
     bool CheckStageLocks();
@@ -215,6 +227,7 @@ private:
     uint32_t layoutFvf_ = 0; // the vertex format `layout_` decodes
     FvfLayout layout_;
     std::unordered_set<const void*> live_;
+    uint64_t drawCount_ = 0;
 };
 
 } // namespace wf::gfx

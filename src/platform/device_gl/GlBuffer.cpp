@@ -1,6 +1,7 @@
 #include "platform/device_gl/GlBuffer.h"
 
 #include "platform/device_gl/GlCheck.h"
+#include "platform/device_gl/GlDevice.h"
 #include "platform/device_gl/ShaderGenerator.h"
 
 namespace wf::gfx {
@@ -14,12 +15,15 @@ GlBuffer::GlBuffer(RenderDevice* owner, BufferKind kind, uint32_t bytes) : Memor
 }
 
 GlBuffer::~GlBuffer() {
+    static_cast<GlDevice*>(Owner())->FlushDraws(); // queued draws may read this buffer
     for (const Binding& b : bindings_)
         glDeleteVertexArrays(1, &b.vao);
     glDeleteBuffers(1, &name_);
 }
 
 void GlBuffer::OnUnlocked(uint32_t offset, uint32_t size) {
+    // Draws still queued read the contents they were made with.
+    static_cast<GlDevice*>(Owner())->FlushDraws();
     glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
     if (offset == 0 && size == Size()) {
         // A whole new content: new storage, so draws still reading the old one never wait.

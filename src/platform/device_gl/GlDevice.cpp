@@ -189,6 +189,7 @@ bool GlDevice::IsTextureFormatSupported(Format f) const {
 }
 
 std::unique_ptr<ITexture> GlDevice::MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) {
+    FlushDraws(); // making a texture binds it
     return std::make_unique<GlTexture>(this, width, height, levels, format);
 }
 
@@ -197,6 +198,7 @@ std::unique_ptr<MemoryBuffer> GlDevice::MakeBuffer(BufferKind kind, uint32_t byt
 }
 
 void GlDevice::OnResourceDestroyed(const void*) {
+    FlushDraws();
     // GL forgets the bindings of a deleted object, and may hand its name to the next one made.
     applied_->vertexArray = ~0u;
     applied_->textures.fill(~0u);
@@ -204,12 +206,14 @@ void GlDevice::OnResourceDestroyed(const void*) {
 }
 
 void GlDevice::OnBeginPrepare() {
+    FlushDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, prepareFbo_);
     glViewport(0, 0, 1, 1);
     applied_->viewport = Applied{}.viewport;
 }
 
 void GlDevice::OnEndPrepare() {
+    FlushDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     applied_->viewport = Applied{}.viewport;
     MarkChanged(StateChange::Viewport);
@@ -227,6 +231,7 @@ DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32
         return DeviceResult::InvalidCall;
     if (Preparing())
         return DeviceResult::Ok;
+    FlushDraws();
     // Clearing writes every channel, depth and stencil bit; the next draw puts the masks back as its states
     // say, even when no state changed in between.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -261,6 +266,7 @@ DeviceResult GlDevice::Present() {
         return DeviceResult::InvalidCall;
     if (Preparing())
         return DeviceResult::Ok;
+    FlushDraws();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int w = 0, h = 0;
@@ -274,6 +280,7 @@ DeviceResult GlDevice::Present() {
 }
 
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb) {
+    FlushDraws();
     argb.resize(size_t(width_) * height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -284,6 +291,7 @@ bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb) {
 }
 
 DeviceResult GlDevice::DoReset(const PresentParams& params) {
+    FlushDraws();
     const uint32_t w = params.width ? params.width : width_;
     const uint32_t h = params.height ? params.height : height_;
     SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);

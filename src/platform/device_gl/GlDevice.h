@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/device/RenderDevice.h"
+#include "platform/device_gl/GlDrawQueue.h"
 #include "platform/device_gl/GlHeaders.h"
 #include "platform/device_gl/GlStreamBuffer.h"
 #include "platform/device_gl/ShaderKey.h"
@@ -58,6 +59,10 @@ public:
     size_t ProgramCount() const { return programs_.size(); }
     // Draws that had to send their uniforms (the rest found them unchanged).
     size_t UniformUploads() const { return uniformUploads_; }
+    // Draw commands sent to GL: consecutive draws with nothing to send between them share one.
+    size_t Submissions() const { return submissions_; }
+    // Sends the draws still queued; called before anything else reaches GL.
+    void FlushDraws();
 
 protected:
     std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) override;
@@ -133,6 +138,8 @@ private:
     uint32_t staleGroups_ = ~0u; // groups whose values must be computed again before they are sent
     std::unique_ptr<Applied> applied_;
     size_t uniformUploads_ = 0;
+    size_t submissions_ = 0;
+    GlDrawQueue queue_;
 };
 
 } // namespace wf::gfx

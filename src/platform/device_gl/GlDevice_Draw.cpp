@@ -528,17 +528,37 @@ GLuint GlDevice::StreamVertexArray(const DrawBatch& b) {
     return l.vao;
 }
 
+void GlDevice::FlushDraws() {
+    if (queue_.Send()) {
+        ++submissions_;
+        WF_GL_CHECK("draw");
+    }
+}
+
 void GlDevice::Draw(const DrawBatch& b) {
-    const GLenum mode = GlPrimitive(b.type);
     const bool ownVertices = b.vertexBuffer && b.vertexBuffer->Owner() == this;
     const bool ownIndices = !b.indices || (b.indexBuffer && b.indexBuffer->Owner() == this);
-    if (ownVertices && ownIndices) {
+    const bool own = ownVertices && ownIndices;
+    GlDrawSource source;
+    source.mode = GlPrimitive(b.type);
+    source.indexed = b.indices != nullptr;
+    source.fvf = b.fvf;
+    source.stride = b.stride;
+    if (own) {
+        source.vertexBuffer = b.vertexBuffer;
+        source.indexBuffer = b.indices ? b.indexBuffer : nullptr;
+        source.offset = b.streamOffset;
+    }
+    // A draw of another source binds another vertex array: what is queued goes first.
+    if (!queue_.Joins(source))
+        FlushDraws();
+    if (own) {
         // Every buffer this device made is a GlBuffer: the data is on the GL side already.
         auto& binding =
             static_cast<const GlBuffer*>(b.vertexBuffer)->VertexArray(b.fvf, b.layout, b.stride, b.streamOffset);
         BindVertexArray(binding.vao);
         if (!b.indices) {
-            glDrawArrays(mode, b.baseVertex, GLsizei(b.vertexCount));
+            queue_.AddArrays(source, b.baseVertex, GLsizei(b.vertexCount));
             return;
         }
         const GLuint elements = static_cast<const GlBuffer*>(b.indexBuffer)->Name();
@@ -547,26 +567,29 @@ void GlDevice::Draw(const DrawBatch& b) {
             binding.elements = elements;
             binding.epoch = bufferEpoch_;
         }
-        glDrawElementsBaseVertex(mode, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
-                                 reinterpret_cast<const void*>(uintptr_t(b.startIndex) * 2), b.baseVertex);
+        queue_.AddElements(source, GLsizei(b.indexCount), uintptr_t(b.startIndex) * 2, b.baseVertex);
         return;
     }
-    // From memory: the data goes through the stream buffers.
+    // From memory: the data goes through the stream buffers. A stream that starts afresh takes new
+    // storage, which the queued draws must not read.
+    const uint32_t first = b.indices ? b.minIndex : 0; // indexed draws use vertices [minIndex, vertexCount)
+    const uint32_t bytes = (b.vertexCount - first) * b.stride;
+    if (!streamVertices_->Fits(bytes, b.stride) || (b.indices && !streamIndices_->Fits(b.indexCount * 2, 2)))
+        FlushDraws();
     BindVertexArray(StreamVertexArray(b));
+    const uint32_t at = streamVertices_->Write(b.vertices + size_t(first) * b.stride, bytes, b.stride);
     if (!b.indices) {
-        const uint32_t at = streamVertices_->Write(b.vertices, b.vertexCount * b.stride, b.stride);
-        glDrawArrays(mode, GLint(at / b.stride), GLsizei(b.vertexCount));
+        queue_.AddArrays(source, GLint(at / b.stride), GLsizei(b.vertexCount));
         return;
     }
-    const uint32_t used = b.vertexCount - b.minIndex; // the draw's vertices are [minIndex, vertexCount)
-    const uint32_t at = streamVertices_->Write(b.vertices + size_t(b.minIndex) * b.stride, used * b.stride, b.stride);
     const uint32_t indexAt = streamIndices_->Write(b.indices, b.indexCount * 2, 2);
-    glDrawElementsBaseVertex(mode, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(uintptr_t(indexAt)), GLint(at / b.stride) - GLint(b.minIndex));
+    queue_.AddElements(source, GLsizei(b.indexCount), uintptr_t(indexAt), GLint(at / b.stride) - GLint(b.minIndex));
 }
 
 void GlDevice::SubmitDraw(const DrawBatch& batch) {
     const uint32_t changes = TakeChanges();
+    if (changes)
+        FlushDraws(); // the queued draws go out with the states they were made with
     bool newProgram = false;
     if (!current_ || (changes & kKeySources)) {
         const ShaderKey key = ShaderKey::From(state_, batch.fvf);
@@ -589,7 +612,6 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
     if (newProgram || (changes & (StateChange::Textures | StateChange::Samplers)))
         BindTextures(currentKey_);
     Draw(batch);
-    WF_GL_CHECK("draw");
 }
 
 } // namespace wf::gfx

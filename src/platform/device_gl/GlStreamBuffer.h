@@ -20,6 +20,11 @@ public:
     // Copies `bytes` (at least 1) in at a multiple of `align` and returns that offset. Binds the buffer to
     // `target` (give one no vertex array holds, such as GL_COPY_WRITE_BUFFER).
     uint32_t Write(const void* data, uint32_t bytes, uint32_t align);
+    // True when such a write goes into the current storage (false: it starts new storage).
+    bool Fits(uint32_t bytes, uint32_t align) const
+    {
+        return (uint64_t(cursor_) + align - 1) / align * align + bytes <= capacity_;
+    }
 
 private:
     GLenum target_;

@@ -2,6 +2,7 @@
 
 #include "platform/device/RenderDevice.h"
 #include "platform/device_gl/GlCheck.h"
+#include "platform/device_gl/GlDevice.h"
 
 namespace wf::gfx {
 namespace {
@@ -34,6 +35,8 @@ GlTexture::GlTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint3
 }
 
 GlTexture::~GlTexture() {
+    if (owner_)
+        static_cast<GlDevice*>(owner_)->FlushDraws(); // queued draws may sample this texture
     if (name_)
         glDeleteTextures(1, &name_);
 }

@@ -1,0 +1,45 @@
+#include "platform/device_gl/GlDrawQueue.h"
+
+namespace wf::gfx {
+
+void GlDrawQueue::Start(const GlDrawSource& source) {
+    if (!Joins(source)) {
+        Send();
+        source_ = source;
+    }
+}
+
+void GlDrawQueue::AddArrays(const GlDrawSource& source, GLint first, GLsizei count) {
+    Start(source);
+    firsts_[count_] = first;
+    counts_[count_] = count;
+    ++count_;
+}
+
+void GlDrawQueue::AddElements(const GlDrawSource& source, GLsizei count, uintptr_t byteOffset, GLint baseVertex) {
+    Start(source);
+    counts_[count_] = count;
+    offsets_[count_] = reinterpret_cast<const void*>(byteOffset);
+    bases_[count_] = baseVertex;
+    ++count_;
+}
+
+bool GlDrawQueue::Send() {
+    if (count_ == 0)
+        return false;
+    const GLenum mode = source_.mode;
+    if (!source_.indexed) {
+        if (count_ == 1)
+            glDrawArrays(mode, firsts_[0], counts_[0]);
+        else
+            glMultiDrawArrays(mode, firsts_, counts_, GLsizei(count_));
+    } else if (count_ == 1) {
+        glDrawElementsBaseVertex(mode, counts_[0], GL_UNSIGNED_SHORT, offsets_[0], bases_[0]);
+    } else {
+        glMultiDrawElementsBaseVertex(mode, counts_, GL_UNSIGNED_SHORT, offsets_, GLsizei(count_), bases_);
+    }
+    count_ = 0;
+    return true;
+}
+
+} // namespace wf::gfx
