@@ -3,6 +3,7 @@
 #include "R4Base/tables/GameTableRecords.h"
 #include "platform/window/CursorImages.h"
 #include "tools/demo/DemoCharacters.h"
+#include "tools/demo/DemoOutdoorZone.h"
 #include "tools/fixtures/TableWriter.h"
 #include "tools/fixtures/TextureWriter.h"
 #include "tools/fixtures/UifWriter.h"
@@ -389,6 +390,8 @@ bool WriteDemoData(const fs::path& folder, const DemoOptions& options, std::stri
             return Fail(error, name);
 
     if (!WriteDemoCharacters(folder, error))
+        return false;
+    if (!WriteDemoOutdoorZone(folder, error))
         return false;
 
     std::ofstream option(folder / "Option.ini", std::ios::binary);
