@@ -75,7 +75,8 @@ void Caustics::Tick(float frameTime)
 CR4Texture* Caustics::Current() const { return m_Textures[static_cast<int>(m_fFrame) & 31]; }
 
 namespace {
-constexpr RenderState kRender[] = {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend};
+constexpr RenderState kRender[] = {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend,
+                                   RenderState::CullMode};
 constexpr TextureStageState kStage[] = {TextureStageState::ColorOp, TextureStageState::ColorArg1,
                                         TextureStageState::ColorArg2};
 } // namespace
@@ -101,6 +102,8 @@ DrawState::DrawState(CR4Texture* caustic)
     dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
     dev->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
     dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    // Water is seen from above and below; pond grids wind away from the sky.
+    dev->SetRenderState(RenderState::CullMode, Cull::None);
     dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
     dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
     dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);

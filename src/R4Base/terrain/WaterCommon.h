@@ -70,7 +70,7 @@ public:
               int triangles) const;
 
 private:
-    std::array<std::uint32_t, 11> m_Saved{};
+    std::array<std::uint32_t, 12> m_Saved{};
     wf::gfx::Matrix4 m_World{};
 };
 
