@@ -8,6 +8,7 @@
 //
 // The terrain's own costs: the grid rebuild when the camera crosses into another patch, and the height
 // and normal queries per call.
+#include "bench/support/AllocationCount.h"
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/device/DeviceGlobals.h"
@@ -32,37 +33,14 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 
 namespace fs = std::filesystem;
 using namespace wf::gfx;
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-// The replacement pair below is matched (malloc/free); GCC cannot see that across inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -104,9 +82,9 @@ public:
     // alpha primitives and the weather. The update is counted for heap allocations when asked.
     void Frame(bool countUpdate)
     {
-        g_counting = countUpdate;
+        bench::CountAllocations(countUpdate);
         world->Tick();
-        g_counting = false;
+        bench::CountAllocations(false);
         RenderDevice& dev = *EngineDevice;
         // The scene lights from the sky, as the game's light update sets them.
         const float sun = world->GetSunAngle();
@@ -224,7 +202,7 @@ void BM_WorldFrame(benchmark::State& state)
         scene.Fly(t++);
         scene.Frame(false);
     }
-    g_allocations = 0;
+    bench::ResetAllocations();
     const std::uint64_t draws = dev.DrawCount();
     const std::size_t submissions = dev.Submissions();
     for (auto _ : state) {
@@ -235,7 +213,7 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draws_per_frame"] = double(dev.DrawCount() - draws) / frames;
     state.counters["gl_draws_per_frame"] = double(dev.Submissions() - submissions) / frames;
-    state.counters["update_allocs_per_frame"] = double(g_allocations) / frames;
+    state.counters["update_allocs_per_frame"] = double(bench::Allocations()) / frames;
     state.counters["zone_load_ms"] = scene.LoadSeconds() * 1000.0;
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
@@ -251,13 +229,13 @@ void BM_WorldUpdateStill(benchmark::State& state)
     }
     scene.Fly(5000);
     scene.World()->Tick();
-    g_allocations = 0;
+    bench::ResetAllocations();
     for (auto _ : state) {
-        g_counting = true;
+        bench::CountAllocations(true);
         scene.World()->Tick();
-        g_counting = false;
+        bench::CountAllocations(false);
     }
-    state.counters["allocs_per_update"] = double(g_allocations) / double(state.iterations());
+    state.counters["allocs_per_update"] = double(bench::Allocations()) / double(state.iterations());
 }
 BENCHMARK(BM_WorldUpdateStill)->Unit(benchmark::kMicrosecond);
 
