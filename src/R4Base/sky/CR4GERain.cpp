@@ -1,6 +1,5 @@
 #include "R4Base/sky/CR4GERain.h"
 
-#include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/math/R4Math.h"
 #include "platform/device/RenderDevice.h"
@@ -15,8 +14,6 @@ constexpr std::uint32_t kHeadColor = 0x00BFBFBF;
 constexpr std::uint32_t kTailColor = 0x80BFBFBF;
 constexpr float kMaxParticles = 1 << 20;
 
-// trunc(v) kept in a range an int holds.
-float Whole(float v) { return std::trunc(std::fmax(std::fmin(v, 1.0e6f), -1.0e6f)); }
 } // namespace
 
 CR4GERain::CR4GERain() { Release(); }
@@ -62,8 +59,7 @@ void CR4GERain::Tick(float frame)
     auto* v = static_cast<__VertexRain*>(m_pVertexBuffer->Lock(0, 0));
     if (!v)
         return;
-    const float dt = FrameTime, eyeY = CurrentCameraData.vEye.y;
-    const float top = eyeY + m_fHeight / 2, bottom = eyeY - m_fHeight / 2, half = m_fWidth / 2;
+    const float dt = FrameTime;
     __Vector3 d = m_vVelocity;
     Vec3Normalize(&d);
     d *= m_fLength;
@@ -72,21 +68,9 @@ void CR4GERain::Tick(float frame)
         head.x += m_vVelocity.x * dt;
         head.y += m_vVelocity.y * dt;
         head.z += m_vVelocity.z * dt;
-        if (head.y < bottom) {
-            head.y -= (Whole((head.y - bottom) / m_fHeight) - 1.0f) * m_fHeight;
+        if (WrapIntoBox(head.x, head.y, head.z)) {
             head.x = RandomIn(m_fWidth);
             head.z = RandomIn(m_fWidth);
-        } else {
-            if (head.y > top)
-                head.y -= (Whole((head.y - top) / m_fHeight) + 1.0f) * m_fHeight;
-            if (head.x > half)
-                head.x -= (Whole((head.x - half) / m_fWidth) + 1.0f) * m_fWidth;
-            if (head.x < -half)
-                head.x -= (Whole((head.x + half) / m_fWidth) - 1.0f) * m_fWidth;
-            if (head.z > half)
-                head.z -= (Whole((head.z - half) / m_fWidth) + 1.0f) * m_fWidth;
-            if (head.z < -half)
-                head.z -= (Whole((head.z + half) / m_fWidth) - 1.0f) * m_fWidth;
         }
         v[2 * i + 1] = {head.x + d.x, head.y + d.y, head.z + d.z, kTailColor};
     }

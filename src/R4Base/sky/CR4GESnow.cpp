@@ -1,6 +1,5 @@
 #include "R4Base/sky/CR4GESnow.h"
 
-#include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/math/R4Math.h"
 #include "R4Base/math/R4Random.h"
@@ -18,7 +17,6 @@ constexpr float kMaxParticles = 1 << 20;
 constexpr float kTwoPi = 2.0f * R4_PI;
 
 float Unit() { return float(R4Rand() % 10000) / 10000.0f; }
-float Whole(float v) { return std::trunc(std::fmax(std::fmin(v, 1.0e6f), -1.0e6f)); }
 
 // The three corner offsets of a flake turned by angle a about the vertical.
 void Shape(__SnowFlake& f, float a, float up, float down, float size)
@@ -85,8 +83,7 @@ void CR4GESnow::Tick(float frame)
     auto* v = static_cast<__VertexSnow*>(m_pVertexBuffer->Lock(0, 0));
     if (!v)
         return;
-    const float dt = FrameTime, eyeY = CurrentCameraData.vEye.y;
-    const float top = eyeY + m_fHeight / 2, bottom = eyeY - m_fHeight / 2, half = m_fWidth / 2;
+    const float dt = FrameTime;
     const float size = m_fLength;
     static const float kThird = std::sqrt(3.0f) / 3.0f, kSixth = std::sqrt(3.0f) / 6.0f;
     for (int i = 0; i < n; ++i) {
@@ -94,23 +91,11 @@ void CR4GESnow::Tick(float frame)
         f.x += m_vVelocity.x * dt;
         f.y += m_vVelocity.y * dt;
         f.z += m_vVelocity.z * dt;
-        if (f.y < bottom) {
-            f.y -= (Whole((f.y - bottom) / m_fHeight) - 1.0f) * m_fHeight;
+        if (WrapIntoBox(f.x, f.y, f.z)) {
             f.x = RandomIn(m_fWidth);
             f.z = RandomIn(m_fWidth);
             f.phase = Unit() * kTwoPi;
             Shape(f, Unit() * R4_PI, kThird * size, kSixth * size, size);
-        } else {
-            if (f.y > top)
-                f.y -= (Whole((f.y - top) / m_fHeight) + 1.0f) * m_fHeight;
-            if (f.x > half)
-                f.x -= (Whole((f.x - half) / m_fWidth) + 1.0f) * m_fWidth;
-            if (f.x < -half)
-                f.x -= (Whole((f.x + half) / m_fWidth) - 1.0f) * m_fWidth;
-            if (f.z > half)
-                f.z -= (Whole((f.z - half) / m_fWidth) + 1.0f) * m_fWidth;
-            if (f.z < -half)
-                f.z -= (Whole((f.z + half) / m_fWidth) - 1.0f) * m_fWidth;
         }
         f.phase += dt * R4_PI * 0.1f;
         const __Vector3 centre{f.x + std::cos(f.phase), f.y, f.z + std::sin(f.phase)};

@@ -1,7 +1,10 @@
 #include "R4Base/sky/CR4GlobalEffect.h"
 
+#include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/math/R4Random.h"
+
+#include <cmath>
 
 CR4GlobalEffect::~CR4GlobalEffect() = default;
 
@@ -69,3 +72,27 @@ bool CR4GlobalEffect::Begin(float width, float height, float length, const __Vec
 }
 
 float CR4GlobalEffect::RandomIn(float span) { return float(R4Rand() % 10000 - 5000) * span / 10000.0f; }
+
+namespace {
+// trunc(v) kept in a range an int holds.
+float Whole(float v) { return std::trunc(std::fmax(std::fmin(v, 1.0e6f), -1.0e6f)); }
+} // namespace
+
+bool CR4GlobalEffect::WrapIntoBox(float& x, float& y, float& z) const
+{
+    const float eyeY = CurrentCameraData.vEye.y;
+    const float top = eyeY + m_fHeight / 2, bottom = eyeY - m_fHeight / 2, half = m_fWidth / 2;
+    if (y < bottom) {
+        y -= (Whole((y - bottom) / m_fHeight) - 1.0f) * m_fHeight;
+        return true;
+    }
+    if (y > top)
+        y -= (Whole((y - top) / m_fHeight) + 1.0f) * m_fHeight;
+    for (float* c : {&x, &z}) {
+        if (*c > half)
+            *c -= (Whole((*c - half) / m_fWidth) + 1.0f) * m_fWidth;
+        if (*c < -half)
+            *c -= (Whole((*c + half) / m_fWidth) - 1.0f) * m_fWidth;
+    }
+    return false;
+}

@@ -39,6 +39,10 @@ protected:
     bool Begin(float width, float height, float length, const __Vector3& velocity, float fadeIn);
     // A random coordinate in -span/2 .. span/2.
     static float RandomIn(float span);
+    // Keeps a particle in the box around the eye height: one that fell below comes back whole box
+    // heights higher (true: the caller gives it a new place across); one above the box or beside it
+    // moves by whole box sizes.
+    bool WrapIntoBox(float& x, float& y, float& z) const;
 
     int m_iVertexCount = 0;
     std::unique_ptr<wf::gfx::IBuffer> m_pVertexBuffer;

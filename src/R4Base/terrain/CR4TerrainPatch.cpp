@@ -17,6 +17,16 @@ bool IsTile(std::int32_t index, int count) { return index >= 0 && index != int(t
 // Corner index of the orientation tables for a vertex at (x + dx, z + dz) of cell (x, z).
 int Corner(int dx, int dz) { return dz ? (dx ? 1 : 0) : (dx ? 3 : 2); }
 
+// The position of vertex (x, z) of the height map, with the normal every terrain vertex has.
+template <typename Vertex>
+void Place(Vertex& v, const CR4Terrain& t, int x, int z)
+{
+    v.x = 4.0f * float(x);
+    v.y = t.Vertex(x, z).fHeight;
+    v.z = 4.0f * float(z);
+    v.nx = 0.0f, v.ny = 1.0f, v.nz = 0.0f;
+}
+
 // The four corners of a cell in fan order: the fan's diagonal follows the height function's split.
 constexpr int kEvenOrder[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 constexpr int kOddOrder[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -142,10 +152,7 @@ void CR4TerrainPatch::BuildLevel1()
             for (int n = 0; n < 4; ++n) {
                 const int dx = order[n][0], dz = order[n][1];
                 __VertexTerrainT2& v = out[4 * k + n];
-                v.x = 4.0f * float(c + dx);
-                v.y = t.Vertex(c + dx, e + dz).fHeight;
-                v.z = 4.0f * float(e + dz);
-                v.nx = 0.0f, v.ny = 1.0f, v.nz = 0.0f;
+                Place(v, t, c + dx, e + dz);
                 if (tiled) {
                     const int corner = Corner(dx, dz);
                     v.u1 = t.OrientU(o1, corner), v.v1 = t.OrientV(o1, corner);
@@ -172,10 +179,7 @@ void CR4TerrainPatch::BuildLevel1()
             for (int n = 0; n < 4; ++n) {
                 const int dx = order[n][0], dz = order[n][1];
                 __VertexTerrainT1& v = lightOut[4 * at + n];
-                v.x = 4.0f * float(c + dx);
-                v.y = t.Vertex(c + dx, e + dz).fHeight;
-                v.z = 4.0f * float(e + dz);
-                v.nx = 0.0f, v.ny = 1.0f, v.nz = 0.0f;
+                Place(v, t, c + dx, e + dz);
                 v.u = dx ? 15.0f / 16.0f : 1.0f / 16.0f;
                 v.v = dz ? 1.0f / 16.0f : 15.0f / 16.0f;
             }
@@ -204,10 +208,7 @@ void CR4TerrainPatch::BuildFans()
         if (written >= capacity)
             return;
         __VertexTerrainT1& o = out[written++];
-        o.x = 4.0f * float(x);
-        o.y = t.Vertex(x, z).fHeight;
-        o.z = 4.0f * float(z);
-        o.nx = 0.0f, o.ny = 1.0f, o.nz = 0.0f;
+        Place(o, t, x, z);
         o.u = u, o.v = v;
     };
     auto edgeU = [](int x) { return float(x % 32) / 32.0f; };
