@@ -4,6 +4,7 @@
 #include "client/net/Packet.h"
 #include "platform/net/TcpSocket.h"
 #include "tools/fixtures/BinaryWriter.h"
+#include "tools/testserver/AccountBook.h"
 #include "tools/testserver/LzfCompressor.h"
 
 #include <cerrno>
@@ -35,6 +36,16 @@ void PutString16(fixtures::BinaryWriter& w, const std::string& s)
     w.U16(static_cast<std::uint16_t>(s.size())).Bytes(s);
 }
 
+void PutCharacters(fixtures::BinaryWriter& w, const std::array<CharacterEntry, 3>& places)
+{
+    for (const CharacterEntry& e : places) {
+        PutString16(w, e.name);
+        w.U8(e.race).U16(e.classCode).U8(e.level).U8(e.face).U8(e.hair).U8(e.zone);
+        for (int i = 0; i < 8; ++i)
+            w.I32(e.items[i]).I16(e.durability[i]);
+    }
+}
+
 std::uint32_t GetU32(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -50,6 +61,7 @@ struct TestServer::Connection {
     bool expectEnciphered = false;  // a version answer with a key was sent
     bool clientEnciphered = false;  // the client's first enciphered frame has arrived
     std::uint32_t lastSequence = 0;
+    std::string account; // named by the game-server log-in
 };
 
 TestServer::TestServer() = default;
@@ -269,6 +281,8 @@ void TestServer::HandleLogin(Connection& c, std::uint8_t opcode, const Bytes& pa
 
 void TestServer::HandleGame(Connection& c, std::uint8_t opcode, const Bytes& payload)
 {
+    if (m_accounts && HandleAccountRequest(c, opcode, payload))
+        return;
     const Script& s = m_script;
     Packet in(payload.data(), payload.size());
     in.ReadUInt8();
@@ -302,14 +316,8 @@ void TestServer::HandleGame(Connection& c, std::uint8_t opcode, const Bytes& pay
     }
     case kCharacterList:
         w.U8(kCharacterList).U8(s.characterListSub);
-        if (s.characterListSub == 1) {
-            for (const CharacterEntry& e : s.characters) {
-                PutString16(w, e.name);
-                w.U8(e.race).U16(e.classCode).U8(e.level).U8(e.face).U8(e.hair).U8(e.zone);
-                for (int i = 0; i < 8; ++i)
-                    w.I32(e.items[i]).I16(e.durability[i]);
-            }
-        }
+        if (s.characterListSub == 1)
+            PutCharacters(w, s.characters);
         break;
     case kNewCharacter:
         w.U8(kNewCharacter).U8(s.createResult);
@@ -326,6 +334,77 @@ void TestServer::HandleGame(Connection& c, std::uint8_t opcode, const Bytes& pay
         return;
     }
     Reply(c, ToBytes(w));
+}
+
+bool TestServer::HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload)
+{
+    Packet in(payload.data(), payload.size());
+    in.ReadUInt8();
+    fixtures::BinaryWriter w;
+    switch (opcode) {
+    case kGameServerLogIn: {
+        std::string password;
+        in.ReadString(c.account, in.ReadUInt16());
+        in.ReadString(password, in.ReadUInt16());
+        if (c.account.empty() || password.empty()) {
+            m_errors.push_back("game-server log-in without account or password");
+            c.account.clear();
+            w.U8(kGameServerLogIn).U8(255);
+            break;
+        }
+        w.U8(kGameServerLogIn).U8(m_accounts->LogIn(c.account).nation);
+        break;
+    }
+    case kNationSelect:
+        w.U8(kNationSelect).U8(m_accounts->ChooseNation(c.account, in.ReadUInt8()));
+        break;
+    case kCharacterList: {
+        const auto it = m_accounts->Accounts().find(c.account);
+        w.U8(kCharacterList).U8(1);
+        PutCharacters(w, it == m_accounts->Accounts().end() ? AccountBook::Account().places : it->second.places);
+        break;
+    }
+    case kNewCharacter: {
+        // [place][u16 n][name][race][u16 class][face][hair][5 statistics]
+        const std::uint8_t place = in.ReadUInt8();
+        CharacterEntry e;
+        in.ReadString(e.name, in.ReadUInt16());
+        e.race = in.ReadUInt8();
+        e.classCode = in.ReadUInt16();
+        e.face = in.ReadUInt8();
+        e.hair = in.ReadUInt8();
+        e.zone = m_script.selectZone;
+        for (int i = 0; i < 5; ++i)
+            in.ReadUInt8();
+        const bool whole = in.ReadPosition() <= payload.size();
+        w.U8(kNewCharacter).U8(whole ? std::uint8_t(m_accounts->Create(c.account, place, e))
+                                     : std::uint8_t(AccountBook::NameRefused));
+        break;
+    }
+    case kCharacterSelect: {
+        // [u16 n][account][u16 n][name][kind][zone]
+        std::string account, name;
+        in.ReadString(account, in.ReadUInt16());
+        in.ReadString(name, in.ReadUInt16());
+        const auto found = account == c.account ? m_accounts->Find(c.account, name) : std::nullopt;
+        w.U8(kCharacterSelect).U8(found ? 1 : 0);
+        if (found)
+            w.U8(found->zone).U16(m_script.selectX).U16(m_script.selectZ).I16(m_script.selectY).U8(m_script.loadingKind);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (!m_accounts->WriteError().empty())
+        m_errors.push_back("accounts: " + m_accounts->WriteError());
+    Reply(c, ToBytes(w));
+    return true;
+}
+
+void TestServer::KeepAccounts(std::unique_ptr<AccountBook> book)
+{
+    std::lock_guard lock(m_mutex);
+    m_accounts = std::move(book);
 }
 
 void TestServer::Reply(Connection& c, const Bytes& payload)

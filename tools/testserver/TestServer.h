@@ -6,10 +6,12 @@
 // client's first enciphered one; connections stay open after a reply.
 //
 // It runs its own thread. Tests script it (results to give, replies to replace, frames to inject)
-// and read what it received. All public operations are thread-safe.
+// and read what it received. All public operations are thread-safe. With KeepAccounts it answers
+// the game-server requests from the accounts it keeps instead, as the run command uses it.
 #include "client/net/PacketCipher.h"
 #include "platform/net/TcpListener.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +29,8 @@ namespace testserver {
 using Bytes = std::vector<std::uint8_t>;
 
 enum class Role { Login, Game };
+
+class AccountBook;
 
 struct ServerEntry {
     std::string address;
@@ -58,7 +62,7 @@ struct Script {
     std::uint8_t gameLogInResult = 1;        // nation 0, 1, 2, or 255 refused
     std::optional<std::uint8_t> nationResult; // default: the nation asked for
     std::uint8_t characterListSub = 1;
-    CharacterEntry characters[3] = {{"Alpha"}, {}, {}};
+    std::array<CharacterEntry, 3> characters{{{"Alpha"}, {}, {}}};
     std::uint8_t createResult = 0;
     std::uint8_t selectResult = 1;
     std::uint8_t selectZone = 21;
@@ -91,6 +95,12 @@ public:
     void Stop();
     std::uint16_t LoginPort() const { return m_loginPort; }
     std::uint16_t GamePort() const { return m_gamePort; }
+
+    // From now on the game server answers from the accounts of book instead of the script: the log-in
+    // with the account's nation (a new account has none), the nation choice, the account's character
+    // list, creation into the account's places (a taken name or place is refused) and the selection
+    // of one of its characters. The script still gives the version answer and the selection's place.
+    void KeepAccounts(std::unique_ptr<AccountBook> book);
 
     // Changes the script under the server's lock.
     void Edit(const std::function<void(Script&)>& change);
@@ -133,6 +143,8 @@ private:
     void Handle(Connection& c, Bytes payload, bool enciphered, std::uint32_t sequence);
     void HandleLogin(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void HandleGame(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    // The game-server requests answered from m_accounts; false for the others.
+    bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void Reply(Connection& c, const Bytes& payload);
     void SendOne(Connection& c, const Bytes& payload);
     Connection* Newest(Role role);
@@ -140,6 +152,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     Script m_script;
+    std::unique_ptr<AccountBook> m_accounts;
     std::map<std::pair<Role, std::uint8_t>, std::vector<Bytes>> m_replies;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::vector<Received> m_received;

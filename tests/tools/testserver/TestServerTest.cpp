@@ -3,6 +3,8 @@
 #include "client/net/CAPISocket.h"
 #include "client/net/CompressedPacket.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/testserver/AccountBook.h"
 #include "tools/testserver/TestServer.h"
 
 #include <chrono>
@@ -279,4 +281,135 @@ TEST_F(Road, ServerReportsSequenceGapsAndUnknownRequests)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "sequence 6 where 2 was due");
     EXPECT_EQ(errors[1], "game server: unknown opcode 119");
+}
+
+namespace {
+
+struct Place {
+    std::string name;
+    std::uint8_t race = 0;
+    std::uint16_t classCode = 0;
+    std::uint8_t zone = 0;
+};
+
+class Accounts : public Road {
+protected:
+    // Logs in on a fresh game connection (version check first) and gives the answered nation.
+    int LogIn(const std::string& account)
+    {
+        Connect(Role::Game);
+        cipher = {};
+        VersionCheck();
+        Bytes request{0x01, std::uint8_t(account.size()), 0};
+        request.insert(request.end(), account.begin(), account.end());
+        request.insert(request.end(), {2, 0, 'p', 'w'});
+        auto answer = Ask(request);
+        if (!answer || answer->ReadUInt8() != 0x01)
+            return -1;
+        return answer->ReadUInt8();
+    }
+    int ChooseNation(std::uint8_t nation)
+    {
+        auto answer = Ask({0x05, nation});
+        return answer && answer->ReadUInt8() == 0x05 ? answer->ReadUInt8() : -1;
+    }
+    std::vector<Place> List()
+    {
+        auto list = Ask({0x0C});
+        std::vector<Place> places;
+        if (!list || list->ReadUInt8() != 0x0C || list->ReadUInt8() != 1)
+            return places;
+        for (int p = 0; p < 3; ++p) {
+            Place place;
+            place.name = Str(*list, list->ReadUInt16());
+            place.race = list->ReadUInt8();
+            place.classCode = list->ReadUInt16();
+            list->ReadUInt8();
+            list->ReadUInt8();
+            list->ReadUInt8();
+            place.zone = list->ReadUInt8();
+            for (int i = 0; i < 8; ++i) {
+                list->ReadInt32();
+                list->ReadInt16();
+            }
+            places.push_back(place);
+        }
+        EXPECT_EQ(list->Remaining(), 0u);
+        return places;
+    }
+    int Create(std::uint8_t place, const std::string& name, std::uint8_t race = 1, std::uint16_t klass = 101)
+    {
+        Bytes request{0x02, place, std::uint8_t(name.size()), 0};
+        request.insert(request.end(), name.begin(), name.end());
+        request.insert(request.end(), {race, std::uint8_t(klass), std::uint8_t(klass >> 8), 1, 2, 75, 65, 60, 50, 50});
+        auto answer = Ask(request);
+        return answer && answer->ReadUInt8() == 0x02 ? answer->ReadUInt8() : -1;
+    }
+    int Select(const std::string& account, const std::string& name)
+    {
+        Bytes request{0x04, std::uint8_t(account.size()), 0};
+        request.insert(request.end(), account.begin(), account.end());
+        request.insert(request.end(), {std::uint8_t(name.size()), 0});
+        request.insert(request.end(), name.begin(), name.end());
+        request.insert(request.end(), {1, 21});
+        auto answer = Ask(request);
+        return answer && answer->ReadUInt8() == 0x04 ? answer->ReadUInt8() : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(Accounts, ANewAccountChoosesANationAndItsCreatedCharactersAreListed)
+{
+    TempDir dir;
+    auto book = std::make_unique<testserver::AccountBook>(dir / "accounts.txt");
+    server.KeepAccounts(std::move(book));
+
+    EXPECT_EQ(LogIn("newcomer"), 0) << "a new account has no nation";
+    EXPECT_EQ(ChooseNation(3), 0) << "only 1 and 2 are nations";
+    EXPECT_EQ(ChooseNation(2), 2);
+    EXPECT_EQ(ChooseNation(1), 0) << "the nation is chosen once";
+    for (const Place& p : List())
+        EXPECT_EQ(p.name, "");
+
+    EXPECT_EQ(Create(1, "Newbie", 12, 204), testserver::AccountBook::Created);
+    EXPECT_EQ(Create(1, "Other"), testserver::AccountBook::NoFreePlace);
+    EXPECT_EQ(Create(3, "Other"), testserver::AccountBook::NoFreePlace);
+    EXPECT_EQ(Create(0, "NEWBIE"), testserver::AccountBook::NameTaken);
+    EXPECT_EQ(Create(0, ""), testserver::AccountBook::NameRefused);
+    const std::vector<Place> places = List();
+    ASSERT_EQ(places.size(), 3u);
+    EXPECT_EQ(places[0].name, "");
+    EXPECT_EQ(places[1].name, "Newbie");
+    EXPECT_EQ(places[1].race, 12);
+    EXPECT_EQ(places[1].classCode, 204);
+    EXPECT_EQ(places[2].name, "");
+
+    EXPECT_EQ(Select("newcomer", "Newbie"), 1);
+    EXPECT_EQ(Select("newcomer", "Alpha"), 0) << "the script's characters are not the account's";
+    EXPECT_EQ(Select("someone", "Newbie"), 0) << "only the logged-in account selects";
+
+    // Another account sees none of it, and cannot take the name.
+    EXPECT_EQ(LogIn("second"), 0);
+    EXPECT_EQ(ChooseNation(1), 1);
+    EXPECT_EQ(Create(0, "newbie"), testserver::AccountBook::NameTaken);
+    EXPECT_EQ(List()[1].name, "");
+    EXPECT_TRUE(server.Errors().empty());
+
+    // A server started on the same file remembers both accounts.
+    server.Stop();
+    TestServer again;
+    auto reread = std::make_unique<testserver::AccountBook>(dir / "accounts.txt");
+    std::string error;
+    ASSERT_TRUE(reread->Load(&error)) << error;
+    again.KeepAccounts(std::move(reread));
+    ASSERT_EQ(again.Start(), 0);
+    ASSERT_EQ(socket.Connect(&pump, "127.0.0.1", again.GamePort()), 0);
+    cipher = {};
+    VersionCheck();
+    auto logIn = Ask({0x01, 8, 0, 'n', 'e', 'w', 'c', 'o', 'm', 'e', 'r', 2, 0, 'p', 'w'});
+    ASSERT_TRUE(logIn);
+    logIn->ReadUInt8();
+    EXPECT_EQ(logIn->ReadUInt8(), 2);
+    EXPECT_EQ(List()[1].name, "Newbie");
 }

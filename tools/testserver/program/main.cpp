@@ -1,5 +1,7 @@
 // The local test server as a program: the login server and the game server on 127.0.0.1 until
-// interrupted. Usage: wf-testserver [login port] [game port]   (default 15100 15001; 0 takes a free one)
+// interrupted, keeping accounts and their characters for the run (and in FILE with --accounts).
+// Usage: wf-testserver [login port] [game port] [--accounts FILE]   (default 15100 15001; 0 takes a free one)
+#include "tools/testserver/AccountBook.h"
 #include "tools/testserver/TestServer.h"
 
 #include <csignal>
@@ -7,12 +9,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
+#include <string>
 
 int main(int argc, char** argv)
 {
-    const auto port = [&](int i, int fallback) {
-        return static_cast<std::uint16_t>(argc > i ? std::atoi(argv[i]) : fallback);
-    };
+    std::uint16_t ports[2] = {15100, 15001};
+    int positional = 0;
+    std::string accounts;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--accounts") == 0 && i + 1 < argc) {
+            accounts = argv[++i];
+            continue;
+        }
+        char* end = nullptr;
+        const long port = std::strtol(argv[i], &end, 10);
+        if (positional >= 2 || *end != '\0' || port < 0 || port > 65535) {
+            std::fprintf(stderr, "usage: wf-testserver [login port] [game port] [--accounts FILE]\n");
+            return 2;
+        }
+        ports[positional++] = static_cast<std::uint16_t>(port);
+    }
+    auto book = std::make_unique<testserver::AccountBook>(accounts);
+    std::string error;
+    if (!book->Load(&error)) {
+        std::fprintf(stderr, "wf-testserver: %s\n", error.c_str());
+        return 1;
+    }
+
     // The server thread inherits the blocked signals, so they reach the sigwait below only.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -21,7 +44,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     testserver::TestServer server;
-    if (const int e = server.Start(port(1, 15100), port(2, 15001))) {
+    server.KeepAccounts(std::move(book));
+    if (const int e = server.Start(ports[0], ports[1])) {
         std::fprintf(stderr, "wf-testserver: cannot listen: %s\n", std::strerror(e));
         return 1;
     }
@@ -31,5 +55,7 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
+    for (const std::string& e : server.Errors())
+        std::fprintf(stderr, "wf-testserver: %s\n", e.c_str());
     return 0;
 }
