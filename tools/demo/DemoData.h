@@ -1,8 +1,9 @@
 #pragma once
 // Writes a small data folder the game program runs on: the texts, the UIs table, the new-character
-// table, the layouts of log-in, nation selection, character selection and creation, message boxes,
-// the loading screen and the cursor, simple textures, Option.ini and Server.ini pointing at a local
-// test server.
+// table and empty tables for the rest of start-up, the layouts of log-in, nation selection, character
+// selection and creation, message boxes, the loading screen and the cursor, the pictures they show,
+// Option.ini and Server.ini pointing at a local test server. Every file is made by our own code; the
+// areas are listed in DemoData.cpp (see DemoAreas.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,9 @@ struct DemoOptions {
     std::uint16_t gamePort = 15001;
     bool softwareCursor = false; // [Cursor] WindowCursor=0
     bool sound = false;          // [Sound] Bgm and Effect
-    int maxFps = 0;
+    int maxFps = 60;             // [Screen] MaxFPS: an idle screen does not take every core; 0 lifts the cap
+    bool pictures = true;        // the landscapes behind the screens; false: one plain colour, which
+                                 // screenshot tests compare against
 };
 
 // False with the reason when a file cannot be written.

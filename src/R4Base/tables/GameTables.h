@@ -35,6 +35,28 @@ GameTables* SetGameTables(GameTables* tables);
 // "_TW.tbl" for language identifier 0x0404 (Traditional Chinese), else "_us.tbl".
 const char* TableSuffix(int langId);
 
+// Calls visit(table, file) for every table of t in the start-up loading order, with the file it
+// comes from ("Data\\..." with the suffix of langId).
+template <typename Visit>
+void ForEachGameTable(GameTables& t, int langId, Visit&& visit)
+{
+    const std::string suffix = TableSuffix(langId);
+    visit(t.Texts, "Data\\Texts" + suffix);
+    visit(t.Zones, std::string("Data\\Zones.tbl"));
+    visit(t.UIs, "Data\\UIs" + suffix);
+    visit(t.DefaultLooks, std::string("Data\\UPC_DefaultLooks.tbl"));
+    visit(t.ItemBasic, "Data\\Item_Org" + suffix);
+    visit(t.QuestMenus, "Data\\Quest_Menu" + suffix);
+    visit(t.QuestTalks, "Data\\Quest_Talk" + suffix);
+    visit(t.QuestContents, "Data\\Quest_Content" + suffix);
+    visit(t.Help, "Data\\Help" + suffix);
+    for (int i = 0; i < GameTables::ItemExtCount; ++i)
+        visit(t.ItemExt[i], "Data\\Item_Ext_" + std::to_string(i) + suffix);
+    visit(t.NpcLooks, std::string("Data\\NPC_Looks.tbl"));
+    visit(t.Skills, "Data\\skill_magic_main" + suffix);
+    visit(t.Effects, std::string("Data\\fx.tbl"));
+}
+
 // The file of every global table in loading order, with the suffix of langId.
 std::vector<std::string> GameTableFiles(int langId);
 

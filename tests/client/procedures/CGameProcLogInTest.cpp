@@ -213,7 +213,7 @@ TEST_F(LogInFixture, GameServerAnswersChooseTheNextProcedure)
         ASSERT_TRUE(login.ProcessPacket(packet));
         EXPECT_EQ(ActiveProcedure, c.next ? c.next : &login) << int(c.result);
     }
-    EXPECT_EQ(world.BoxText(), fmt::format("The game server {} refused the log-in ({}).", "", 255));
+    EXPECT_EQ(world.BoxText(), fmt::format(fmt::runtime(demo::DemoText(2906)), "", 255));
 }
 
 TEST_F(LogInFixture, ServerIniWithMoreAddressesThanTheTableReadsWhatFitsAndSaysSo)

@@ -38,6 +38,8 @@ ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
     demo::DemoOptions options;
     options.loginPort = m_server.LoginPort();
     options.gamePort = m_server.GamePort();
+    options.pictures = false; // the tests tell a message box from the plain background behind it
+    options.maxFps = 0;
     std::string error;
     if (!demo::WriteDemoData(m_game, options, &error))
         return;

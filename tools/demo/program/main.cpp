@@ -1,4 +1,5 @@
-// Writes the demo data folder. Usage: wf-demo-data <folder> [login port] [game port] [--software-cursor]
+// Writes the demo data folder.
+// Usage: wf-demo-data <folder> [login port] [game port] [--software-cursor] [--max-fps N]
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoEffects.h"
 
@@ -9,7 +10,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: wf-demo-data <folder> [login port] [game port] [--software-cursor]\n");
+        std::fprintf(stderr, "usage: wf-demo-data <folder> [login port] [game port] [--software-cursor] [--max-fps N]\n");
         return 2;
     }
     demo::DemoOptions options;
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--software-cursor") == 0) {
             options.softwareCursor = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--max-fps") == 0 && i + 1 < argc) {
+            options.maxFps = std::atoi(argv[++i]);
             continue;
         }
         const int port = std::atoi(argv[i]);

@@ -1,0 +1,37 @@
+// The demo data folder as start-up meets it: every table loads, and every layout the UIs table names
+// is there, so a clean start writes no line about a missing or refused file.
+#include "R4Base/tables/GameTables.h"
+#include "platform/base/CodePage.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+#include "tools/demo/DemoData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(DemoData, EveryStartUpTableLoadsAndEveryNamedLayoutExists)
+{
+    TempDir dir(true);
+    std::string error;
+    ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
+    for (const int langId : {platform::LangIdEnglishUS, platform::LangIdChineseTraditional}) {
+        SCOPED_TRACE(langId);
+        LogCapture log;
+        GameTables tables;
+        LoadGameTables(tables, langId);
+        EXPECT_EQ(log.Count(), 0u) << log.Lines().front();
+        EXPECT_FALSE(tables.Texts.Empty()) << "the empty tables come last and leave the written ones alone";
+        ASSERT_NE(tables.UIs.Find(1), nullptr);
+        ASSERT_NE(tables.UIs.Find(2), nullptr);
+        for (const std::uint32_t nation : {1u, 2u}) {
+            for (int column = 1; column <= 144; ++column) {
+                std::string file = tables.UIs.Find(nation)->Column(column);
+                if (file.empty())
+                    continue;
+                std::replace(file.begin(), file.end(), '\\', '/');
+                EXPECT_TRUE(std::filesystem::exists(dir / file)) << "column " << column << ": " << file;
+            }
+        }
+    }
+}

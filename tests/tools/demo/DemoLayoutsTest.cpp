@@ -1,0 +1,142 @@
+// The demo's layouts with the real fonts: every label shows whole, and the texts the screens put into
+// their strings fit them: no text cut short, no word broken across the lines of a message box.
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/ui/CR4UIString.h"
+#include "R4Base/ui/EngineUIResources.h"
+#include "R4Base/ui/UITextures.h"
+#include "platform/device/RecordingDevice.h"
+#include "tools/demo/DemoData.h"
+#include "tools/demo/DemoLayouts.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using fixtures::UifElement;
+
+namespace {
+
+constexpr std::int32_t kString = 6;
+constexpr std::uint32_t kSingleLine = 0x100000;
+
+class DemoLayouts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EngineDevice = &device;
+        InstallEngineUIResources();
+    }
+    void TearDown() override
+    {
+        SetUIFontFactory({});
+        SetUITextureSource(nullptr);
+        EngineDevice = nullptr;
+    }
+
+    // A string set up as the layout loader sets up its element.
+    static std::unique_ptr<CR4UIString> StringOf(const UifElement& e)
+    {
+        auto s = std::make_unique<CR4UIString>();
+        s->Init(nullptr);
+        s->SetFont(e.face, e.fontHeight, (e.fontFlags & 1) != 0, (e.fontFlags & 2) != 0);
+        s->SetStyle(e.style);
+        s->SetRect({e.region.left, e.region.top, e.region.right, e.region.bottom});
+        return s;
+    }
+
+    static void ForEachString(const UifElement& e, const std::function<void(const UifElement&)>& visit)
+    {
+        if (e.type == kString)
+            visit(e);
+        for (const UifElement& c : e.children)
+            ForEachString(c, visit);
+    }
+
+    static const UifElement& Find(const std::string& layout, const std::string& id)
+    {
+        static const auto layouts = demo::DemoLayouts();
+        const UifElement* found = nullptr;
+        for (const auto& [name, root] : layouts)
+            if (name == layout)
+                ForEachString(root, [&](const UifElement& e) { found = e.id == id ? &e : found; });
+        if (!found)
+            throw std::runtime_error(layout + " has no string " + id);
+        return *found;
+    }
+
+    // Shows text in the string and reports what does not fit.
+    static std::string Misfit(const UifElement& e, const std::string& text)
+    {
+        auto s = StringOf(e);
+        s->SetString(text);
+        int w = 0, lineHeight = 0;
+        s->Font()->GetTextExtent("Ag", w, lineHeight);
+        if (e.style & kSingleLine)
+            return s->ShownText() == text ? "" : "cut to \"" + s->ShownText() + "\"";
+        for (const int start : s->LineStarts()) {
+            const std::size_t at = std::size_t(start);
+            if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '\n' && text[at] != ' ')
+                return "a word broken at \"" + text.substr(at) + "\"";
+        }
+        const int height = e.region.bottom - e.region.top;
+        if (s->LineCount() * lineHeight > height)
+            return fmt::format("{} lines of {} pixels in {}", s->LineCount(), lineHeight, height);
+        return "";
+    }
+
+    wf::gfx::RecordingDevice device;
+};
+
+} // namespace
+
+TEST_F(DemoLayouts, EveryLabelShowsWhole)
+{
+    int labels = 0;
+    for (const auto& [name, root] : demo::DemoLayouts()) {
+        ForEachString(root, [&](const UifElement& e) {
+            if (e.text.empty())
+                return;
+            ++labels;
+            EXPECT_EQ(Misfit(e, e.text), "") << name << ": " << e.id;
+        });
+    }
+    EXPECT_GT(labels, 40);
+}
+
+TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
+{
+    const auto text = [](int n) {
+        const std::string t = demo::DemoText(n);
+        EXPECT_FALSE(t.empty()) << n;
+        return t;
+    };
+    struct Case {
+        const char* layout;
+        const char* string;
+        std::vector<std::string> texts;
+    };
+    std::vector<std::string> messages = {"No server list", fmt::format(fmt::runtime(text(4801)), 1.298, 1.3),
+                                         fmt::format(fmt::runtime(text(2905)), "Test Server", 111),
+                                         fmt::format(fmt::runtime(text(2906)), "Test Server", 255)};
+    for (int n : {1501, 1502, 1601, 1902, 1904, 1905, 1906, 1907, 1908, 1910, 1911, 1912, 1913, 1915, 2902, 2903,
+                  2904, 2907, 2908, 4803, 6066, 6120, 6524})
+        messages.push_back(text(n));
+    std::vector<std::string> descriptions = {text(6124), text(6125)};
+    for (int n = 3201; n <= 3220; ++n)
+        descriptions.push_back(text(n));
+    const Case cases[] = {
+        {"demo_messagebox.uif", "Text_Message", messages},
+        {"demo_messagebox.uif", "Text_Title", {text(1901), text(2909), "LogIn Server fail"}},
+        {"demo_charselect.uif", "text00",
+         {text(1202), fmt::format(fmt::runtime(text(1201)), 60, text(1421), "Wwwwwwwwwwwwwwwwwwww")}},
+        {"demo_charcreate.uif", "text_desc", descriptions},
+        {"demo_login.uif", "List_Server", {"Test Server"}},
+        {"demo_login.uif", "text_notice_01", {"A local test server."}},
+    };
+    for (const Case& c : cases) {
+        const UifElement& e = Find(c.layout, c.string);
+        for (const std::string& t : c.texts)
+            EXPECT_EQ(Misfit(e, t), "") << c.layout << ": " << c.string << ": " << t;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The parts of the demo data folder, one writer per area. WriteDemoData runs them in the order of its
+// list; an area that needs files of another (a layout naming a texture) only names them. A new area is
+// a source file of its own in this folder with one writer, added to that list.
+#include "tools/demo/DemoData.h"
+
+#include <filesystem>
+#include <string>
+
+namespace demo {
+
+struct DemoContext {
+    std::filesystem::path folder;
+    DemoOptions options;
+};
+
+// Each returns false with the reason in error (when given) on the first file it cannot write.
+bool WriteTextsAndTables(const DemoContext& ctx, std::string* error);  // DemoTables.cpp
+bool WriteInterfaceArt(const DemoContext& ctx, std::string* error);    // DemoArt.cpp
+bool WriteLayouts(const DemoContext& ctx, std::string* error);         // DemoLayouts.cpp
+bool WriteSettings(const DemoContext& ctx, std::string* error);        // DemoData.cpp
+// Last: every table the program loads at start-up that no area wrote, written empty.
+bool WriteMissingStartUpTables(const DemoContext& ctx, std::string* error); // DemoTables.cpp
+
+// Sets error to "cannot write <what>" and gives false.
+bool Fail(std::string* error, const std::string& what);
+
+} // namespace demo

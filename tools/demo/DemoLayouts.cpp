@@ -1,0 +1,320 @@
+#include "tools/demo/DemoLayouts.h"
+
+#include "platform/window/CursorImages.h"
+#include "tools/demo/DemoAreas.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+namespace demo {
+using fixtures::UifElement;
+using fixtures::UifRect;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+const char* const kFace = "Liberation Sans";
+
+// String styles: one line, left or centred, centred vertically; or left-aligned lines that wrap.
+constexpr std::uint32_t kLine = 0x100000 | 0x200000 | 0x4000000;
+constexpr std::uint32_t kCentred = 0x100000 | 0x800000 | 0x4000000;
+constexpr std::uint32_t kWrapped = 0x200000;
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE080, kGrey = 0xFFB0B4C0;
+
+UifRect R(int x, int y, int w, int h)
+{
+    return {x, y, x + w, y + h};
+}
+
+UifElement Image(const std::string& id, UifRect r, const std::string& texture, int role = 0)
+{
+    return fixtures::UifImage(id, r, role, "ui\\demo\\" + texture + ".dxt");
+}
+
+UifElement Text(const std::string& id, UifRect r, const std::string& text, int height = 16,
+                std::uint32_t colour = kWhite, std::uint32_t style = kLine)
+{
+    UifElement e = fixtures::UifString(id, r, text, style);
+    e.face = kFace;
+    e.fontHeight = height;
+    e.color = colour;
+    return e;
+}
+
+// A button with an image for each of its four states and a centred label.
+UifElement Button(const std::string& id, UifRect r, const std::string& label, int height = 16)
+{
+    UifElement b = fixtures::UifButton(id, r);
+    b.children = {Image(id + "_normal", r, "button", 0), Image(id + "_down", r, "button_down", 1),
+                  Image(id + "_on", r, "button_on", 2), Image(id + "_off", r, "button_off", 3)};
+    if (!label.empty())
+        b.children.push_back(Text(id + "_label", r, label, height, kWhite, kCentred));
+    return b;
+}
+
+UifElement Edit(const std::string& id, UifRect r, bool password)
+{
+    UifElement e = fixtures::UifBase(id, r);
+    e.type = 8;
+    e.style = password ? 0x10000000u : 0u;
+    e.children = {Image(id + "_bg", r, "edit"),
+                  Text(id + "_text", R(r.left + 6, r.top, r.right - r.left - 12, r.bottom - r.top), "")};
+    return e;
+}
+
+// A frame of two lines around r: a light one outside, a dark one inside.
+std::vector<UifElement> FrameLines(const std::string& id, UifRect r)
+{
+    std::vector<UifElement> lines;
+    const auto edges = [&](int inset, int thickness, const char* texture) {
+        const int x = r.left + inset, y = r.top + inset, w = r.right - r.left - 2 * inset, h = r.bottom - r.top - 2 * inset;
+        lines.push_back(Image(id + "_" + texture + "_top", R(x, y, w, thickness), texture));
+        lines.push_back(Image(id + "_" + texture + "_bottom", R(x, y + h - thickness, w, thickness), texture));
+        lines.push_back(Image(id + "_" + texture + "_left", R(x, y, thickness, h), texture));
+        lines.push_back(Image(id + "_" + texture + "_right", R(x + w - thickness, y, thickness, h), texture));
+    };
+    edges(0, 2, "frame");
+    edges(2, 1, "frame_inner");
+    return lines;
+}
+
+// A see-through framed box of images only (images take no mouse input, so the box never hides the
+// screen's own clicks).
+std::vector<UifElement> Box(const std::string& id, UifRect r)
+{
+    std::vector<UifElement> box{Image(id, r, "place")};
+    for (auto& line : FrameLines(id, r))
+        box.push_back(std::move(line));
+    return box;
+}
+
+// A window panel: its fill, a frame of two lines, and with a title a strip along the top that holds it
+// (an empty title: the strip alone, for a title string among the children). The children come in front
+// of all that.
+UifElement Panel(const std::string& id, UifRect r, std::vector<UifElement> children,
+                 const std::optional<std::string>& title = std::nullopt)
+{
+    UifElement g = fixtures::UifBase(id, r);
+    const int w = r.right - r.left;
+    g.children.push_back(Image(id + "_panel", r, "panel"));
+    if (title) {
+        g.children.push_back(Image(id + "_title_bg", R(r.left, r.top, w, 36), "title"));
+        if (!title->empty())
+            g.children.push_back(Text(id + "_title", R(r.left + 16, r.top + 4, w - 32, 28), *title, 20, kGold, kCentred));
+    }
+    for (auto& line : FrameLines(id, r))
+        g.children.push_back(std::move(line));
+    for (auto& c : children)
+        g.children.push_back(std::move(c));
+    return g;
+}
+
+// A screen-sized root with a picture behind everything.
+UifElement Screen(const std::string& id, std::vector<UifElement> children, const std::string& background)
+{
+    UifElement s = fixtures::UifBase(id, R(0, 0, kWidth, kHeight));
+    s.children.push_back(Image(id + "_bg", R(0, 0, kWidth, kHeight), background));
+    for (auto& c : children)
+        s.children.push_back(std::move(c));
+    return s;
+}
+
+UifElement LogInLayout()
+{
+    // The procedure centres each group on the view port.
+    const int gx = 342, gy = 270;
+    UifElement login = Panel("Group_LogIn", R(gx, gy, 340, 226),
+                             {Text("label_id", R(gx + 20, gy + 52, 100, 28), "Account"),
+                              Edit("Edit_ID", R(gx + 125, gy + 52, 195, 28), false),
+                              Text("label_pw", R(gx + 20, gy + 90, 100, 28), "Password"),
+                              Edit("Edit_PW", R(gx + 125, gy + 90, 195, 28), true),
+                              Text("hint", R(gx + 20, gy + 124, 300, 22), "Any account and password will do.", 13, kGrey),
+                              Button("btn_ok", R(gx + 20, gy + 168, 90, 34), "Log in"),
+                              Button("btn_option", R(gx + 125, gy + 168, 90, 34), "Settings"),
+                              Button("btn_cancel", R(gx + 230, gy + 168, 90, 34), "Quit")},
+                             "Wyrmfall");
+    std::vector<UifElement> notices;
+    for (int g = 1; g <= 3; ++g) {
+        const int h = 96 + g * 70;
+        std::vector<UifElement> parts;
+        for (int j = 1; j <= g; ++j) {
+            parts.push_back(Text(fmt::format("text_notice_name_{:02}", j), R(24, 16 + (j - 1) * 70, 392, 24), "", 18, kGold));
+            parts.push_back(Text(fmt::format("text_notice_{:02}", j), R(24, 42 + (j - 1) * 70, 392, 40), "", 16, kWhite, kWrapped));
+        }
+        parts.push_back(Button("btn_ok", R(175, h - 50, 90, 34), "OK"));
+        notices.push_back(Panel(fmt::format("Group_Notice_{}", g), R(0, 0, 440, h), std::move(parts)));
+    }
+    std::vector<UifElement> list;
+    const int lx = 312, ly = 150;
+    for (int n = 1; n <= 20; ++n) {
+        const int y = ly + 48 + (n - 1) * 24;
+        UifElement row = fixtures::UifBase(fmt::format("server_{}", n), R(lx + 34, y, 340, 22));
+        row.children.push_back(Text("List_Server", R(lx + 34, y, 220, 22), ""));
+        for (int s = 1; s <= 12; ++s)
+            row.children.push_back(Image(std::to_string(s), R(lx + 262 + (s - 1) * 9, y + 4, 7, 14), "segment"));
+        list.push_back(std::move(row));
+        list.push_back(Image(fmt::format("img_arrow{}", n), R(lx + 12, y + 3, 16, 16), "arrow"));
+    }
+    list.push_back(Button("Btn_Connect", R(lx + 145, ly + 534, 110, 34), "Connect"));
+    UifElement servers = Panel("Group_ServerList_01", R(lx, ly, 400, 584), std::move(list), "Choose a server");
+    UifElement premium = Text("premium", R(20, 730, 400, 24), "Demo data", 14, kGrey);
+    return Screen("login", {premium, servers, notices[0], notices[1], notices[2], login}, "login_bg");
+}
+
+UifElement NationLayout()
+{
+    // The window binds its buttons among its direct children: they stand beside the panel, not in it.
+    return Screen("nation",
+                  {Panel("nation_panel", R(212, 200, 600, 360),
+                         {Text("nation_hint", R(232, 250, 560, 30), "Your account has no nation yet.", 16, kGrey, kCentred)},
+                         "Choose your nation"),
+                   Button("btn_rodav_selection", R(262, 300, 200, 120), "Rodav", 22),
+                   Button("btn_elmo_selection", R(562, 300, 200, 120), "Ze Dorad", 22),
+                   Button("btn_back", R(457, 490, 110, 34), "Back")},
+                  "nation_bg");
+}
+
+UifElement CharacterSelectLayout()
+{
+    // The window places the buttons itself: along the bottom, the back button above them, and the
+    // delete button 20 pixels from the top (at the left, away from the frame-rate counter). The box
+    // marks the middle of the screen, where the character in front is described and a click chooses it.
+    UifElement s = fixtures::UifBase("charselect", R(0, 0, kWidth, kHeight));
+    s.children = Box("charselect_place", R(369, 338, 286, 322));
+    std::vector<UifElement> rest = {
+                  Text("text00", R(162, 612, 700, 30), "", 18, kWhite, kCentred),
+                  Button("bt_left", R(100, 0, 100, 40), "<", 22),
+                  Button("bt_right", R(824, 0, 100, 40), ">", 22),
+                  Button("bt_exit", R(457, 0, 110, 40), "Quit"),
+                  Button("bt_back", R(457, 0, 110, 34), "Back"),
+                  Button("bt_delete", R(20, 0, 110, 34), "Delete")};
+    for (auto& e : rest)
+        s.children.push_back(std::move(e));
+    return s;
+}
+
+UifElement CharacterCreateLayout()
+{
+    // Positions are relative to the window, which the procedure centres on the view port.
+    std::vector<UifElement> c;
+    c.push_back(Text("text_desc", R(40, 20, 700, 28), ""));
+    const char* races1[] = {"btn_race_ka_at", "btn_race_ka_tu", "btn_race_ka_wt", "btn_race_ka_pt"};
+    const char* races2[] = {"btn_race_el_ba", "btn_race_el_rm", "btn_race_el_rf"};
+    const char* raceLabels1[] = {"Arch", "Tuarek", "Wrinkle", "Puri"};
+    const char* raceLabels2[] = {"Barbarian", "Male", "Female"};
+    for (int i = 0; i < 4; ++i)
+        c.push_back(Button(races1[i], R(40 + i * 100, 70, 96, 32), raceLabels1[i]));
+    for (int i = 0; i < 3; ++i)
+        c.push_back(Button(races2[i], R(40 + i * 100, 110, 96, 32), raceLabels2[i]));
+    const char* classes[] = {"warrior", "rogue", "mage", "priest"};
+    const char* classLabels[] = {"Warrior", "Rogue", "Mage", "Priest"};
+    for (int i = 0; i < 4; ++i) {
+        // The image stands in for a class the race cannot take: greyed, with its name.
+        const UifRect r = R(40 + i * 100, 170, 96, 32);
+        UifElement image = Image(std::string("img_") + classes[i], r, "button_off");
+        image.children.push_back(Text(std::string("img_") + classes[i] + "_label", r, classLabels[i], 16, kGrey, kCentred));
+        c.push_back(image);
+        c.push_back(Button(std::string("btn_class_") + classes[i], r, classLabels[i]));
+    }
+    const char* stats[] = {"str", "sta", "dex", "int", "map"};
+    const char* statLabels[] = {"Strength", "Stamina", "Dexterity", "Intelligence", "Magic power"};
+    for (int i = 0; i < 5; ++i) {
+        const int y = 230 + i * 40;
+        UifElement area = fixtures::UifBase(std::string("area_") + stats[i], R(40, y, 120, 32));
+        area.type = 9;
+        c.push_back(area);
+        c.push_back(Text(std::string("img_") + stats[i], R(20, y, 16, 32), "*", 16, 0xFFFFE000));
+        c.push_back(Text(std::string("label_") + stats[i], R(40, y, 135, 32), statLabels[i]));
+        c.push_back(Button(std::string("btn_") + stats[i] + "_left", R(180, y, 32, 32), "-"));
+        c.push_back(Text(std::string("text_") + stats[i], R(220, y, 50, 32), "0", 16, kWhite, kCentred));
+        c.push_back(Button(std::string("btn_") + stats[i] + "_right", R(280, y, 32, 32), "+"));
+    }
+    c.push_back(Text("label_bonus", R(40, 440, 170, 32), "Bonus points", 16, kGold));
+    c.push_back(Text("text_bonus", R(220, 440, 50, 32), "0", 16, kGold, kCentred));
+    // The preview of the character stands in the area.
+    for (auto& e : Box("preview_bg", R(460, 70, 280, 380)))
+        c.push_back(std::move(e));
+    UifElement area = fixtures::UifBase("area_character", R(460, 70, 280, 380));
+    area.type = 9;
+    c.push_back(area);
+    c.push_back(Button("btn_face_left", R(500, 470, 40, 32), "<"));
+    c.push_back(Text("label_face", R(550, 470, 100, 32), "Face", 16, kWhite, kCentred));
+    c.push_back(Button("btn_face_right", R(660, 470, 40, 32), ">"));
+    c.push_back(Button("btn_hair_left", R(500, 510, 40, 32), "<"));
+    c.push_back(Text("label_hair", R(550, 510, 100, 32), "Hair", 16, kWhite, kCentred));
+    c.push_back(Button("btn_hair_right", R(660, 510, 40, 32), ">"));
+    c.push_back(Text("label_name", R(40, 500, 80, 28), "Name"));
+    c.push_back(Edit("edit_name", R(120, 500, 200, 28), false));
+    c.push_back(Button("btn_create", R(40, 560, 120, 36), "Create"));
+    c.push_back(Button("btn_cancel", R(180, 560, 120, 36), "Cancel"));
+    return Panel("charcreate", R(0, 0, 780, 620), std::move(c));
+}
+
+UifElement MessageBoxLayout()
+{
+    return Panel("messagebox", R(0, 0, 520, 196),
+                 {Text("Text_Title", R(20, 6, 480, 28), "", 18, kGold, kCentred),
+                  Text("Text_Message", R(20, 48, 480, 66), "", 16, kWhite, kWrapped),
+                  Edit("Edit_Common", R(20, 112, 480, 28), false),
+                  Button("Btn_OK", R(215, 148, 90, 34), "OK"),
+                  Button("Btn_Yes", R(150, 148, 90, 34), "Yes"),
+                  Button("Btn_No", R(280, 148, 90, 34), "No"),
+                  Button("Btn_Cancel", R(215, 148, 90, 34), "Cancel")},
+                 "");
+}
+
+UifElement LoadingLayout()
+{
+    return Screen("loading", {Text("text_loading", R(312, 600, 400, 30), "Loading...", 20, kWhite, kCentred)}, "login_bg");
+}
+
+UifElement EndingLayout()
+{
+    return Screen("ending", {Text("text_ending", R(312, 360, 400, 40), "Farewell", 28, kWhite, kCentred)}, "background");
+}
+
+UifElement TooltipLayout()
+{
+    UifElement t = fixtures::UifBase("tooltip", R(0, 0, 200, 24));
+    t.type = 10;
+    t.face = kFace;
+    t.fontHeight = 14;
+    return t;
+}
+
+UifElement CursorLayout()
+{
+    UifElement root = fixtures::UifBase("cursor", R(0, 0, 32, 32));
+    for (int i = 0; i < platform::kCursorImageCount; ++i)
+        root.children.push_back(fixtures::UifImage(fmt::format("Image_Cursor{:02}", i), R(0, 0, 32, 32), 0,
+                                                   fmt::format("ui\\cursor\\cursor{:02}.dxt", i)));
+    return root;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, UifElement>> DemoLayouts()
+{
+    return {
+        {"demo_login.uif", LogInLayout()},         {"demo_nation.uif", NationLayout()},
+        {"demo_charselect.uif", CharacterSelectLayout()}, {"demo_charcreate.uif", CharacterCreateLayout()},
+        {"demo_messagebox.uif", MessageBoxLayout()}, {"demo_loading.uif", LoadingLayout()},
+        {"demo_ending.uif", EndingLayout()},       {"demo_tooltip.uif", TooltipLayout()},
+        {"cursor.uif", CursorLayout()},
+    };
+}
+
+bool WriteLayouts(const DemoContext& ctx, std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(ctx.folder / "ui", ec);
+    for (const auto& [name, layout] : DemoLayouts())
+        if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
+            return Fail(error, name);
+    return true;
+}
+
+} // namespace demo

@@ -1,0 +1,144 @@
+// The demo's texts and data tables: the texts the screens before play show, the UIs table naming the
+// demo layouts, the new-character values, and empty tables for the rest of what start-up loads.
+#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/tables/GameTables.h"
+#include "platform/base/CodePage.h"
+#include "tools/demo/DemoAreas.h"
+#include "tools/fixtures/TableWriter.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace demo {
+namespace fs = std::filesystem;
+using fixtures::CodesOf;
+
+namespace {
+
+// Message texts are cut into lines by hand where they would not fit the message box on one line: the
+// box breaks its lines at any character.
+const std::map<int, std::string>& Texts()
+{
+    static const std::map<int, std::string> texts = {
+        {1201, "Level {} {} {}"},
+        {1417, "Priest"}, {1418, "Rogue"}, {1420, "Warrior"}, {1421, "Mage"},
+        {1202, "Empty place: click to create a character"},
+        {1501, "Deleting characters is not available here."},
+        {1502, "Do you want to quit?"},
+        {1601, "The connection to the server was closed."},
+        {1901, "Character creation"},
+        {1902, "Error 4: the server refused the character."},
+        {1904, "Choose a class."},
+        {1905, "Type a name."},
+        {1906, "The name holds a character that is not allowed."},
+        {1907, "That name is already taken."},
+        {1908, "Choose a race."},
+        {1910, "Error 8: the server refused the character."},
+        {1911, "There is no free place for a new character."},
+        {1912, "That name is not allowed."},
+        {1913, "Spend all bonus points first."},
+        {1915, "The character could not be created."},
+        {2902, "Your account was in use;\nthe old session was closed. Log in again."},
+        {2903, "The account is not known. Do you want to register one?"},
+        {2904, "The account is not known."},
+        {2905, "Cannot connect to {}\n(error {})."},
+        {2906, "The game server {}\nrefused the log-in ({})."},
+        {2907, "The account is blocked."},
+        {2908, "The log-in failed."},
+        {2909, "Log-in"},
+        {3201, "Magic power"}, {3202, "Dexterity"}, {3203, "Barbarian"}, {3204, "Female"},
+        {3205, "Mage"}, {3206, "Male"}, {3207, "Priest"}, {3208, "Rogue"}, {3209, "Warrior"},
+        {3210, "Intelligence"}, {3211, "Arch tuarek"}, {3212, "Mage"}, {3213, "Priest"},
+        {3214, "Puri tuarek"}, {3215, "Rogue"}, {3216, "Tuarek"}, {3217, "Warrior"},
+        {3218, "Wrinkle tuarek"}, {3219, "Strength"}, {3220, "Stamina"},
+        {4801, "Client version {:.3f}\ndoes not match the server's {:.3f}."},
+        {4803, "The client version does not match the server's."},
+        {6066, "The server refused the character."},
+        {6120, "The account is not allowed to log in now."},
+        {6124, "Choose a race and a class for your Rodav character."},
+        {6125, "Choose a race and a class for your Ze Dorad character."},
+        {6524, "Start the settings program?"},
+    };
+    return texts;
+}
+
+// "Data\\X.tbl" below the folder.
+fs::path TablePath(const fs::path& folder, std::string file)
+{
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return folder / file;
+}
+
+} // namespace
+
+std::string DemoText(int number)
+{
+    const auto it = Texts().find(number);
+    return it == Texts().end() ? std::string() : it->second;
+}
+
+bool WriteTextsAndTables(const DemoContext& ctx, std::string* error)
+{
+    const fs::path& folder = ctx.folder;
+    fixtures::TableWriter texts(CodesOf<__TABLE_TEXTS>());
+    for (const auto& [n, t] : Texts())
+        texts.Row({std::int64_t(n), t});
+    if (!texts.Save(folder / "Data" / "Texts_us.tbl") || !texts.Save(folder / "Data" / "Texts_TW.tbl"))
+        return Fail(error, "the texts table");
+
+    // Both nations' rows name the same layouts.
+    const std::map<int, std::string> columns = {
+        {23, "ui\\demo_charcreate.uif"}, {24, "ui\\demo_charselect.uif"}, {25, "ui\\demo_tooltip.uif"},
+        {26, "ui\\demo_messagebox.uif"}, {27, "ui\\demo_loading.uif"}, {39, "ui\\demo_ending.uif"},
+        {53, "ui\\demo_loading.uif"},    {54, "ui\\demo_loading.uif"},   {118, "ui\\demo_login.uif"},
+        {129, "ui\\demo_nation.uif"},
+    };
+    fixtures::TableWriter uis(CodesOf<__TABLE_UI_RESRC>());
+    for (int nation = 1; nation <= 2; ++nation) {
+        std::vector<fixtures::TableCell> row{std::int64_t(nation)};
+        for (int c = 1; c <= 144; ++c) {
+            const auto it = columns.find(c);
+            row.emplace_back(std::in_place_type<std::string>, it == columns.end() ? std::string() : it->second);
+        }
+        uis.Row(row);
+    }
+    if (!uis.Save(folder / "Data" / "UIs_us.tbl") || !uis.Save(folder / "Data" / "UIs_TW.tbl"))
+        return Fail(error, "the UIs table");
+
+    // Base statistics and bonus points per race and class.
+    fixtures::TableWriter newChr(CodesOf<__TABLE_NEW_CHR>());
+    const std::pair<int, int> pairs[] = {{1, 101}, {2, 102}, {2, 104}, {3, 103}, {4, 104}, {11, 201},
+                                         {12, 201}, {12, 202}, {12, 203}, {12, 204}, {13, 201}, {13, 202},
+                                         {13, 203}, {13, 204}};
+    for (auto [race, klass] : pairs) {
+        const int line = klass % 100 - 1;
+        const int base[4][5] = {{65, 65, 60, 50, 50}, {60, 60, 70, 50, 50}, {50, 60, 60, 70, 60}, {60, 60, 50, 70, 50}};
+        newChr.Row({std::int64_t(race * 10000 + klass), std::string("demo"), std::int64_t(base[line][0]),
+                    std::int64_t(base[line][1]), std::int64_t(base[line][2]), std::int64_t(base[line][3]),
+                    std::int64_t(base[line][4]), std::int64_t(10)});
+    }
+    if (!newChr.Save(folder / "Data" / "NewChrValue.tbl"))
+        return Fail(error, "the new-character table");
+    return true;
+}
+
+bool WriteMissingStartUpTables(const DemoContext& ctx, std::string* error)
+{
+    GameTables probe;
+    bool ok = true;
+    for (const int langId : {platform::LangIdEnglishUS, platform::LangIdChineseTraditional}) {
+        ForEachGameTable(probe, langId, [&](auto& table, const std::string& file) {
+            using Record = typename std::decay_t<decltype(table)>::Record;
+            const fs::path path = TablePath(ctx.folder, file);
+            std::error_code ec;
+            if (!ok || fs::exists(path, ec))
+                return;
+            if (!fixtures::TableWriter(CodesOf<Record>()).Save(path))
+                ok = Fail(error, file);
+        });
+    }
+    return ok;
+}
+
+} // namespace demo
