@@ -180,11 +180,11 @@ UifElement NationLayout()
 UifElement CharacterSelectLayout()
 {
     // The window places the buttons itself: along the bottom, the back button above them, and the
-    // delete button 20 pixels from the top (at the left, away from the frame-rate counter). The box
-    // marks the middle of the screen, where the character in front is described and a click chooses it.
+    // delete button 20 pixels from the top (at the left, away from the frame-rate counter). The band
+    // keeps the description of the character in front readable over the scene.
     UifElement s = fixtures::UifBase("charselect", R(0, 0, kWidth, kHeight));
-    s.children = Box("charselect_place", R(369, 338, 286, 322));
     std::vector<UifElement> rest = {
+                  Image("text00_band", R(262, 607, 500, 40), "place"),
                   Text("text00", R(162, 612, 700, 30), "", 18, kWhite, kCentred),
                   Button("bt_left", R(100, 0, 100, 40), "<", 22),
                   Button("bt_right", R(824, 0, 100, 40), ">", 22),
