@@ -56,6 +56,24 @@ template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemAttackSound(R& r) { r
 template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemLength(R& r) { return r.sCol17; }
 // The maximum durability before the extension's bonus.
 template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemMaxDurability(R& r) { return r.sCol19; }
+// The weapon's swing delay in hundredths of a second (the tooltip's speed value).
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemAttackDelay(R& r) { return r.sCol16; }
+// The race that may use the item (0 any) and its class value: 0 any class, 1..4 the class groups 0..3,
+// 5..12 one job pair (5: 105 and 205 .. 12: 112 and 212), other values one class code.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemRace(R& r) { return r.byCol13; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemClass(R& r) { return r.byCol14; }
+// How the amount is kept: 1 countable up to 9999 in one entry, 3 countable up to 500, others single items.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemCountKind(R& r) { return r.byCol23; }
+// The level needed to use the item.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemLevel(R& r) { return r.byCol26; }
+// The stat needed to use the item, i 0..4: strength, stamina, dexterity, intelligence, magic attack.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemRequiredStat(R& r, int i)
+{
+    constexpr std::uint8_t __TABLE_ITEM_BASIC::*columns[5] = {&__TABLE_ITEM_BASIC::byCol29, &__TABLE_ITEM_BASIC::byCol30,
+                                                              &__TABLE_ITEM_BASIC::byCol31, &__TABLE_ITEM_BASIC::byCol32,
+                                                              &__TABLE_ITEM_BASIC::byCol33};
+    return r.*columns[i];
+}
 
 // --- item extension rows (__TABLE_ITEM_EXT) ---
 
@@ -70,5 +88,120 @@ template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtAttribute(R& r, int i)
 }
 // Added to the basic row's maximum durability.
 template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtDurabilityBonus(R& r) { return r.sCol19; }
+// The swing delay of the weapon in percent of the basic row's (the tooltip's speed bonus).
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtAttackDelayPercent(R& r) { return r.sCol9; }
+// Added to the basic row's level requirement.
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtLevelBonus(R& r) { return r.sCol45; }
+// Added to the basic row's stat requirement i 0..4 (strength, stamina, dexterity, intelligence, magic attack).
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtRequiredStatBonus(R& r, int i)
+{
+    constexpr std::int16_t __TABLE_ITEM_EXT::*columns[5] = {&__TABLE_ITEM_EXT::sCol48, &__TABLE_ITEM_EXT::sCol49,
+                                                            &__TABLE_ITEM_EXT::sCol50, &__TABLE_ITEM_EXT::sCol51,
+                                                            &__TABLE_ITEM_EXT::sCol52};
+    return r.*columns[i];
+}
+
+// --- skill rows (__TABLE_UPC_SKILL, "Data\skill_magic_main") ---
+
+// The three texts: the first name, the name (shown in the skill texts; windows show the first of the two
+// that is not empty) and the description.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillFirstName(R& r) { return r.szCol1; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillName(R& r) { return r.szCol2; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillDescription(R& r) { return r.szCol3; }
+// Below 0 a delayed instant skill, 0 none, above 0 the animation of the casting state.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillCastAnimation(R& r) { return r.iCol4; }
+// The animation played when the cast is released (below 0 none).
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillReleaseAnimation(R& r) { return r.iCol5; }
+// The effect on the caster while casting, and its joints: v % 1000 the first (also the joint projectiles
+// leave from), |v / 1000| a second one (0 none).
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillCastingEffect(R& r) { return r.iCol6; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillCastingEffectJoints(R& r) { return r.iCol7; }
+// The effect on the caster when the cast is released (0 none) and its joint.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillReleaseEffect(R& r) { return r.iCol8; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillReleaseEffectJoint(R& r) { return r.iCol9; }
+// The projectile's effect (0: the skill hits without one).
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillFlyingEffect(R& r) { return r.iCol10; }
+// The effect on the target (or at the point) when the skill arrives, and the target's joint.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillHitEffect(R& r) { return r.iCol11; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillHitEffectJoint(R& r) { return r.iCol12; }
+// 1 self, 2 self or friend, 3 friend, 4 party member, 5 living NPC, 6 and 13 own position, 7 enemy, 8 any
+// character, 10..12 ground area, 25 fallen friend.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillTargetKind(R& r) { return r.iCol13; }
+// The level, or the points of the skill's tree, that unlock the skill.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillRequiredValue(R& r) { return r.iCol14; }
+// The class that may use the skill times 10 plus its tree: / 10 the class code (0 any), % 10 the tree
+// (0 unlocked by level, 5..8 by the points of trees 5..8).
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillNeedClass(R& r) { return r.iCol15; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillMPCost(R& r) { return r.iCol16; }
+// 10000 and above: no HP is needed.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillHPCost(R& r) { return r.iCol17; }
+// 9 no weapon needed, 0 any weapon, else the weapon class that must be held (item kind / 10).
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillNeedWeapon(R& r) { return r.iCol18; }
+// The full item number of an item the skill consumes (arrows, scrolls); 0 none. Read as unsigned.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillNeedItem(R& r) { return r.iCol19; }
+// Tenths of a second; a cast time of 0 is instant.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillCastTime(R& r) { return r.iCol20; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillCooldown(R& r) { return r.iCol21; }
+// Percent chance that a hit does not interrupt the cast.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillKeepCastingChance(R& r) { return r.iCol22; }
+// The skill's types (1 melee, 2 archery, 3 direct magic, 4 buff, 7 area); a skill may have two.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillType1(R& r) { return r.iCol23; }
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillType2(R& r) { return r.iCol24; }
+// Reach in units; 0 or less: the weapon's reach.
+template <RowOf<__TABLE_UPC_SKILL> R> constexpr auto& SkillRange(R& r) { return r.iCol25; }
+
+// --- the skill-kind tables the skill manager owns ("Data\Skill_Magic_<n>.tbl"), keyed by skill number ---
+
+// Melee (kind 1): the number of caster animations and the animations i 0..2 in turn; animation 1 also
+// replaces animation 0 of a single-animation skill for a two-handed weapon.
+template <RowOf<__TABLE_UPC_SKILL_TYPE_1> R> constexpr auto& MeleeAnimationCount(R& r) { return r.iCol6; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_1> R> constexpr auto& MeleeAnimation(R& r, int i)
+{
+    constexpr std::int32_t __TABLE_UPC_SKILL_TYPE_1::*columns[3] = {
+        &__TABLE_UPC_SKILL_TYPE_1::iCol9, &__TABLE_UPC_SKILL_TYPE_1::iCol10, &__TABLE_UPC_SKILL_TYPE_1::iCol11};
+    return r.*columns[i];
+}
+// Archery (kind 2): the arrows' move mode, the range in percent of the weapon's, the number of arrows
+// (also the number of need items consumed).
+template <RowOf<__TABLE_UPC_SKILL_TYPE_2> R> constexpr auto& ArcheryMoveMode(R& r) { return r.iCol1; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_2> R> constexpr auto& ArcheryRangePercent(R& r) { return r.iCol4; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_2> R> constexpr auto& ArcheryArrowCount(R& r) { return r.iCol5; }
+// Direct magic (kind 3): area radius; the offset added to the over-time key; the first amount; the
+// amount over time; the duration in seconds (0: no state icon); the attribute (3 lightning: may stun and
+// interrupt).
+template <RowOf<__TABLE_UPC_SKILL_TYPE_3> R> constexpr auto& MagicRadius(R& r) { return r.iCol1; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_3> R> constexpr auto& MagicOverTimeOffset(R& r) { return r.iCol2; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_3> R> constexpr auto& MagicFirstAmount(R& r) { return r.iCol3; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_3> R> constexpr auto& MagicAmountOverTime(R& r) { return r.iCol4; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_3> R> constexpr auto& MagicDuration(R& r) { return r.iCol5; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_3> R> constexpr auto& MagicAttribute(R& r) { return r.iCol6; }
+// Buffs (kind 4): the category 1..8, area radius, duration in seconds, attack and move speed in percent,
+// defence bonus, attack in percent, maximum-HP bonus, the five stat bonuses (i 0..4: strength, stamina,
+// dexterity, intelligence, magic attack) and the six resistance bonuses (i 0..5: fire, ice, lightning,
+// magic, curse, poison).
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffCategory(R& r) { return r.iCol1; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffRadius(R& r) { return r.iCol2; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffDuration(R& r) { return r.iCol3; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffAttackSpeedPercent(R& r) { return r.iCol4; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffMoveSpeedPercent(R& r) { return r.iCol5; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffDefence(R& r) { return r.iCol6; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffAttackPercent(R& r) { return r.iCol8; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffMaxHP(R& r) { return r.iCol10; }
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffStat(R& r, int i)
+{
+    constexpr std::int32_t __TABLE_UPC_SKILL_TYPE_4::*columns[5] = {
+        &__TABLE_UPC_SKILL_TYPE_4::iCol14, &__TABLE_UPC_SKILL_TYPE_4::iCol15, &__TABLE_UPC_SKILL_TYPE_4::iCol16,
+        &__TABLE_UPC_SKILL_TYPE_4::iCol17, &__TABLE_UPC_SKILL_TYPE_4::iCol18};
+    return r.*columns[i];
+}
+template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffResistance(R& r, int i)
+{
+    constexpr std::int32_t __TABLE_UPC_SKILL_TYPE_4::*columns[6] = {
+        &__TABLE_UPC_SKILL_TYPE_4::iCol19, &__TABLE_UPC_SKILL_TYPE_4::iCol20, &__TABLE_UPC_SKILL_TYPE_4::iCol21,
+        &__TABLE_UPC_SKILL_TYPE_4::iCol22, &__TABLE_UPC_SKILL_TYPE_4::iCol23, &__TABLE_UPC_SKILL_TYPE_4::iCol24};
+    return r.*columns[i];
+}
+// Ground areas (kind 7): the area radius.
+template <RowOf<__TABLE_UPC_SKILL_TYPE_7> R> constexpr auto& AreaRadius(R& r) { return r.iCol1; }
 
 } // namespace TableCol
