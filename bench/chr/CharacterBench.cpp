@@ -9,6 +9,7 @@
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/mesh/CR4Skin.h"
+#include "bench/support/AllocationCount.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/device_gl/GlDevice.h"
 #include "tools/fixtures/HumanoidWriter.h"
@@ -17,26 +18,9 @@
 
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -164,10 +148,12 @@ void BM_CrowdFrameCpu(benchmark::State& state)
     FrameTime = 1.0f / 30;
     int frame = 0;
     crowd.Frame(frame++, work); // the first frame may size what it keeps
-    const long before = g_allocations;
+    const long before = bench::Allocations();
+    bench::CountAllocations(true);
     for (auto _ : state)
         crowd.Frame(frame++, work);
-    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    bench::CountAllocations(false);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
     state.counters["vertices_per_character"] = crowd.SkinnedVertices();
     state.counters["characters_in_view"] = crowd.InView();
     state.SetItemsProcessed(state.iterations() * kCrowd);

@@ -7,17 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-bool Save(const std::filesystem::path& folder, const char* name, std::uint8_t kind, const fixtures::BinaryWriter& body)
-{
-    fixtures::BinaryWriter w;
-    w.U8(kind).Bytes(body.Data());
-    return w.SaveTo(folder / name);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -47,13 +36,13 @@ int main(int argc, char** argv)
     root.children = {arm};
     BinaryWriter joint;
     WriteJoint(joint, root);
-    ok &= Save(folder, "joint", 0, joint);
+    ok &= fixtures::SaveSeed(folder, "joint", 0, joint);
 
     std::vector<__AnimEntry> entries = MakeHumanoidAnimations();
     entries.resize(16);
     BinaryWriter anim;
     WriteAnimTable(anim, entries);
-    ok &= Save(folder, "anim", 1, anim);
+    ok &= fixtures::SaveSeed(folder, "anim", 1, anim);
 
     PartSpec part;
     part.name = "part";
@@ -62,11 +51,11 @@ int main(int argc, char** argv)
     part.material.nRenderFlags = 0x7;
     BinaryWriter partFile;
     WritePart(partFile, part);
-    ok &= Save(folder, "part", 2, partFile);
+    ok &= fixtures::SaveSeed(folder, "part", 2, partFile);
 
     BinaryWriter skins;
     WritePartSkins(skins, "skins", MakeHumanoidPartSkins(humanoid::HANDS, small));
-    ok &= Save(folder, "skins", 3, skins);
+    ok &= fixtures::SaveSeed(folder, "skins", 3, skins);
 
     PlugSpec weapon;
     weapon.name = "weapon";
@@ -80,7 +69,7 @@ int main(int argc, char** argv)
     weapon.embedded = MakeFanProgressiveMesh(4);
     BinaryWriter plug;
     WritePlug(plug, weapon);
-    ok &= Save(folder, "plug", 4, plug);
+    ok &= fixtures::SaveSeed(folder, "plug", 4, plug);
 
     PlugSpec cloak;
     cloak.name = "cloak";
@@ -90,7 +79,7 @@ int main(int argc, char** argv)
     cloak.texture = "c\\h_cloak.dxt";
     BinaryWriter cloakFile;
     WritePlug(cloakFile, cloak);
-    ok &= Save(folder, "cloak", 5, cloakFile);
+    ok &= fixtures::SaveSeed(folder, "cloak", 5, cloakFile);
 
     CharacterSpec chr;
     chr.transform.name = "hero";
@@ -104,7 +93,7 @@ int main(int argc, char** argv)
     chr.rangeEnd[1] = 15;
     BinaryWriter whole;
     WriteCharacter(whole, chr);
-    ok &= Save(folder, "character", 6, whole);
+    ok &= fixtures::SaveSeed(folder, "character", 6, whole);
 
     if (!ok) {
         std::fprintf(stderr, "wf-character-seeds: cannot write to %s\n", argv[1]);

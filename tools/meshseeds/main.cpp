@@ -7,17 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
-
-bool Save(const std::filesystem::path& folder, const char* name, std::uint8_t kind, const fixtures::BinaryWriter& body)
-{
-    fixtures::BinaryWriter w;
-    w.U8(kind).Bytes(body.Data());
-    return w.SaveTo(folder / name);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -30,7 +19,7 @@ int main(int argc, char** argv)
     fixtures::BinaryWriter plain;
     fixtures::WritePlainMesh(plain, {{{{0, 0, 0}, {0, 1, 0}, 0, 0}, {{1, 0, 0}, {0, 1, 0}, 1, 0}, {{0, 0, 1}, {0, 1, 0}, 0, 1}},
                                      {0, 1, 2}});
-    ok &= Save(folder, "plain", 0, plain);
+    ok &= fixtures::SaveSeed(folder, "plain", 0, plain);
 
     fixtures::IndexedMeshSpec quad{"quad",
                                    {{{0, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0, -1}}, {{1, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}},
@@ -39,17 +28,17 @@ int main(int argc, char** argv)
                                    {0, 1, 1, 0, 1, 0}};
     fixtures::BinaryWriter indexed;
     fixtures::WriteIndexedMesh(indexed, quad);
-    ok &= Save(folder, "indexed", 1, indexed);
+    ok &= fixtures::SaveSeed(folder, "indexed", 1, indexed);
     fixtures::BinaryWriter skin;
     fixtures::WriteSkin(skin, quad, {{{0, 0, 0}, {}, {}}, {{0, 1, 0}, {1}, {}}, {{1, 1, 0}, {0, 2}, {0.5f, 0.5f}}, {{1, 0, 0}, {3}, {}}});
-    ok &= Save(folder, "skin", 2, skin);
+    ok &= fixtures::SaveSeed(folder, "skin", 2, skin);
 
     auto fan = fixtures::MakeFanProgressiveMesh(6);
     fan.collapses[2].bShouldCollapse = 1;
     fan.controls = {{5.0f, 8}, {30.0f, 3}};
     fixtures::BinaryWriter progressive;
     fixtures::WriteProgressiveMesh(progressive, fan);
-    ok &= Save(folder, "progressive", 3, progressive);
+    ok &= fixtures::SaveSeed(folder, "progressive", 3, progressive);
 
     CR4VMesh cube;
     cube.CreateCube({-1, -1, -1}, {1, 1, 1});
@@ -58,7 +47,7 @@ int main(int argc, char** argv)
     box.indices.assign(cube.Indices(), cube.Indices() + cube.IndexCount());
     fixtures::BinaryWriter collision;
     fixtures::WriteCollisionMesh(collision, box);
-    ok &= Save(folder, "collision", 4, collision);
+    ok &= fixtures::SaveSeed(folder, "collision", 4, collision);
 
     fixtures::TransformSpec t;
     t.name = "t";
@@ -66,6 +55,6 @@ int main(int argc, char** argv)
     t.rotationTrack = {1, 15.0f, {{0, 0, 0, 1}, {0, 1, 0, 0}}};
     fixtures::BinaryWriter transform;
     fixtures::WriteTransform(transform, t);
-    ok &= Save(folder, "transform", 5, transform);
+    ok &= fixtures::SaveSeed(folder, "transform", 5, transform);
     return ok ? 0 : 1;
 }
