@@ -1,7 +1,7 @@
 // The outdoor world on the OpenGL device (llvmpipe when headless) at 1024 x 768: the demo's outdoor zone
 // loaded through the world holder's zone change, then frames of a camera flying over it at far 512 with
 // sky, terrain, water, shapes, birds and rain drawn as the game's frame draws them. Counters: frames per
-// second, the zone's load time, the engine's draws and the OpenGL draw commands per frame, and the heap
+// second, the zone's load time and its first frame, the engine's draws and the OpenGL draw commands per frame, and the heap
 // allocations of the world's update per frame (only frames that cross into another patch make any: the
 // light maps coming into reach and the buffers of slots drawn for the first time). One rendered frame
 // is written to wf-world-frame.png in the folder the benchmark runs in.
@@ -58,6 +58,7 @@ public:
     bool Ready() const { return world != nullptr; }
     CR4TerrainManager* World() const { return world; }
     double LoadSeconds() const { return loadSeconds; }
+    double FirstFrameSeconds() const { return firstFrameSeconds; }
     GlDevice* Device() const { return static_cast<GlDevice*>(EngineDevice); }
 
     // Places the camera at step t of a loop over the zone, 10 m above the ground, looking ahead.
@@ -145,6 +146,11 @@ private:
         camera.SetFar(512.0f);
         FrameTime = 1.0f / 60.0f;
         FramesPerSecond = 60.0f;
+        // The first frame uploads what the zone's first view shows (textures, buffers, programs).
+        const auto first = std::chrono::steady_clock::now();
+        Fly(0);
+        Frame(false);
+        firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
         world->SetGameTime(1203, 5, 12, 10, 30);
         world->SetWeather(CR4SkyMng::WEATHER_RAIN, 60);
         // The rain fades in over 10 s: the frames measured show all of it.
@@ -186,6 +192,7 @@ private:
     CR4TerrainManager* world = nullptr;
     CR4Camera camera;
     double loadSeconds = 0;
+    double firstFrameSeconds = 0;
 };
 
 void BM_WorldFrame(benchmark::State& state)
@@ -215,6 +222,7 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["gl_draws_per_frame"] = double(dev.Submissions() - submissions) / frames;
     state.counters["update_allocs_per_frame"] = double(bench::Allocations()) / frames;
     state.counters["zone_load_ms"] = scene.LoadSeconds() * 1000.0;
+    state.counters["first_frame_ms"] = scene.FirstFrameSeconds() * 1000.0;
 }
 BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
