@@ -106,6 +106,8 @@ void CR4CPlugBase::RecalcMatrix()
 
 void CR4CPlugBase::SetTexture2(const std::string& name) { ChangeCharacterTexture(m_pTex2, name); }
 
+void CR4CPlugBase::SetTexture(const std::string& name) { ChangeCharacterTexture(m_pTex, name); }
+
 void CR4CPlugBase::Render(const __Matrix44& world, const __Matrix44& joint)
 {
     RenderDevice* device = EngineDevice;

@@ -49,6 +49,8 @@ public:
     void SetMeshLOD(float metric) { m_PMeshInst.SetLOD(metric); }
     // The second (wear) texture by file name; see ChangeCharacterTexture.
     void SetTexture2(const std::string& name);
+    // The plug's own texture by file name, the same way (the cloak takes its colour texture for it).
+    void SetTexture(const std::string& name);
 
     const __Matrix44& LocalMatrix() const { return m_Matrix; }
     const CR4PMeshInstance& PMeshInstance() const { return m_PMeshInst; }

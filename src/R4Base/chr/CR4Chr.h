@@ -100,6 +100,14 @@ public:
     int SetAnimation(int index, bool once, float blendTime, float holdTime, bool resetUpper);
     // Starts the upper-body layer, blending from the main layer's pose.
     void SetUpperAnimation(int index, float holdTime);
+    // The main layer idle: no animation (index -1), frames and loop count 0; its hold time stays.
+    void StopAnimation();
+    // The main layer shows the last frame of an animation at once and holds it (a body that lies still):
+    // play once, current, previous and blend-start frames on the entry's end. Nothing without a table,
+    // for a bad index or when that animation is already the current one.
+    void ShowAnimationEnd(int index, float holdTime);
+    // The main layer's current animation jumps to its last frame (nothing without one).
+    void JumpToAnimationEnd();
     // One tick of both layers by FrameTime x speed.
     void AdvanceAnimation();
     // Poses the skeleton from the two layers into the joint matrices.
@@ -109,6 +117,8 @@ public:
     void Render();
     // Rewrites the positions of the current level's skins from the joint matrices.
     void SkinParts();
+    // The same for the skins of another level (the ground shadow casts from a coarser one).
+    void SkinLevel(int lod);
     // Box of the joint positions at the main layer's frame (narrow axes widened), radius half its diagonal.
     void FindMinMax() override;
     // The index of the body part under screen pixel (x, y) of the current camera, 1 at LOD 3 or more

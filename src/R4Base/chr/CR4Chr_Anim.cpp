@@ -74,6 +74,28 @@ void CR4Chr::SetUpperAnimation(int index, float holdTime)
     upper.fFrmPrev = upper.pAni->fFrmEnd;
 }
 
+void CR4Chr::StopAnimation() { m_Layers[LAYER_MAIN].Clear(); }
+
+void CR4Chr::ShowAnimationEnd(int index, float holdTime)
+{
+    __ChrAnimLayer& main = m_Layers[LAYER_MAIN];
+    if (!m_pAniCtrl || index < 0 || index >= m_pAniCtrl->Count() || index == main.iAni)
+        return;
+    main.Clear();
+    main.iAni = index;
+    main.pAni = m_pAniCtrl->GetData(index);
+    main.bOnce = true;
+    main.fFrmCur = main.fFrmPrev = main.fFrmBlendFrom = main.pAni->fFrmEnd;
+    main.fHoldTime = holdTime;
+}
+
+void CR4Chr::JumpToAnimationEnd()
+{
+    __ChrAnimLayer& main = m_Layers[LAYER_MAIN];
+    if (main.pAni)
+        main.fFrmCur = main.pAni->fFrmEnd;
+}
+
 void CR4Chr::AdvanceAnimation()
 {
     __ChrAnimLayer& main = m_Layers[LAYER_MAIN];

@@ -58,7 +58,9 @@ inline void Store(__Vector3& out, Lanes v) { out = v; }
 
 } // namespace
 
-void CR4Chr::SkinParts()
+void CR4Chr::SkinParts() { SkinLevel(m_nLOD); }
+
+void CR4Chr::SkinLevel(int lod)
 {
     const std::size_t joints = m_MtxJoints.size();
     if (joints == 0 || m_MtxInverses.size() != joints || m_MtxSkin.size() != joints)
@@ -69,7 +71,7 @@ void CR4Chr::SkinParts()
 
     const auto known = [joints](std::int32_t j) { return static_cast<std::uint32_t>(j) < joints; };
     for (const auto& part : m_Parts) {
-        CR4Skin* skin = part ? part->Skin(m_nLOD) : nullptr;
+        CR4Skin* skin = part ? part->Skin(lod) : nullptr;
         if (!skin)
             continue;
         __VertexXyzNormal* out = skin->Vertices();

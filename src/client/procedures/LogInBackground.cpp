@@ -3,6 +3,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/texture/PictureDecoder.h"
+#include "R4Base/texture/PictureScale.h"
 #include "platform/base/Paths.h"
 #include "platform/device/RenderDevice.h"
 
@@ -22,71 +23,6 @@ std::uint32_t TextureSide(int picture)
     while (side < std::uint32_t(picture) && side < kMaxSide)
         side *= 2;
     return side;
-}
-
-// The source pixels that one target pixel covers on one axis, with each one's share of it.
-struct AxisSpan {
-    int first = 0;
-    std::vector<float> weights; // sums to 1
-};
-
-// Area weights: target pixel i covers the source interval [i * src / dst, (i + 1) * src / dst), and each
-// source pixel counts by how much of that interval it fills. Shrinking averages every covered pixel (no
-// source pixel is skipped, so fine patterns turn into their mean instead of aliasing); enlarging repeats a
-// pixel and blends at the seams.
-std::vector<AxisSpan> AreaSpans(int src, std::uint32_t dst)
-{
-    std::vector<AxisSpan> spans(dst);
-    const double step = double(src) / double(dst);
-    for (std::uint32_t i = 0; i < dst; ++i) {
-        const double lo = double(i) * step;
-        const double hi = std::min(double(i + 1) * step, double(src));
-        AxisSpan& span = spans[i];
-        span.first = std::min(int(lo), src - 1);
-        for (int p = span.first; p < src && double(p) < hi; ++p) {
-            const double cover = std::min(hi, double(p + 1)) - std::max(lo, double(p));
-            if (cover > 0.0)
-                span.weights.push_back(float(cover / step));
-            else if (span.weights.empty())
-                ++span.first;
-        }
-        if (span.weights.empty())
-            span.weights.push_back(1.0f);
-    }
-    return spans;
-}
-
-// Scales BGRA rows to the texture size by area averaging, one axis after the other; alpha becomes opaque.
-void Scale(const DecodedPicture& in, std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t>& out)
-{
-    const std::vector<AxisSpan> xs = AreaSpans(in.width, w);
-    const std::vector<AxisSpan> ys = AreaSpans(in.height, h);
-    std::vector<float> rows(std::size_t(in.height) * w * 3);
-    for (int y = 0; y < in.height; ++y) {
-        const std::uint8_t* src = in.bgra.data() + std::size_t(y) * in.width * 4;
-        float* dst = rows.data() + std::size_t(y) * w * 3;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            float sum[3] = {0, 0, 0};
-            for (std::size_t k = 0; k < xs[x].weights.size(); ++k)
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += xs[x].weights[k] * float(src[(std::size_t(xs[x].first) + k) * 4 + c]);
-            std::copy_n(sum, 3, dst + std::size_t(x) * 3);
-        }
-    }
-    out.assign(std::size_t(w) * h * 4, 0);
-    for (std::uint32_t y = 0; y < h; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) {
-            float sum[3] = {0, 0, 0};
-            for (std::size_t k = 0; k < ys[y].weights.size(); ++k) {
-                const float* row = rows.data() + (std::size_t(ys[y].first) + k) * w * 3 + std::size_t(x) * 3;
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += ys[y].weights[k] * row[c];
-            }
-            std::uint8_t* px = out.data() + (std::size_t(y) * w + x) * 4;
-            for (int c = 0; c < 3; ++c)
-                px[c] = std::uint8_t(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f));
-            px[3] = 255;
-        }
 }
 
 struct Vertex {
@@ -131,7 +67,7 @@ bool LogInBackground::Load(const std::filesystem::path& file)
     if (decoded) {
         m_width = TextureSide(picture.width);
         m_height = TextureSide(picture.height);
-        Scale(picture, m_width, m_height, m_pixels);
+        ScalePixelsByArea(picture.bgra.data(), picture.width, picture.height, m_width, m_height, m_pixels, false);
         m_aspect = float(picture.width) / float(picture.height);
         if (EngineDevice)
             m_texture = EngineDevice->CreateTexture(m_width, m_height, 1, Format::A8R8G8B8);
