@@ -4,6 +4,7 @@
 #include "client/app/ClientOptions.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
+#include "client/players/CPlayerOtherMgr.h"
 #include "client/world/CR4WorldManager.h"
 
 #include <cfloat>
@@ -13,6 +14,27 @@ CR4WorldBase* CurrentWorld() { return WorldManager ? WorldManager->World() : nul
 } // namespace
 
 int GameEffectHost::OwnId() const { return OwnPlayer ? OwnPlayer->m_iID : -1; }
+
+FXCharacter* GameEffectHost::Own() { return OwnPlayer; }
+
+FXCharacter* GameEffectHost::Npc(int id) { return OtherPlayerMgr ? OtherPlayerMgr->NPCGetByID(id, false) : nullptr; }
+
+FXCharacter* GameEffectHost::User(int id) { return OtherPlayerMgr ? OtherPlayerMgr->UserGetByID(id, false) : nullptr; }
+
+namespace {
+template <typename Map>
+FXCharacter* After(const Map& map, int id)
+{
+    for (auto it = map.upper_bound(id); it != map.end(); ++it)
+        if (it->second)
+            return it->second.get();
+    return nullptr;
+}
+} // namespace
+
+FXCharacter* GameEffectHost::NpcAfter(int id) { return OtherPlayerMgr ? After(OtherPlayerMgr->NPCs(), id) : nullptr; }
+
+FXCharacter* GameEffectHost::UserAfter(int id) { return OtherPlayerMgr ? After(OtherPlayerMgr->Users(), id) : nullptr; }
 
 void GameEffectHost::SendToServer(const std::uint8_t* data, int length)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The game's answers to what the effects ask (see FXHost): hit reports go out on the game connection,
-// ground heights and hits come from the current world, the sound distance from the settings, the own id
-// from the own player. The characters and the skill of a flying serial are the player and skill classes'
-// to give; until they override those parts, effects see no characters and report skill 0.
+// ground heights and hits come from the current world, the sound distance from the settings, the own
+// player and the other characters from the game's globals. The skill of a flying serial is the skill
+// manager's to give; until it overrides that part, effects report skill 0.
 #include "R4Base/fx/FXHost.h"
 
 class CAPISocket;
@@ -13,6 +13,11 @@ public:
     explicit GameEffectHost(CAPISocket* const* socket) : m_socket(socket) {}
 
     int OwnId() const override;
+    FXCharacter* Own() override;
+    FXCharacter* Npc(int id) override;
+    FXCharacter* User(int id) override;
+    FXCharacter* NpcAfter(int id) override;
+    FXCharacter* UserAfter(int id) override;
     void SendToServer(const std::uint8_t* data, int length) override;
     float GroundHeight(float x, float z) override;
     bool GroundHit(const __Vector3& position, const __Vector3& direction, float speed, __Vector3& hit) override;
