@@ -9,6 +9,7 @@
 
 struct __TABLE_ITEM_BASIC;
 struct __TABLE_ITEM_EXT;
+class CPlayerBase;
 
 class CGameBase : public CR4Base {
 public:
@@ -30,6 +31,11 @@ public:
     static int BuildItemFileNames(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext,
                                   std::string* model, std::string* icon, std::uint8_t& partIndex,
                                   std::uint8_t& plugKind, int raceOverride);
+
+    // The character of an id: null for a negative id, the own player for its id, else the NPC, else the
+    // user with that id; with aliveOnly a dead character counts as absent. (Defined with the players, whose
+    // module a caller links.)
+    static CPlayerBase* CharacterGetByIDOrMySelf(int id, bool aliveOnly);
 
     // Decimal digits with "," between groups of three from the right, and a leading "-".
     static std::string FormatThousands(std::int32_t value);

@@ -1,80 +1,313 @@
+// The character's life cycle, identity and texts, the geometric queries of effects and skills, and the
+// hostility rules.
 #include "client/players/CPlayerBase.h"
 
-#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/chr/CR4AnimControl.h"
+#include "R4Base/chr/CR4CPlug_Cloak.h"
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/font/CDFont.h"
+#include "R4Base/math/R4Math.h"
+#include "R4Base/mesh/CR4VMesh.h"
+#include "R4Base/shape/CR4Shape.h"
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/texts/Texts.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/players/CPlayerOtherMgr.h"
+#include "client/players/PlayerHost.h"
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
-constexpr int kActionCount = 8;
+constexpr float kPi = 3.14159265f;
+constexpr float kTwoPi = 6.2831853f;
+constexpr std::int32_t kAuthorityNoAttack = 250;
+constexpr int kTextInfoFace = 2203;
+constexpr int kTextBalloonFace = 2201;
+constexpr int kFontHeight = 12;
+constexpr float kBalloonSecondsPerByte = 0.2f;
 
 } // namespace
 
+std::unique_ptr<CDFont> MakeCharacterFont(int faceText, std::uint32_t flags)
+{
+    auto font = std::make_unique<CDFont>(GetText(faceText), kFontHeight, flags);
+    font->SetDevice(EngineDevice);
+    font->SetScale(1.0f);
+    font->CreateGdiFont();
+    return font;
+}
+
+float WrapAngle(float angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0f;
+    angle = std::fmod(angle, kTwoPi);
+    if (angle > kPi)
+        angle -= kTwoPi;
+    else if (angle < -kPi)
+        angle += kTwoPi;
+    return angle;
+}
+
 CPlayerBase::CPlayerBase()
+{
+    ResetModelPieces();
+    m_Chr.m_nJointRangeStart = {1, 16};
+    m_Chr.m_nJointRangeEnd = {15, 23};
+    const float h = kShadowHalf;
+    m_vShadows = {{{{-h, 0, h}, {0, 1, 0}, 0, 1},
+                   {{h, 0, h}, {0, 1, 0}, 1, 1},
+                   {{h, 0, -h}, {0, 1, 0}, 1, 0},
+                   {{-h, 0, -h}, {0, 1, 0}, 0, 0}}};
+    m_ShadowTexture.Create(kShadowSide, kShadowSide, std::uint32_t(wf::gfx::Format::A4R4G4B4), false);
+}
+
+CPlayerBase::~CPlayerBase()
+{
+    m_pClanFont.reset();
+    m_pNameFont.reset();
+    m_pInfoFont.reset();
+    m_pBalloonFont.reset();
+    m_bSoundLoaded = false;
+    ReleaseSounds();
+    if (m_pShapeExtraRef)
+        m_pShapeExtraRef->m_bVisible = false;
+    // The cloak goes with the model; the symbol it borrowed is held until then.
+    m_Chr.SetCloakPlug(nullptr);
+}
+
+void CPlayerBase::ResetModelPieces()
 {
     m_Chr.AllocParts(kParts);
     m_Chr.AllocPlugs(kPlugs);
-    m_Chr.m_nJointRangeStart = {1, 16};
-    m_Chr.m_nJointRangeEnd = {15, 23};
 }
 
-void CPlayerBase::SetPosition(const __Vector3& position)
+void CPlayerBase::ReleaseSounds()
 {
-    m_vPosition = position;
-    m_Chr.SetPosition(position);
+    PlayerHost& host = ThePlayerHost();
+    for (CR4SndObj** s : {&m_pSndAttack, &m_pSndFootstep, &m_pSndStruck, &m_pSndIdle, &m_pSndHit})
+        if (*s)
+            host.DeleteSound(*s);
 }
 
-bool CPlayerBase::InitChr(const __TABLE_PLAYER_LOOKS* looks)
+void CPlayerBase::Release()
 {
-    if (!looks)
+    m_AnimQueue.clear();
+    m_Chr.Release();
+    ResetModelPieces();
+    m_bSoundLoaded = false;
+    ReleaseSounds();
+    m_pLooksRef = nullptr;
+    m_pItemPartBasics.fill(nullptr);
+    m_pItemPartExts.fill(nullptr);
+    m_pItemPlugBasics.fill(nullptr);
+    m_pItemPlugExts.fill(nullptr);
+    m_pShapeExtraRef = nullptr;
+    CR4Base::Release();
+
+    m_iIDTarget = -1;
+    m_bAttackMissed = 0;
+    m_bVisible = 1;
+    std::fill(std::begin(m_fFlashColour), std::end(m_fFlashColour), 1.0f);
+    m_fFlashTime = m_fFlashLength = 0.0f;
+    m_fAlpha = 1.0f;
+    m_fBlinkTime = 0.0f;
+    m_fTimeDead = 0.0f;
+    m_eState = m_eStateNext = PSA_STAND;
+    m_eStateMove = PSM_STOP;
+    m_eStateDying = 255;
+    m_fTimeDying = 0.0f;
+    m_fTurnSpeed = kDefaultTurnSpeed;
+    m_fMoveSpeed = 0.0f;
+    m_fYaw = m_fYawNext = 0.0f;
+    m_fGroundHeight = m_fFallSpeed = 0.0f;
+    m_fScaleTarget = m_fScale = 1.0f;
+    m_iID = 0;
+    m_szName.clear();
+    m_crName = 0;
+    m_eRace = m_eNation = m_eClass = 255;
+    m_iLevel = m_iHPMax = m_iHP = 0;
+    m_iAuthority = 1;
+    m_iClanID = 0;
+    m_bShowName = 1;
+    m_vDirDying = {0, 0, 1};
+    m_fCastingHoldTime = 0.0f;
+    m_fAttackAniSpeed = m_fMoveAniSpeed = 1.0f;
+    m_bAnimLooped = 0;
+}
+
+void CPlayerBase::SetIDAndName(std::int32_t id, const std::string& name, std::uint32_t colour)
+{
+    m_iID = id;
+    m_szName = name;
+    m_crName = colour;
+}
+
+void CPlayerBase::SetInfoText(const std::string& text, std::uint32_t colour)
+{
+    if (text.empty()) {
+        m_pInfoFont.reset();
+        return;
+    }
+    if (!m_pInfoFont)
+        m_pInfoFont = MakeCharacterFont(kTextInfoFace, CDFont::BOLD);
+    m_pInfoFont->SetText(text);
+    m_pInfoFont->SetFontColor(colour);
+}
+
+void CPlayerBase::SetBalloonText(const std::string& text, std::uint32_t colour)
+{
+    if (text.empty()) {
+        m_pBalloonFont.reset();
+        m_fTimeBalloon = 0.0f;
+        return;
+    }
+    if (!m_pBalloonFont)
+        m_pBalloonFont = MakeCharacterFont(kTextBalloonFace, 0);
+    m_fTimeBalloon = float(text.size()) * kBalloonSecondsPerByte;
+    m_pBalloonFont->SetText(std::string_view(text.c_str()));
+    m_pBalloonFont->SetFontColor(colour);
+}
+
+float CPlayerBase::Height() const
+{
+    if (const CR4Shape* shape = m_pShapeExtraRef) {
+        const __Vector3 hi = Vec3TransformCoord(shape->Max(), shape->Matrix());
+        const __Vector3 lo = Vec3TransformCoord(shape->Min(), shape->Matrix());
+        return (hi.y - lo.y) * shape->Scale().y;
+    }
+    return m_Chr.Max().y * m_Chr.Scale().y;
+}
+
+float CPlayerBase::Radius() const
+{
+    if (const CR4Shape* shape = m_pShapeExtraRef)
+        return shape->Radius() * shape->Scale().y;
+    return m_Chr.Radius() * m_Chr.Scale().y;
+}
+
+__Vector3 CPlayerBase::ForwardDirection() const
+{
+    __Matrix44 rotation;
+    const __Quaternion q = m_Chr.Rotation();
+    QuaternionToMatrix(&rotation, &q);
+    return Vec3TransformNormal({0, 0, 1}, rotation);
+}
+
+bool CPlayerBase::JointPosition(int joint, __Vector3& position) const
+{
+    if (joint < 0 || joint >= m_Chr.JointCount())
         return false;
-    m_pLooksRef = looks;
-    if (!looks->szCol15.empty()) {
-        // A whole-character file replaces skeleton, animations and parts.
-        m_Chr.LoadFromFile(looks->szCol15);
-        m_Chr.SetPosition(m_vPosition);
-        return true;
-    }
-    m_Chr.SetJoint(looks->szCol2);
-    m_Chr.SetAnimControl(looks->szCol3);
-    // Skeletons with a full upper body play upper-body animations on joints 1..15 over legs 16..23.
-    const int joints = m_Chr.JointCount();
-    if (m_eRace != kRaceMonster && m_Chr.JointRoot()) {
-        if (joints >= 24) {
-            m_Chr.m_nJointRangeStart = {16, 1};
-            m_Chr.m_nJointRangeEnd = {23, 15};
-        } else if (joints >= 16) {
-            m_Chr.m_nJointRangeStart[1] = 1;
-            m_Chr.m_nJointRangeEnd[1] = 15;
-        }
-    }
-    if (!looks->szCol16.empty())
-        m_Chr.SetFXPlug(looks->szCol16);
+    position = Vec3TransformCoord(m_Chr.JointMatrices()[joint].Position(), m_Chr.Matrix());
     return true;
 }
 
-bool CPlayerBase::SetPart(int part, const std::string& file, const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext)
+__Vector3 CPlayerBase::BoxMaxWorld() const
 {
-    if (part < 0 || part >= kParts)
-        return false;
-    if (basic || ext)
-        return false; // worn items on the model come with the item looks
-    if (!file.empty())
-        return ApplyPart(part, file);
-    if (part == kFacePart) {
-        SetFacePart();
-        return true;
-    }
-    if (part == kHairPart) {
-        SetHairPart();
-        return true;
-    }
-    return m_pLooksRef && ApplyPart(part, m_pLooksRef->szPartFiles[part]);
+    if (const CR4Shape* shape = m_pShapeExtraRef)
+        return Vec3TransformCoord(shape->Max(), shape->Matrix());
+    return Vec3TransformCoord(m_Chr.Max(), m_Chr.Matrix());
 }
+
+__Vector3 CPlayerBase::BoxMinWorld() const
+{
+    if (const CR4Shape* shape = m_pShapeExtraRef)
+        return Vec3TransformCoord(shape->Min(), shape->Matrix());
+    return Vec3TransformCoord(m_Chr.Min(), m_Chr.Matrix());
+}
+
+void CPlayerBase::RotateTowards(const CPlayerBase* other)
+{
+    if (!other || other == this)
+        return;
+    __Vector3 d = other->Position() - Position();
+    d.y = 0.0f;
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    if (length != 0.0f)
+        d = d / length;
+    m_fYawNext = WrapAngle(AngleFromSinCos(d.x, d.z));
+}
+
+CPlayerBase* CPlayerBase::TargetOf() const
+{
+    if (m_iIDTarget < 0)
+        return nullptr;
+    if (OwnPlayer && m_iIDTarget == OwnPlayer->m_iID)
+        return OwnPlayer;
+    if (!OtherPlayerMgr)
+        return nullptr;
+    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(m_iIDTarget, false))
+        return npc;
+    return OtherPlayerMgr->UserGetByID(m_iIDTarget, false);
+}
+
+CPlayerBase* CPlayerBase::LivingTargetOf() const
+{
+    if (m_iIDTarget < 0)
+        return nullptr;
+    if (OwnPlayer && m_iIDTarget == OwnPlayer->m_iID)
+        return OwnPlayer;
+    if (!OtherPlayerMgr)
+        return nullptr;
+    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(m_iIDTarget, true))
+        return npc;
+    return OtherPlayerMgr->UserGetByID(m_iIDTarget, true);
+}
+
+void CPlayerBase::RebuildCollisionBox()
+{
+    m_Chr.FindMinMax();
+    if (CR4VMesh* mesh = m_Chr.CollisionMesh())
+        mesh->CreateCube(m_Chr.Min(), m_Chr.Max());
+}
+
+bool CPlayerBase::IsHostileTo(const CPlayerBase* b) const
+{
+    const CPlayerBase* a = this;
+    if (!b || b == a || a->m_iAuthority == kAuthorityNoAttack)
+        return false;
+    const int rule = OwnPlayer ? OwnPlayer->m_byZoneRule : 1;
+    const bool eitherNpc = a->m_eKind == CHR_KIND_NPC || b->m_eKind == CHR_KIND_NPC;
+    const bool bNationNpc = b->m_eKind == CHR_KIND_NPC && b->m_eNation != 0;
+    const bool aNoClan = a->m_iClanID <= 0;
+    const bool bNoClan = b->m_iClanID <= 0;
+    const bool otherClan = aNoClan || a->m_iClanID != b->m_iClanID;
+    switch (rule) {
+    case 0: return eitherNpc && b->m_eNation == 0;
+    case 1: return a->m_eNation != b->m_eNation;
+    case 2: return !bNationNpc;
+    case 3:
+    case 4: return !(bNoClan && bNationNpc) && otherClan;
+    case 5: return true;
+    case 6:
+    case 7: return !bNationNpc && otherClan;
+    case 8: return a->m_eNation != b->m_eNation && (!eitherNpc || a->m_eNation == 0 || b->m_eNation == 0);
+    default: return true;
+    }
+}
+
+bool CPlayerBase::IsHostileTo(const FXCharacter& other) const
+{
+    return IsHostileTo(dynamic_cast<const CPlayerBase*>(&other));
+}
+
+bool CPlayerBase::ShapeCentre(__Vector3& centre) const
+{
+    if (!m_pShapeExtraRef)
+        return false;
+    centre = BoxCenterWorld();
+    return true;
+}
+
+const CR4VMesh* CPlayerBase::CollisionMesh() const { return m_Chr.CollisionMesh(); }
 
 std::string CPlayerBase::IndexedPartFile(const __TABLE_PLAYER_LOOKS& looks, int part, int index)
 {
-    std::string file = looks.szPartFiles[part];
+    std::string file = TableCol::LooksPartFile(looks, part);
     if (file.size() >= 2 && file[1] == ':')
         file.erase(0, 2); // a drive letter is dropped
     if (file.empty())
@@ -88,34 +321,37 @@ std::string CPlayerBase::IndexedPartFile(const __TABLE_PLAYER_LOOKS& looks, int 
                        file.substr(dot));
 }
 
-void CPlayerBase::SetFacePart()
+namespace {
+
+// The frame of an animation record passed on this tick: above 0 (or, with nonZero, not 0), above the
+// frame before the tick and not above the current one.
+bool Passed(float frame, const __ChrAnimLayer& layer, bool nonZero)
 {
-    if (!m_pLooksRef)
-        return;
-    const std::string file = IndexedPartFile(*m_pLooksRef, kFacePart, m_iFace);
-    if (!file.empty())
-        ApplyPart(kFacePart, file);
+    const bool set = nonZero ? frame != 0.0f : frame > 0.0f;
+    return set && frame > layer.fFrmPrev && frame <= layer.fFrmCur;
 }
 
-void CPlayerBase::SetHairPart()
+} // namespace
+
+bool IsFirstSoundFramePassed(const CR4Chr& model)
 {
-    if (!m_pLooksRef)
-        return;
-    ApplyPart(kHairPart, IndexedPartFile(*m_pLooksRef, kHairPart, m_iHair));
+    const __ChrAnimLayer& upper = model.AnimLayer(CR4Chr::LAYER_UPPER);
+    if (upper.pAni)
+        return Passed(upper.pAni->fFrmSound0, upper, true);
+    const __ChrAnimLayer& main = model.AnimLayer(CR4Chr::LAYER_MAIN);
+    return main.pAni && Passed(main.pAni->fFrmSound0, main, false);
 }
 
-bool CPlayerBase::ApplyPart(int part, const std::string& file)
+bool IsSecondSoundFramePassed(const CR4Chr& model)
 {
-    return m_Chr.SetPart(part, file);
+    const __ChrAnimLayer& upper = model.AnimLayer(CR4Chr::LAYER_UPPER);
+    const __ChrAnimLayer& layer = upper.pAni ? upper : model.AnimLayer(CR4Chr::LAYER_MAIN);
+    return layer.pAni && Passed(layer.pAni->fFrmSound1, layer, false);
 }
 
-bool CPlayerBase::Action(int action, bool /*flag*/, CPlayerBase* /*target*/, bool /*force*/)
+bool IsStrikeFramePassed(const CR4Chr& model)
 {
-    if (action < 0 || action >= kActionCount)
-        return false;
-    m_iActionState = action;
-    // The standing animation is entry 0 of the table; the others follow the state until the action table
-    // of the players subsystem maps them.
-    m_Chr.SetAnimation(action, 1, 0.0f, 0.0f, true);
-    return true;
+    const __ChrAnimLayer& upper = model.AnimLayer(CR4Chr::LAYER_UPPER);
+    const __ChrAnimLayer& layer = upper.pAni ? upper : model.AnimLayer(CR4Chr::LAYER_MAIN);
+    return layer.pAni && (Passed(layer.pAni->fFrmStrike0, layer, false) || Passed(layer.pAni->fFrmStrike1, layer, false));
 }

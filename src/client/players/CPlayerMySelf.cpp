@@ -9,6 +9,7 @@
 #include <cmath>
 
 CPlayerMySelf* OwnPlayer = nullptr;
+CR4SndObj* OwnFootstepSound = nullptr;
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr float kPreviewTurn = 0.31415927f;
 
 CPlayerMySelf::CPlayerMySelf()
 {
+    m_eKind = CHR_KIND_OWN;
     m_ChrInv.AllocParts(kParts);
     m_ChrInv.AllocPlugs(kPlugs);
 }
@@ -39,10 +41,33 @@ bool CPlayerMySelf::InitChr(const __TABLE_PLAYER_LOOKS* looks)
     return true;
 }
 
-bool CPlayerMySelf::ApplyPart(int part, const std::string& file)
+CR4CPart* CPlayerMySelf::SetPart(int part, const std::string& file, const __TABLE_ITEM_BASIC* basic,
+                                 const __TABLE_ITEM_EXT* ext)
 {
-    m_ChrInv.SetPart(part, file);
-    return CPlayerBase::ApplyPart(part, file);
+    CR4CPart* result = CPlayerBase::SetPart(part, file, basic, ext);
+    if (part >= 0 && part < kParts)
+        m_ChrInv.SetPart(part, m_Chr.PartFile(part));
+    return result;
+}
+
+void CPlayerMySelf::SetFacePart()
+{
+    if (!m_pLooksRef)
+        return;
+    const std::string file = IndexedPartFile(*m_pLooksRef, kFacePart, m_iFace);
+    if (file.empty())
+        return;
+    m_Chr.SetPart(kFacePart, file);
+    m_ChrInv.SetPart(kFacePart, file);
+}
+
+void CPlayerMySelf::SetHairPart()
+{
+    if (!m_pLooksRef)
+        return;
+    const std::string file = IndexedPartFile(*m_pLooksRef, kHairPart, m_iHair);
+    m_Chr.SetPart(kHairPart, file);
+    m_ChrInv.SetPart(kHairPart, file);
 }
 
 void CPlayerMySelf::ResetInventoryModelAnimation()

@@ -1,3 +1,254 @@
 #include "client/players/CPlayerOtherMgr.h"
 
+#include "R4Base/camera/__CameraData.h"
+#include "R4Base/math/R4Intersect.h"
+#include "R4Base/mesh/CR4VMesh.h"
+#include "R4Base/shape/CR4Shape.h"
+#include "client/players/CPlayerMySelf.h"
+
+#include <algorithm>
+#include <cfloat>
+
 CPlayerOtherMgr* OtherPlayerMgr = nullptr;
+
+namespace {
+
+constexpr float kCorpseTime = 80.0f;
+
+template <typename T>
+T* Lookup(const CPlayerOtherMgr::Map<T>& map, std::int32_t id, bool aliveOnly)
+{
+    const auto it = map.find(id);
+    if (it == map.end() || !it->second)
+        return nullptr;
+    if (aliveOnly && it->second->m_eState == PSA_DEAD)
+        return nullptr;
+    return it->second.get();
+}
+
+// Candidates nearest to the camera come first; a null entry counts as standing at the eye.
+bool CloserToCamera(const CPlayerBase* a, const CPlayerBase* b)
+{
+    const __Vector3& eye = CurrentCameraData.vEye;
+    const float da = a ? (a->Position() - eye).Length() : 0.0f;
+    const float db = b ? (b->Position() - eye).Length() : 0.0f;
+    return da < db;
+}
+
+} // namespace
+
+CPlayerOtherMgr::~CPlayerOtherMgr() { CPlayerOtherMgr::Release(); }
+
+void CPlayerOtherMgr::Release()
+{
+    ReleaseUsers();
+    ReleaseNPCs();
+    ReleaseCorpses();
+}
+
+CPlayerNPC* CPlayerOtherMgr::AddNPC(std::unique_ptr<CPlayerNPC> npc)
+{
+    if (!npc)
+        return nullptr;
+    auto& slot = m_NPCs[npc->m_iID];
+    slot = std::move(npc);
+    return slot.get();
+}
+
+CPlayerOther* CPlayerOtherMgr::AddUser(std::unique_ptr<CPlayerOther> user)
+{
+    if (!user)
+        return nullptr;
+    auto& slot = m_Users[user->m_iID];
+    slot = std::move(user);
+    return slot.get();
+}
+
+void CPlayerOtherMgr::AddCorpse(std::unique_ptr<CPlayerBase> corpse)
+{
+    if (!corpse)
+        return;
+    const std::int32_t id = corpse->m_iID;
+    m_Corpses[id] = std::move(corpse);
+}
+
+void CPlayerOtherMgr::UserToCorpse(std::int32_t id)
+{
+    const auto it = m_Users.find(id);
+    if (it == m_Users.end())
+        return;
+    std::unique_ptr<CPlayerOther> user = std::move(it->second);
+    m_Users.erase(it);
+    if (!user)
+        return;
+    user->Action(PSA_DEAD, false, nullptr, true);
+    user->m_fTimeDead = kCorpseTime;
+    m_Corpses[id] = std::move(user);
+}
+
+bool CPlayerOtherMgr::DeleteCharacter(std::int32_t id)
+{
+    if (m_Users.erase(id) > 0)
+        return true;
+    return m_NPCs.erase(id) > 0;
+}
+
+CPlayerBase* CPlayerOtherMgr::FindNearestEnemy(const __Vector3& position) const
+{
+    if (!OwnPlayer)
+        return nullptr;
+    CPlayerBase* best = nullptr;
+    float bestDistance = FLT_MAX;
+    const auto consider = [&](CPlayerBase* c) {
+        if (!c || !OwnPlayer->IsHostileTo(c))
+            return;
+        const float d = (c->Position() - position).Length();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    };
+    for (const auto& [id, user] : m_Users)
+        consider(user.get());
+    for (const auto& [id, npc] : m_NPCs)
+        consider(npc.get());
+    return best;
+}
+
+CPlayerNPC* CPlayerOtherMgr::NPCGetByID(std::int32_t id, bool aliveOnly) const { return Lookup(m_NPCs, id, aliveOnly); }
+
+CPlayerOther* CPlayerOtherMgr::UserGetByID(std::int32_t id, bool aliveOnly) const
+{
+    return Lookup(m_Users, id, aliveOnly);
+}
+
+template <typename... Maps>
+void CPlayerOtherMgr::Gather(const Maps&... maps)
+{
+    m_Candidates.clear();
+    (..., [&](const auto& map) {
+        for (const auto& entry : map)
+            m_Candidates.push_back(entry.second.get());
+    }(maps));
+    std::sort(m_Candidates.begin(), m_Candidates.end(), CloserToCamera);
+}
+
+CPlayerBase* CPlayerOtherMgr::FirstHit(const __Vector3& origin, const __Vector3& dir, MeshChoice choice, __Vector3* hit,
+                                       bool all)
+{
+    m_Hits.clear();
+    for (CPlayerBase* c : m_Candidates) {
+        if (!c || c->Model().ChrLOD() > 3)
+            continue;
+        const CR4VMesh* mesh = nullptr;
+        __Matrix44 world;
+        const CR4Shape* shape = c->m_pShapeExtraRef;
+        if (choice == MeshChoice::ShapeOrModel && shape && shape->CollisionMesh()) {
+            mesh = shape->CollisionMesh();
+            world = shape->Matrix();
+        } else if (c->Model().CollisionMesh()) {
+            mesh = c->Model().CollisionMesh();
+            world = c->Model().Matrix();
+        } else {
+            continue;
+        }
+        __Vector3 point;
+        if (!mesh->Pick(world, origin, dir, &point))
+            continue;
+        if (!all) {
+            if (hit)
+                *hit = point;
+            return c;
+        }
+        m_Hits.push_back({c, point});
+    }
+    return nullptr;
+}
+
+namespace {
+
+void PickRay(int x, int y, __Vector3& origin, __Vector3& dir)
+{
+    const __CameraData& cam = CurrentCameraData;
+    ScreenToWorldRay(x, y, cam.mtxView, cam.mtxProjection, int(cam.vp.Width), int(cam.vp.Height), origin, dir);
+}
+
+} // namespace
+
+CPlayerOther* CPlayerOtherMgr::PickUser(int x, int y, std::int32_t& id, __Vector3* hit)
+{
+    id = -1;
+    __Vector3 origin, dir;
+    PickRay(x, y, origin, dir);
+    Gather(m_Users);
+    auto* user = static_cast<CPlayerOther*>(FirstHit(origin, dir, MeshChoice::ModelOnly, hit, false));
+    if (user)
+        id = user->m_iID;
+    return user;
+}
+
+CPlayerNPC* CPlayerOtherMgr::PickNPC(int x, int y, std::int32_t& id, __Vector3* hit)
+{
+    id = -1;
+    __Vector3 origin, dir;
+    PickRay(x, y, origin, dir);
+    Gather(m_NPCs);
+    auto* npc = static_cast<CPlayerNPC*>(FirstHit(origin, dir, MeshChoice::ShapeOrModel, hit, false));
+    if (npc)
+        id = npc->m_iID;
+    return npc;
+}
+
+CPlayerBase* CPlayerOtherMgr::PickCorpse(int x, int y, std::int32_t& id)
+{
+    id = -1;
+    if (m_Corpses.empty())
+        return nullptr;
+    __Vector3 origin, dir;
+    PickRay(x, y, origin, dir);
+    Gather(m_Corpses);
+    CPlayerBase* corpse = FirstHit(origin, dir, MeshChoice::ModelOnly, nullptr, false);
+    if (corpse)
+        id = corpse->m_iID;
+    return corpse;
+}
+
+CPlayerBase* CPlayerOtherMgr::PickCharacter(int x, int y, std::int32_t& id, __Vector3* hit)
+{
+    id = -1;
+    __Vector3 origin, dir;
+    PickRay(x, y, origin, dir);
+    Gather(m_NPCs, m_Users);
+    FirstHit(origin, dir, MeshChoice::ShapeOrModel, nullptr, true);
+    const Hit* chosen = nullptr;
+    if (m_Hits.size() == 1) {
+        chosen = &m_Hits.front();
+    } else {
+        for (const Hit& h : m_Hits) {
+            const bool objectNpc = h.character->m_pShapeExtraRef != nullptr;
+            if (objectNpc || h.character->Model().PickMesh(x, y, nullptr) != -1) {
+                chosen = &h;
+                break;
+            }
+        }
+    }
+    if (!chosen)
+        return nullptr;
+    if (hit)
+        *hit = chosen->point;
+    id = chosen->character->m_iID;
+    return chosen->character;
+}
+
+CPlayerBase* CGameBase::CharacterGetByIDOrMySelf(int id, bool aliveOnly)
+{
+    if (id < 0)
+        return nullptr;
+    if (OwnPlayer && id == OwnPlayer->m_iID)
+        return aliveOnly && OwnPlayer->m_eState == PSA_DEAD ? nullptr : OwnPlayer;
+    if (!OtherPlayerMgr)
+        return nullptr;
+    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(id, aliveOnly))
+        return npc;
+    return OtherPlayerMgr->UserGetByID(id, aliveOnly);
+}

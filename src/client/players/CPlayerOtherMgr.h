@@ -1,20 +1,78 @@
 #pragma once
-// The manager of every character but the own one. The players subsystem fills it; before play it
-// holds nobody.
+// The owner of every character of the zone but the own player: NPCs and monsters, other users, and the
+// corpses of users who died, each map keyed by server id and walked in ascending id order (which decides
+// every tie). Removing an entry deletes its character, except where an operation moves it to another map.
+// It also answers which character lies under a screen point. Main thread only.
 #include "client/base/CGameBase.h"
+#include "client/players/CPlayerNPC.h"
+#include "client/players/CPlayerOther.h"
 
 #include <cstdint>
-
-class CPlayerBase;
+#include <map>
+#include <memory>
+#include <vector>
 
 class CPlayerOtherMgr : public CGameBase {
 public:
-    CPlayerOtherMgr() = default;
-    ~CPlayerOtherMgr() override = default;
+    template <typename T>
+    using Map = std::map<std::int32_t, std::unique_ptr<T>>;
 
-    // The user or NPC of the identifier, or null (aliveOnly: a dead character counts as absent).
-    CPlayerBase* UserGetByID(std::int32_t id, bool aliveOnly) const { return nullptr; }
-    CPlayerBase* NPCGetByID(std::int32_t id, bool aliveOnly) const { return nullptr; }
+    CPlayerOtherMgr() = default;
+    ~CPlayerOtherMgr() override;
+
+    // Every user, NPC and corpse deleted (zone change, end of play).
+    void Release() override;
+    void ReleaseUsers() { m_Users.clear(); }
+    void ReleaseNPCs() { m_NPCs.clear(); }
+    void ReleaseCorpses() { m_Corpses.clear(); }
+
+    // Puts a character the server announced in its map, deleting one that held the id before.
+    CPlayerNPC* AddNPC(std::unique_ptr<CPlayerNPC> npc);
+    CPlayerOther* AddUser(std::unique_ptr<CPlayerOther> user);
+    // Keeps a character as a corpse under its id, deleting an older corpse of that id; null does nothing.
+    void AddCorpse(std::unique_ptr<CPlayerBase> corpse);
+    // The user of the id becomes a corpse that disappears 10 s later (dead, dead time 80).
+    void UserToCorpse(std::int32_t id);
+    // Deletes the user of the id, else the NPC; false when neither map holds it (corpses stay).
+    bool DeleteCharacter(std::int32_t id);
+    // The nearest character the own player may attack, dead ones included; null when there is none.
+    CPlayerBase* FindNearestEnemy(const __Vector3& position) const;
+
+    // The character of the id or null; with aliveOnly a dead one counts as absent.
+    CPlayerNPC* NPCGetByID(std::int32_t id, bool aliveOnly) const;
+    CPlayerOther* UserGetByID(std::int32_t id, bool aliveOnly) const;
+
+    // The character under screen point (x, y) of the current camera, tried nearest to the camera first
+    // and only while drawn. id is -1 unless a character is found; hit gets where the ray met it.
+    CPlayerOther* PickUser(int x, int y, std::int32_t& id, __Vector3* hit);
+    CPlayerNPC* PickNPC(int x, int y, std::int32_t& id, __Vector3* hit);
+    CPlayerBase* PickCorpse(int x, int y, std::int32_t& id);
+    // NPCs and users together; of several characters under the point the nearest whose body (not only its
+    // collision box) is under it wins.
+    CPlayerBase* PickCharacter(int x, int y, std::int32_t& id, __Vector3* hit);
+
+    const Map<CPlayerNPC>& NPCs() const { return m_NPCs; }
+    const Map<CPlayerOther>& Users() const { return m_Users; }
+    const Map<CPlayerBase>& Corpses() const { return m_Corpses; }
+
+private:
+    enum class MeshChoice { ModelOnly, ShapeOrModel };
+    // Fills m_Candidates from the maps and sorts them by camera distance.
+    template <typename... Maps>
+    void Gather(const Maps&... maps);
+    // Tests the ray against the candidates; with all, collects every hit instead of stopping at the first.
+    CPlayerBase* FirstHit(const __Vector3& origin, const __Vector3& dir, MeshChoice choice, __Vector3* hit, bool all);
+
+    Map<CPlayerNPC> m_NPCs;
+    Map<CPlayerOther> m_Users;
+    Map<CPlayerBase> m_Corpses;
+    // Reused between picks, so a pick allocates nothing once the zone is full.
+    std::vector<CPlayerBase*> m_Candidates;
+    struct Hit {
+        CPlayerBase* character;
+        __Vector3 point;
+    };
+    std::vector<Hit> m_Hits;
 };
 
 extern CPlayerOtherMgr* OtherPlayerMgr;

@@ -91,7 +91,7 @@ void CGameProcCharacterCreate::Tick()
     }
     if (OwnPlayer) {
         CR4Chr& preview = OwnPlayer->PreviewModel();
-        preview.SetPosition(OwnPlayer->m_vPosition);
+        preview.SetPosition(OwnPlayer->Position());
         preview.Tick(FRAME_ADVANCE);
     }
 }

@@ -13,6 +13,7 @@
 #include "client/app/ClientOptions.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/fx/GameEffectHost.h"
+#include "client/startup/GamePlayerHost.h"
 #include "client/input/CGameInput.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
@@ -160,6 +161,8 @@ int StartUp(Shell& shell)
     FXManager = new CR4FXMgr();
     static GameEffectHost effectHost(&GameSocket);
     SetEffectHost(&effectHost);
+    static GamePlayerHost playerHost(&GameSocket);
+    SetPlayerHost(&playerHost);
 
     const __TABLE_UI_RESRC* row = Tables().UIs.Find(2);
     if (!row) {

@@ -104,7 +104,7 @@ void WndProcSocket(platform::SocketEvent event)
     CGameProcedure::MessageBoxPost(GetText(1601), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_EXIT);
     if (OwnPlayer)
         WriteLog("Socket Closed... Zone({}) Pos({:.1f}, {:.1f}, {:.1f}) Exp({})", OwnPlayer->m_iZone,
-                 OwnPlayer->m_vPosition.x, OwnPlayer->m_vPosition.y, OwnPlayer->m_vPosition.z, OwnPlayer->m_iExp);
+                 OwnPlayer->Position().x, OwnPlayer->Position().y, OwnPlayer->Position().z, OwnPlayer->m_iExp);
     else
         WriteLog("Socket Closed...");
     if (GameSocket)

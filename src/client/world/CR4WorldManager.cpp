@@ -18,7 +18,7 @@ WorldHost GameWorldHost()
 {
     WorldHost host;
     host.ownZone = [] { return OwnPlayer ? static_cast<int>(OwnPlayer->m_iZone) : 0; };
-    host.ownPosition = [] { return OwnPlayer ? OwnPlayer->m_vPosition : __Vector3{0, 0, 0}; };
+    host.ownPosition = [] { return OwnPlayer ? OwnPlayer->Position() : __Vector3{0, 0, 0}; };
     host.loadingProgress = [](const std::string& text, int percent) {
         if (LoadingScreen)
             LoadingScreen->RenderWithProgress(text, percent);

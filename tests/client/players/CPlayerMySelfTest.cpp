@@ -7,7 +7,9 @@
 #include "R4Base/ui/UITypes.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
+#include "R4Base/tables/GameTables.h"
 #include "tools/fixtures/HumanoidWriter.h"
+#include "tools/fixtures/TableRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +61,18 @@ struct HumanoidData {
         row.szCol3 = files.anim;
         for (int i = 0; i < 6; ++i)
             row.szPartFiles[i] = files.parts[std::size_t(i)];
+        // The race's default looks, where a part without a file comes from.
+        EXPECT_TRUE(fixtures::LoadRows(tables.DefaultLooks, {row}));
+        previous = SetGameTables(&tables);
     }
     ~HumanoidData()
     {
+        SetGameTables(previous);
         EngineDevice = nullptr;
         EngineDeviceCaps = {};
     }
+    GameTables tables;
+    GameTables* previous = nullptr;
     TempDir dir{true};
     wf::gfx::RecordingDevice device{640, 480};
     fixtures::HumanoidFiles files;
@@ -75,6 +83,7 @@ TEST(PlayerLooks, BothModelsTakeTheLooksPartsFaceAndHair)
 {
     HumanoidData data;
     CPlayerMySelf me;
+    me.m_eRace = 1;
     me.SetFacePart(); // no looks row yet: nothing
     EXPECT_EQ(me.Model().PartFile(CPlayerBase::kFacePart), "");
     EXPECT_FALSE(me.InitChr(nullptr));
@@ -139,6 +148,7 @@ TEST(PlayerLooks, PreviewDrawsIntoItsRectangleUnderItsOwnLightAndPutsTheDeviceBa
     const wf::gfx::Matrix4 projection = device.GetTransform(wf::gfx::TransformType::Projection);
 
     CPlayerMySelf me;
+    me.m_eRace = 1;
     ASSERT_TRUE(me.InitChr(&data.row));
     for (int part = 0; part < 6; ++part)
         me.SetPart(part, "", nullptr, nullptr);

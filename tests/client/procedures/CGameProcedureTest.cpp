@@ -161,9 +161,9 @@ TEST_F(ProcedureFixture, CharacterSelectAnswerPlacesTheOwnPlayer)
     Queue({0x04, 1, 2, 0xD2, 0x04, 0x37, 0x02, 0xE2, 0xFF, 1});
     proc.Tick();
     EXPECT_EQ(me.m_iZone, 20);
-    EXPECT_FLOAT_EQ(me.m_vPosition.x, 123.4f);
-    EXPECT_FLOAT_EQ(me.m_vPosition.z, 56.7f);
-    EXPECT_FLOAT_EQ(me.m_vPosition.y, -3.0f);
+    EXPECT_FLOAT_EQ(me.Position().x, 123.4f);
+    EXPECT_FLOAT_EQ(me.Position().z, 56.7f);
+    EXPECT_FLOAT_EQ(me.Position().y, -3.0f);
     EXPECT_FLOAT_EQ(me.m_fHeight, -3.0f);
     EXPECT_EQ(me.m_iLoadingScreenKind, 1);
     EXPECT_TRUE(log.Has("MsgRecv_CharacterSelect - name(Hero) zone(7 -> 20)"));

@@ -596,7 +596,7 @@ TEST_F(CharacterFixture, ThePreviewFollowsTheOwnPlayerAndReopeningCreationStarts
     const float start = frame();
     create.Render();
     EXPECT_EQ(frame(), start);
-    world.me.m_vPosition = {3, 4, 5};
+    world.me.SetPosition({3, 4, 5});
     CurrentCameraData.fFP = 100; // a camera that sees the preview
     FrameTime = 0.1f;
     create.Tick();

@@ -130,7 +130,7 @@ TEST_F(WndProcFixture, AClosedConnectionIsReportedOnlyWhileNoticesAreEnabled)
 
     CPlayerMySelf me;
     me.m_iZone = 21;
-    me.m_vPosition = {1.25f, 2.0f, 3.0f};
+    me.SetPosition({1.25f, 2.0f, 3.0f});
     me.m_iExp = 5000000000LL;
     OwnPlayer = &me;
     log.Clear();

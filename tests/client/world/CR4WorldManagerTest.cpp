@@ -51,7 +51,7 @@ protected:
 TEST_F(WorldManagerTest, ZoneFiftyOneIsIndoorAndOtherZonesAreOutdoor)
 {
     indoor.Write("dungeon.pvs");
-    own.m_vPosition = {5, 0, 5};
+    own.SetPosition({5, 0, 5});
     LogCapture log;
     ASSERT_TRUE(manager.InitWorld(51));
     auto* dungeon = dynamic_cast<CDungeonManager*>(manager.World());
@@ -97,7 +97,7 @@ TEST_F(WorldManagerTest, ZoneWithoutRowKeepsTheOldWorldAndTheOwnZone)
 TEST_F(WorldManagerTest, WorldsAnswerTheHostsOwnPlayer)
 {
     own.m_iZone = 3;
-    own.m_vPosition = {1, 2, 3};
+    own.SetPosition({1, 2, 3});
     EXPECT_EQ(TheWorldHost().OwnZone(), 3);
     EXPECT_EQ(TheWorldHost().OwnPosition(), (__Vector3{1, 2, 3}));
     // No loading screen: progress goes nowhere.

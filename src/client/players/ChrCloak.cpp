@@ -1,0 +1,42 @@
+#include "client/players/ChrCloak.h"
+
+#include "R4Base/chr/CR4CPlug_Cloak.h"
+#include "R4Base/chr/CR4Chr.h"
+#include "R4Base/resource/CR4Mng.h"
+#include "R4Base/texture/CR4Texture.h"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace {
+
+// The joint a cloak hangs from when its file names none.
+constexpr int kCloakJoint = 13;
+
+} // namespace
+
+void SetChrCloak(CR4Chr& model, int race, std::int32_t code)
+{
+    model.SetCloakPlug(nullptr);
+    if (code < 0)
+        return;
+    auto cloak = std::make_unique<CR4CPlug_Cloak>();
+    if (!cloak->LoadFromFile(fmt::format("Item\\Cloak_{:03}.r4cplug", race)))
+        return;
+    if (cloak->m_nJointIndex < 0)
+        cloak->m_nJointIndex = kCloakJoint;
+
+    const std::string colour = fmt::format("Item\\Cloak_C_{:02}.dxt", code % 100);
+    const std::string pattern = code / 100 >= 1 ? fmt::format("Item\\Cloak_M_{:02}.dxt", code / 100) : std::string();
+    auto& textures = CR4Mng<CR4Texture>::Instance();
+    if (cloak->Mesh()) {
+        cloak->m_pTexColor = textures.Get(colour, 0);
+        cloak->m_pTexPattern = textures.Get(pattern, 0);
+        cloak->m_pTexSymbol = nullptr;
+        cloak->m_bSymbolBorrowed = false;
+        cloak->SetTexture(colour);
+        cloak->m_Cloak.Build(cloak->Mesh(), cloak->Texture());
+    }
+    model.SetCloakPlug(std::move(cloak));
+}

@@ -1,0 +1,255 @@
+#include "client/players/ClanSymbols.h"
+
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/log/Clock.h"
+#include "R4Base/texture/CR4Texture.h"
+#include "R4Base/texture/PictureScale.h"
+#include "client/net/ByteBuffer.h"
+#include "client/players/PlayerHost.h"
+#include "platform/base/Paths.h"
+#include "platform/device/StateSaver.h"
+#include "platform/picture/PictureFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+using namespace wf::gfx;
+
+namespace {
+
+constexpr std::uint8_t kOpClan = 0x3C;
+constexpr std::uint8_t kSubVersion = 0x19;
+constexpr std::uint8_t kSubUpload = 0x1A;
+constexpr std::uint8_t kSubSymbol = 0x23;
+constexpr std::uint32_t kColourGood = 0xFF4CE070;
+constexpr std::uint32_t kColourBad = 0xFFE8553F;
+constexpr std::uint32_t kColourSending = 0xFFD9B25A;
+// Pictures larger than this on a side are not read (a symbol is 32 x 32; the limit only keeps a stray
+// huge file from taking the memory of its pixels).
+constexpr int kMaxSourceSide = 4096;
+
+const char* const kSymbolFiles[] = {"symbol.png", "symbol.bmp", "symbol.jpg", "ClanMark.png", "ClanMark.bmp", "ClanMark.jpg"};
+
+void PutLittle16(std::vector<std::uint8_t>& out, std::uint16_t v)
+{
+    out.push_back(std::uint8_t(v & 0xFF));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+} // namespace
+
+std::map<std::int32_t, ClanSymbolEntry>& ClanSymbolCache()
+{
+    static std::map<std::int32_t, ClanSymbolEntry> cache;
+    return cache;
+}
+
+ClanSymbolEntry& ClanSymbolCacheEntry(std::int32_t clanId) { return ClanSymbolCache()[clanId]; }
+
+CR4Texture* GetClanSymbolTexture(std::int32_t clanId, std::int32_t versionWanted)
+{
+    if (clanId <= 0)
+        return nullptr;
+    ClanSymbolEntry& e = ClanSymbolCacheEntry(clanId);
+    e.versionWanted = std::max(e.versionWanted, versionWanted);
+    if (e.versionWanted <= 0)
+        return nullptr;
+    if (e.versionHeld == e.versionWanted)
+        return e.texture.get();
+    const std::uint32_t now = GetTickMilliseconds();
+    if (e.versionRequested == e.versionWanted && now - e.requestTick <= kClanSymbolRetryMs)
+        return e.texture.get();
+    e.versionRequested = e.versionWanted;
+    e.requestTick = now;
+    std::vector<std::uint8_t> request{kOpClan, kSubSymbol};
+    PutLittle16(request, std::uint16_t(clanId));
+    ThePlayerHost().Send(request.data(), int(request.size()));
+    return e.texture.get();
+}
+
+void MsgRecv_ClanSymbol(std::uint8_t sub, ByteBuffer& packet)
+{
+    switch (sub) {
+    case kSubSymbol: {
+        const std::uint8_t ok = packet.ReadUInt8();
+        const std::int16_t clan = packet.ReadInt16();
+        const std::int16_t version = packet.ReadInt16();
+        const std::int16_t size = packet.ReadInt16();
+        ClanSymbolEntry& e = ClanSymbolCacheEntry(clan);
+        e.texture.reset();
+        if (ok == 1 && size == kClanSymbolBytes) {
+            std::string picture;
+            packet.ReadString(picture, kClanSymbolBytes); // a short packet leaves zeros: a clear picture
+            e.texture = BuildClanSymbolTexture(reinterpret_cast<const std::uint8_t*>(picture.data()));
+        }
+        e.versionWanted = e.versionHeld = std::max<std::int32_t>(e.versionWanted, version);
+        break;
+    }
+    case kSubUpload: {
+        PlayerHost& host = ThePlayerHost();
+        switch (packet.ReadUInt8()) {
+        case 1: host.AddMessage("Clan symbol registered!", kColourGood); break;
+        case 2: host.AddMessage("Only the clan leader can register a clan symbol.", kColourBad); break;
+        case 3: host.AddMessage("Only clans of grade 1-3 (G1, G2, G3) can have a clan symbol.", kColourBad); break;
+        case 4: host.AddMessage("The clan symbol data is invalid.", kColourBad); break;
+        default: host.AddMessage("The clan symbol could not be saved, try again later.", kColourBad); break;
+        }
+        break;
+    }
+    case kSubVersion: {
+        const std::int16_t clan = packet.ReadInt16();
+        const std::int16_t version = packet.ReadInt16();
+        ClanSymbolCacheEntry(clan).versionWanted = version;
+        break;
+    }
+    default: break;
+    }
+}
+
+void RegisterClanSymbol()
+{
+    PlayerHost& host = ThePlayerHost();
+    std::string found;
+    for (const char* name : kSymbolFiles) {
+        const std::filesystem::path path = platform::ResolveExisting(name);
+        std::ifstream probe(path, std::ios::binary);
+        if (probe) {
+            found = path.string();
+            break;
+        }
+    }
+    if (found.empty()) {
+        host.AddMessage("Put your symbol as symbol.png (or .bmp / .jpg, 32 x 32 is best) into the game folder, then "
+                        "press Symbol registration again.",
+                        kColourBad);
+        return;
+    }
+    std::vector<std::uint8_t> picture;
+    std::string error;
+    if (!LoadImageFileWic(found, picture, error)) {
+        host.AddMessage(error, kColourBad);
+        return;
+    }
+    std::vector<std::uint8_t> upload{kOpClan, kSubUpload};
+    PutLittle16(upload, std::uint16_t(kClanSymbolBytes));
+    upload.insert(upload.end(), picture.begin(), picture.end());
+    if (host.Send(upload.data(), int(upload.size())))
+        host.AddMessage("Sending the clan symbol...", kColourSending);
+}
+
+void PackClanSymbol(const std::uint8_t* bgra, std::vector<std::uint8_t>& picture)
+{
+    picture.assign(kClanSymbolBytes, 0);
+    for (int i = 0; i < kClanSymbolSide * kClanSymbolSide; ++i) {
+        const std::uint8_t b = bgra[i * 4], g = bgra[i * 4 + 1], r = bgra[i * 4 + 2], a = bgra[i * 4 + 3];
+        std::uint16_t v = std::uint16_t((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+        const bool magenta = r == 255 && g == 0 && b == 255;
+        if (a >= 128 && !magenta)
+            v |= 0x8000;
+        picture[std::size_t(i) * 2] = std::uint8_t(v & 0xFF);
+        picture[std::size_t(i) * 2 + 1] = std::uint8_t(v >> 8);
+    }
+}
+
+bool LoadImageFileWic(const std::string& path, std::vector<std::uint8_t>& picture, std::string& error)
+{
+    std::ifstream in(platform::ResolveExisting(path), std::ios::binary);
+    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::RgbaPicture decoded;
+    const unsigned formats = platform::kPicturePng | platform::kPictureBmp | platform::kPictureJpeg;
+    const platform::PictureLimits limits{kMaxSourceSide, std::int64_t(kMaxSourceSide) * kMaxSourceSide};
+    const platform::PictureResult result =
+        data.empty() ? platform::PictureResult::NotAPicture
+                     : platform::DecodePicture(data.data(), data.size(), formats, limits, decoded);
+    if (result == platform::PictureResult::NotAPicture) {
+        error = path + " is not a PNG / BMP / JPG image.";
+        return false;
+    }
+    if (result != platform::PictureResult::Ok || decoded.width <= 0 || decoded.height <= 0) {
+        error = path + " could not be read.";
+        return false;
+    }
+    // The scaler keeps the byte order; R, G, B, A in gives R, G, B, A out.
+    std::vector<std::uint8_t> scaled;
+    ScalePixelsByArea(decoded.rgba.data(), decoded.width, decoded.height, kClanSymbolSide, kClanSymbolSide, scaled, true);
+    for (std::size_t i = 0; i + 3 < scaled.size(); i += 4)
+        std::swap(scaled[i], scaled[i + 2]);
+    PackClanSymbol(scaled.data(), picture);
+    return true;
+}
+
+std::unique_ptr<CR4Texture> BuildClanSymbolTexture(const std::uint8_t* picture)
+{
+    auto texture = std::make_unique<CR4Texture>();
+    if (!picture || !texture->Create(kClanSymbolSide, kClanSymbolSide, std::uint32_t(Format::A1R5G5B5), false) ||
+        !texture->Texture())
+        return nullptr;
+    ITexture* t = texture->Texture();
+    LockedRect locked;
+    if (!t->LockRect(0, locked))
+        return nullptr;
+    const std::uint32_t rows = std::min<std::uint32_t>(t->Height(0), kClanSymbolSide);
+    const std::uint32_t rowBytes = std::min<std::uint32_t>(t->Width(0), kClanSymbolSide) * 2;
+    for (std::uint32_t y = 0; y < rows; ++y)
+        std::copy_n(picture + std::size_t(y) * kClanSymbolSide * 2, rowBytes, locked.bits + std::size_t(y) * locked.pitch);
+    t->UnlockRect(0);
+    return texture;
+}
+
+namespace {
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    std::uint32_t colour;
+    float u, v;
+};
+
+// Draws the quad's strip with the 2D states, saving and restoring what it changes.
+void DrawScreenQuad(RenderDevice& d, const ScreenVertex (&quad)[4], ITexture* texture)
+{
+    StateSaver saved(d,
+                     {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
+                      RenderState::FogEnable},
+                     {{0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1},
+                      {0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}});
+    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    d.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    d.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    d.SetRenderState(RenderState::ZEnable, ZBuffer::Off);
+    d.SetRenderState(RenderState::FogEnable, 0);
+    const std::uint32_t arg = texture ? TexArg::Texture : TexArg::Diffuse;
+    d.SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+    d.SetTextureStageState(0, TextureStageState::ColorArg1, arg);
+    d.SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::SelectArg1);
+    d.SetTextureStageState(0, TextureStageState::AlphaArg1, arg);
+    d.SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Disable);
+    d.SetTexture(0, texture);
+    d.SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
+    d.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+}
+
+} // namespace
+
+void DrawFilledRect2D(float x, float y, float width, float height, std::uint32_t colour)
+{
+    RenderDevice* d = EngineDevice;
+    if (!d)
+        return;
+    const float l = x - 0.5f, t = y - 0.5f, r = x + width - 0.5f, b = y + height - 0.5f;
+    const ScreenVertex quad[4] = {{l, t, 0, 1, colour, 0, 0}, {r, t, 0, 1, colour, 1, 0},
+                                  {l, b, 0, 1, colour, 0, 1}, {r, b, 0, 1, colour, 1, 1}};
+    DrawScreenQuad(*d, quad, nullptr);
+}
+
+void DrawTexturedQuad2D(const CR4Texture* texture, float x, float y, float size)
+{
+    RenderDevice* d = EngineDevice;
+    if (!d || !texture || !texture->Texture())
+        return;
+    const float l = x - 0.5f, t = y - 0.5f, r = x + size - 0.5f, b = y + size - 0.5f;
+    const std::uint32_t white = 0xFFFFFFFF;
+    const ScreenVertex quad[4] = {{l, t, 0, 1, white, 0, 0}, {r, t, 0, 1, white, 1, 0},
+                                  {l, b, 0, 1, white, 0, 1}, {r, b, 0, 1, white, 1, 1}};
+    DrawScreenQuad(*d, quad, texture->Texture());
+}

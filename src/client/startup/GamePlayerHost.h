@@ -1,0 +1,19 @@
+#pragma once
+// The game's answers to what the characters ask (see PlayerHost): payloads go out on the game
+// connection, the world is the world holder's current one; sounds and effects through the base. The
+// message window belongs to the main game procedure; until it exists system lines are not shown.
+#include "client/players/PlayerHost.h"
+
+class CAPISocket;
+
+class GamePlayerHost : public PlayerHost {
+public:
+    // socket: where the game keeps its connection pointer; read at every send.
+    explicit GamePlayerHost(CAPISocket* const* socket) : m_socket(socket) {}
+
+    bool Send(const std::uint8_t* data, int length) override;
+    CR4WorldBase* World() override;
+
+private:
+    CAPISocket* const* m_socket;
+};
