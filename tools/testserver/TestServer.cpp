@@ -330,6 +330,8 @@ void TestServer::HandleGame(Connection& c, std::uint8_t opcode, const Bytes& pay
     case kKickOldSession:
         return; // recorded; nothing is answered
     default:
+        if (HandlePlay(c, opcode, payload))
+            return;
         m_errors.push_back("game server: unknown opcode " + std::to_string(opcode));
         return;
     }

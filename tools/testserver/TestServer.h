@@ -10,6 +10,7 @@
 // the game-server requests from the accounts it keeps instead, as the run command uses it.
 #include "client/net/PacketCipher.h"
 #include "platform/net/TcpListener.h"
+#include "tools/testserver/PlayPackets.h"
 
 #include <array>
 #include <chrono>
@@ -25,8 +26,6 @@
 #include <vector>
 
 namespace testserver {
-
-using Bytes = std::vector<std::uint8_t>;
 
 enum class Role { Login, Game };
 
@@ -70,6 +69,18 @@ struct Script {
     std::int16_t selectY = 120;
     std::uint8_t loadingKind = 1;
     bool compressReplies = false;            // wrap every game-server answer in a compressed packet
+    // Play. Skill packets (0x31) go back to the client as the server sends them to everyone near, their
+    // caster included; with skillFailCode not 0 a cast (sub-opcode 1) is answered with a fail packet of
+    // that code instead. Melee requests (0x08) are only recorded.
+    std::int16_t skillFailCode = 0;
+    // Player trade with a partner the server plays itself: the answer to the client's request (1 accepted,
+    // 0 declined), the result of each offer, and after the client's confirmation the partner's
+    // confirmation and the trade's result (1: the client's new gold and the items it receives).
+    std::uint8_t tradeAnswer = 1;
+    std::uint8_t tradeOfferResult = 1;
+    std::uint8_t tradeResult = 1;
+    std::uint32_t tradeGold = 0;
+    std::vector<play::TradeItem> tradeItems;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -143,6 +154,8 @@ private:
     void Handle(Connection& c, Bytes payload, bool enciphered, std::uint32_t sequence);
     void HandleLogin(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void HandleGame(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    // The packets of play; false for an opcode it does not know.
+    bool HandlePlay(Connection& c, std::uint8_t opcode, const Bytes& payload);
     // The game-server requests answered from m_accounts; false for the others.
     bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void Reply(Connection& c, const Bytes& payload);

@@ -4,6 +4,7 @@
 #include "R4Base/fx/CR4FXBundleGame.h"
 #include "R4Base/fx/FXHost.h"
 #include "R4Base/fx/FXMath.h"
+#include "R4Base/fx/SkillPacket.h"
 #include "R4Base/mesh/CR4VMesh.h"
 #include "R4Base/tables/GameTables.h"
 #include "platform/device/RenderDevice.h"
@@ -14,8 +15,6 @@
 CR4FXMgr* FXManager = nullptr;
 
 namespace {
-constexpr std::uint8_t kSkillOpcode = 0x31;
-
 // The key a bundle file is cached under: its name as a file object stores it.
 std::string CacheKey(const std::string& fileName)
 {
@@ -33,14 +32,6 @@ bool SegmentHits(const FXCharacter& c, const __Vector3& from, const __Vector3& t
     return mesh->CheckCollision(c.CollisionMatrix(), from, to, &hit);
 }
 
-std::int16_t Coordinate(float v) { return static_cast<std::int16_t>(fxmath::Trunc(v)); }
-
-void Put16(std::uint8_t* at, std::int32_t v)
-{
-    const auto u = static_cast<std::uint16_t>(v);
-    at[0] = static_cast<std::uint8_t>(u);
-    at[1] = static_cast<std::uint8_t>(u >> 8);
-}
 } // namespace
 
 CR4FXMgr::CR4FXMgr() = default;
@@ -244,31 +235,24 @@ CR4FXMgr::HitResult CR4FXMgr::HitTest(CR4FXBundleGame& b)
 void CR4FXMgr::Report(const CR4FXBundleGame& b, int targetId, const __Vector3& point, bool characterHit)
 {
     FXHost& host = EffectHost();
-    const std::int32_t skill = host.SkillIdOfFlyingSerial(b.Index());
-    const std::int16_t x = Coordinate(point.x), y = Coordinate(point.y), z = Coordinate(point.z);
-    std::uint8_t packet[ReportSize];
-    const auto fill = [&](std::uint8_t sub, std::int16_t px, std::int16_t py, std::int16_t pz, std::int32_t d0,
-                          std::int32_t d1) {
-        std::memset(packet, 0, sizeof packet);
-        packet[0] = kSkillOpcode;
-        packet[1] = sub;
-        const auto s = static_cast<std::uint32_t>(skill);
-        for (int k = 0; k < 4; ++k)
-            packet[2 + k] = static_cast<std::uint8_t>(s >> (8 * k));
-        Put16(packet + 6, b.SourceId());
-        Put16(packet + 8, targetId);
-        Put16(packet + 10, px);
-        Put16(packet + 12, py);
-        Put16(packet + 14, pz);
-        Put16(packet + 16, d0);
-        Put16(packet + 18, d1);
-        host.SendToServer(packet, ReportSize);
+    SkillPacket p;
+    p.skill = host.SkillIdOfFlyingSerial(b.Index());
+    p.caster = static_cast<std::int16_t>(b.SourceId());
+    p.target = static_cast<std::int16_t>(targetId);
+    const auto send = [&host, &p] {
+        const auto bytes = p.Encode();
+        host.SendToServer(bytes.data(), SkillPacket::Size);
     };
-    if (characterHit)
-        fill(3, 0, 0, 0, b.Index(), 0);
-    else
-        fill(3, x, y, z, b.Index(), 0);
-    fill(4, x, y, z, -101, b.Index());
+    p.sub = SkillPacket::Effecting;
+    if (!characterHit)
+        p.SetPosition(point);
+    p.data[0] = static_cast<std::int16_t>(b.Index());
+    send();
+    p.sub = SkillPacket::Fail;
+    p.SetPosition(point);
+    p.data[0] = SkillPacket::FailFlightEnded;
+    p.data[1] = static_cast<std::int16_t>(b.Index());
+    send();
 }
 
 void CR4FXMgr::Render()

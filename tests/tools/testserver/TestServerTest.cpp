@@ -283,6 +283,46 @@ TEST_F(Road, ServerReportsSequenceGapsAndUnknownRequests)
     EXPECT_EQ(errors[1], "game server: unknown opcode 119");
 }
 
+TEST_F(Road, PlayAnswersSkillsAndATradeWithItsOwnPartner)
+{
+    namespace play = testserver::play;
+    server.Edit([](auto& s) {
+        s.tradeGold = 1234;
+        s.tradeItems = {{3, 120010005, 2, 40}};
+    });
+    Connect(Role::Game);
+    VersionCheck();
+    const Bytes cast = play::SkillCasting(109001, 300, 500);
+    auto echo = Ask(cast);
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->Bytes(), cast);
+
+    server.Edit([](auto& s) { s.skillFailCode = -103; });
+    auto refused = Ask(cast);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Bytes(), play::SkillFail(109001, 300, 500, -103));
+
+    auto answer = Ask(play::TradeRequestFromClient(500, 1));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Bytes(), play::TradeAnswer(1));
+    auto offered = Ask(play::TradeOfferFromClient(255, play::kGoldItem, 50));
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->Bytes(), play::TradeOfferResult(1));
+    auto confirmed = Ask(play::TradeConfirmFromClient());
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(confirmed->Bytes(), (Bytes{0x30, 0x06}));
+    auto done = Next();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->Bytes(), (Bytes{0x30, 0x07, 1, 0xD2, 0x04, 0, 0, 1, 0, 3, 0x15, 0x35, 0x27, 0x07, 2, 0, 40, 0}));
+
+    // Cancels and melee requests are recorded and never answered.
+    ASSERT_TRUE(socket.Send(play::TradeCancelFromClient().data(), 2));
+    ASSERT_TRUE(socket.Send(play::MeleeRequest(500, 110, 5).data(), 9));
+    ASSERT_TRUE(server.WaitForPackets(8));
+    EXPECT_EQ(server.ReceivedPackets().back().payload, (Bytes{0x08, 1, 1, 0xF4, 0x01, 110, 0, 5, 0}));
+    EXPECT_TRUE(server.Errors().empty());
+}
+
 namespace {
 
 struct Place {
