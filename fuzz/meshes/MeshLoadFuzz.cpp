@@ -2,7 +2,6 @@
 // loads is then used the way the game uses it (level-of-detail walks, expansion, collision and
 // picking, animation), so an index the loader let through would be caught reading out of bounds.
 // A refused file is an exception that the file-access layer turns into a failure line.
-#include "R4Base/files/FileReader.h"
 #include "R4Base/math/R4Math.h"
 #include "R4Base/mesh/CR4Mesh.h"
 #include "R4Base/mesh/CR4PMesh.h"
@@ -10,24 +9,11 @@
 #include "R4Base/mesh/CR4Skin.h"
 #include "R4Base/mesh/CR4VMesh.h"
 #include "R4Base/transform/CR4Transform.h"
+#include "fuzz/support/LoadFromBytes.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace {
-
-template <typename T>
-bool LoadInto(T& object, const std::uint8_t* data, std::size_t size)
-{
-    FileReader reader;
-    if (!reader.OpenMemory(data, size))
-        return false;
-    try {
-        return object.Load(reader);
-    } catch (const std::runtime_error&) {
-        return false;
-    }
-}
 
 void UseProgressive(const std::uint8_t* data, std::size_t size)
 {

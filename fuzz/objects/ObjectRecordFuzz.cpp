@@ -6,45 +6,26 @@
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/camera/CR4Light.h"
 #include "R4Base/engine/EngineGlobals.h"
-#include "R4Base/files/FileReader.h"
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/math/R4Math.h"
-#include "R4Base/mesh/CR4VMesh.h"
 #include "R4Base/transform/CR4TransformCollision.h"
+#include "fuzz/support/LoadFromBytes.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 #include "tools/fixtures/MeshWriter.h"
+#include "tools/fixtures/ShapeWriter.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 
 namespace {
-
-template <typename T>
-bool LoadInto(T& object, const std::uint8_t* data, std::size_t size)
-{
-    FileReader reader;
-    if (!reader.OpenMemory(data, size))
-        return false;
-    try {
-        return object.Load(reader);
-    } catch (const std::runtime_error&) {
-        return false; // a refused record; the file-access layer logs it
-    }
-}
 
 struct DataFolder {
     DataFolder()
     {
         SetBasePath(dir.Path().string());
-        CR4VMesh cube;
-        cube.CreateCube({-1, 0, -1}, {1, 2, 1});
-        fixtures::CollisionMeshSpec spec{"box", {}, {}};
-        spec.vertices.assign(cube.Vertices(), cube.Vertices() + 8);
-        spec.indices.assign(cube.Indices(), cube.Indices() + 36);
         fixtures::BinaryWriter w;
-        fixtures::WriteCollisionMesh(w, spec);
+        fixtures::WriteCollisionMesh(w, fixtures::MakeBoxCollisionMesh({-1, 0, -1}, {1, 2, 1}));
         w.SaveTo(dir / "box.r4vmesh");
         const __Vector3 eye{10, 1, -10}, at{10, 1, 0}, up{0, 1, 0};
         MatrixLookAt(&pick.view, &eye, &at, &up);
