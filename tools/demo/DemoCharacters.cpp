@@ -1,4 +1,5 @@
 #include "tools/demo/DemoCharacters.h"
+#include "tools/demo/DemoAreas.h"
 
 #include "R4Base/camera/CR4Light.h"
 #include "R4Base/tables/GameTableRecords.h"
@@ -213,13 +214,6 @@ bool WriteChairs(const fs::path& folder)
         ok &= fixtures::SaveDataFile(folder, fmt::format("ChrSelect\\{}_chairs.r4shape", s.nation), w);
     }
     return ok;
-}
-
-bool Fail(std::string* error, const std::string& what)
-{
-    if (error)
-        *error = "cannot write " + what;
-    return false;
 }
 
 } // namespace

@@ -22,6 +22,7 @@ TEST(DemoData, EveryStartUpTableLoadsAndEveryNamedLayoutExists)
         LoadGameTables(tables, langId);
         EXPECT_EQ(log.Count(), 0u) << log.Lines().front();
         EXPECT_FALSE(tables.Texts.Empty()) << "the empty tables come last and leave the written ones alone";
+        EXPECT_FALSE(tables.Effects.Empty()) << "the demo effects are part of every demo folder";
         ASSERT_NE(tables.UIs.Find(1), nullptr);
         ASSERT_NE(tables.UIs.Find(2), nullptr);
         for (const std::uint32_t nation : {1u, 2u}) {

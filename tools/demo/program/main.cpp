@@ -1,7 +1,6 @@
 // Writes the demo data folder.
 // Usage: wf-demo-data <folder> [login port] [game port] [--software-cursor] [--max-fps N]
 #include "tools/demo/DemoData.h"
-#include "tools/demo/DemoEffects.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +31,7 @@ int main(int argc, char** argv)
         (positional++ == 0 ? options.loginPort : options.gamePort) = static_cast<std::uint16_t>(port);
     }
     std::string error;
-    if (!demo::WriteDemoData(argv[1], options, &error) || !demo::WriteDemoEffects(argv[1], &error)) {
+    if (!demo::WriteDemoData(argv[1], options, &error)) {
         std::fprintf(stderr, "wf-demo-data: %s\n", error.c_str());
         return 1;
     }
