@@ -29,3 +29,4 @@ void WriteLauncherSeeds(const SeedFolder& out);
 void WriteSettingsSeeds(const SeedFolder& out);
 void WriteObjectSeeds(const SeedFolder& out);
 void WriteTableSeeds(const SeedFolder& out);
+void WritePlayerSeeds(const SeedFolder& out);

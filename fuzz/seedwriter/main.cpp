@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         WriteSettingsSeeds(out);
         WriteObjectSeeds(out);
         WriteTableSeeds(out);
+        WritePlayerSeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());

@@ -3,6 +3,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoEffects.h"
+#include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoOutdoorZone.h"
 
 #include <fstream>
@@ -20,6 +21,7 @@ constexpr AreaWriter kAreas[] = {
     WriteInterfaceArt,
     WriteLayouts,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
+    [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },
     [](const DemoContext& ctx, std::string* error) { return WriteDemoOutdoorZone(ctx.folder, error); },
     [](const DemoContext& ctx, std::string* error) { return WriteDemoEffects(ctx.folder, error); },
     WriteSettings,

@@ -323,3 +323,8 @@ std::unique_ptr<CDFont> MakeCharacterFont(int faceText, std::uint32_t flags);
 // 50 degrees of elevation and above 130, straight down at 90, upward (no shadow) for the negative angles
 // of a night or of a world without a sun.
 __Vector3 ShadowLightDirection(float sunAngle);
+// The badge tier of a ranking place: 1 for the first, then 2..4, 5..9, 10..25, 26..50, 51..100; 0 none.
+int RankBadgeTier(std::int32_t rank);
+// The badge shown beside a name for its two ranking places: the lower tier wins, the first ranking on a
+// tie; 20..25 the first ranking's badges, 30..35 the second's, 0 none.
+int RankBadgeNumber(std::int32_t firstRank, std::int32_t secondRank);

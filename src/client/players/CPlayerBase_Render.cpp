@@ -35,13 +35,24 @@ constexpr std::uint32_t kClanBarShade = 0x80000000;
 constexpr float kIconSize = 16.0f;
 constexpr int kBadgeTiers = 6;
 
-// The badge tier of a ranking place: 1 for the first, then 2..4, 5..9, 10..25, 26..50, 51..100; 0 none.
-int BadgeTier(std::int32_t rank)
+} // namespace
+
+int RankBadgeTier(std::int32_t rank)
 {
     if (rank < 1 || rank > 100)
         return 0;
     return rank == 1 ? 1 : rank <= 4 ? 2 : rank <= 9 ? 3 : rank <= 25 ? 4 : rank <= 50 ? 5 : 6;
 }
+
+int RankBadgeNumber(std::int32_t firstRank, std::int32_t secondRank)
+{
+    const int first = RankBadgeTier(firstRank), second = RankBadgeTier(secondRank);
+    if (first && (!second || first <= second))
+        return 19 + first;
+    return second ? 29 + second : 0;
+}
+
+namespace {
 
 // The badge textures, six tiers of each ranking, loaded once for the whole run.
 struct BadgeSlot {
@@ -50,12 +61,12 @@ struct BadgeSlot {
 };
 std::array<BadgeSlot, 2 * kBadgeTiers> g_Badges;
 
-CR4Texture* BadgeTexture(int ranking, int tier)
+// number: 20..25 the first ranking's tiers, 30..35 the second's.
+CR4Texture* BadgeTexture(int number)
 {
-    BadgeSlot& slot = g_Badges[std::size_t(ranking * kBadgeTiers + tier - 1)];
+    BadgeSlot& slot = g_Badges[std::size_t(number >= 30 ? number - 30 + kBadgeTiers : number - 20)];
     if (!slot.tried) {
         slot.tried = true;
-        const int number = (ranking == 0 ? 19 : 29) + tier;
         slot.texture = CR4Mng<CR4Texture>::Instance().Get(fmt::format("symbol_us\\s_0_{}_0.dxt", number), 0);
     }
     return slot.texture;
@@ -169,12 +180,9 @@ void CPlayerBase::RenderTexts()
             DrawTexturedQuad2D(symbol, x0 - 19.0f, iconTop, kIconSize);
             symbolDrawn = true;
         }
-    const int tier1 = BadgeTier(m_iRank1), tier2 = BadgeTier(m_iRank2);
-    if (tier1 || tier2) {
-        const bool first = tier1 && (!tier2 || tier1 <= tier2);
-        if (CR4Texture* badge = BadgeTexture(first ? 0 : 1, first ? tier1 : tier2))
+    if (const int number = RankBadgeNumber(m_iRank1, m_iRank2))
+        if (CR4Texture* badge = BadgeTexture(number))
             DrawTexturedQuad2D(badge, x0 - (symbolDrawn ? 37.0f : 19.0f), iconTop, kIconSize);
-    }
 
     // The clan name, the info line and the balloon, each above the one before.
     float y = y0;

@@ -152,22 +152,20 @@ void PackClanSymbol(const std::uint8_t* bgra, std::vector<std::uint8_t>& picture
     }
 }
 
-bool LoadImageFileWic(const std::string& path, std::vector<std::uint8_t>& picture, std::string& error)
+bool DecodeClanSymbol(const void* data, std::size_t size, const std::string& name, std::vector<std::uint8_t>& picture,
+                      std::string& error)
 {
-    std::ifstream in(platform::ResolveExisting(path), std::ios::binary);
-    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::RgbaPicture decoded;
     const unsigned formats = platform::kPicturePng | platform::kPictureBmp | platform::kPictureJpeg;
     const platform::PictureLimits limits{kMaxSourceSide, std::int64_t(kMaxSourceSide) * kMaxSourceSide};
     const platform::PictureResult result =
-        data.empty() ? platform::PictureResult::NotAPicture
-                     : platform::DecodePicture(data.data(), data.size(), formats, limits, decoded);
+        size == 0 ? platform::PictureResult::NotAPicture : platform::DecodePicture(data, size, formats, limits, decoded);
     if (result == platform::PictureResult::NotAPicture) {
-        error = path + " is not a PNG / BMP / JPG image.";
+        error = name + " is not a PNG / BMP / JPG image.";
         return false;
     }
     if (result != platform::PictureResult::Ok || decoded.width <= 0 || decoded.height <= 0) {
-        error = path + " could not be read.";
+        error = name + " could not be read.";
         return false;
     }
     // The scaler keeps the byte order; R, G, B, A in gives R, G, B, A out.
@@ -177,6 +175,13 @@ bool LoadImageFileWic(const std::string& path, std::vector<std::uint8_t>& pictur
         std::swap(scaled[i], scaled[i + 2]);
     PackClanSymbol(scaled.data(), picture);
     return true;
+}
+
+bool LoadImageFileWic(const std::string& path, std::vector<std::uint8_t>& picture, std::string& error)
+{
+    std::ifstream in(platform::ResolveExisting(path), std::ios::binary);
+    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeClanSymbol(data.data(), data.size(), path, picture, error);
 }
 
 std::unique_ptr<CR4Texture> BuildClanSymbolTexture(const std::uint8_t* picture)

@@ -15,6 +15,7 @@
 //
 // Textures belong to the cache; a reply replaces an entry's texture, so whoever keeps drawing a symbol
 // past the frame it asked for it (a cloak) holds the entry's shared pointer. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,6 +55,9 @@ void RegisterClanSymbol();
 // Reads a PNG, BMP or JPEG file, scales it to 32 x 32 and packs it into the 2048-byte picture (alpha
 // below 128 and pure magenta become transparent). False with the player's error text.
 bool LoadImageFileWic(const std::string& path, std::vector<std::uint8_t>& picture, std::string& error);
+// The same for a file's bytes already read; name is the file named in the error text.
+bool DecodeClanSymbol(const void* data, std::size_t size, const std::string& name, std::vector<std::uint8_t>& picture,
+                      std::string& error);
 // Packs 32 x 32 pixels of B, G, R, A bytes into the 2048-byte picture.
 void PackClanSymbol(const std::uint8_t* bgra, std::vector<std::uint8_t>& picture);
 // A 32 x 32 A1R5G5B5 texture of a 2048-byte picture (not registered with the texture manager); null when

@@ -139,8 +139,9 @@ TEST(PlayerEquip, WeaponsGlowByTheirElementAndTheHandsHoldThemOnTheirJoints)
         ASSERT_NE(plug, nullptr);
         EXPECT_EQ(plug->EffectName(), g.effect ? fx[g.effect] : std::string()) << g.grade << " " << g.a1;
         EXPECT_EQ(plug->WanderName(), g.wander ? fx[g.wander] : std::string());
-        if (g.effect)
+        if (g.effect) {
             EXPECT_EQ(plug->m_crTrace, g.trace);
+        }
     }
     const __TABLE_ITEM_BASIC special = Basic(910074000, 0, 0, 100);
     EXPECT_EQ(c.SetPlug(0, kit.files.sword, &special, nullptr)->EffectName(), fx[12301]);

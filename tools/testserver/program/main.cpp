@@ -2,6 +2,7 @@
 // interrupted, keeping accounts and their characters for the run (and in FILE with --accounts).
 // Usage: wf-testserver [login port] [game port] [--accounts FILE]   (default 15100 15001; 0 takes a free one)
 #include "tools/testserver/AccountBook.h"
+#include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/TestServer.h"
 
 #include <csignal>
@@ -44,6 +45,15 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     testserver::TestServer server;
+    // The first character wears the demo data's items (its long coat hides the legs; worn to a quarter).
+    server.Edit([](testserver::Script& s) {
+        testserver::CharacterEntry& c = s.characters[0];
+        c.items[1] = demo::kDemoLongCoat + demo::kDemoPlus8; // the upper body
+        c.items[5] = demo::kDemoTrousers;                    // the legs, under the coat
+        c.items[7] = demo::kDemoBoots;                       // the feet
+        c.durability[1] = 50;
+        c.durability[7] = 90;
+    });
     server.KeepAccounts(std::move(book));
     if (const int e = server.Start(ports[0], ports[1])) {
         std::fprintf(stderr, "wf-testserver: cannot listen: %s\n", std::strerror(e));

@@ -1,0 +1,293 @@
+// The per-frame update and the drawing of a character: ground, scale, turning, the struck tint, sounds at
+// the animation's sound frames, the dying push, opacity, and the texts over the head.
+#include "client/players/CPlayerBase.h"
+
+#include "R4Base/chr/CR4AnimControl.h"
+#include "R4Base/chr/CR4CPart.h"
+#include "R4Base/font/CDFont.h"
+#include "R4Base/math/R4Random.h"
+#include "client/players/ClanSymbols.h"
+#include "tests/client/players/PlayerTestKit.h"
+#include "tools/fixtures/CharacterWriter.h"
+
+#include <cmath>
+
+using wf::gfx::RenderState;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The kit's animation table with sound frames halfway through standing (idle) and dying, written beside
+// the others.
+void UseSoundTable(PlayerKit& kit, CPlayerBase& c)
+{
+    std::vector<__AnimEntry> table = fixtures::MakeHumanoidAnimations();
+    for (int i : {0, 8, 9, 10}) {
+        __AnimEntry& e = table[std::size_t(i)];
+        e.fFrmSound0 = (e.fFrmStart + e.fFrmEnd) / 2.0f;
+    }
+    fixtures::BinaryWriter w;
+    fixtures::WriteAnimTable(w, table);
+    fixtures::SaveDataFile(kit.dir.Path(), "Chr\\sounds.r4anim", w);
+    c.Model().SetAnimControl("Chr\\sounds.r4anim");
+}
+
+std::size_t DrawsWithTFactor(const wf::gfx::RecordingDevice& device, std::uint32_t factor)
+{
+    std::size_t n = 0;
+    for (const wf::gfx::RecordedDraw& d : device.Draws())
+        n += d.state.Get(RenderState::TextureFactor) == factor && d.state.Get(RenderState::AlphaBlendEnable) == 1;
+    return n;
+}
+
+} // namespace
+
+TEST(PlayerTick, ACharacterFallsToTheGroundAndGrowsToItsTargetScale)
+{
+    PlayerKit kit;
+    CPlayerNPC c;
+    kit.Dress(c, {0, 2, 0});
+    c.m_fGroundHeight = 0.0f;
+    c.CPlayerBase::Tick();
+    EXPECT_NEAR(c.Position().y, 1.02f, 1e-5f);
+    EXPECT_NEAR(c.m_fFallSpeed, 0.98f, 1e-5f);
+    c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(c.Position().y, 0.0f);
+    EXPECT_FLOAT_EQ(c.m_fFallSpeed, 0.0f);
+    // Below the ground it is lifted onto it.
+    c.m_fGroundHeight = 0.5f;
+    c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(c.Position().y, 0.5f);
+
+    c.m_fScaleTarget = 2.0f;
+    for (int i = 0; i < 12; ++i)
+        c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(c.Model().Scale().y, 2.0f);
+    EXPECT_FLOAT_EQ(c.m_fScale, 2.0f);
+    c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(c.Model().Scale().x, 2.0f);
+}
+
+TEST(PlayerTick, TurningTakesTheShorterWayThroughPi)
+{
+    PlayerKit kit;
+    CPlayerNPC c;
+    kit.Dress(c, {0, 0, 0});
+    c.m_fYaw = -3.0f;
+    c.m_fYawNext = 3.0f;
+    c.m_fTurnSpeed = 1.0f; // 0.1 a frame
+    std::vector<float> yaws;
+    for (int i = 0; i < 4; ++i) {
+        c.CPlayerBase::Tick();
+        yaws.push_back(c.m_fYaw);
+    }
+    EXPECT_NEAR(yaws[0], -3.1f, 1e-5f);
+    for (float yaw : yaws)
+        EXPECT_GT(std::fabs(yaw), 2.9f) << "never through 0";
+    EXPECT_FLOAT_EQ(yaws.back(), 3.0f);
+    EXPECT_NEAR(c.Model().Rotation().y, std::sin(1.5f), 1e-5f);
+    // The dead do not turn.
+    c.Action(PSA_DEAD, false, nullptr, true);
+    c.m_fYawNext = 0.0f;
+    c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(c.m_fYaw, 3.0f);
+}
+
+TEST(PlayerTick, TheStruckTintFadesBackToThePartsOwnColours)
+{
+    PlayerKit kit;
+    CPlayerNPC c;
+    kit.Dress(c, {0, 0, 0});
+    const CR4CPart& part = *c.Model().Part(0);
+    const float own = part.m_MtlOrg.diffuse.g;
+    c.m_fFlashLength = 0.4f;
+    c.m_fFlashColour[1] = 0.2f;
+    c.CPlayerBase::Tick(); // t = 0: the flash colour
+    EXPECT_FLOAT_EQ(part.m_Mtl.diffuse.g, 0.2f);
+    c.CPlayerBase::Tick(); // t = 0.25
+    EXPECT_NEAR(part.m_Mtl.diffuse.g, 0.75f * 0.2f + 0.25f * own, 1e-5f);
+    for (int i = 0; i < 4; ++i)
+        c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(part.m_Mtl.diffuse.g, own);
+    EXPECT_FLOAT_EQ(c.m_fFlashLength, 0.0f);
+}
+
+TEST(PlayerTick, SoundsPlayAtTheirAnimationFrames)
+{
+    PlayerKit kit;
+    kit.own.m_byZoneRule = 5;
+    CPlayerOther* target = kit.AddUser(50, {0, 0, 2});
+    CPlayerOther c;
+    kit.Dress(c, {0, 0, 0});
+    UseSoundTable(kit, c);
+    c.InitSoundsAndFonts(0);
+    const auto run = [&](int frames) {
+        kit.host.played.clear();
+        kit.host.oneShots.clear();
+        for (int i = 0; i < frames; ++i)
+            c.CPlayerBase::Tick();
+    };
+    c.Action(PSA_STAND, false, nullptr, true);
+    run(30);
+    const std::vector<int> standing = kit.host.PlayedIds();
+    EXPECT_GE(std::count(standing.begin(), standing.end(), kIdle), 1);
+
+    c.ActionMove(PSM_WALK);
+    run(30);
+    const std::vector<int> walking = kit.host.PlayedIds();
+    EXPECT_GE(std::count(walking.begin(), walking.end(), kFootstep), 2);
+    EXPECT_EQ(std::count(walking.begin(), walking.end(), kIdle), 0);
+    // The own player plays its own footsteps.
+    OwnFootstepSound = c.SoundFootstep();
+    run(30);
+    EXPECT_EQ(kit.host.played.size(), 0u);
+    OwnFootstepSound = nullptr;
+
+    c.ActionMove(PSM_STOP);
+    c.m_iIDTarget = target->m_iID;
+    ASSERT_TRUE(c.Action(PSA_ATTACK, true, target, false));
+    run(30);
+    const std::vector<int> attacking = kit.host.PlayedIds();
+    EXPECT_GE(std::count(attacking.begin(), attacking.end(), kLooksAttack), 1);
+
+    c.ActionDying(2, {0, 0, 1});
+    run(30);
+    ASSERT_EQ(kit.host.oneShots.size(), 1u);
+    EXPECT_TRUE(kit.host.oneShots[0].soundId == kDying0 || kit.host.oneShots[0].soundId == kDying1);
+
+    // A weapon's strike sound replaces the looks' default.
+    __TABLE_ITEM_BASIC sword;
+    TableCol::ItemAttackSound(sword) = 77;
+    c.SetAttackSound(&sword);
+    EXPECT_EQ(kit.host.IdOf(c.SoundAttack()), 77);
+    c.SetAttackSound(nullptr);
+    EXPECT_EQ(kit.host.IdOf(c.SoundAttack()), kLooksAttack);
+    c.ReleaseSoundsAndFonts();
+    EXPECT_EQ(c.SoundAttack(), nullptr);
+    EXPECT_EQ(c.NameFont(), nullptr);
+    EXPECT_TRUE(kit.host.sounds.empty());
+}
+
+TEST(PlayerTick, ADyingCharacterIsPushedAwayFromItsKillerOverTheGround)
+{
+    PlayerKit kit;
+    kit.world.slopeZ = 0.1f;
+    CPlayerNPC c;
+    kit.Dress(c, {0, 0, 0});
+    c.ActionDying(1, {0, 0, 1});
+    for (int i = 0; i < 3; ++i)
+        c.CPlayerBase::Tick();
+    __Vector3 p = c.Position();
+    EXPECT_LT(p.z, -0.1f);
+    EXPECT_NEAR(p.y, 0.1f * p.z, 1e-4f) << "on the ground where it was pushed to";
+    for (int i = 0; i < 3; ++i)
+        c.CPlayerBase::Tick();
+    p = c.Position();
+    for (int i = 0; i < 6; ++i)
+        c.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(c.Position().z, p.z) << "no push after 0.4 s";
+
+    CPlayerNPC still;
+    kit.Dress(still, {0, 0, 0});
+    still.ActionDying(2, {0, 0, 1});
+    for (int i = 0; i < 6; ++i)
+        still.CPlayerBase::Tick();
+    EXPECT_FLOAT_EQ(still.Position().z, 0.0f);
+}
+
+TEST(PlayerRender, CorpsesFadeOutTransparentUsersBlinkAndAFadedCharacterIsNotDrawn)
+{
+    PlayerKit kit;
+    CPlayerNPC c;
+    kit.Dress(c, {0, 0, 0});
+    c.m_fTimeDead = 85.0f;
+    c.Render(1.5f);
+    EXPECT_FLOAT_EQ(c.DrawnAlpha(), 0.5f);
+    EXPECT_GT(DrawsWithTFactor(kit.device, 0x7F000000u), 0u);
+    EXPECT_EQ(kit.device.GetRenderState(RenderState::AlphaBlendEnable), 0u) << "the states are put back";
+
+    kit.device.ClearLog();
+    c.m_fTimeDead = 90.0f;
+    c.Render(1.5f);
+    EXPECT_FLOAT_EQ(c.DrawnAlpha(), 0.0f);
+    EXPECT_TRUE(kit.device.Draws().empty());
+
+    c.m_fTimeDead = 0.0f;
+    c.m_fAlpha = 0.7f;
+    std::vector<float> seen;
+    for (int i = 0; i < 12; ++i) {
+        c.Render(1.5f);
+        seen.push_back(c.DrawnAlpha());
+    }
+    EXPECT_FLOAT_EQ(seen[0], 0.7f);
+    EXPECT_FLOAT_EQ(seen[5], 0.35f);
+    EXPECT_FLOAT_EQ(seen[9], 0.7f) << "at a second the clock starts again";
+    EXPECT_FLOAT_EQ(seen[10], 0.7f);
+}
+
+TEST(PlayerRender, NamesAreDrawnOutlinedNearTheCameraWithTheirLines)
+{
+    PlayerKit kit;
+    ClanSymbolCache().clear();
+    CPlayerOther c;
+    kit.Dress(c, {0, 0, 0});
+    c.SetIDAndName(5, "Ayla", 0xFF00FF00);
+    c.InitSoundsAndFonts(0);
+    ASSERT_NE(c.NameFont(), nullptr);
+    const auto colours = [&] {
+        std::vector<std::uint32_t> out;
+        for (const wf::gfx::RecordedDraw& d : kit.device.Draws())
+            if (d.layout.pretransformed && d.VertexCount() > 0)
+                out.push_back(d.Diffuse(0));
+        return out;
+    };
+    c.Model().Tick();
+    kit.device.ClearLog();
+    c.Render(1.5f);
+    const std::vector<std::uint32_t> plain = colours();
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[0], 0xFF000000u);
+    EXPECT_EQ(plain[1], 0xFF000000u);
+    EXPECT_EQ(plain[2], 0xFF00FF00u);
+
+    // A clan member with the clan bar, its symbol and a balloon with one second left.
+    c.m_iClanID = 3;
+    c.m_iClanBar = 1;
+    c.m_iClanGrade = 1;
+    c.m_iClanSymbolVersion = 1;
+    ClanSymbolCacheEntry(3).versionWanted = ClanSymbolCacheEntry(3).versionHeld = 1;
+    std::vector<std::uint8_t> picture(kClanSymbolBytes, 0xFF);
+    ClanSymbolCacheEntry(3).texture = BuildClanSymbolTexture(picture.data());
+    c.SetBalloonText("hello there", 0xFFFFFF00);
+    for (int i = 0; i < 12; ++i)
+        c.CPlayerBase::Tick(); // 2.2 - 1.2 = 1 second left
+    kit.device.ClearLog();
+    c.Render(1.5f);
+    const std::vector<std::uint32_t> member = colours();
+    EXPECT_NE(std::find(member.begin(), member.end(), 0xFF30E030u), member.end()) << "the clan bar";
+    EXPECT_NE(std::find(member.begin(), member.end(), 0x80000000u), member.end()) << "its shade";
+    EXPECT_NE(std::find(member.begin(), member.end(), 0x7FFFFF00u), member.end()) << "the fading balloon";
+    const auto symbol = std::find_if(kit.device.Draws().begin(), kit.device.Draws().end(), [](const auto& d) {
+        return d.layout.pretransformed && d.state.stages[0].texture && d.VertexCount() == 4 &&
+               std::fabs(d.Position(1).x - d.Position(0).x - 16.0f) < 0.01f;
+    });
+    EXPECT_NE(symbol, kit.device.Draws().end()) << "a 16-pixel symbol left of the name";
+
+    // 48 units from the camera the texts are gone.
+    c.SetPosition({0, 0, 38.5f});
+    c.Model().Tick();
+    kit.device.ClearLog();
+    c.Render(1.5f);
+    EXPECT_TRUE(colours().empty());
+    ClanSymbolCache().clear();
+}
+
+TEST(PlayerRender, TheLowerTierOfTheTwoRanksShowsItsBadge)
+{
+    struct Case {
+        int first, second, badge;
+    } cases[] = {{3, 2, 21}, {0, 60, 35}, {1, 0, 20}, {101, 0, 0}, {0, 0, 0}, {26, 10, 33}, {51, 100, 25}, {9, 5, 22}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RankBadgeNumber(c.first, c.second), c.badge) << c.first << " / " << c.second;
+}

@@ -1,0 +1,89 @@
+// The demo's items and cloaks dress a character of every demo race: worn items land on their parts
+// (the long coat hiding the legs), held items on the hands, the wear and the cloak load.
+#include "R4Base/chr/CR4CPart.h"
+#include "R4Base/chr/CR4CPlug.h"
+#include "R4Base/chr/CR4CPlug_Cloak.h"
+#include "R4Base/device/DeviceGlobals.h"
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/tables/GameTables.h"
+#include "R4Base/texture/CR4Texture.h"
+#include "client/players/CPlayerOther.h"
+#include "platform/base/CodePage.h"
+#include "platform/device/RecordingDevice.h"
+#include "tests/support/TempDir.h"
+#include "tools/demo/DemoData.h"
+#include "tools/demo/DemoPlayers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Worn {
+    const __TABLE_ITEM_BASIC* basic = nullptr;
+    const __TABLE_ITEM_EXT* ext = nullptr;
+    std::string file;
+    std::uint8_t part = 255, plug = 255;
+};
+
+Worn ItemOf(const GameTables& tables, std::int32_t number, int race)
+{
+    Worn w;
+    w.basic = tables.ItemBasic.Find(std::uint32_t(number / 1000 * 1000));
+    if (w.basic && w.basic->byExtIndex < GameTables::ItemExtCount)
+        w.ext = tables.ItemExt[w.basic->byExtIndex].Find(std::uint32_t(number % 1000));
+    CGameBase::BuildItemFileNames(w.basic, w.ext, &w.file, nullptr, w.part, w.plug, race);
+    return w;
+}
+
+} // namespace
+
+TEST(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
+{
+    TempDir dir(true);
+    std::string error;
+    ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
+    wf::gfx::RecordingDevice device;
+    EngineDevice = &device;
+    EngineDeviceCaps = device.GetCaps();
+    GameTables tables;
+    LoadGameTables(tables, platform::LangIdEnglishUS);
+    GameTables* previous = SetGameTables(&tables);
+    ASSERT_NE(tables.NpcLooks.Find(1), nullptr);
+
+    for (const int race : {1, 2, 3, 4, 11, 12, 13}) {
+        SCOPED_TRACE(race);
+        CPlayerOther c;
+        c.m_eRace = std::uint8_t(race);
+        ASSERT_TRUE(c.InitChr(tables.DefaultLooks.Find(std::uint32_t(race))));
+        for (int part = 0; part < 6; ++part)
+            c.SetPart(part, "", nullptr, nullptr);
+        for (const std::int32_t number : {demo::kDemoTrousers, demo::kDemoLongCoat + demo::kDemoPlus8, demo::kDemoBoots}) {
+            const Worn w = ItemOf(tables, number, race);
+            ASSERT_NE(w.basic, nullptr);
+            ASSERT_LT(w.part, 6);
+            const CR4CPart* part = c.SetPart(w.part, w.file, w.basic, w.ext);
+            ASSERT_NE(part, nullptr);
+            if (number != demo::kDemoTrousers) {
+                EXPECT_NE(part->Skins(), nullptr) << w.file;
+            }
+        }
+        EXPECT_EQ(c.Model().PartFile(1), "") << "the long coat hides the legs";
+        c.SetDurability(4, 10);
+        ASSERT_NE(c.Model().Part(0)->Texture2(), nullptr) << "worn down to dust";
+        for (const std::int32_t number : {demo::kDemoSword + demo::kDemoFire, demo::kDemoShield, demo::kDemoBow}) {
+            const Worn w = ItemOf(tables, number, race);
+            ASSERT_LT(w.plug, 2);
+            const CR4CPlug* plug = c.SetPlug(w.plug == 0 ? 0 : 1, w.file, w.basic, w.ext);
+            ASSERT_NE(plug, nullptr);
+            EXPECT_GT(plug->PMeshInstance().NumVertices(), 0) << w.file;
+        }
+        c.SetCloak(102);
+        ASSERT_NE(c.Model().CloakPlug(), nullptr);
+        EXPECT_NE(c.Model().CloakPlug()->m_pTexColor, nullptr);
+        EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
+        EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
+    }
+    SetGameTables(previous);
+    EngineDevice = nullptr;
+    EngineDeviceCaps = {};
+}

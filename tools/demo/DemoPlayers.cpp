@@ -1,0 +1,215 @@
+#include "tools/demo/DemoPlayers.h"
+
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/tables/GameTableRecords.h"
+#include "client/base/CGameBase.h"
+#include "tools/fixtures/CharacterWriter.h"
+#include "tools/fixtures/HumanoidWriter.h"
+#include "tools/fixtures/TableRecords.h"
+#include "tools/fixtures/TextureWriter.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <vector>
+
+namespace demo {
+
+namespace fs = std::filesystem;
+using namespace fixtures::humanoid;
+
+namespace {
+
+const int kRaces[] = {1, 2, 3, 4, 11, 12, 13};
+
+struct ItemSpec {
+    std::int32_t number;
+    std::uint8_t slot, kind, covers;
+    std::int32_t model;
+    std::int16_t length, durability;
+};
+// Model numbers: plugs 1000.., body parts 100000.. (the race is added to their second group).
+const ItemSpec kItems[] = {
+    {kDemoSword, 0, 21, 0, 1000, 40, 100},       {kDemoShield, 2, 60, 0, 2000, 0, 120},
+    {kDemoBow, 4, 71, 0, 3000, 0, 80},           {kDemoLongCoat, 5, 210, 1, 100000, 0, 200},
+    {kDemoTrousers, 6, 220, 0, 200000, 0, 150},  {kDemoBoots, 9, 230, 0, 300000, 0, 100},
+};
+
+__TABLE_ITEM_BASIC BasicRow(const ItemSpec& s)
+{
+    __TABLE_ITEM_BASIC r;
+    r.dwID = std::uint32_t(s.number);
+    r.byExtIndex = 0;
+    r.szCol2 = fmt::format("demo item {}", s.number / 1000);
+    r.iModelNumber = s.model;
+    TableCol::ItemSlot(r) = s.slot;
+    TableCol::ItemKind(r) = s.kind;
+    TableCol::ItemCovers(r) = s.covers;
+    TableCol::ItemLength(r) = s.length;
+    TableCol::ItemMaxDurability(r) = s.durability;
+    return r;
+}
+
+std::string ModelFile(const ItemSpec& s, int race)
+{
+    const __TABLE_ITEM_BASIC row = BasicRow(s);
+    std::string file;
+    std::uint8_t part = 255, plug = 255;
+    CGameBase::BuildItemFileNames(&row, nullptr, &file, nullptr, part, plug, race);
+    return file;
+}
+
+// One skin of both meshes: the second's vertices after the first's.
+fixtures::SkinLodSpec Merge(fixtures::SkinLodSpec a, const fixtures::SkinLodSpec& b)
+{
+    const auto base = std::uint16_t(a.mesh.vertices.size());
+    const auto uvBase = std::uint16_t(a.mesh.uvs.size());
+    a.mesh.vertices.insert(a.mesh.vertices.end(), b.mesh.vertices.begin(), b.mesh.vertices.end());
+    for (std::uint16_t f : b.mesh.faces)
+        a.mesh.faces.push_back(std::uint16_t(f + base));
+    a.mesh.uvs.insert(a.mesh.uvs.end(), b.mesh.uvs.begin(), b.mesh.uvs.end());
+    for (std::uint16_t f : b.mesh.uvFaces)
+        a.mesh.uvFaces.push_back(std::uint16_t(f + uvBase));
+    a.skin.insert(a.skin.end(), b.skin.begin(), b.skin.end());
+    return a;
+}
+
+// A worn item of a race: its own skins (one or two of the body's meshes) and a cloth texture.
+bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_t colour, std::uint32_t stripe,
+                   std::initializer_list<Part> meshes)
+{
+    std::array<fixtures::SkinLodSpec, 4> lods;
+    bool first = true;
+    for (Part p : meshes) {
+        const auto skins = fixtures::MakeHumanoidPartSkins(p, {});
+        for (std::size_t l = 0; l < lods.size(); ++l)
+            lods[l] = first ? skins[l] : Merge(lods[l], skins[l]);
+        first = false;
+    }
+    const std::string stem = file.substr(0, file.find_last_of('.'));
+    fixtures::PartSpec part;
+    part.name = stem;
+    part.partType = int(*meshes.begin());
+    part.texture = stem + ".dxt";
+    part.skins = stem + ".r4cskins";
+    fixtures::BinaryWriter pw, sw, tw;
+    fixtures::WritePart(pw, part);
+    fixtures::WritePartSkins(sw, part.name, lods);
+    tw.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(colour, stripe, 4)));
+    return fixtures::SaveDataFile(folder, file, pw) && fixtures::SaveDataFile(folder, part.skins, sw) &&
+           fixtures::SaveDataFile(folder, part.texture, tw);
+}
+
+// A 32 x 32 texture of specks: the wear laid over a worn item, denser for the harder wear.
+bool WriteDust(const fs::path& folder, const std::string& name, int every)
+{
+    fixtures::TextureSpec t;
+    t.name = "dust";
+    t.width = t.height = 32;
+    t.format = 21;
+    std::string pixels(32 * 32 * 4, '\0');
+    for (int i = 0; i < 32 * 32; ++i) {
+        const std::uint32_t c = (i * 7919) % every == 0 ? 0xC0302820u : 0x00000000u;
+        std::memcpy(&pixels[std::size_t(i) * 4], &c, 4);
+    }
+    t.levels = {pixels};
+    fixtures::BinaryWriter w;
+    w.Bytes(fixtures::WriteTexture(t));
+    return fixtures::SaveDataFile(folder, name, w);
+}
+
+bool Fail(std::string* error, const std::string& what)
+{
+    if (error)
+        *error = "cannot write " + what;
+    return false;
+}
+
+} // namespace
+
+bool WriteDemoPlayers(const fs::path& folder, std::string* error)
+{
+    std::vector<__TABLE_ITEM_BASIC> basics;
+    for (const ItemSpec& s : kItems)
+        basics.push_back(BasicRow(s));
+    const fixtures::TableWriter items = fixtures::WriterOf(basics);
+    if (!items.Save(folder / "Data" / "Item_Org_us.tbl") || !items.Save(folder / "Data" / "Item_Org_TW.tbl"))
+        return Fail(error, "the item table");
+
+    std::vector<__TABLE_ITEM_EXT> exts(3);
+    exts[0].dwID = 0;
+    exts[0].szCol1 = "plain";
+    exts[1].dwID = kDemoPlus8;
+    exts[1].szCol1 = "+8";
+    TableCol::ExtGrade(exts[1]) = 5;
+    TableCol::ExtDurabilityBonus(exts[1]) = 20;
+    exts[2].dwID = kDemoFire;
+    exts[2].szCol1 = "of fire";
+    TableCol::ExtGrade(exts[2]) = 1;
+    TableCol::ExtAttribute(exts[2], 0) = 80;
+    const fixtures::TableWriter ext = fixtures::WriterOf(exts);
+    if (!ext.Save(folder / "Data" / "Item_Ext_0_us.tbl") || !ext.Save(folder / "Data" / "Item_Ext_0_TW.tbl"))
+        return Fail(error, "the item extension table");
+
+    // The held items are the same for every race; worn items are made for each race's body.
+    const struct {
+        int index;
+        fixtures::HumanoidWeapon kind;
+    } held[] = {{0, fixtures::HumanoidWeapon::Sword}, {1, fixtures::HumanoidWeapon::Shield}, {2, fixtures::HumanoidWeapon::Bow}};
+    for (const auto& h : held)
+        if (!fixtures::WriteHumanoidWeapon(folder, ModelFile(kItems[h.index], -1), h.kind, {}))
+            return Fail(error, "the held items");
+    for (int race : kRaces) {
+        const bool ok = WriteWornPart(folder, ModelFile(kItems[3], race), 0xFF6A4A2A, 0xFFC0A060, {UPPER_BODY, LOWER_BODY}) &&
+                        WriteWornPart(folder, ModelFile(kItems[4], race), 0xFF2A3A5A, 0xFF4A5A7A, {LOWER_BODY}) &&
+                        WriteWornPart(folder, ModelFile(kItems[5], race), 0xFF3A2A1A, 0xFF5A4A3A, {FEET});
+        if (!ok)
+            return Fail(error, fmt::format("the worn items of race {}", race));
+
+        // The clan cloak of the race, hung from the back as the race's own cloak is.
+        fixtures::PlugSpec cloak;
+        cloak.name = fmt::format("cloak_{:03}", race);
+        cloak.weaponSection = false;
+        cloak.joint = BACK;
+        cloak.scale = {0.6f, 0.6f, 0.6f};
+        cloak.mesh = fmt::format("Chr\\upc_r{:02}_cloak.r4mesh", race);
+        cloak.texture = "Item\\Cloak_C_00.dxt";
+        fixtures::BinaryWriter w;
+        fixtures::WritePlug(w, cloak);
+        if (!fixtures::SaveDataFile(folder, fmt::format("Item\\Cloak_{:03}.r4cplug", race), w))
+            return Fail(error, "the cloaks");
+    }
+    const std::uint32_t cloakColours[] = {0xFF8A1A1A, 0xFF1A3A8A, 0xFF1A6A2A, 0xFF6A1A7A};
+    for (int i = 0; i < 4; ++i) {
+        fixtures::BinaryWriter w;
+        w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(cloakColours[i], 0xFFE0C040, 0)));
+        if (!fixtures::SaveDataFile(folder, fmt::format("Item\\Cloak_C_{:02}.dxt", i), w))
+            return Fail(error, "the cloak colours");
+    }
+    for (int i = 1; i <= 2; ++i) {
+        fixtures::BinaryWriter w;
+        w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(0x00000000, 0xC0E0C040, 6 * i)));
+        if (!fixtures::SaveDataFile(folder, fmt::format("Item\\Cloak_M_{:02}.dxt", i), w))
+            return Fail(error, "the cloak patterns");
+    }
+    if (!WriteDust(folder, "Misc\\Dust_Hard.dxt", 3) || !WriteDust(folder, "Misc\\Dust_Soft.dxt", 9))
+        return Fail(error, "the wear textures");
+
+    // NPC looks: the first row stands for every NPC the demo server announces.
+    __TABLE_PLAYER_LOOKS npc;
+    npc.dwID = 1;
+    npc.szCol1 = "guard";
+    TableCol::LooksJointFile(npc) = "Chr\\upc_r01.r4joint";
+    TableCol::LooksAnimFile(npc) = "Chr\\upc_r01.r4anim";
+    const char* parts[] = {"_upper", "_lower", "_face00", "_hands", "_feet", "_hair00"};
+    for (int i = 0; i < 6; ++i)
+        TableCol::LooksPartFile(npc, i) = fmt::format("Chr\\upc_r01{}.r4cpart", parts[i]);
+    TableCol::LooksRightHandJoint(npc) = R_HAND;
+    TableCol::LooksLeftHandJoint(npc) = L_HAND;
+    TableCol::LooksShieldJoint(npc) = L_FOREARM;
+    if (!fixtures::WriterOf(std::vector<__TABLE_PLAYER_LOOKS>{npc}).Save(folder / "Data" / "NPC_Looks.tbl"))
+        return Fail(error, "the NPC looks table");
+    return true;
+}
+
+} // namespace demo
