@@ -1,5 +1,7 @@
 #include "tools/demo/DemoPlayers.h"
 
+#include "tools/demo/DemoAreas.h"
+
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "client/base/CGameBase.h"
@@ -116,13 +118,6 @@ bool WriteDust(const fs::path& folder, const std::string& name, int every)
     fixtures::BinaryWriter w;
     w.Bytes(fixtures::WriteTexture(t));
     return fixtures::SaveDataFile(folder, name, w);
-}
-
-bool Fail(std::string* error, const std::string& what)
-{
-    if (error)
-        *error = "cannot write " + what;
-    return false;
 }
 
 } // namespace
