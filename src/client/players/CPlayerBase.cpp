@@ -232,30 +232,13 @@ void CPlayerBase::RotateTowards(const CPlayerBase* other)
     m_fYawNext = WrapAngle(AngleFromSinCos(d.x, d.z));
 }
 
-CPlayerBase* CPlayerBase::TargetOf() const
-{
-    if (m_iIDTarget < 0)
-        return nullptr;
-    if (OwnPlayer && m_iIDTarget == OwnPlayer->m_iID)
-        return OwnPlayer;
-    if (!OtherPlayerMgr)
-        return nullptr;
-    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(m_iIDTarget, false))
-        return npc;
-    return OtherPlayerMgr->UserGetByID(m_iIDTarget, false);
-}
+CPlayerBase* CPlayerBase::TargetOf() const { return CharacterGetByIDOrMySelf(m_iIDTarget, false); }
 
 CPlayerBase* CPlayerBase::LivingTargetOf() const
 {
-    if (m_iIDTarget < 0)
-        return nullptr;
-    if (OwnPlayer && m_iIDTarget == OwnPlayer->m_iID)
+    if (OwnPlayer && m_iIDTarget >= 0 && m_iIDTarget == OwnPlayer->m_iID)
         return OwnPlayer;
-    if (!OtherPlayerMgr)
-        return nullptr;
-    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(m_iIDTarget, true))
-        return npc;
-    return OtherPlayerMgr->UserGetByID(m_iIDTarget, true);
+    return CharacterGetByIDOrMySelf(m_iIDTarget, true);
 }
 
 void CPlayerBase::RebuildCollisionBox()

@@ -175,42 +175,36 @@ void PickRay(int x, int y, __Vector3& origin, __Vector3& dir)
 
 } // namespace
 
-CPlayerOther* CPlayerOtherMgr::PickUser(int x, int y, std::int32_t& id, __Vector3* hit)
+template <typename T>
+T* CPlayerOtherMgr::PickFrom(const Map<T>& map, MeshChoice choice, int x, int y, std::int32_t& id, __Vector3* hit)
 {
     id = -1;
     __Vector3 origin, dir;
     PickRay(x, y, origin, dir);
-    Gather(m_Users);
-    auto* user = static_cast<CPlayerOther*>(FirstHit(origin, dir, MeshChoice::ModelOnly, hit, false));
-    if (user)
-        id = user->m_iID;
-    return user;
+    Gather(map);
+    T* picked = static_cast<T*>(FirstHit(origin, dir, choice, hit, false));
+    if (picked)
+        id = picked->m_iID;
+    return picked;
+}
+
+CPlayerOther* CPlayerOtherMgr::PickUser(int x, int y, std::int32_t& id, __Vector3* hit)
+{
+    return PickFrom(m_Users, MeshChoice::ModelOnly, x, y, id, hit);
 }
 
 CPlayerNPC* CPlayerOtherMgr::PickNPC(int x, int y, std::int32_t& id, __Vector3* hit)
 {
-    id = -1;
-    __Vector3 origin, dir;
-    PickRay(x, y, origin, dir);
-    Gather(m_NPCs);
-    auto* npc = static_cast<CPlayerNPC*>(FirstHit(origin, dir, MeshChoice::ShapeOrModel, hit, false));
-    if (npc)
-        id = npc->m_iID;
-    return npc;
+    return PickFrom(m_NPCs, MeshChoice::ShapeOrModel, x, y, id, hit);
 }
 
 CPlayerBase* CPlayerOtherMgr::PickCorpse(int x, int y, std::int32_t& id)
 {
-    id = -1;
-    if (m_Corpses.empty())
+    if (m_Corpses.empty()) {
+        id = -1;
         return nullptr;
-    __Vector3 origin, dir;
-    PickRay(x, y, origin, dir);
-    Gather(m_Corpses);
-    CPlayerBase* corpse = FirstHit(origin, dir, MeshChoice::ModelOnly, nullptr, false);
-    if (corpse)
-        id = corpse->m_iID;
-    return corpse;
+    }
+    return PickFrom(m_Corpses, MeshChoice::ModelOnly, x, y, id, nullptr);
 }
 
 CPlayerBase* CPlayerOtherMgr::PickCharacter(int x, int y, std::int32_t& id, __Vector3* hit)

@@ -60,6 +60,9 @@ private:
     // Fills m_Candidates from the maps and sorts them by camera distance.
     template <typename... Maps>
     void Gather(const Maps&... maps);
+    // The first character of one map under the screen point.
+    template <typename T>
+    T* PickFrom(const Map<T>& map, MeshChoice choice, int x, int y, std::int32_t& id, __Vector3* hit);
     // Tests the ray against the candidates; with all, collects every hit instead of stopping at the first.
     CPlayerBase* FirstHit(const __Vector3& origin, const __Vector3& dir, MeshChoice choice, __Vector3* hit, bool all);
 
