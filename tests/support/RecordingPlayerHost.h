@@ -1,7 +1,8 @@
 #pragma once
 // A PlayerHost that records what the characters ask of the game: the sounds they make and play, the
-// effects they start, the system lines, the payloads they send; and a world of the test's choosing. It
-// puts itself in place for its life. Header-only: only the suites that use it link the players module.
+// effects they start, stop and move, the system lines, the payloads they send (the recording socket: the
+// exact bytes of every payload); and a world of the test's choosing. It puts itself in place for its life.
+// Header-only: only the suites that use it link the players module.
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/CR4SndObj.h"
 #include "client/players/PlayerHost.h"
@@ -21,6 +22,16 @@ public:
         int sourceId, sourceJoint, fxId;
         __Vector3 target;
         int index, moveType;
+    };
+    // An effect started toward a character.
+    struct Aimed {
+        int sourceId, sourceJoint, fxId, targetId, targetJoint, index, moveType;
+        bool operator==(const Aimed&) const = default;
+    };
+    struct Stopped {
+        int sourceId, fxId, index;
+        bool immediate;
+        bool operator==(const Stopped&) const = default;
     };
 
     RecordingPlayerHost() { m_previous = SetPlayerHost(this); }
@@ -61,6 +72,19 @@ public:
     {
         effects.push_back({sourceId, sourceJoint, fxId, target, index, moveType});
     }
+    void TriggerBundle(int sourceId, int sourceJoint, int fxId, int targetId, int targetJoint, int index,
+                       int moveType) override
+    {
+        aimed.push_back({sourceId, sourceJoint, fxId, targetId, targetJoint, index, moveType});
+    }
+    void StopEffect(int sourceId, int fxId, int index, bool immediate) override
+    {
+        stopped.push_back({sourceId, fxId, index, immediate});
+    }
+    void SetEffectTarget(int fxId, int index, const __Vector3& target) override
+    {
+        retargeted.push_back({0, 0, fxId, target, index, 0});
+    }
     void AddMessage(const std::string& text, std::uint32_t colour) override { messages.push_back({text, colour}); }
     bool Send(const std::uint8_t* data, int length) override
     {
@@ -70,6 +94,7 @@ public:
         return true;
     }
     CR4WorldBase* World() override { return world; }
+    bool WorldIndoor() override { return indoor; }
 
     // The sound-table number a sound object was made for; 0 for none.
     int IdOf(const CR4SndObj* sound) const
@@ -89,10 +114,15 @@ public:
     std::vector<Played> played;
     std::vector<Played> oneShots;
     std::vector<Effect> effects;
+    std::vector<Aimed> aimed;
+    std::vector<Stopped> stopped;
+    // Target points moved: fxId, index and the point (the other fields 0).
+    std::vector<Effect> retargeted;
     std::vector<std::pair<std::string, std::uint32_t>> messages;
     std::vector<std::vector<std::uint8_t>> sent;
     bool connected = true;
     CR4WorldBase* world = nullptr;
+    bool indoor = false;
 
 private:
     PlayerHost* m_previous = nullptr;

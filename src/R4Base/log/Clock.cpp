@@ -6,9 +6,17 @@
 
 namespace {
 std::uint32_t (*g_tickSource)() = nullptr;
+float (*g_secondsSource)() = nullptr;
 } // namespace
 
-float GetTimeSeconds() { return static_cast<float>(platform::SecondsSinceStart()); }
+float GetTimeSeconds()
+{
+    if (g_secondsSource)
+        return g_secondsSource();
+    return static_cast<float>(platform::SecondsSinceStart());
+}
+
+void SetTimeSecondsSource(float (*source)()) { g_secondsSource = source; }
 
 std::uint32_t GetTickMilliseconds()
 {

@@ -6,5 +6,6 @@
 
 float GetTimeSeconds();
 std::uint32_t GetTickMilliseconds();
-// Tests drive the millisecond counter themselves; null puts the system counter back.
+// Tests drive the clocks themselves; null puts the system clock back.
 void SetTickMillisecondsSource(std::uint32_t (*source)());
+void SetTimeSecondsSource(float (*source)());

@@ -3,7 +3,9 @@
 #include "R4Base/world/CR4WorldBase.h"
 #include "client/app/ClientOptions.h"
 #include "client/net/CAPISocket.h"
+#include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
+#include "client/players/MainProcHost.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/world/CR4WorldManager.h"
 
@@ -35,6 +37,12 @@ FXCharacter* After(const Map& map, int id)
 FXCharacter* GameEffectHost::NpcAfter(int id) { return OtherPlayerMgr ? After(OtherPlayerMgr->NPCs(), id) : nullptr; }
 
 FXCharacter* GameEffectHost::UserAfter(int id) { return OtherPlayerMgr ? After(OtherPlayerMgr->Users(), id) : nullptr; }
+
+int GameEffectHost::SkillIdOfFlyingSerial(int serial)
+{
+    const CMagicSkillMng* skills = TheMainProcHost().MagicSkillMng();
+    return skills ? skills->SkillIDOfFlyingSerial(serial) : 0;
+}
 
 void GameEffectHost::SendToServer(const std::uint8_t* data, int length)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The game's answers to what the effects ask (see FXHost): hit reports go out on the game connection,
 // ground heights and hits come from the current world, the sound distance from the settings, the own
-// player and the other characters from the game's globals. The skill of a flying serial is the skill
-// manager's to give; until it overrides that part, effects report skill 0.
+// player and the other characters from the game's globals, the skill of a flying serial from the main
+// procedure's skill manager (0 while there is none).
 #include "R4Base/fx/FXHost.h"
 
 class CAPISocket;
@@ -13,6 +13,8 @@ public:
     explicit GameEffectHost(CAPISocket* const* socket) : m_socket(socket) {}
 
     int OwnId() const override;
+    // The skill manager of the main procedure knows the serials it reserved.
+    int SkillIdOfFlyingSerial(int serial) override;
     FXCharacter* Own() override;
     FXCharacter* Npc(int id) override;
     FXCharacter* User(int id) override;

@@ -29,6 +29,25 @@ void PlayerHost::TriggerBundleAt(int sourceId, int sourceJoint, int fxId, const 
         FXManager->TriggerBundleAt(sourceId, sourceJoint, fxId, target, index, moveType);
 }
 
+void PlayerHost::TriggerBundle(int sourceId, int sourceJoint, int fxId, int targetId, int targetJoint, int index,
+                               int moveType)
+{
+    if (FXManager)
+        FXManager->TriggerBundle(sourceId, sourceJoint, fxId, targetId, targetJoint, index, moveType);
+}
+
+void PlayerHost::StopEffect(int sourceId, int fxId, int index, bool immediate)
+{
+    if (FXManager)
+        FXManager->Stop(sourceId, fxId, index, immediate);
+}
+
+void PlayerHost::SetEffectTarget(int fxId, int index, const __Vector3& target)
+{
+    if (FXManager)
+        FXManager->SetTargetPos(fxId, index, target);
+}
+
 namespace {
 PlayerHost g_baseHost;
 PlayerHost* g_host = nullptr;

@@ -32,6 +32,14 @@ public:
     // Starts effect fxId from the source character toward a point (CR4FXMgr::TriggerBundleAt).
     virtual void TriggerBundleAt(int sourceId, int sourceJoint, int fxId, const __Vector3& target, int index,
                                  int moveType);
+    // Starts effect fxId from the source character toward a target character (CR4FXMgr::TriggerBundle).
+    virtual void TriggerBundle(int sourceId, int sourceJoint, int fxId, int targetId, int targetJoint, int index,
+                               int moveType);
+    // Stops the source's live copies with this index, and this effect number when fxId is 0 or more
+    // (CR4FXMgr::Stop).
+    virtual void StopEffect(int sourceId, int fxId, int index, bool immediate);
+    // Moves the target point of the first live copy of effect fxId with this index (CR4FXMgr::SetTargetPos).
+    virtual void SetEffectTarget(int fxId, int index, const __Vector3& target);
 
     // --- the interface ---
     // A system line in the message window (text and ARGB colour); nothing while there is none.
@@ -44,6 +52,8 @@ public:
     // --- the world ---
     // The current world; null when there is none.
     virtual CR4WorldBase* World() { return nullptr; }
+    // Whether the current world is an indoor zone.
+    virtual bool WorldIndoor() { return false; }
 };
 
 // The host in place: the game's, a test's, or the base one.

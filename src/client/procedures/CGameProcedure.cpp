@@ -103,7 +103,7 @@ void CGameProcedure::Tick()
         SetGameCursor(normal);
     }
     if (flags & MOUSE_RBCLICKED) {
-        if (OwnPlayer && OwnPlayer->m_bAttackTarget && ProcMain && ActiveProcedure == (CGameProcedure*)ProcMain)
+        if (OwnPlayer && OwnPlayer->m_bAttackContinous && ProcMain && ActiveProcedure == (CGameProcedure*)ProcMain)
             SetGameCursor(1);
         else
             SetGameCursor(normal);

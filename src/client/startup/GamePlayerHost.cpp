@@ -10,3 +10,5 @@ bool GamePlayerHost::Send(const std::uint8_t* data, int length)
 }
 
 CR4WorldBase* GamePlayerHost::World() { return WorldManager ? WorldManager->World() : nullptr; }
+
+bool GamePlayerHost::WorldIndoor() { return WorldManager && WorldManager->IsIndoor(); }

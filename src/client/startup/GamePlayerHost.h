@@ -13,6 +13,7 @@ public:
 
     bool Send(const std::uint8_t* data, int length) override;
     CR4WorldBase* World() override;
+    bool WorldIndoor() override;
 
 private:
     CAPISocket* const* m_socket;

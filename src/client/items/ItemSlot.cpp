@@ -1,0 +1,47 @@
+#include "client/items/ItemSlot.h"
+
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/tables/GameTables.h"
+
+__PendingIconMove PendingIconMove;
+
+std::uint32_t ItemSlot::ItemID() const
+{
+    if (!basic)
+        return 0;
+    std::uint32_t id = basic->dwID / 1000 * 1000;
+    if (ext)
+        id += ext->dwID % 1000;
+    return id;
+}
+
+void ItemSlot::Destroy(ItemSlot*& entry)
+{
+    delete entry;
+    entry = nullptr;
+}
+
+bool IsCountable(const __TABLE_ITEM_BASIC* basic) { return MaxCountOf(basic) > 0; }
+
+std::int32_t MaxCountOf(const __TABLE_ITEM_BASIC* basic)
+{
+    if (!basic)
+        return 0;
+    switch (TableCol::ItemCountKind(*basic)) {
+    case 1: return 9999;
+    case 3: return 500;
+    default: return 0;
+    }
+}
+
+bool FindItemRows(std::uint32_t itemId, const __TABLE_ITEM_BASIC*& basic, const __TABLE_ITEM_EXT*& ext)
+{
+    GameTables& tables = Tables();
+    basic = tables.ItemBasic.Find(itemId / 1000 * 1000);
+    ext = nullptr;
+    if (!basic || basic->byExtIndex >= GameTables::ItemExtCount)
+        return false;
+    ext = tables.ItemExt[basic->byExtIndex].Find(itemId % 1000);
+    return ext != nullptr;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One item shown in a window slot, with the icon widget that shows it. Entries belong to the slot array of
+// the window that shows them and are moved between windows, never copied; whoever removes one gives its
+// icon back to the window first. A full item number is the basic number (a multiple of 1000) plus the
+// extension number (below 1000).
+#include <cstdint>
+#include <string>
+
+class CR4UIIcon;
+struct __TABLE_ITEM_BASIC;
+struct __TABLE_ITEM_EXT;
+
+struct ItemSlot {
+    CR4UIIcon* icon = nullptr; // a child of the window that shows the entry; null while it has none
+    std::string iconFile;
+    const __TABLE_ITEM_BASIC* basic = nullptr;
+    const __TABLE_ITEM_EXT* ext = nullptr;
+    std::int32_t count = 0;
+    std::int32_t durability = 0;
+
+    // (basic id / 1000) x 1000, plus the extension id mod 1000 when there is an extension row; 0 without a
+    // basic row.
+    std::uint32_t ItemID() const;
+    // Frees the entry (its icon already given back) and clears the pointer; nothing for null.
+    static void Destroy(ItemSlot*& entry);
+};
+
+// Gold travels through the item windows as this pseudo-item.
+constexpr std::uint32_t kGoldItemID = 900000000;
+
+// Items of count kind 1 or 3 are kept as one entry with a count; kind 1 holds up to 9999 in one entry,
+// kind 3 up to 500. MaxCountOf gives 0 for single items.
+bool IsCountable(const __TABLE_ITEM_BASIC* basic);
+std::int32_t MaxCountOf(const __TABLE_ITEM_BASIC* basic);
+
+// The basic row (item number / 1000 x 1000) and the extension row (item number mod 1000, in the extension
+// table the basic row names, which must be below 24) of a full item number; false unless both exist.
+bool FindItemRows(std::uint32_t itemId, const __TABLE_ITEM_BASIC*& basic, const __TABLE_ITEM_EXT*& ext);
+
+// Where an entry lies: the window kind, the slot area inside it, the slot index.
+struct __IconPosition {
+    std::uint8_t wndKind = 0;
+    std::uint8_t area = 0;
+    std::int32_t slot = 0;
+};
+
+// The item move sent to the game server and not answered yet (moved null: none).
+struct __PendingIconMove {
+    ItemSlot* moved = nullptr;
+    __IconPosition movedFrom;
+    __IconPosition movedTo;
+    ItemSlot* swapped = nullptr;
+    __IconPosition swappedFrom;
+    __IconPosition swappedTo;
+    std::int32_t wareHousePage = 0;
+};
+
+extern __PendingIconMove PendingIconMove;

@@ -1,0 +1,142 @@
+#pragma once
+// A MainProcHost that records what the own player, the skill manager and the trade ask of the main game
+// procedure and its windows, in order (`calls`) and in detail, and answers from fields the test sets: the
+// ground point, the party, the bag's counts, which windows are open. Its trade windows are recording
+// fakes kept for the test to look at. It puts itself in place for its life. Header-only.
+#include "R4Base/tables/GameTableRecords.h"
+#include "client/players/MainProcHost.h"
+#include "tests/support/RecordingTradeWindows.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class RecordingMainProcHost : public MainProcHost {
+public:
+    struct Box {
+        std::string text, title;
+        int style, behaviour;
+    };
+    struct Status {
+        StatusText text;
+        int base, bonus;
+        bool operator==(const Status&) const = default;
+    };
+
+    RecordingMainProcHost() { m_previous = SetMainProcHost(this); }
+    ~RecordingMainProcHost() override { SetMainProcHost(m_previous); }
+    RecordingMainProcHost(const RecordingMainProcHost&) = delete;
+    RecordingMainProcHost& operator=(const RecordingMainProcHost&) = delete;
+
+    bool Exists() const override { return exists; }
+    CMagicSkillMng* MagicSkillMng() override { return skills; }
+
+    void CommandMove(int kind, bool report) override { calls.push_back("move " + std::to_string(kind) + (report ? " report" : "")); }
+    void MsgSend_Move(bool moving) override { calls.push_back(moving ? "report move" : "report stop"); }
+    void CommandEnableAttack(CPlayerBase*) override { calls.push_back("enable attack"); }
+    void CommandDisableAttack() override { calls.push_back("disable attack"); }
+    void CommandStandUp() override { calls.push_back("stand up"); }
+    void PlayBGM_Battle() override { calls.push_back("battle music"); }
+    __Vector3 MouseGroundPoint() const override { return groundPoint; }
+
+    std::string MessageBoxPost(const std::string& text, const std::string& title, int style, int behaviour) override
+    {
+        boxes.push_back({text, title, style, behaviour});
+        calls.push_back("box");
+        return text;
+    }
+    void MessageBoxClose(const std::string& key) override { closedBoxes.push_back(key); }
+
+    void StateBarAddMagic(const __TABLE_UPC_SKILL& skill, float seconds) override
+    {
+        icons.emplace_back(std::int32_t(skill.dwID), seconds);
+    }
+    void StateBarDelMagic(const __TABLE_UPC_SKILL& skill) override { removedIcons.push_back(std::int32_t(skill.dwID)); }
+    void UpdateHP(int current, int maximum) override { hp.emplace_back(current, maximum); }
+    void UpdateStatus(StatusText text, int base, int bonus) override { status.push_back({text, base, bonus}); }
+
+    bool PartySelectedMember(std::int32_t& id) const override
+    {
+        if (selectedMember < 0)
+            return false;
+        id = selectedMember;
+        return true;
+    }
+    bool PartyHasMember(std::int32_t id) const override { return party.count(id) > 0; }
+
+    std::int32_t InventoryCountOf(std::uint32_t itemId) const override
+    {
+        const auto it = bagCounts.find(itemId);
+        return it == bagCounts.end() ? 0 : it->second;
+    }
+    bool InventoryVisible() const override { return inventoryVisible; }
+    void InventoryClose() override { calls.push_back("close inventory"); }
+    void InventoryGoldUpdate() override { calls.push_back("inventory gold"); }
+    bool NpcShopOpen() const override { return shopOpen; }
+    void NpcShopClose() override
+    {
+        shopOpen = false;
+        calls.push_back("close shop");
+    }
+    bool WareHouseOpen() const override { return wareHouseOpen; }
+    void WareHouseClose() override
+    {
+        wareHouseOpen = false;
+        calls.push_back("close warehouse");
+    }
+    void LootWindowClose() override { calls.push_back("close loot"); }
+    void HideNpcMenus() override { calls.push_back("hide npc menus"); }
+
+    std::unique_ptr<PerTradeWindow> MakePerTradeWindow(CSubProcPerTrade&) override
+    {
+        auto w = std::make_unique<RecordingPerTradeWindow>();
+        tradeWindow = w.get();
+        return w;
+    }
+    std::unique_ptr<TradeGoldWindow> MakeTradeGoldWindow(CSubProcPerTrade&) override
+    {
+        auto w = std::make_unique<RecordingTradeGoldWindow>();
+        goldWindow = w.get();
+        return w;
+    }
+
+    bool SkillTreeVisible() const override { return skillTreeVisible; }
+    void SkillTreeClose() override
+    {
+        skillTreeVisible = false;
+        calls.push_back("close skill tree");
+    }
+    void UpdateSkillDisableChecks() override { calls.push_back("skill checks"); }
+
+    // How often a call was recorded.
+    int Count(const std::string& call) const
+    {
+        int n = 0;
+        for (const std::string& c : calls)
+            n += c == call;
+        return n;
+    }
+
+    bool exists = true;
+    CMagicSkillMng* skills = nullptr;
+    __Vector3 groundPoint{0, 0, 0};
+    std::int32_t selectedMember = -1;
+    std::set<std::int32_t> party;
+    std::map<std::uint32_t, std::int32_t> bagCounts;
+    bool inventoryVisible = false, shopOpen = false, wareHouseOpen = false, skillTreeVisible = false;
+
+    std::vector<std::string> calls;
+    std::vector<Box> boxes;
+    std::vector<std::string> closedBoxes;
+    std::vector<std::pair<std::int32_t, float>> icons;
+    std::vector<std::int32_t> removedIcons;
+    std::vector<std::pair<int, int>> hp;
+    std::vector<Status> status;
+    RecordingPerTradeWindow* tradeWindow = nullptr;
+    RecordingTradeGoldWindow* goldWindow = nullptr;
+
+private:
+    MainProcHost* m_previous = nullptr;
+};
