@@ -5,6 +5,7 @@
 #include "tools/demo/DemoEffects.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoOutdoorZone.h"
+#include "tools/demo/DemoWorld.h"
 
 #include <fstream>
 
@@ -23,6 +24,8 @@ constexpr AreaWriter kAreas[] = {
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },
     [](const DemoContext& ctx, std::string* error) { return WriteDemoOutdoorZone(ctx.folder, error); },
+    // After the outdoor zone: its objects stand on that ground, and its Zones table gains the indoor row.
+    [](const DemoContext& ctx, std::string* error) { return WriteDemoWorld(ctx.folder, error); },
     [](const DemoContext& ctx, std::string* error) { return WriteDemoEffects(ctx.folder, error); },
     WriteSettings,
     // Last, so that it fills in only what the areas above left out.

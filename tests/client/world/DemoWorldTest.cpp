@@ -1,0 +1,79 @@
+// The demo's world data through the game's own loading: the Zones table, the zone change and the
+// indoor world's rooms.
+#include "R4Base/dungeon/CDungeonManager.h"
+#include "R4Base/dungeon/CPortalVolume.h"
+#include "R4Base/shape/CR4ShapeExtra.h"
+#include "R4Base/tables/GameTables.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/world/CR4WorldManager.h"
+#include "tests/support/WorldFiles.h"
+#include "tools/demo/DemoWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo::WriteDemoWorld(files.Dir().Path(), nullptr));
+        ASSERT_TRUE(tables.Zones.LoadFromFile((files.Dir().Path() / "Data" / "Zones.tbl").string()));
+        previous = SetGameTables(&tables);
+        OwnPlayer = &own;
+    }
+    void TearDown() override
+    {
+        OwnPlayer = nullptr;
+        SetGameTables(previous);
+        CurrentCameraData = __CameraData::Default();
+    }
+
+    WorldDeviceScope scope;
+    WorldFiles files;
+    GameTables tables;
+    GameTables* previous = nullptr;
+    CPlayerMySelf own;
+    CR4WorldManager manager;
+};
+
+TEST_F(DemoWorldTest, TheIndoorZoneLoadsThroughTheZoneChangeAndDrawsTheRoomsInView)
+{
+    own.m_vPosition = {30, 0, 10}; // the middle room
+    ASSERT_TRUE(manager.InitWorld(demo::DemoIndoorZone));
+    auto* dungeon = dynamic_cast<CDungeonManager*>(manager.World());
+    ASSERT_NE(dungeon, nullptr);
+    ASSERT_EQ(dungeon->Pvs().Volumes().size(), 3u);
+
+    dungeon->Tick();
+    for (const auto& v : dungeon->Pvs().Volumes())
+        EXPECT_EQ(v->m_bVisible, 1) << v->m_iID; // the middle room sees both neighbours
+    EXPECT_NEAR(dungeon->GetHeight(30, 10), 0.01f, 1e-5f);
+    EXPECT_TRUE(dungeon->IsInMap(30, 10));
+    CR4Shape* gate = dungeon->GetShapeById(1001);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(dynamic_cast<CR4ShapeExtra*>(gate), nullptr);
+    // Walking toward the back wall is stopped by it.
+    __Vector3 hit{};
+    EXPECT_TRUE(dungeon->CheckShapeCollisionAlongMove({30, 1, 10}, {0, 0, 1}, 20, &hit, nullptr, nullptr));
+    EXPECT_NEAR(hit.z, 20.0f, 1e-2f);
+
+    LookAt({30, 2, 1}, {30, 1, 19});
+    dungeon->RenderTerrain();
+    EXPECT_GE(scope.device.Draws().size(), 5u);
+    EXPECT_TRUE(scope.device.Misuses().empty());
+
+    // From the first room the far room is only seen (link value 2): drawn, but no floor there.
+    own.m_vPosition = {10, 0, 10};
+    dungeon->Tick();
+    EXPECT_EQ(dungeon->Pvs().Volumes()[2]->m_bVisible, 1);
+    EXPECT_NEAR(dungeon->GetHeight(50, 10), NO_INDOOR_HEIGHT, 0.0f);
+}
+
+TEST_F(DemoWorldTest, TheOutdoorZoneHasARow)
+{
+    EXPECT_TRUE(manager.InitWorld(demo::DemoOutdoorZone));
+    EXPECT_FALSE(manager.IsIndoor());
+}
+
+} // namespace
