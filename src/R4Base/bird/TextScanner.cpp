@@ -37,18 +37,26 @@ TextScanner::Result TextScanner::Literal(std::string_view word)
     return Result::Ok;
 }
 
-TextScanner::Result TextScanner::Int(int& value)
+TextScanner::Result TextScanner::NumberToken(std::string& token)
 {
     if (!SkipBlanks())
         return Result::End;
-    const std::string_view token = TakeToken();
-    if (token.size() > kMaxNumberLength)
+    const std::string_view t = TakeToken();
+    if (t.size() > kMaxNumberLength)
         return Result::Mismatch;
-    const std::string copy(token);
+    token.assign(t);
+    return Result::Ok;
+}
+
+TextScanner::Result TextScanner::Int(int& value)
+{
+    std::string token;
+    if (const Result r = NumberToken(token); r != Result::Ok)
+        return r;
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(copy.c_str(), &end, 10);
-    if (end == copy.c_str() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    const long v = std::strtol(token.c_str(), &end, 10);
+    if (end == token.c_str() || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
         return Result::Mismatch;
     value = static_cast<int>(v);
     return Result::Ok;
@@ -56,15 +64,12 @@ TextScanner::Result TextScanner::Int(int& value)
 
 TextScanner::Result TextScanner::Float(float& value)
 {
-    if (!SkipBlanks())
-        return Result::End;
-    const std::string_view token = TakeToken();
-    if (token.size() > kMaxNumberLength)
-        return Result::Mismatch;
-    const std::string copy(token);
+    std::string token;
+    if (const Result r = NumberToken(token); r != Result::Ok)
+        return r;
     char* end = nullptr;
-    const float v = std::strtof(copy.c_str(), &end);
-    if (end == copy.c_str() || *end != '\0' || !std::isfinite(v))
+    const float v = std::strtof(token.c_str(), &end);
+    if (end == token.c_str() || *end != '\0' || !std::isfinite(v))
         return Result::Mismatch;
     value = v;
     return Result::Ok;

@@ -24,6 +24,8 @@ public:
 private:
     // Skips white space; false at the end of the text.
     bool SkipBlanks();
+    // The next run of non-blank characters, at most long enough for a number.
+    Result NumberToken(std::string& token);
     // The run of non-blank characters at the cursor, and moves past it.
     std::string_view TakeToken();
 

@@ -37,10 +37,20 @@ bool ForEachMovedTriangle(const CR4VMesh& mesh, const __Matrix44& m, float offse
 bool NearestShapeHit(const CPortalVolume& volume, const __Vector3& origin, const __Vector3& u, float& best,
                      __Vector3* hit, __Vector3* normal, __Vector3* triangle)
 {
+    __Vector3 unit = u;
+    Vec3Normalize(&unit);
     bool found = false;
     for (const auto& placement : volume.m_Shapes) {
         const CR4VMesh* mesh = placement->m_pShape ? placement->m_pShape->CollisionMesh() : nullptr;
         if (!mesh)
+            continue;
+        // Shapes whose sphere the ray passes by within the distance still searched are not looked into.
+        __Vector3 centre;
+        float radius;
+        placement->CollisionSphere(centre, radius);
+        radius += volume.m_fFaceOffset;
+        const float along = std::clamp((centre - origin).Dot(unit), 0.0f, best);
+        if ((origin + unit * along - centre).LengthSquared() > radius * radius)
             continue;
         ForEachMovedTriangle(*mesh, placement->Matrix(), volume.m_fFaceOffset,
                              [&](const __Vector3& A, const __Vector3& B, const __Vector3& C, const __Vector3& n) {

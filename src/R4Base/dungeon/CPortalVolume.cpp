@@ -147,6 +147,12 @@ float CPortalVolume::GetShapeHeight(const __Vector3& p, __Vector3* normal) const
         const CR4VMesh* mesh = placement->m_pShape ? placement->m_pShape->CollisionMesh() : nullptr;
         if (!mesh)
             continue;
+        __Vector3 centre;
+        float radius;
+        placement->CollisionSphere(centre, radius);
+        const float dx = p.x - centre.x, dz = p.z - centre.z;
+        if (dx * dx + dz * dz > radius * radius)
+            continue; // no face of this shape lies under the point
         const bool found = dungeon::ForEachTriangle(
             *mesh, placement->Matrix(), [&](const __Vector3& A, const __Vector3& B, const __Vector3& C) {
                 if (!dungeon::FloorUnder(A, B, C, p.x, p.z))

@@ -19,6 +19,8 @@ public:
 
     // Puts the shared shape at this placement (position, rotation, scale).
     void PlaceShape() const;
+    // The world-space sphere around the shape's collision mesh at this placement; false without a mesh.
+    bool CollisionSphere(__Vector3& centre, float& radius) const;
     // Copies ObjectId, ObjectKind, ObjectParam and ObjectState into the shared shape.
     void CopyObjectValuesToShape() const;
 

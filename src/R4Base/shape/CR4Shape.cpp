@@ -230,6 +230,7 @@ void CR4Shape::AdoptCollisionMesh(CR4VMesh* mesh)
 {
     if (!mesh)
         return;
+    mesh->FindMinMax();
     auto& mng = CR4Mng<CR4VMesh>::Instance();
     do
         mesh->SetFileName(fmt::format("{}_collision_{}.r4vmesh", m_szFileName, g_nextCollisionSerial++));

@@ -326,6 +326,7 @@ TEST_F(ShapeTest, GeneratedCollisionMeshesAreUniqueAndGoBackWithTheShape)
         EXPECT_EQ(mng.RefCount(a.CollisionMesh()), 1);
         EXPECT_EQ(a.CollisionMesh()->VertexCount(), 16);
         EXPECT_EQ(a.CollisionMesh()->IndexCount(), 72);
+        EXPECT_EQ(a.CollisionMesh()->Max(), (__Vector3{1, 4, 1})); // its box is known for quick rejects
         // The mesh lies in the shape's space: the second box sits 3 m up.
         EXPECT_EQ(a.CollisionMesh()->Vertices()[8 + 0].y, 4.0f);
         // Building again replaces the mesh; the old one goes.
