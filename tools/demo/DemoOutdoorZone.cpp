@@ -27,7 +27,7 @@ constexpr float kPi = 3.14159265f;
 constexpr std::uint32_t kArgb = 21;
 
 // The start of the test server's characters: (815, 432).
-constexpr float kStartX = 815.0f, kStartZ = 432.0f;
+constexpr float kStartX = OutdoorStartX, kStartZ = OutdoorStartZ;
 
 // --- noise and ground ---
 
@@ -399,6 +399,27 @@ bool WriteSky(const fs::path& folder)
 
 } // namespace
 
+float OutdoorGroundHeight(float x, float z) { return Ground(x, z); }
+
+bool OutdoorIsWater(float x, float z)
+{
+    const bool river = z > kRiverStart - 60 && z < kRiverEnd + 60 && std::fabs(x - RiverX(z)) < 40.0f;
+    const float px = x - kPondX, pz = z - kPondZ;
+    return river || px * px + pz * pz < 45.0f * 45.0f;
+}
+
+fixtures::ZoneRowSpec OutdoorZoneRow()
+{
+    fixtures::ZoneRowSpec row;
+    row.zone = OutdoorZone;
+    row.terrain = OutdoorTerrainFile;
+    row.colorMap = "terrain\\zone21.gcm";
+    row.lightMap = "terrain\\zone21.glm";
+    row.objects = OutdoorObjectsFile;
+    row.sky = "misc\\sky\\zone21.sky";
+    return row;
+}
+
 bool WriteDemoOutdoorZone(const fs::path& folder, std::string* error)
 {
     auto fail = [error](const std::string& what) {
@@ -412,14 +433,7 @@ bool WriteDemoOutdoorZone(const fs::path& folder, std::string* error)
         return fail("the water textures");
     if (!WriteSky(folder))
         return fail("the outdoor zone's sky");
-    fixtures::ZoneRowSpec row;
-    row.zone = OutdoorZone;
-    row.terrain = OutdoorTerrainFile;
-    row.colorMap = "terrain\\zone21.gcm";
-    row.lightMap = "terrain\\zone21.glm";
-    row.objects = OutdoorObjectsFile;
-    row.sky = "misc\\sky\\zone21.sky";
-    if (!fixtures::MakeZoneTable({row}).Save(folder / "Data" / "Zones.tbl"))
+    if (!fixtures::MakeZoneTable({OutdoorZoneRow()}).Save(folder / "Data" / "Zones.tbl"))
         return fail("the Zones table");
     return true;
 }

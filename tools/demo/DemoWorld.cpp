@@ -1,6 +1,8 @@
 #include "tools/demo/DemoWorld.h"
 
+#include "tools/demo/DemoOutdoorZone.h"
 #include "R4Base/mesh/__Material.h"
+#include "platform/base/Paths.h"
 #include "tools/fixtures/BirdWriter.h"
 #include "tools/fixtures/HumanoidWriter.h"
 #include "tools/fixtures/ObjectsWriter.h"
@@ -19,8 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kPvs = "R4Indoor\\demo_dungeon.pvs";
-constexpr const char* kObjects = "Zones\\demo_field.objects";
-constexpr const char* kTerrain = "Zones\\demo_field.r4terrain";
 constexpr int kRooms = 3;
 constexpr float kRoom = 20.0f;   // rooms are 20 x 20 m
 constexpr float kHeight = 5.0f;  // walls are 5 m high
@@ -30,7 +30,11 @@ class Writer {
 public:
     explicit Writer(const fs::path& folder) : m_folder(folder) {}
 
-    void Save(const std::string& name, const fixtures::BinaryWriter& w) { m_ok &= fixtures::SaveDataFile(m_folder, name, w); }
+    // Into the folders already there whatever their case, so the data folder has one "Misc".
+    void Save(const std::string& name, const fixtures::BinaryWriter& w)
+    {
+        m_ok &= w.SaveTo(platform::ResolveForCreate(m_folder / platform::WidenPath(name)));
+    }
     void SaveText(const std::string& name, const std::string& text)
     {
         fixtures::BinaryWriter w;
@@ -210,19 +214,21 @@ void WriteBirds(Writer& out)
     crow.parts = {body, wings};
     out.Shape("misc\\bird\\crow.r4shape", crow);
 
-    const __Vector3 pivots[] = {{180, 60, 200}, {300, 70, 260}, {240, 55, 340}};
+    // Three birds circling over the starting place and the hills beside it.
+    const float offsets[][2] = {{0, 0}, {120, 60}, {-90, 140}};
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
+        const float x = OutdoorStartX + offsets[i][0], z = OutdoorStartZ + offsets[i][1];
         fixtures::BirdSpec bird;
         bird.shape = "misc\\bird\\crow.r4shape";
-        bird.pivot = pivots[i];
+        bird.pivot = {x, OutdoorGroundHeight(x, z) + 35.0f + 5.0f * static_cast<float>(i), z};
         bird.radius = 30.0f + 10.0f * static_cast<float>(i);
         bird.radiusY = 4.0f;
         bird.speed = 8.0f + static_cast<float>(i);
         names.push_back(fmt::format("misc\\bird\\crow{:02}.txt", i + 1));
         out.SaveText(names.back(), fixtures::BirdFileText(bird));
     }
-    out.SaveText("misc\\bird\\demo_field_Bird.lst", fixtures::BirdListText(names));
+    out.SaveText(OutdoorBirdList, fixtures::BirdListText(names));
 }
 
 void WriteOutdoorObjects(Writer& out)
@@ -251,43 +257,50 @@ void WriteOutdoorObjects(Writer& out)
     fixtures::ShapeSpec gate = GateShape(out, "Object", 6.0f, 4.0f, "Object\\oak.dxt");
     out.Shape("Object\\gate.r4shape", gate);
 
-    // Trees and rocks on a jittered grid; the rocks' faces are also static collision triangles.
+    // Trees and rocks on a jittered grid around the starting place, out of the water; the rocks' faces
+    // are also static collision triangles.
     fixtures::ObjectsFileSpec objects;
-    objects.name = "demo_field";
-    objects.width = objects.length = 512;
+    objects.name = "zone21";
+    objects.width = objects.length = 2048;
     std::uint32_t seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
     };
     const fixtures::CollisionMeshSpec rockFaces = fixtures::MakeBoxCollisionMesh({-1.5f, 0, -1.2f}, {1.5f, 1.8f, 1.2f});
-    for (float z = 40; z < 480; z += 24) {
-        for (float x = 40; x < 480; x += 24) {
+    const auto place = [&objects](const fixtures::ObjectsShapeSpec& s, float radius) {
+        objects.shapes.push_back(s);
+        fixtures::PlaceShapeInCells(objects, static_cast<int>(objects.shapes.size()) - 1, s.shape.transform.position.x,
+                                    s.shape.transform.position.z, radius);
+    };
+    for (float z = OutdoorStartZ - 240; z <= OutdoorStartZ + 240; z += 24) {
+        for (float x = OutdoorStartX - 240; x <= OutdoorStartX + 240; x += 24) {
+            const float px = x + 8 * next(), pz = z + 8 * next();
             const bool isRock = next() < 0.25f;
+            const float dx = px - OutdoorStartX, dz = pz - OutdoorStartZ;
+            if (dx * dx + dz * dz < 30.0f * 30.0f || OutdoorIsWater(px, pz))
+                continue; // keep the starting place and the water clear
             fixtures::ObjectsShapeSpec s;
             s.shape = isRock ? rock : tree;
-            s.shape.transform.position = {x + 8 * next(), 0, z + 8 * next()};
-            if (isRock) {
-                const __Vector3 at = s.shape.transform.position;
+            // Sunk a little, so that the slope never shows a gap under the object.
+            s.shape.transform.position = {px, OutdoorGroundHeight(px, pz) - 0.3f, pz};
+            if (isRock)
                 for (std::uint16_t i : rockFaces.indices)
-                    objects.triangles.push_back(rockFaces.vertices[i] + at);
-            }
-            objects.shapes.push_back(s);
-            fixtures::PlaceShapeInCells(objects, static_cast<int>(objects.shapes.size()) - 1, s.shape.transform.position.x,
-                                        s.shape.transform.position.z, isRock ? 2.0f : 2.5f);
+                    objects.triangles.push_back(rockFaces.vertices[i] + s.shape.transform.position);
+            place(s, isRock ? 2.0f : 2.5f);
         }
     }
     fixtures::ObjectsShapeSpec gateObject;
     gateObject.typeBits = 0x1000;
     gateObject.shape = gate;
-    gateObject.shape.transform.position = {256, 0, 20};
+    const float gx = OutdoorStartX + 20, gz = OutdoorStartZ + 40;
+    gateObject.shape.transform.position = {gx, OutdoorGroundHeight(gx, gz), gz};
     gateObject.shape.objectId = kGateId;
-    objects.shapes.push_back(gateObject);
-    fixtures::PlaceShapeInCells(objects, static_cast<int>(objects.shapes.size()) - 1, 256, 20, 4);
+    place(gateObject, 4);
     fixtures::PlaceTrianglesInCells(objects);
     fixtures::BinaryWriter w;
     fixtures::WriteObjects(w, objects);
-    out.Save(kObjects, w);
+    out.Save(OutdoorObjectsFile, w);
 }
 
 } // namespace
@@ -297,11 +310,7 @@ std::vector<fixtures::ZoneRowSpec> DemoZoneRows()
     fixtures::ZoneRowSpec indoor;
     indoor.zone = DemoIndoorZone;
     indoor.terrain = kPvs;
-    fixtures::ZoneRowSpec outdoor;
-    outdoor.zone = DemoOutdoorZone;
-    outdoor.terrain = kTerrain;
-    outdoor.objects = kObjects;
-    return {indoor, outdoor};
+    return {OutdoorZoneRow(), indoor};
 }
 
 bool WriteDemoWorld(const fs::path& folder, std::string* error)

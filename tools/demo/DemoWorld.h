@@ -1,8 +1,8 @@
 #pragma once
 // The demo's world data: the indoor zone 51 (three rooms in a row with walls, a pillar and a gate,
-// read from "R4Indoor\demo_dungeon.pvs"), the placed objects and birds of the outdoor demo zone
-// ("Zones\demo_field.objects", birds listed for a terrain named demo_field), and the Zones table
-// (Data\Zones.tbl) that names them.
+// read from "R4Indoor\demo_dungeon.pvs"), the placed objects and birds of the outdoor demo zone (its
+// objects file and bird list, around the starting place, standing on its ground), and the Zones table
+// (Data\Zones.tbl) with both zones. Written after the outdoor zone's own files.
 #include "tools/fixtures/ZoneTableWriter.h"
 
 #include <filesystem>
@@ -11,9 +11,7 @@
 
 namespace demo {
 
-// The indoor zone and the outdoor demo zone.
 constexpr int DemoIndoorZone = 51;
-constexpr int DemoOutdoorZone = 21;
 
 // The rows of the demo's Zones table.
 std::vector<fixtures::ZoneRowSpec> DemoZoneRows();

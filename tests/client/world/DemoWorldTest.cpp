@@ -3,10 +3,14 @@
 #include "R4Base/dungeon/CDungeonManager.h"
 #include "R4Base/dungeon/CPortalVolume.h"
 #include "R4Base/shape/CR4ShapeExtra.h"
+#include "R4Base/bird/CBirdMng.h"
+#include "R4Base/shape/CR4ClientShapeMgr.h"
 #include "R4Base/tables/GameTables.h"
+#include "R4Base/terrain/CR4TerrainManager.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/world/CR4WorldManager.h"
 #include "tests/support/WorldFiles.h"
+#include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +74,20 @@ TEST_F(DemoWorldTest, TheIndoorZoneLoadsThroughTheZoneChangeAndDrawsTheRoomsInVi
     EXPECT_NEAR(dungeon->GetHeight(50, 10), NO_INDOOR_HEIGHT, 0.0f);
 }
 
-TEST_F(DemoWorldTest, TheOutdoorZoneHasARow)
+TEST_F(DemoWorldTest, TheOutdoorZoneFindsItsObjectsAndBirds)
 {
-    EXPECT_TRUE(manager.InitWorld(demo::DemoOutdoorZone));
-    EXPECT_FALSE(manager.IsIndoor());
+    own.m_vPosition = {demo::OutdoorStartX, 0, demo::OutdoorStartZ};
+    ASSERT_TRUE(manager.InitWorld(demo::OutdoorZone));
+    auto* outdoor = dynamic_cast<CR4TerrainManager*>(manager.World());
+    ASSERT_NE(outdoor, nullptr);
+    ASSERT_NE(outdoor->ShapeMgr(), nullptr);
+    EXPECT_GT(outdoor->ShapeMgr()->Shapes().size(), 200u);
+    ASSERT_EQ(outdoor->ShapeMgr()->ObjectList().size(), 1u); // the gate
+    EXPECT_NE(dynamic_cast<CR4ShapeExtra*>(outdoor->ShapeMgr()->ObjectList()[0]), nullptr);
+    ASSERT_NE(outdoor->BirdMng(), nullptr);
+    ASSERT_EQ(outdoor->BirdMng()->Birds().size(), 3u);
+    for (const auto& bird : outdoor->BirdMng()->Birds())
+        EXPECT_NE(bird->m_pShape, nullptr);
 }
 
 } // namespace
