@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DemoWorldTest, TheIndoorZoneLoadsThroughTheZoneChangeAndDrawsTheRoomsInView)
 {
-    own.m_vPosition = {30, 0, 10}; // the middle room
+    own.SetPosition({30, 0, 10}); // the middle room
     ASSERT_TRUE(manager.InitWorld(demo::DemoIndoorZone));
     auto* dungeon = dynamic_cast<CDungeonManager*>(manager.World());
     ASSERT_NE(dungeon, nullptr);
@@ -68,7 +68,7 @@ TEST_F(DemoWorldTest, TheIndoorZoneLoadsThroughTheZoneChangeAndDrawsTheRoomsInVi
     EXPECT_TRUE(scope.device.Misuses().empty());
 
     // From the first room the far room is only seen (link value 2): drawn, but no floor there.
-    own.m_vPosition = {10, 0, 10};
+    own.SetPosition({10, 0, 10});
     dungeon->Tick();
     EXPECT_EQ(dungeon->Pvs().Volumes()[2]->m_bVisible, 1);
     EXPECT_NEAR(dungeon->GetHeight(50, 10), NO_INDOOR_HEIGHT, 0.0f);
@@ -76,7 +76,7 @@ TEST_F(DemoWorldTest, TheIndoorZoneLoadsThroughTheZoneChangeAndDrawsTheRoomsInVi
 
 TEST_F(DemoWorldTest, TheOutdoorZoneFindsItsObjectsAndBirds)
 {
-    own.m_vPosition = {demo::OutdoorStartX, 0, demo::OutdoorStartZ};
+    own.SetPosition({demo::OutdoorStartX, 0, demo::OutdoorStartZ});
     ASSERT_TRUE(manager.InitWorld(demo::OutdoorZone));
     auto* outdoor = dynamic_cast<CR4TerrainManager*>(manager.World());
     ASSERT_NE(outdoor, nullptr);
