@@ -1,4 +1,5 @@
 #include "tools/demo/DemoOutdoorZone.h"
+#include "tools/demo/DemoAreas.h"
 
 #include "tools/fixtures/BinaryWriter.h"
 #include "tools/fixtures/DibWriter.h"
@@ -422,19 +423,14 @@ fixtures::ZoneRowSpec OutdoorZoneRow()
 
 bool WriteDemoOutdoorZone(const fs::path& folder, std::string* error)
 {
-    auto fail = [error](const std::string& what) {
-        if (error)
-            *error = "cannot write " + what;
-        return false;
-    };
     if (!WriteTerrainFiles(folder))
-        return fail("the outdoor zone's terrain files");
+        return Fail(error, "the outdoor zone's terrain files");
     if (!WriteWaterTextures(folder))
-        return fail("the water textures");
+        return Fail(error, "the water textures");
     if (!WriteSky(folder))
-        return fail("the outdoor zone's sky");
+        return Fail(error, "the outdoor zone's sky");
     if (!fixtures::MakeZoneTable({OutdoorZoneRow()}).Save(folder / "Data" / "Zones.tbl"))
-        return fail("the Zones table");
+        return Fail(error, "the Zones table");
     return true;
 }
 

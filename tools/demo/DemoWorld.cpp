@@ -1,5 +1,6 @@
 #include "tools/demo/DemoWorld.h"
 
+#include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "R4Base/mesh/__Material.h"
 #include "platform/base/Paths.h"
@@ -320,12 +321,7 @@ bool WriteDemoWorld(const fs::path& folder, std::string* error)
     WriteBirds(out);
     WriteOutdoorObjects(out);
     const bool tableOk = fixtures::MakeZoneTable(DemoZoneRows()).Save(folder / "Data" / "Zones.tbl");
-    if (!out.Ok() || !tableOk) {
-        if (error)
-            *error = "cannot write the demo world";
-        return false;
-    }
-    return true;
+    return (out.Ok() && tableOk) || Fail(error, "the demo world");
 }
 
 } // namespace demo
