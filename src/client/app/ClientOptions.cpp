@@ -66,4 +66,8 @@ void ClientOptions::Read(CIniFile& ini)
     };
     LogInPort = port("LogInPort", 15100);
     GamePort = port("GamePort", 15001);
+    SendQueueBytes = std::max(ini.GetInt("Network", "SendQueueBytes", 0x40000), 0xFFFF + 6);
+    SendStallMs = ini.GetInt("Network", "SendStallMs", 5000);
+    if (SendStallMs <= 0)
+        SendStallMs = 5000;
 }

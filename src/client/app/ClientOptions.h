@@ -26,6 +26,11 @@ struct ClientOptions {
     // set others (tests run their servers on free ports).
     int LogInPort = 15100;
     int GamePort = 15001;
+    // The game connection's outgoing queue: [Network] SendQueueBytes, the bytes that may wait for a
+    // slow network (at least one whole frame), and SendStallMs, how long the queue may take nothing
+    // out before the connection counts as lost.
+    int SendQueueBytes = 0x40000;
+    int SendStallMs = 5000;
 
     bool SoundOn() const { return Bgm || Effect; }
 

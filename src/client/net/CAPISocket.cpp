@@ -16,7 +16,9 @@
 
 #include "R4Base/log/CLogWriter.h"
 #include "client/net/CipherConstants.h"
+#include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -37,8 +39,10 @@ CAPISocket::CAPISocket()
     : m_sendBuffer(kBufferBytes + kFrameOverhead + 8),
       m_receiveBuffer(kBufferBytes),
       m_ring(kBufferBytes, kMaxRingBytes),
+      m_clock(&platform::SecondsSinceStart),
       m_cipher(&GameCipherState())
 {
+    m_outgoing.reserve(kSendQueueBytes);
 }
 
 CAPISocket::~CAPISocket()
@@ -59,6 +63,10 @@ int CAPISocket::Connect(platform::SocketPump* pump, const std::string& host, int
     m_pump = pump;
     if (m_pump) {
         m_watchId = m_pump->Watch(m_socket.Fd(), [this](platform::SocketEvent event) {
+            if (event == platform::SocketEvent::Write) {
+                Flush();
+                return;
+            }
             if (event == platform::SocketEvent::Close)
                 m_watchId = 0;
             else
@@ -87,6 +95,7 @@ void CAPISocket::Disconnect()
     m_connected = false;
     m_sendingEnabled = true;
     m_ring.Clear();
+    ClearOutgoing();
     m_cipher->Reset();
 }
 
@@ -101,6 +110,7 @@ void CAPISocket::GiveUpConnection()
 {
     // The fd stays open until the close handler disconnects, so the notification still finds it.
     m_connected = false;
+    ClearOutgoing();
     if (m_pump && m_watchId)
         m_pump->PostClose(m_watchId);
     else
@@ -136,14 +146,90 @@ bool CAPISocket::Send(const void* data, int length)
     body[bodyLength] = kHead1;
     body[bodyLength + 1] = kHead0;
 
-    const int error = m_socket.SendAll(frame, static_cast<std::size_t>(bodyLength) + kFrameOverhead, m_sendTimeoutMs);
-    if (error != 0) {
-        WriteLog("socket send error! : {}", error);
-        GiveUpConnection();
-        return false;
+    const std::size_t frameBytes = static_cast<std::size_t>(bodyLength) + kFrameOverhead;
+    std::size_t taken = 0;
+    if (QueuedSendBytes() == 0) {
+        int error = 0;
+        const ssize_t n = m_socket.SendSome(frame, frameBytes, &error);
+        if (n < 0) {
+            WriteLog("socket send error! : {}", error);
+            GiveUpConnection();
+            return false;
+        }
+        taken = static_cast<std::size_t>(n);
+        m_lastSendProgress = m_clock();
+    }
+    if (taken < frameBytes) {
+        if (QueuedSendBytes() + (frameBytes - taken) > m_sendQueueBytes) {
+            WriteLog("socket send error! : more than {} bytes wait to be sent, connection closed", m_sendQueueBytes);
+            GiveUpConnection();
+            return false;
+        }
+        if (m_outgoingHead > 0) { // what went out already makes room at the front
+            m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + static_cast<std::ptrdiff_t>(m_outgoingHead));
+            m_outgoingHead = 0;
+        }
+        m_outgoing.insert(m_outgoing.end(), frame + taken, frame + frameBytes);
+        WatchWritable(true);
     }
     m_sentBytes += bodyLength + kFrameOverhead;
     return true;
+}
+
+void CAPISocket::Flush()
+{
+    if (QueuedSendBytes() == 0 || !m_socket.IsOpen() || !m_connected)
+        return;
+    if (!SendQueued())
+        return;
+    if (QueuedSendBytes() > 0 && (m_clock() - m_lastSendProgress) * 1000.0 >= m_sendStallMs) {
+        WriteLog("socket send error! : nothing sent for {} ms, connection closed", m_sendStallMs);
+        GiveUpConnection();
+    }
+}
+
+bool CAPISocket::SendQueued()
+{
+    while (QueuedSendBytes() > 0) {
+        int error = 0;
+        const ssize_t n = m_socket.SendSome(m_outgoing.data() + m_outgoingHead, QueuedSendBytes(), &error);
+        if (n < 0) {
+            WriteLog("socket send error! : {}", error);
+            GiveUpConnection();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        m_outgoingHead += static_cast<std::size_t>(n);
+        m_lastSendProgress = m_clock();
+    }
+    ClearOutgoing();
+    return true;
+}
+
+void CAPISocket::ClearOutgoing()
+{
+    // The storage stays, so a connection that queues again does not allocate.
+    m_outgoing.clear();
+    m_outgoingHead = 0;
+    WatchWritable(false);
+}
+
+void CAPISocket::WatchWritable(bool want)
+{
+    if (m_pump && m_watchId)
+        m_pump->WantWrite(m_watchId, want);
+}
+
+void CAPISocket::SetSendQueueLimits(int maxBytes, int stallMs)
+{
+    m_sendQueueBytes = static_cast<std::size_t>(std::max(maxBytes, kMaxBodyBytes + kFrameOverhead));
+    m_sendStallMs = std::max(stallMs, 0);
+}
+
+void CAPISocket::SetClock(std::function<double()> seconds)
+{
+    m_clock = seconds ? std::move(seconds) : std::function<double()>(&platform::SecondsSinceStart);
 }
 
 void CAPISocket::ReceiveFrames()

@@ -1,8 +1,10 @@
 #pragma once
 // The client's TCP connection, first to a login server and then to a game server. It cuts the
 // received stream into frames, deciphers them when the connection is enciphered and queues them as
-// packets for the active procedure, which pops them each frame. Send frames, enciphers and sends
-// one payload at once. Main thread only: readiness comes from the main loop's SocketPump.
+// packets for the active procedure, which pops them each frame. Send frames, enciphers and hands
+// one payload to the system at once; what the system cannot take yet waits in a bounded outgoing
+// queue that goes out when the socket is writable, so no send ever blocks the main loop. Main thread
+// only: readiness comes from the main loop's SocketPump.
 #include "client/net/ExpandableCircularBuffer.h"
 #include "client/net/Packet.h"
 #include "client/net/PacketCipher.h"
@@ -22,8 +24,10 @@ public:
     // The receive ring never grows past this; a peer that makes it try loses the connection.
     static constexpr int kMaxRingBytes = 0x400000;
     static constexpr int kMaxBodyBytes = 0xFFFF;
-    // How long Send waits by default for a socket that would block before it gives the connection up.
-    static constexpr int kSendTimeoutMs = 5000;
+    // Defaults of the outgoing queue: the bytes it may hold, and how long it may take nothing out
+    // before the connection counts as lost.
+    static constexpr int kSendQueueBytes = 0x40000;
+    static constexpr int kSendStallMs = 5000;
 
     CAPISocket();
     ~CAPISocket();
@@ -40,12 +44,23 @@ public:
     // Disconnect, then empties the queue and zeroes the sent-byte counter.
     void Release();
 
-    // Frames and sends one payload (opcode byte first); with the cipher on it adds the sequence
-    // number and checksum and enciphers. Nothing is sent unless sending is enabled and the socket is
-    // connected, or when the body would not fit the 16-bit length (logged). A send that would block
-    // waits for the socket up to the send time-out; a failed send is logged ("socket send error! : {}"),
-    // the connection is given up and a close notification follows. Returns whether the frame went out.
+    // Frames one payload (opcode byte first); with the cipher on it adds the sequence number and
+    // checksum and enciphers. Nothing is sent unless sending is enabled and the socket is connected,
+    // or when the body would not fit the 16-bit length (logged). The frame goes to the system at once
+    // as far as it takes it, the rest to the outgoing queue behind anything waiting there. A failed
+    // send or a queue that would pass its bound is logged ("socket send error! : ..."), the connection
+    // is given up and a close notification follows. Returns whether the frame was taken (sent or queued).
     bool Send(const void* data, int length);
+    // Hands the system what the outgoing queue holds, as far as it takes it. A queue that has taken
+    // nothing out for the stall time-out loses the connection as a failed send does. Run when the
+    // socket is writable (the pump) and once a frame by the main loop, which is what notices a stall.
+    void Flush();
+    // The outgoing queue's bound in bytes (at least one whole frame) and its stall time-out.
+    void SetSendQueueLimits(int maxBytes, int stallMs);
+    // Bytes waiting in the outgoing queue.
+    std::size_t QueuedSendBytes() const { return m_outgoing.size() - m_outgoingHead; }
+    // The clock of the stall time-out, in seconds (the program's clock unless a test sets its own).
+    void SetClock(std::function<double()> seconds);
 
     // The receive step for a read notification: reads what the system holds and cuts it into frames.
     void ReceiveFrames();
@@ -69,7 +84,6 @@ public:
     const std::string& Host() const { return m_host; }
     int Port() const { return m_port; }
     int SentBytes() const { return m_sentBytes; }
-    void SetSendTimeout(int ms) { m_sendTimeoutMs = ms; }
     bool IsSendingEnabled() const { return m_sendingEnabled; }
     void SetSendingEnabled(bool enabled) { m_sendingEnabled = enabled; }
 
@@ -84,6 +98,11 @@ private:
     // False when the connection was given up (a wrong frame tail).
     bool CutFrames();
     void GiveUpConnection();
+    // Sends from the front of the outgoing queue until the system takes no more; false (logged, the
+    // connection given up) when the send fails.
+    bool SendQueued();
+    void ClearOutgoing();
+    void WatchWritable(bool want);
 
     platform::TcpSocket m_socket;
     platform::SocketPump* m_pump = nullptr;
@@ -98,7 +117,13 @@ private:
     PacketQueue m_queue;
     std::vector<std::unique_ptr<Packet>> m_freePackets; // handled packets kept for reuse
     bool m_sendingEnabled = true;
-    int m_sendTimeoutMs = kSendTimeoutMs;
+    // Frames the system has not taken yet, from m_outgoingHead on.
+    std::vector<std::uint8_t> m_outgoing;
+    std::size_t m_outgoingHead = 0;
+    std::size_t m_sendQueueBytes = kSendQueueBytes;
+    int m_sendStallMs = kSendStallMs;
+    double m_lastSendProgress = 0.0; // when the queue last moved (or began to fill)
+    std::function<double()> m_clock;
     SessionCipherState* m_cipher;
     std::function<void(platform::SocketEvent)> m_handler;
 };

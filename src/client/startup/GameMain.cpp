@@ -136,6 +136,7 @@ int StartUp(Shell& shell)
 
     GameSocket = new CAPISocket();
     GameSocket->SetNotificationHandler(WndProcSocket);
+    GameSocket->SetSendQueueLimits(Options.SendQueueBytes, Options.SendStallMs);
     GameSocketPump = &shell.sockets;
     CGameProcedure::WaitWhilePumping = [&shell](int ms) { WaitPumping(shell, ms); };
     CGameProcedure::ShutdownPause = [&shell](int ms) { WaitPumping(shell, ms); };
@@ -212,6 +213,8 @@ int GameMain()
     FrameLoop loop;
     auto mark = std::chrono::steady_clock::now();
     while (shell.events->Pump()) {
+        if (GameSocket)
+            GameSocket->Flush(); // also what notices a send queue that stopped moving
         loop.RunFrame();
         FrameCap(mark);
     }

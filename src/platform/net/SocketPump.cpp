@@ -17,6 +17,13 @@ void SocketPump::Unwatch(int id)
     m_watches.erase(id);
 }
 
+void SocketPump::WantWrite(int id, bool want)
+{
+    auto it = m_watches.find(id);
+    if (it != m_watches.end())
+        it->second.wantWrite = want;
+}
+
 void SocketPump::PostClose(int id)
 {
     auto it = m_watches.find(id);
@@ -42,7 +49,7 @@ int SocketPump::Pump(int timeoutMs)
     bool anyPosted = false;
     for (const auto& [id, w] : m_watches) {
         ids.push_back(id);
-        fds.push_back(pollfd{w.fd, POLLIN, 0});
+        fds.push_back(pollfd{w.fd, static_cast<short>(w.wantWrite ? POLLIN | POLLOUT : POLLIN), 0});
         anyPosted = anyPosted || w.closePosted;
     }
     if (fds.empty() && !anyPosted)
@@ -66,6 +73,8 @@ int SocketPump::Pump(int timeoutMs)
                 event = SocketEvent::Read;
             else
                 event = SocketEvent::Close; // readable with nothing to read: the peer has closed
+        } else if ((fds[i].revents & POLLOUT) && it->second.wantWrite) {
+            event = SocketEvent::Write;
         } else {
             continue;
         }
@@ -73,6 +82,15 @@ int SocketPump::Pump(int timeoutMs)
         if (event == SocketEvent::Close)
             m_watches.erase(it);
         (*handler)(event);
+        ++delivered;
+        if (event != SocketEvent::Read || !(fds[i].revents & POLLOUT))
+            continue;
+        // Readable and writable in one turn: Write follows while the watch is still there and wants it.
+        it = m_watches.find(ids[i]);
+        if (it == m_watches.end() || it->second.fd != fds[i].fd || !it->second.wantWrite || it->second.closePosted)
+            continue;
+        const std::shared_ptr<Handler> writer = it->second.handler;
+        (*writer)(SocketEvent::Write);
         ++delivered;
     }
     return delivered;

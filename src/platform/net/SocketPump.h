@@ -9,6 +9,8 @@
 //   unread are announced again on the next Pump).
 // - Close is delivered once when the peer has closed and every byte before the close has been
 //   announced as Read, or when the socket fails; the watch then ends by itself.
+// - Write is delivered, after any Read of the same turn, while the watch wants it (WantWrite) and
+//   the socket can take more bytes.
 // - Handlers may Watch, Unwatch and PostClose (also their own watch) while they run.
 // - A pump with sockets that only wait allocates nothing.
 #include <cstdint>
@@ -21,7 +23,7 @@
 
 namespace platform {
 
-enum class SocketEvent { Read, Close };
+enum class SocketEvent { Read, Close, Write };
 
 class SocketPump {
 public:
@@ -31,6 +33,9 @@ public:
     int Watch(int fd, Handler handler);
     void Unwatch(int id);
     bool IsWatched(int id) const { return m_watches.count(id) != 0; }
+
+    // Whether watch id is told when its socket can take more bytes (for a sender with bytes waiting).
+    void WantWrite(int id, bool want);
 
     // Delivers Close to watch id on the next Pump (without waiting) and ends the watch then;
     // for a connection the program itself gave up (a failed send).
@@ -47,6 +52,7 @@ private:
         int fd;
         std::shared_ptr<Handler> handler; // shared, so a running handler outlives its own watch
         bool closePosted = false;
+        bool wantWrite = false;
     };
     std::map<int, Watched> m_watches;
     int m_nextId = 1;

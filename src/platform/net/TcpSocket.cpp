@@ -140,6 +140,26 @@ ssize_t TcpSocket::Receive(void* buffer, std::size_t size, int* error) const
     return n;
 }
 
+ssize_t TcpSocket::SendSome(const void* data, std::size_t size, int* error) const
+{
+    if (m_fd < 0) {
+        if (error)
+            *error = EBADF;
+        return -1;
+    }
+    ssize_t n;
+    do {
+        n = ::send(m_fd, data, size, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    if (n >= 0)
+        return n;
+    if (errno == EAGAIN || errno == EWOULDBLOCK)
+        return 0;
+    if (error)
+        *error = errno;
+    return -1;
+}
+
 int TcpSocket::SendAll(const void* data, std::size_t size, int timeoutMs) const
 {
     if (m_fd < 0)

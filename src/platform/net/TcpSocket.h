@@ -43,6 +43,10 @@ public:
     // (EAGAIN when nothing is waiting).
     ssize_t Receive(void* buffer, std::size_t size, int* error) const;
 
+    // One non-blocking send: the bytes the system took now (0 when it would block), or -1 with the
+    // errno in *error. Never raises SIGPIPE.
+    ssize_t SendSome(const void* data, std::size_t size, int* error) const;
+
     // Sends all bytes, waiting for the socket to take more whenever it would block, at most
     // timeoutMs in all. Returns 0 when all went out, else the errno (ETIMEDOUT when the peer took
     // nothing for that long). Never raises SIGPIPE.

@@ -62,6 +62,10 @@ TEST(ClientOptions, ValuesAreCorrected)
         {"[Network]\nGamePort=25001\n", &ClientOptions::GamePort, 25001},
         {"[Network]\nLogInPort=0\n", &ClientOptions::LogInPort, 15100},
         {"[Network]\nLogInPort=25100\n", &ClientOptions::LogInPort, 25100},
+        {"[Network]\nSendQueueBytes=100\n", &ClientOptions::SendQueueBytes, 65541}, // one whole frame at least
+        {"[Network]\nSendQueueBytes=1000000\n", &ClientOptions::SendQueueBytes, 1000000},
+        {"[Network]\nSendStallMs=0\n", &ClientOptions::SendStallMs, 5000},
+        {"[Network]\nSendStallMs=30000\n", &ClientOptions::SendStallMs, 30000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadText(c.text).*c.field, c.expected) << c.text;

@@ -4,6 +4,7 @@
 #include "tools/testserver/TestServer.h"
 
 #include <chrono>
+#include <poll.h>
 #include <gtest/gtest.h>
 
 using testserver::Bytes;
@@ -230,37 +231,117 @@ TEST_F(SocketOverLoopback, AWrongSessionKeyLosesTheFramesBothWays)
     EXPECT_TRUE(socket.Queue().empty());
 }
 
-// A peer that stops reading: the send waits its time-out, logs, gives the connection up and the
-// close notification follows; the program goes on.
-TEST(CAPISocketSend, ABlockedSendGivesTheConnectionUpAfterItsTimeOut)
-{
+// A client connected to a peer that reads only when told to.
+struct SlowPeer {
+    SlowPeer()
+    {
+        EXPECT_EQ(listener.Listen(0), 0);
+        socket.SetCipherState(&cipher);
+        EXPECT_EQ(socket.Connect(&pump, "127.0.0.1", listener.Port()), 0);
+        pollfd p{listener.Fd(), POLLIN, 0};
+        ::poll(&p, 1, 2000);
+        peer.Adopt(listener.Accept());
+        socket.SetNotificationHandler([this](platform::SocketEvent e) {
+            if (e == platform::SocketEvent::Close) {
+                ++closes;
+                socket.Release();
+            }
+        });
+    }
+    // Sends frames of 60000 bytes, each filled with its number, until the system holds back some
+    // bytes; then `more` frames. False when a send was refused.
+    bool FillUntilQueued(int more)
+    {
+        while (socket.QueuedSendBytes() == 0 && frames < 1000)
+            if (!SendFrame())
+                return false;
+        for (int i = 0; i < more; ++i)
+            if (!SendFrame())
+                return false;
+        return socket.QueuedSendBytes() > 0;
+    }
+    bool SendFrame()
+    {
+        const Bytes payload(60000, static_cast<std::uint8_t>(frames));
+        if (!socket.Send(payload.data(), static_cast<int>(payload.size())))
+            return false;
+        ++frames;
+        return true;
+    }
+
     LogCapture log;
     platform::TcpListener listener;
-    ASSERT_EQ(listener.Listen(0), 0);
     SessionCipherState cipher;
     platform::SocketPump pump;
     CAPISocket socket;
-    socket.SetCipherState(&cipher);
-    socket.SetSendTimeout(50);
-    ASSERT_EQ(socket.Connect(&pump, "127.0.0.1", listener.Port()), 0);
+    platform::TcpSocket peer;
+    int frames = 0;
     int closes = 0;
-    socket.SetNotificationHandler([&](platform::SocketEvent e) {
-        if (e == platform::SocketEvent::Close) {
-            ++closes;
-            socket.Release();
-        }
-    });
+};
 
-    const Bytes payload(60000, 0x33);
-    int sent = 0;
-    while (sent < 10000 && socket.Send(payload.data(), static_cast<int>(payload.size())))
-        ++sent;
-    EXPECT_LT(sent, 10000);
-    EXPECT_TRUE(log.Has("socket send error! : 110")); // ETIMEDOUT
-    EXPECT_FALSE(socket.Send(payload.data(), 1));      // given up: nothing more goes out
-    EXPECT_EQ(pump.Pump(0), 1);
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(socket.IsOpen());
+// A peer that stops reading never holds the sender up: frames wait in the queue and go out, whole and
+// in order, once the peer reads again and the socket is writable.
+TEST(CAPISocketSend, ASlowPeerGetsEveryQueuedFrameInOrder)
+{
+    SlowPeer s;
+    ASSERT_TRUE(s.FillUntilQueued(2));
+    const std::size_t total = std::size_t(s.frames) * (60000 + 6);
+    Bytes got;
+    std::vector<std::uint8_t> buf(1 << 16);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got.size() < total && std::chrono::steady_clock::now() < end) {
+        s.pump.Pump(0);
+        int error = 0;
+        const auto n = s.peer.Receive(buf.data(), buf.size(), &error);
+        if (n > 0)
+            got.insert(got.end(), buf.begin(), buf.begin() + n);
+        else
+            s.pump.Pump(10);
+    }
+    ASSERT_EQ(got.size(), total);
+    for (int f = 0; f < s.frames; ++f) {
+        const Bytes expected = TestServer::Frame(Bytes(60000, static_cast<std::uint8_t>(f)));
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), got.begin() + std::ptrdiff_t(f) * (60000 + 6))) << f;
+    }
+    EXPECT_EQ(s.socket.QueuedSendBytes(), 0u);
+    EXPECT_EQ(s.closes, 0);
+    EXPECT_EQ(s.socket.SentBytes(), int(total));
+}
+
+// The two ways a queue is lost, each through the close notification, as a closed socket is.
+TEST(CAPISocketSend, AQueuePastItsBoundOrOneThatStopsMovingLosesTheConnection)
+{
+    {
+        SlowPeer s;
+        s.socket.SetSendQueueLimits(150000, 60000);
+        EXPECT_FALSE(s.FillUntilQueued(5)) << "the third frame waiting passes the bound";
+        EXPECT_TRUE(s.log.Has("socket send error! : more than 150000 bytes wait to be sent, connection closed"));
+        EXPECT_FALSE(s.socket.Send("x", 1)) << "given up: nothing more is taken";
+        EXPECT_EQ(s.pump.Pump(0), 1);
+        EXPECT_EQ(s.closes, 1);
+        EXPECT_FALSE(s.socket.IsOpen());
+    }
+    {
+        SlowPeer s;
+        double now = 100.0;
+        s.socket.SetClock([&] { return now; });
+        s.socket.SetSendQueueLimits(1 << 24, 2000);
+        ASSERT_TRUE(s.FillUntilQueued(0));
+        now += 1.9;
+        s.socket.Flush();
+        s.pump.Pump(0);
+        EXPECT_EQ(s.closes, 0) << "within the time-out";
+        // The system may still take bytes for a while (each move starts the time-out again); once it
+        // takes none for the time-out, the connection goes.
+        for (int turn = 0; turn < 1000 && s.closes == 0; ++turn) {
+            now += 2.1;
+            s.socket.Flush();
+            s.pump.Pump(0);
+        }
+        EXPECT_TRUE(s.log.Has("socket send error! : nothing sent for 2000 ms, connection closed"));
+        EXPECT_EQ(s.closes, 1);
+        EXPECT_EQ(s.socket.QueuedSendBytes(), 0u);
+    }
 }
 
 TEST(CAPISocketCutting, RecycledPacketsComeBackEmptyForTheNextFrames)

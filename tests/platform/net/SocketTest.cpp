@@ -121,3 +121,26 @@ TEST(TcpSocket, SendAllWaitsForASlowReaderAndTimesOutOnAStuckOne)
         result = p.client.SendAll(big.data(), big.size(), 100);
     EXPECT_EQ(result, ETIMEDOUT);
 }
+
+TEST(SocketPump, WriteIsToldOnlyWhileWantedAndAfterTheTurnsRead)
+{
+    Pair p;
+    SocketPump pump;
+    std::vector<SocketEvent> events;
+    int id = 0;
+    id = pump.Watch(p.client.Fd(), [&](SocketEvent e) {
+        events.push_back(e);
+        if (e == SocketEvent::Read) {
+            char buf[8];
+            int error = 0;
+            p.client.Receive(buf, sizeof buf, &error);
+        }
+    });
+    EXPECT_EQ(pump.Pump(0), 0) << "writable but not wanted";
+    pump.WantWrite(id, true);
+    ASSERT_EQ(p.server.SendAll("ab", 2), 0);
+    ASSERT_EQ(pump.Pump(1000), 2);
+    EXPECT_EQ(events, (std::vector<SocketEvent>{SocketEvent::Read, SocketEvent::Write}));
+    pump.WantWrite(id, false);
+    EXPECT_EQ(pump.Pump(0), 0);
+}
