@@ -43,7 +43,7 @@ void CGameInput::Update(std::uint32_t nowMs)
 void CGameInput::UpdateKeys()
 {
     m_prevKeys = m_keys;
-    if (!m_keyboard || !m_keyboard->Read(m_keys)) {
+    if (!m_keyboard || !m_keyboard->Read(m_keys, &m_order)) {
         // The pressed and released arrays keep last frame's values until the keyboard is back.
         AcquireKeyboard();
         return;
@@ -57,6 +57,19 @@ void CGameInput::UpdateKeys()
         if (now)
             m_noKeyDown = 0;
     }
+    // The changed keys in arrival order, then those whose change came in before the last read.
+    std::array<bool, 256> listed{};
+    m_changedCount = 0;
+    for (int i = 0; i < m_order.count; ++i) {
+        const std::uint8_t key = m_order.keys[std::size_t(i)];
+        if (m_pressed[key] || m_released[key]) {
+            listed[key] = true;
+            m_changedKeys[std::size_t(m_changedCount++)] = key;
+        }
+    }
+    for (std::size_t key = 0; key < 256; ++key)
+        if ((m_pressed[key] || m_released[key]) && !listed[key])
+            m_changedKeys[std::size_t(m_changedCount++)] = std::uint8_t(key);
 }
 
 void CGameInput::UpdateMouse(std::uint32_t nowMs)

@@ -42,6 +42,10 @@ public:
     bool IsKeyPressed(int key) const { return InRange(key) && m_pressed[std::size_t(key)] != 0; }
     bool IsKeyReleased(int key) const { return InRange(key) && m_released[std::size_t(key)] != 0; }
     bool IsNoKeyDown() const { return m_noKeyDown != 0; }
+    // The keys pressed or released this frame, in the order they were pressed or released (a key whose
+    // release was only read now, after a tap read last frame, comes after those, by key code).
+    int ChangedKeyCount() const { return m_changedCount; }
+    int ChangedKey(int i) const { return m_changedKeys[std::size_t(i)]; }
 
     std::uint32_t MouseFlag() const { return m_mouseFlags; }
     std::uint32_t PrevMouseFlag() const { return m_prevMouseFlags; }
@@ -71,6 +75,9 @@ private:
     std::array<std::int32_t, 256> m_pressed{};
     std::array<std::int32_t, 256> m_released{};
     std::int32_t m_noKeyDown = 0;
+    platform::KeyboardState::Order m_order;
+    std::array<std::uint8_t, 256> m_changedKeys{};
+    int m_changedCount = 0;
     std::array<std::uint32_t, 3> m_lastRelease{};
     std::array<unsigned, 3> m_seenPresses{};
     std::array<bool, 3> m_hadRelease{};

@@ -185,7 +185,9 @@ void CGameProcedure::ProcessUIKeyInput(bool enabled)
             window = UIManager->FocusedUI();
     }
     if (GameInput) {
-        for (int key = 0; key < 256; ++key) {
+        // In the order the keys came: a tap of Left and then Return between two frames is Left first.
+        for (int i = 0; i < GameInput->ChangedKeyCount(); ++i) {
+            const int key = GameInput->ChangedKey(i);
             const bool pressed = GameInput->IsKeyPressed(key);
             const bool released = GameInput->IsKeyReleased(key);
             anyReleased = anyReleased || released;

@@ -9,6 +9,10 @@ void KeyboardState::OnKey(std::uint8_t dik, bool down)
     m_keys[dik] = down ? 0x80 : 0;
     if (down)
         m_tapped[dik] = 0x80;
+    if (!m_changed[dik]) {
+        m_changed[dik] = 1;
+        m_order.keys[std::size_t(m_order.count++)] = dik;
+    }
 }
 
 void KeyboardState::SetFocus(bool focused)
@@ -17,6 +21,8 @@ void KeyboardState::SetFocus(bool focused)
     if (!focused) {
         m_keys.fill(0);
         m_tapped.fill(0);
+        m_changed.fill(0);
+        m_order.count = 0;
         m_acquired = false;
     }
 }
@@ -27,12 +33,24 @@ bool KeyboardState::Acquire()
     return m_acquired;
 }
 
-bool KeyboardState::Read(Keys& keys)
+bool KeyboardState::Read(Keys& keys, Order* order)
 {
     if (!m_acquired || !m_focused)
         return false;
     for (std::size_t i = 0; i < keys.size(); ++i)
         keys[i] = m_keys[i] | m_tapped[i];
+    if (order)
+        *order = m_order;
+    // A tap read as down now is read as up next time: its change stays listed, in its place.
+    int kept = 0;
+    for (int i = 0; i < m_order.count; ++i) {
+        const std::uint8_t key = m_order.keys[std::size_t(i)];
+        if (m_tapped[key] && !m_keys[key])
+            m_order.keys[std::size_t(kept++)] = key;
+        else
+            m_changed[key] = 0;
+    }
+    m_order.count = kept;
     m_tapped.fill(0);
     return true;
 }

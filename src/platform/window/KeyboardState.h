@@ -3,7 +3,8 @@
 // that is down. It is fed by the event pump's key events and behaves as a foreground keyboard device:
 // while the window has no keyboard focus the device is lost, reading fails and Acquire fails, so a key
 // that was down when the focus went never stays down. A key that goes down and up again between two
-// reads is still read as down once, so a quick tap is never lost between frames.
+// reads is still read as down once, so a quick tap is never lost between frames. Each read also gives
+// the keys that changed since the last one in the order their first change came in.
 #include <array>
 #include <cstdint>
 
@@ -12,6 +13,11 @@ namespace platform {
 class KeyboardState {
 public:
     using Keys = std::array<std::uint8_t, 256>;
+    // Key codes in the order their first change since the last read came in; count entries are used.
+    struct Order {
+        std::array<std::uint8_t, 256> keys{};
+        int count = 0;
+    };
 
     // A key went down or up (code 0 is ignored).
     void OnKey(std::uint8_t dik, bool down);
@@ -21,15 +27,18 @@ public:
 
     // True when the keyboard is usable again (the window has the focus); reading then works.
     bool Acquire();
-    // Copies the state and forgets the taps it reported; false (keys untouched) while the keyboard is
-    // not acquired.
-    bool Read(Keys& keys);
+    // Copies the state and forgets the taps it reported; order, when given, gets the keys that changed
+    // since the last read in arrival order. False (keys and order untouched) while the keyboard is not
+    // acquired.
+    bool Read(Keys& keys, Order* order = nullptr);
 
     bool IsDown(std::uint8_t dik) const { return m_keys[dik] != 0; }
 
 private:
     Keys m_keys{};
     Keys m_tapped{}; // went down since the last read
+    Keys m_changed{}; // went down or up since the last read: listed in m_order
+    Order m_order;
     bool m_focused = false;
     bool m_acquired = false;
 };

@@ -41,8 +41,13 @@ public:
         downs.push_back(key);
         return true;
     }
-    bool HandleKeyUp(int key) override { return takeUps; }
+    bool HandleKeyUp(int key) override
+    {
+        ups.push_back(key);
+        return takeUps;
+    }
     std::vector<int> downs;
+    std::vector<int> ups;
     bool takeUps = false;
 };
 
@@ -291,5 +296,31 @@ TEST_F(ProcedureFixture, KeyDownConsumedStaysUntilAReleaseNobodyTakes)
     proc.ProcessUIKeyInput(false); // routing off: the release is nobody's
     EXPECT_FALSE(UIKeyUpConsumed);
     EXPECT_FALSE(UIKeyDownConsumed);
+    window.SetParent(nullptr);
+}
+
+TEST_F(ProcedureFixture, KeysOfOneFrameReachTheWindowInTheOrderTheyCame)
+{
+    KeyWindow window;
+    window.SetParent(&ui);
+    ui.SetFocusedUI(&window);
+    // Two taps and a key held from before, all between two frames: Left (203) before Return (28).
+    keyboard.OnKey(platform::dik::Escape, true);
+    input.UpdateKeys();
+    keyboard.OnKey(platform::dik::Left, true);
+    keyboard.OnKey(platform::dik::Left, false);
+    keyboard.OnKey(platform::dik::Return, true);
+    keyboard.OnKey(platform::dik::Escape, false);
+    keyboard.OnKey(platform::dik::Return, false);
+    input.UpdateKeys();
+    window.downs.clear();
+    proc.ProcessUIKeyInput(true);
+    EXPECT_EQ(window.downs, (std::vector<int>{platform::dik::Left, platform::dik::Return}));
+    EXPECT_EQ(window.ups, (std::vector<int>{platform::dik::Escape}));
+    // The taps' releases are read a frame later; they come in the order they came too.
+    input.UpdateKeys();
+    window.ups.clear();
+    proc.ProcessUIKeyInput(true);
+    EXPECT_EQ(window.ups, (std::vector<int>{platform::dik::Left, platform::dik::Return}));
     window.SetParent(nullptr);
 }
