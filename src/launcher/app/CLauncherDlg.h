@@ -10,6 +10,7 @@
 #include "launcher/app/LauncherSettings.h"
 #include "launcher/net/CAPISocket.h"
 #include "launcher/patch/PatchArchive.h"
+#include "launcher/patch/PatchDownloader.h"
 #include "platform/store/RegistryStore.h"
 
 #include <chrono>
@@ -103,7 +104,8 @@ private:
     void HandlePacket(const DataPack& pack);
     void ArmReplyTimer();
     bool DownloadWithRetry(const std::string& remoteName, const std::filesystem::path& target);
-    bool DownloadOne(const std::string& remoteName, const std::filesystem::path& target);
+    // One transfer; the result says why it failed.
+    PatchDownloader::Failure DownloadOne(const std::string& remoteName, const std::filesystem::path& target);
     bool InstallPatch(int index);
     void DrawButton(cairo_t* cr, const LauncherButton& button) const;
     std::filesystem::path OldExePath() const;
@@ -149,6 +151,7 @@ private:
     // Set by an accepted patch list; the next Tick runs the update outside the socket dispatch.
     bool m_updatePending = false;
     bool m_quitRequested = false;
+    bool m_updateHostUnreachable = false; // this run could not reach the update host
 };
 
 } // namespace launcher

@@ -32,7 +32,7 @@ bool IsPlainHostName(const std::string& host)
 
 } // namespace
 
-bool CLauncherDlg::DownloadOne(const std::string& remoteName, const fs::path& target)
+PatchDownloader::Failure CLauncherDlg::DownloadOne(const std::string& remoteName, const fs::path& target)
 {
     std::string url;
     if (IsHttpHost(m_strPatchHost))
@@ -59,19 +59,28 @@ bool CLauncherDlg::DownloadOne(const std::string& remoteName, const fs::path& ta
     const auto result = downloader.Download(url, target, progress);
     if (!result.ok)
         LauncherLog("Download of {} failed: {}", url, result.error);
-    return result.ok;
+    return result.failure;
 }
 
 bool CLauncherDlg::DownloadWithRetry(const std::string& remoteName, const fs::path& target)
 {
-    while (!DownloadOne(remoteName, target)) {
+    for (;;) {
+        const PatchDownloader::Failure failure = DownloadOne(remoteName, target);
+        if (failure == PatchDownloader::Failure::None)
+            return true;
         if (m_quitRequested)
             return false;
+        // A host that cannot be reached ends the run as a session that cannot be opened does.
+        if (failure == PatchDownloader::Failure::Unreachable) {
+            m_updateHostUnreachable = true;
+            return false;
+        }
+        if (failure == PatchDownloader::Failure::SizeMismatch && !IsHttpHost(m_strPatchHost))
+            platform::ShowMessageBox("File Size Error", "", platform::MB_Ok);
         if (platform::ShowMessageBox(LauncherString(IDS_DOWNLOAD_RETRY), "Patch error", platform::MB_YesNo)
             != platform::MBR_Yes)
             return false;
     }
-    return true;
 }
 
 bool CLauncherDlg::InstallPatch(int i)
@@ -159,6 +168,7 @@ void CLauncherDlg::DownloadAndInstallPatches()
         return;
     }
     SetStatus("Güncelleme indiriliyor...", 0);
+    m_updateHostUnreachable = false;
     bool ok = true;
     for (int i = 0; i < m_nPatchCount && ok; ++i)
         ok = InstallPatch(i);
@@ -167,6 +177,10 @@ void CLauncherDlg::DownloadAndInstallPatches()
             m_hRegKey->SetDword("VERSION", static_cast<std::uint32_t>(m_nServerVersion));
         m_nLocalVersion = m_nServerVersion;
         SetReady();
+    } else if (m_updateHostUnreachable) {
+        if (!IsHttpHost(m_strPatchHost))
+            platform::ShowMessageBox(m_strPatchHost, LauncherString(IDS_FTP_CONNECT_FAILED), platform::MB_Ok);
+        SetFailed("Güncelleme sunucusuna bağlanılamadı.");
     } else {
         SetFailed("Güncelleme yapılamadı. Tekrar dene ya da oyunu siteden indir.");
     }

@@ -113,26 +113,37 @@ PatchDownloader::Result PatchDownloader::Download(const std::string& url, const 
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_off_t length = -1;
     curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
     curl_easy_cleanup(curl);
     const bool closed = std::fclose(t.file) == 0;
 
-    if (code != CURLE_OK)
+    result.failure = Failure::Other;
+    if (code != CURLE_OK) {
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
-    else if (!ftp && result.status != 200)
+        if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT ||
+            code == CURLE_LOGIN_DENIED || (code == CURLE_OPERATION_TIMEDOUT && connectTime == 0))
+            result.failure = Failure::Unreachable;
+        else if (code == CURLE_PARTIAL_FILE)
+            result.failure = Failure::SizeMismatch;
+    } else if (!ftp && result.status != 200) {
         result.error = "HTTP status " + std::to_string(result.status);
-    else if (t.writeFailed || !closed)
+    } else if (t.writeFailed || !closed) {
         result.error = "cannot write " + part.string();
-    else if (length >= 0 && static_cast<std::uint64_t>(length) != t.received)
+    } else if (length >= 0 && static_cast<std::uint64_t>(length) != t.received) {
         result.error = "received " + std::to_string(t.received) + " of " + std::to_string(length) + " bytes";
-    else if (t.received == 0)
+        result.failure = Failure::SizeMismatch;
+    } else if (t.received == 0) {
         result.error = "nothing received";
-    else {
+    } else {
         std::error_code ec;
         std::filesystem::rename(part, target, ec);
-        if (ec)
+        if (ec) {
             result.error = "cannot rename " + part.string() + ": " + ec.message();
-        else
+        } else {
             result.ok = true;
+            result.failure = Failure::None;
+        }
     }
     if (!result.ok) {
         std::error_code ec;

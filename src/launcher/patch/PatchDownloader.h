@@ -24,8 +24,16 @@ public:
     // Called as bytes arrive (total 0 when unknown). False aborts the transfer.
     using Progress = std::function<bool(std::uint64_t received, std::uint64_t total)>;
 
+    // Why a transfer failed, as far as the caller's reaction differs.
+    enum class Failure {
+        None,
+        Unreachable,  // the host could not be resolved, connected to or logged in to
+        SizeMismatch, // fewer bytes came than the server said the file holds
+        Other,
+    };
     struct Result {
         bool ok = false;
+        Failure failure = Failure::None;
         long status = 0;     // HTTP status or FTP reply code, 0 when none came
         std::string error;   // for the log
     };

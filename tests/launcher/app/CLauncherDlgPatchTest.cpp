@@ -1,5 +1,6 @@
 #include "launcher/app/CLauncherDlg.h"
 
+#include "platform/net/TcpListener.h"
 #include "tests/launcher/app/LauncherTestRig.h"
 #include "tests/launcher/support/FakeLoginServer.h"
 #include "tests/launcher/support/LocalServerProcess.h"
@@ -146,6 +147,51 @@ TEST(CLauncherDlgPatch, FailedDownloadIsRetriedWhenTheUserSaysYes)
     ASSERT_EQ(f.rig.boxes.shown.size(), 1u);
     EXPECT_EQ(f.rig.boxes.shown[0].text, "Failed to download patch file. Retry?");
     EXPECT_EQ(f.rig.dir.ReadFile("game/Data/a.txt"), "a2");
+}
+
+// An update host that cannot be reached is not a download to retry: the run fails with the text of a
+// host it could not connect to (over FTP after the box that names the host).
+TEST(CLauncherDlgPatch, AnUnreachableUpdateHostFailsTheRunWithoutARetry)
+{
+    std::uint16_t closedPort = 0;
+    {
+        platform::TcpListener listener;
+        ASSERT_EQ(listener.Listen(0), 0);
+        closedPort = listener.Port();
+    }
+    for (const bool http : {true, false}) {
+        SCOPED_TRACE(http ? "http" : "ftp");
+        UpdateFixture f(http ? "" : "FtpPort=" + std::to_string(closedPort) + "\r\n");
+        f.rig.boxes.answers = {platform::MBR_Yes, platform::MBR_Yes};
+        f.Run(http ? f.Http(closedPort) : "127.0.0.1", {"patch2.zip"}, 2);
+        EXPECT_EQ(f.rig.dialog->State(), Failed);
+        EXPECT_EQ(f.rig.dialog->Status(), "Güncelleme sunucusuna bağlanılamadı.");
+        if (http) {
+            EXPECT_TRUE(f.rig.boxes.shown.empty());
+        } else {
+            ASSERT_EQ(f.rig.boxes.shown.size(), 1u);
+            EXPECT_EQ(f.rig.boxes.shown[0].text, "127.0.0.1");
+            EXPECT_EQ(f.rig.boxes.shown[0].title, "Failed to connect FTP.");
+        }
+        EXPECT_EQ(f.rig.StoredVersion(), 1u);
+    }
+}
+
+TEST(CLauncherDlgPatch, AnFtpFileShorterThanItsSizeSaysSoBeforeTheRetry)
+{
+    UpdateFixture f;
+    f.Patch("patch2.zip", {{"Data/a.txt", "a2"}});
+    LocalServerProcess ftp("ftp_server.py", {f.www.string(), "--short", "patch2.zip"});
+    ASSERT_NE(ftp.Port(), 0);
+    f.launcherLines = "FtpPort=" + std::to_string(ftp.Port()) + "\r\nFtpPassword=any\r\n";
+    f.rig.boxes.answers = {platform::MBR_Ok, platform::MBR_No};
+    f.Run("127.0.0.1", {"patch2.zip"}, 2);
+    EXPECT_EQ(f.rig.dialog->State(), Failed);
+    EXPECT_EQ(f.rig.dialog->Status(), kUpdateFailed);
+    ASSERT_EQ(f.rig.boxes.shown.size(), 2u);
+    EXPECT_EQ(f.rig.boxes.shown[0].text, "File Size Error");
+    EXPECT_EQ(f.rig.boxes.shown[1].title, "Patch error");
+    EXPECT_EQ(f.rig.dir.ReadFile("game/Data/a.txt"), "a1");
 }
 
 TEST(CLauncherDlgPatch, TruncatedDownloadLeavesNothingStagedAndStopsTheRun)

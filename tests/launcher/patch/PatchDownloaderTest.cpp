@@ -2,6 +2,7 @@
 
 #include "launcher/patch/PatchNames.h"
 #include "tests/launcher/support/LocalServerProcess.h"
+#include "platform/net/TcpListener.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,43 @@ TEST(PatchDownloader, FtpLogsInAnonymouslyWithTheConfiguredPassword)
                        site.staging / "n.zip", options)
                      .ok);
     EXPECT_EQ(site.StagedFiles(), std::vector<std::string>{"patch1.zip"});
+}
+
+// How a transfer failed decides the launcher's answer: a host out of reach, a file shorter than the
+// server said, or anything else.
+TEST(PatchDownloader, FailuresSayWhetherTheHostWasOutOfReachOrTheFileCameShort)
+{
+    using Failure = PatchDownloader::Failure;
+    Site site;
+    LocalServerProcess http("http_server.py", {site.root.string(), "--truncate", "patch1.zip"});
+    LocalServerProcess ftp("ftp_server.py", {site.root.string(), "--password", "pw", "--short", "patch1.zip"});
+    ASSERT_NE(http.Port(), 0);
+    ASSERT_NE(ftp.Port(), 0);
+    std::uint16_t closedPort = 0;
+    {
+        platform::TcpListener listener;
+        ASSERT_EQ(listener.Listen(0), 0);
+        closedPort = listener.Port();
+    }
+    launcher::DownloadOptions right, wrong;
+    right.ftpPassword = "pw";
+    wrong.ftpPassword = "not-it";
+    struct Case {
+        std::string url;
+        launcher::DownloadOptions options;
+        Failure failure;
+    } cases[] = {
+        {Http(closedPort) + "/files/patch1.zip", right, Failure::Unreachable},
+        {launcher::BuildFtpUrl("127.0.0.1", closedPort, "files", "patch1.zip"), right, Failure::Unreachable},
+        {launcher::BuildFtpUrl("127.0.0.1", ftp.Port(), "files", "patch1.zip"), wrong, Failure::Unreachable},
+        {launcher::BuildFtpUrl("127.0.0.1", ftp.Port(), "files", "patch1.zip"), right, Failure::SizeMismatch},
+        {Http(http.Port()) + "/files/patch1.zip", right, Failure::SizeMismatch},
+        {Http(http.Port()) + "/files/missing.zip", right, Failure::Other},
+    };
+    for (const Case& c : cases) {
+        const auto result = Fetch(c.url, site.staging / "out.zip", c.options);
+        EXPECT_FALSE(result.ok) << c.url;
+        EXPECT_EQ(result.failure, c.failure) << c.url << ": " << result.error;
+    }
+    EXPECT_TRUE(site.StagedFiles().empty());
 }
