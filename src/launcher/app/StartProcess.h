@@ -8,7 +8,8 @@
 namespace launcher {
 
 // Starts program with argv = {program, arguments...} in workingFolder (empty: the current one).
-// True only when the program really started (the exec succeeded); the child is not waited for.
+// True only when the program really started (the exec succeeded); the child is reaped in the
+// background when it ends.
 // searchPath looks the program up in PATH as a shell would (for "xdg-open").
 bool StartProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::filesystem::path& workingFolder, bool searchPath = false);

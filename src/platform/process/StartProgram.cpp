@@ -4,6 +4,8 @@
 
 #include <spawn.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <mutex>
 #include <sys/wait.h>
@@ -23,28 +25,55 @@ std::string g_opener = "xdg-open";
 
 } // namespace
 
-bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool searchPath, int* pidOut)
+namespace {
+
+// Starts the program; the child's id goes to pidOut when given (the caller waits for it), else the
+// child is reaped in the background when it ends, so it never lingers as a zombie.
+bool Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
+           bool searchPath, int* pidOut, int* error)
 {
-    if (program.empty())
+    if (program.empty()) {
+        if (error)
+            *error = ENOENT;
         return false;
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
     // glibc reports a failed exec (missing file, no permission) as the result of posix_spawn.
-    const int rc = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                              : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0)
+    const int rc = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
+                              : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        if (error)
+            *error = rc;
         return false;
-    if (pidOut) {
-        *pidOut = int(pid); // the caller waits for it
-    } else {
-        // Nobody else waits for this child: reap it when it ends so it does not linger as a zombie.
-        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     }
+    if (pidOut)
+        *pidOut = int(pid);
+    else
+        std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+} // namespace
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool searchPath, int* pidOut)
+{
+    return Spawn(program, arguments, {}, searchPath, pidOut, nullptr);
+}
+
+bool StartProgramIn(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& workingFolder, bool searchPath, int* error)
+{
+    return Spawn(program, arguments, workingFolder, searchPath, nullptr, error);
 }
 
 bool IsOpenableUrl(const std::string& url)

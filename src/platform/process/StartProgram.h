@@ -11,6 +11,10 @@ namespace platform {
 // the caller must wait for it; without pid the child is reaped in the background when it ends.
 bool StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool searchPath,
                   int* pid = nullptr);
+// The same in a working folder (empty: the current one); the child is reaped in the background.
+// error, when given, receives the errno of a start that failed.
+bool StartProgramIn(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& workingFolder, bool searchPath, int* error = nullptr);
 
 // True for an http:// or https:// link (scheme in any case) with a host and without blanks or control
 // characters.

@@ -175,6 +175,28 @@ TEST(CLauncherDlgWindow, GameProcessGetsTheArgumentsAndTheGameFolder)
     EXPECT_FALSE(rig.host.quit);
 }
 
+TEST(CLauncherDlgWindow, TheSettingsProgramIsReapedWhenItEnds)
+{
+    LauncherTestRig rig(0);
+    auto& dlg = rig.Open();
+    // A settings program that says who it is and ends at once.
+    rig.dir.WriteFile("game/Option", "#!/bin/sh\necho $$ > pid.tmp\nmv pid.tmp pid.txt\n");
+    fs::permissions(rig.game / "Option", fs::perms(0755));
+    rig.host.realStart = true;
+    const int settingsX = 40, settingsY = H - 30;
+    dlg.OnLButtonDown(settingsX, settingsY);
+    dlg.OnLButtonUp(settingsX, settingsY);
+    ASSERT_EQ(rig.host.starts.size(), 1u);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(rig.game / "pid.txt") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string pid = std::to_string(std::stoi(rig.dir.ReadFile("game/pid.txt")));
+    // Once it has ended and been waited for, nothing of it is left; a zombie would stay listed.
+    while (fs::exists("/proc/" + pid) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(fs::exists("/proc/" + pid)) << "the settings program lingers as a zombie";
+}
+
 TEST(CLauncherDlgWindow, PaintingFollowsTheState)
 {
     LauncherTestRig rig(0);
