@@ -43,7 +43,7 @@ void CGameInput::Update(std::uint32_t nowMs)
 void CGameInput::UpdateKeys()
 {
     m_prevKeys = m_keys;
-    if (!m_keyboard || !m_keyboard->Read(m_keys, &m_order)) {
+    if (!m_keyboard || !m_keyboard->Read(m_keys, &m_changes)) {
         // The pressed and released arrays keep last frame's values until the keyboard is back.
         AcquireKeyboard();
         return;
@@ -52,7 +52,8 @@ void CGameInput::UpdateKeys()
     for (std::size_t i = 0; i < 256; ++i) {
         const bool now = m_keys[i] != 0;
         const bool before = m_prevKeys[i] != 0;
-        m_pressed[i] = (!before && now) ? 1 : 0;
+        // A key read as down last frame that was let go and pressed again since is pressed again.
+        m_pressed[i] = ((!before && now) || (before && m_changes.pressed[i])) ? 1 : 0;
         m_released[i] = (before && !now) ? 1 : 0;
         if (now)
             m_noKeyDown = 0;
@@ -60,8 +61,8 @@ void CGameInput::UpdateKeys()
     // The changed keys in arrival order, then those whose change came in before the last read.
     std::array<bool, 256> listed{};
     m_changedCount = 0;
-    for (int i = 0; i < m_order.count; ++i) {
-        const std::uint8_t key = m_order.keys[std::size_t(i)];
+    for (int i = 0; i < m_changes.count; ++i) {
+        const std::uint8_t key = m_changes.keys[std::size_t(i)];
         if (m_pressed[key] || m_released[key]) {
             listed[key] = true;
             m_changedKeys[std::size_t(m_changedCount++)] = key;

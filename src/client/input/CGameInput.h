@@ -75,7 +75,7 @@ private:
     std::array<std::int32_t, 256> m_pressed{};
     std::array<std::int32_t, 256> m_released{};
     std::int32_t m_noKeyDown = 0;
-    platform::KeyboardState::Order m_order;
+    platform::KeyboardState::Changes m_changes;
     std::array<std::uint8_t, 256> m_changedKeys{};
     int m_changedCount = 0;
     std::array<std::uint32_t, 3> m_lastRelease{};

@@ -42,6 +42,33 @@ TEST_F(InputFixture, AHeldKeyIsPressedOnlyInItsFirstFrameAndReleasedOnlyAfter)
     EXPECT_FALSE(input.IsKeyDown(256));
 }
 
+// Two taps of one key a frame apart: the second comes before the frame that reads the first tap's
+// release, so the state shows the key down twice in a row. It is still a second press.
+TEST_F(InputFixture, ASecondTapOfAKeyReadAsDownLastFrameIsPressedAgain)
+{
+    keyboard.OnKey(dik::Subtract, true);
+    keyboard.OnKey(dik::Subtract, false);
+    input.UpdateKeys();
+    ASSERT_TRUE(input.IsKeyPressed(dik::Subtract));
+    keyboard.OnKey(dik::Subtract, true);
+    keyboard.OnKey(dik::Subtract, false);
+    input.UpdateKeys();
+    EXPECT_TRUE(input.IsKeyPressed(dik::Subtract));
+    input.UpdateKeys();
+    EXPECT_TRUE(input.IsKeyReleased(dik::Subtract));
+    EXPECT_FALSE(input.IsKeyPressed(dik::Subtract));
+
+    // A held key repeating is no new press.
+    keyboard.OnKey(dik::A, true);
+    input.UpdateKeys();
+    ASSERT_TRUE(input.IsKeyPressed(dik::A));
+    keyboard.OnKey(dik::A, true);
+    keyboard.OnKey(dik::A, true);
+    input.UpdateKeys();
+    EXPECT_FALSE(input.IsKeyPressed(dik::A));
+    EXPECT_TRUE(input.IsKeyDown(dik::A));
+}
+
 TEST_F(InputFixture, LosingTheForegroundLeavesNoKeyStuckDown)
 {
     keyboard.OnKey(dik::W, true);

@@ -82,8 +82,20 @@ bool ProgramDriver::Start(const std::vector<std::string>& launch)
     return Xdo({"windowfocus", "--sync", m_window});
 }
 
+namespace {
+
+// A window can go between listing it and asking for its title; Xlib's default handler would end the
+// test process then (leaving its programs running). Such errors only mean "not this window".
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
 std::string ProgramDriver::FindWindow(const std::string& title, int timeoutMs) const
 {
+    XSetErrorHandler(&IgnoreXErrors);
     Display* display = XOpenDisplay((":" + m_display).c_str());
     if (!display)
         return {};
@@ -165,6 +177,7 @@ bool ProgramDriver::RequestClose()
 {
     if (m_window.empty())
         return false;
+    XSetErrorHandler(&IgnoreXErrors);
     Display* display = XOpenDisplay((":" + m_display).c_str());
     if (!display)
         return false;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <csignal>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,13 +28,20 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vect
     for (auto& e : merged)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    // The child dies with the test process: a test that ends abnormally (a crash, an exit from a
+    // library) leaves no program behind holding the test's output open. Only calls that are safe
+    // after fork in a threaded process run in the child.
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        if (stdoutFd >= 0)
+            dup2(stdoutFd, STDOUT_FILENO);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
 }
 
 ChildProcess::~ChildProcess()

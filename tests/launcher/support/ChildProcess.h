@@ -1,6 +1,7 @@
 #pragma once
 // A child process of a test, started without a shell and stopped by its process id (SIGTERM, SIGKILL
 // when it has not ended 10 s later, then reaped) when the object goes, unless it has ended already.
+// It is also killed when the test process ends without stopping it.
 #include <string>
 #include <vector>
 #include <sys/types.h>
