@@ -3,6 +3,7 @@
 #include "tools/demo/DemoData.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,22 +44,31 @@ ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
     std::string error;
     if (!demo::WriteDemoData(m_game, options, &error))
         return;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    m_xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]),
-                                                                     "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    close(fds[1]);
-    std::string display;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        if (poll(&p, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        display += c;
+    // A display number of its own, far above the ones servers pick for themselves from 0 up: a
+    // server that finds its number taken ends at once (the pipe closes without a number) and the
+    // next is tried. Several test programs, also other checkouts', run servers at the same time.
+    for (int attempt = 0, number = 1000 + int(getpid() % 4000); attempt < 50 && m_display.empty(); ++attempt, number += 97) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        auto xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "/usr/bin/Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
+            "1280x1024x24", "-nolisten", "tcp"});
+        close(fds[1]);
+        std::string display;
+        for (;;) {
+            pollfd p{fds[0], POLLIN, 0};
+            char c;
+            if (poll(&p, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            display += c;
+        }
+        close(fds[0]);
+        if (display == std::to_string(number)) {
+            m_xvfb = std::move(xvfb);
+            m_display = display;
+        }
     }
-    close(fds[0]);
-    m_display = display;
 }
 
 ProgramDriver::~ProgramDriver()
@@ -76,7 +86,7 @@ bool ProgramDriver::Start(const std::vector<std::string>& launch)
     argv.insert(argv.end(), launch.begin(), launch.end());
     argv.push_back(WYRMFALL_PROGRAM);
     m_program = std::make_unique<ChildProcess>(argv, env);
-    m_window = FindWindow("Ashvale");
+    m_window = FindWindow("Ashvale", 15000, m_program->Pid());
     if (m_window.empty())
         return false;
     return Xdo({"windowfocus", "--sync", m_window});
@@ -91,9 +101,26 @@ int IgnoreXErrors(Display*, XErrorEvent*)
     return 0;
 }
 
+// The process id a window's owner gave it (_NET_WM_PID), 0 when none.
+int WindowPid(Display* display, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int pid = 0;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success && data) {
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = int(*reinterpret_cast<const unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
 } // namespace
 
-std::string ProgramDriver::FindWindow(const std::string& title, int timeoutMs) const
+std::string ProgramDriver::FindWindow(const std::string& title, int timeoutMs, int pid) const
 {
     XSetErrorHandler(&IgnoreXErrors);
     Display* display = XOpenDisplay((":" + m_display).c_str());
@@ -109,7 +136,8 @@ std::string ProgramDriver::FindWindow(const std::string& title, int timeoutMs) c
             // The title in whatever encoding it was stored; the titles looked for are ASCII.
             XTextProperty name{};
             if (XGetWMName(display, children[i], &name) && name.value) {
-                if (title == std::string(reinterpret_cast<const char*>(name.value), name.nitems))
+                if (title == std::string(reinterpret_cast<const char*>(name.value), name.nitems) &&
+                    (pid == 0 || WindowPid(display, children[i]) == pid))
                     found = std::to_string(children[i]);
                 XFree(name.value);
             }

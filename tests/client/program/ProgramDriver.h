@@ -37,8 +37,9 @@ public:
     // Waits until the server received a packet of the opcode (count of them at least).
     bool WaitForPacket(std::uint8_t opcode, std::size_t count = 1, int timeoutMs = 10000) const;
     std::vector<testserver::Bytes> PacketsOf(std::uint8_t opcode) const;
-    // The first top-level window of that title, once it shows; empty when none does within the time-out.
-    std::string FindWindow(const std::string& title, int timeoutMs = 15000) const;
+    // The first top-level window of that title (and of that process, unless pid is 0), once it shows;
+    // empty when none does within the time-out.
+    std::string FindWindow(const std::string& title, int timeoutMs = 15000, int pid = 0) const;
     // Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW).
     bool RequestClose();
     // Sends the signal to the program.
