@@ -33,9 +33,24 @@ void EventPump::PostQuit(int exitCode)
 
 bool EventPump::Pump()
 {
+    // Events are taken with PeepEvents: SDL_PollEvent marks the end of what it found and, left
+    // before that mark, would report nothing on the next turn.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (!m_quit && SDL_PollEvent(&e))
+    while (!m_quit && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         Handle(e);
+        if (e.type != SDL_KEYDOWN)
+            continue;
+        // A key press ends the turn, with the text it typed: the frame handles the key before anything
+        // that came after it (text typed after Tab goes to the field Tab moved to).
+        SDL_Event next;
+        while (!m_quit && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+               (next.type == SDL_TEXTINPUT || next.type == SDL_TEXTEDITING)) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, next.type, next.type);
+            Handle(next);
+        }
+        break;
+    }
     if (!m_quit && m_sockets)
         m_sockets->Pump(0);
     return !m_quit;

@@ -25,8 +25,9 @@ public:
     // Sees key, text and composition events before the keyboard state does; it cannot swallow them.
     void SetTextEntryHook(std::function<void(const SDL_Event&)> hook) { m_textHook = std::move(hook); }
 
-    // Handles every waiting event and socket notification. Returns false once the quit was taken
-    // (events behind it stay queued).
+    // Handles the waiting events and the socket notifications. Returns false once the quit was taken
+    // (events behind it stay queued). A key press ends the turn, with the text events right behind it,
+    // so that a frame sees it before whatever came after it; the rest waits for the next turn.
     bool Pump();
     // Waits at most timeoutMs for an event (for loops that have nothing else to do), then Pump.
     bool PumpWaiting(int timeoutMs);

@@ -100,6 +100,15 @@ protected:
         ToGameServer();
         ASSERT_TRUE(driver.WaitForPacket(kCharacterList)) << driver.Log();
     }
+    // Waits until the program has handled everything the game server sent so far: a packet no
+    // procedure takes goes last, and its log line comes once it is handled.
+    void HandledAllSent()
+    {
+        const std::size_t before = Count("Invalid Packet... (153)");
+        ASSERT_TRUE(driver.Server().SendPacket(testserver::Role::Game, {0x99}));
+        ASSERT_TRUE(WaitFor([&] { return Count("Invalid Packet... (153)") > before; }, 10000)) << driver.Log();
+    }
+
     // Whether a message box covers the point left of the log-in group (dark background otherwise).
     bool MessageBoxShown()
     {
@@ -223,14 +232,14 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
     EXPECT_EQ(create[11], 101); // class, low byte first
     EXPECT_EQ(create[15], 75);  // strength: base 65 and the ten bonus points
 
-    // Back in character selection: turn to the left place and select its character. The keys count
-    // once the list has arrived (the window takes none before).
+    // Back in character selection: turn to the left place and select its character. The window takes
+    // keys once the list has arrived, so the list must have been handled first: Return alone would
+    // choose the empty place in front and open creation again.
     ASSERT_TRUE(driver.WaitForPacket(kCharacterList, 2)) << driver.Log();
-    const bool selected =
-        WaitFor([&] { return driver.Key("Left") && driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000);
-    if (!selected)
-        Screenshot();
-    ASSERT_TRUE(selected) << driver.Log();
+    HandledAllSent();
+    ASSERT_TRUE(driver.Key("Left"));
+    ASSERT_TRUE(driver.Key("Return"));
+    ASSERT_TRUE(driver.WaitForPacket(kSelect)) << driver.Log();
     EXPECT_EQ(driver.PacketsOf(kSelect).size(), 1u);
     const testserver::Bytes select = driver.PacketsOf(kSelect).front();
     EXPECT_EQ(select, (testserver::Bytes{0x04, 6, 0, 't', 'e', 's', 't', 'e', 'r', 5, 0, 'A', 'l', 'p', 'h', 'a', 1, 21}));

@@ -75,6 +75,7 @@ TEST_F(EventPumpTest, CloseCarriesTheAltState)
     PushKey(SDL_SCANCODE_LALT, true);
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     pump.Pump();
+    pump.Pump(); // the key press ended the first turn
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1].kind, WindowEvent::Kind::Close);
     EXPECT_FALSE(events[1].alt);
@@ -188,4 +189,37 @@ TEST_F(EventPumpTest, SocketReadinessIsDeliveredByThePump)
     ASSERT_TRUE(withSockets.Pump());
     EXPECT_EQ(got.back(), SocketEvent::Close);
     close(fds[0]);
+}
+
+TEST_F(EventPumpTest, AKeyPressEndsTheTurnWithItsOwnText)
+{
+    std::string text;
+    pump.SetTextEntryHook([&](const SDL_Event& e) {
+        if (e.type == SDL_TEXTINPUT)
+            text += e.text.text;
+    });
+    auto pushText = [](const char* s) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        SDL_strlcpy(t.text.text, s, sizeof t.text.text);
+        SDL_PushEvent(&t);
+    };
+    // "a", Tab, "s" typed between two frames: the frame must see Tab before "s" reaches a text field.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushKey(SDL_SCANCODE_A, true);
+    pushText("a");
+    PushKey(SDL_SCANCODE_A, false);
+    PushKey(SDL_SCANCODE_TAB, true);
+    PushKey(SDL_SCANCODE_TAB, false);
+    PushKey(SDL_SCANCODE_S, true);
+    pushText("s");
+    ASSERT_TRUE(pump.Pump());
+    EXPECT_EQ(text, "a");
+    EXPECT_TRUE(keyboard.IsDown(dik::A));
+    ASSERT_TRUE(pump.Pump());
+    EXPECT_EQ(text, "a");
+    EXPECT_TRUE(keyboard.IsDown(dik::Tab));
+    ASSERT_TRUE(pump.Pump());
+    EXPECT_EQ(text, "as");
+    EXPECT_FALSE(keyboard.IsDown(dik::Tab));
 }
