@@ -164,6 +164,8 @@ private:
     void UpdateClanFont();
     // A step that may not go: the main procedure stops the character; the move speed becomes 0.
     float Blocked();
+    // Yaw and target yaw at once, with the model turned to it.
+    void SetYaw(float yaw);
 
     CR4Chr m_ChrInv;
 };

@@ -131,9 +131,8 @@ void CPlayerMySelf::TickMove()
     }
     __Vector3 d = m_vTargetPos - pos;
     const float length = std::sqrt(d.x * d.x + d.z * d.z);
-    if (length > 0.0f) {
-        m_fYaw = m_fYawNext = WrapAngle(AngleFromSinCos(d.x / length, d.z / length));
-    }
+    if (length > 0.0f)
+        SetYaw(WrapAngle(AngleFromSinCos(d.x / length, d.z / length)));
     if (m_iMoveTarget < 0) {
         if (length < kArrivedDistance)
             StopMove();
@@ -391,10 +390,18 @@ void CPlayerMySelf::ToggleAutoMove()
 
 void CPlayerMySelf::RotateBy(float rate)
 {
-    m_fYaw += rate * FrameTime;
-    if (m_fYaw >= kTwoPi)
-        m_fYaw -= kTwoPi;
-    else if (m_fYaw <= -kTwoPi)
-        m_fYaw += kTwoPi;
-    m_fYawNext = m_fYaw;
+    float yaw = m_fYaw + rate * FrameTime;
+    if (yaw >= kTwoPi)
+        yaw -= kTwoPi;
+    else if (yaw <= -kTwoPi)
+        yaw += kTwoPi;
+    SetYaw(yaw);
+}
+
+void CPlayerMySelf::SetYaw(float yaw)
+{
+    // The base update turns the model only while the yaw differs from the target yaw; a turn that sets
+    // both at once puts the model's rotation in place itself.
+    m_fYaw = m_fYawNext = yaw;
+    m_Chr.SetRotation(0.0f, std::sin(yaw * 0.5f), 0.0f, std::cos(yaw * 0.5f));
 }
