@@ -1,10 +1,13 @@
-// The demo's world data through the game's own loading: the Zones table, the zone change and the
-// indoor world's rooms.
+// The demo's world data through the game's own loading: the Zones table, the zone change, the indoor
+// world's rooms and the outdoor zone with its ground, water, sky, objects and birds.
 #include "R4Base/dungeon/CDungeonManager.h"
 #include "R4Base/dungeon/CPortalVolume.h"
 #include "R4Base/shape/CR4ShapeExtra.h"
 #include "R4Base/bird/CBirdMng.h"
 #include "R4Base/shape/CR4ClientShapeMgr.h"
+#include "R4Base/sky/CR4SkyMng.h"
+#include "R4Base/terrain/CR4River.h"
+#include "R4Base/terrain/CR4Terrain.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/terrain/CR4TerrainManager.h"
 #include "client/players/CPlayerMySelf.h"
@@ -21,6 +24,8 @@ class DemoWorldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // In the demo generator's order: the outdoor zone's own files, then the world's on its ground.
+        ASSERT_TRUE(demo::WriteDemoOutdoorZone(files.Dir().Path(), nullptr));
         ASSERT_TRUE(demo::WriteDemoWorld(files.Dir().Path(), nullptr));
         ASSERT_TRUE(tables.Zones.LoadFromFile((files.Dir().Path() / "Data" / "Zones.tbl").string()));
         previous = SetGameTables(&tables);
@@ -74,12 +79,18 @@ TEST_F(DemoWorldTest, TheIndoorZoneLoadsThroughTheZoneChangeAndDrawsTheRoomsInVi
     EXPECT_NEAR(dungeon->GetHeight(50, 10), NO_INDOOR_HEIGHT, 0.0f);
 }
 
-TEST_F(DemoWorldTest, TheOutdoorZoneFindsItsObjectsAndBirds)
+TEST_F(DemoWorldTest, TheOutdoorZoneLoadsItsGroundObjectsAndBirdsAndDrawsEveryPass)
 {
     own.SetPosition({demo::OutdoorStartX, 0, demo::OutdoorStartZ});
     ASSERT_TRUE(manager.InitWorld(demo::OutdoorZone));
     auto* outdoor = dynamic_cast<CR4TerrainManager*>(manager.World());
     ASSERT_NE(outdoor, nullptr);
+    ASSERT_NE(outdoor->GetTerrain(), nullptr);
+    EXPECT_GE(outdoor->GetTerrain()->MapSize(), 513);
+    EXPECT_FALSE(outdoor->GetTerrain()->River()->Rivers().empty());
+    // The ground the objects were placed on is the ground the terrain answers.
+    const float x = demo::OutdoorStartX + 57, z = demo::OutdoorStartZ - 33;
+    EXPECT_NEAR(outdoor->GetHeight(x, z), demo::OutdoorGroundHeight(x, z), 0.05f);
     ASSERT_NE(outdoor->ShapeMgr(), nullptr);
     EXPECT_GT(outdoor->ShapeMgr()->Shapes().size(), 200u);
     ASSERT_EQ(outdoor->ShapeMgr()->ObjectList().size(), 1u); // the gate
@@ -88,6 +99,29 @@ TEST_F(DemoWorldTest, TheOutdoorZoneFindsItsObjectsAndBirds)
     ASSERT_EQ(outdoor->BirdMng()->Birds().size(), 3u);
     for (const auto& bird : outdoor->BirdMng()->Birds())
         EXPECT_NE(bird->m_pShape, nullptr);
+
+    // From 10 m above the starting place toward the third bird's circle, every pass draws something
+    // and nothing breaks the device's contract.
+    const float eyeY = outdoor->GetHeight(demo::OutdoorStartX, demo::OutdoorStartZ) + 10;
+    LookAt({demo::OutdoorStartX, eyeY, demo::OutdoorStartZ}, {demo::OutdoorStartX - 90, eyeY + 25, demo::OutdoorStartZ + 140});
+    outdoor->SetWeather(CR4SkyMng::WEATHER_RAIN, 60);
+    const float frameTime = FrameTime;
+    FrameTime = 1.0f;
+    for (int i = 0; i < 12; ++i) // the rain fades in over ten seconds
+        outdoor->Tick();
+    FrameTime = frameTime;
+    const auto& draws = scope.device.Draws();
+    const auto drawsOf = [&](auto pass) {
+        const std::size_t before = draws.size();
+        pass();
+        return draws.size() - before;
+    };
+    EXPECT_GT(drawsOf([&] { outdoor->RenderSky(); }), 0u);
+    EXPECT_GT(drawsOf([&] { outdoor->RenderTerrain(); }), 50u);
+    EXPECT_GT(drawsOf([&] { outdoor->RenderShapes(); }), 20u);
+    EXPECT_GT(drawsOf([&] { outdoor->RenderBirds(); }), 0u);
+    EXPECT_GT(drawsOf([&] { outdoor->RenderWeather(); }), 0u);
+    EXPECT_TRUE(scope.device.Misuses().empty()) << scope.device.Misuses().front();
 }
 
 } // namespace
