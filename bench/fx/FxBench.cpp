@@ -3,6 +3,7 @@
 // of the frame; and the frame's full alpha queue (1,024 records) filled, sorted and handed to a device.
 // The device keeps the device contract but submits nothing, so the figures are the engine's work alone.
 // The counter "allocs" reports the heap allocations made inside the timed frames (there should be none).
+#include "bench/support/AllocationCount.h"
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/engine/EngineGlobals.h"
@@ -20,24 +21,8 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
-
-namespace {
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -152,10 +137,12 @@ void BM_HundredEffectsFrame(benchmark::State& state)
         };
         for (int i = 0; i < 60; ++i) // two seconds: every pool in use, every part running
             frame();
-        const long before = g_allocations;
+        const long before = bench::Allocations();
+        bench::CountAllocations(true);
         for (auto _ : state)
             frame();
-        state.counters["allocs"] = static_cast<double>(g_allocations - before);
+        bench::CountAllocations(false);
+        state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
         state.counters["live_effects"] = static_cast<double>(mgr.Bundles().size());
         state.counters["alpha_records"] = queued;
     }
@@ -195,10 +182,12 @@ void BM_AlphaQueueFullFrame(benchmark::State& state)
         CR4AlphaPrimitiveManager::Render();
     };
     fill();
-    const long before = g_allocations;
+    const long before = bench::Allocations();
+    bench::CountAllocations(true);
     for (auto _ : state)
         fill();
-    state.counters["allocs"] = static_cast<double>(g_allocations - before);
+    bench::CountAllocations(false);
+    state.counters["allocs"] = static_cast<double>(bench::Allocations() - before);
     state.SetItemsProcessed(state.iterations() * CR4AlphaPrimitiveManager::MaxPrimitives);
 }
 BENCHMARK(BM_AlphaQueueFullFrame)->Unit(benchmark::kMicrosecond);
