@@ -157,8 +157,9 @@ private:
     // The casting effect of the skill on the caster: index -1 at the first joint, -2 at a second one.
     void StartCastingEffect(const __TABLE_UPC_SKILL& skill, const CPlayerBase& caster);
     void StopCastingEffect(const __TABLE_UPC_SKILL& skill, std::int32_t casterId);
-    // A caster that is casting switches to the skill's release animation.
-    void PlayReleaseAnimation(const __TABLE_UPC_SKILL& skill, CPlayerBase& caster);
+    // A caster that is casting switches to the skill's release animation; with crossbow, an archery skill
+    // of a crossbow holder takes the crossbow's (a projectile's start shows it, a hit or a failure not).
+    void PlayReleaseAnimation(const __TABLE_UPC_SKILL& skill, CPlayerBase& caster, bool crossbow);
     // The melee animations of the skill on the own player, the first at once.
     void QueueMeleeAnimations(const __TABLE_UPC_SKILL_TYPE_1& melee);
     void ReleaseCast(const __TABLE_UPC_SKILL& skill);

@@ -131,7 +131,7 @@ void CMagicSkillMng::MsgRecv_Flying(const SkillPacket& packet)
     if (!caster || !skill)
         return;
     if (caster->m_eState == PSA_CASTING)
-        PlayReleaseAnimation(*skill, *caster);
+        PlayReleaseAnimation(*skill, *caster, true);
     StopCastingEffect(*skill, caster->m_iID);
     if (IsType(*skill, SKILL_ARCHERY)) {
         StartFlying(skill, packet.caster, packet.target, packet);
@@ -177,8 +177,8 @@ void CMagicSkillMng::StartFlying(const __TABLE_UPC_SKILL* skill, std::int32_t ca
         aim = from + caster->ForwardDirection();
         host.TriggerBundleAt(caster->m_iID, joint, fx, aim, serial, mode);
     }
-    // Pairs of side arrows, 15 degrees apart on either side. Their serials follow the first one as the
-    // server numbers them.
+    // Pairs of side arrows, 15 degrees apart on either side, numbered from the volley's first serial: the
+    // first pair takes the main arrow's serial and the next one, each further pair the two after.
     const float dx = aim.x - from.x, dz = aim.z - from.z;
     for (int i = 1; i <= pairs; ++i) {
         const float a = float(i) * kSideArrowStep;
@@ -199,7 +199,7 @@ void CMagicSkillMng::MsgRecv_Effecting(const SkillPacket& packet)
     if (!caster || !skill)
         return;
     if (caster != OwnPlayer && caster->m_eState == PSA_CASTING)
-        PlayReleaseAnimation(*skill, *caster);
+        PlayReleaseAnimation(*skill, *caster, false);
     StopCastingEffect(*skill, caster->m_iID);
 
     const bool atOwn = IsOwn(packet.target);
@@ -259,7 +259,7 @@ void CMagicSkillMng::MsgRecv_Fail(const SkillPacket& packet)
         return;
     const bool own = caster == OwnPlayer;
     if (!own && caster->m_eState == PSA_CASTING) {
-        PlayReleaseAnimation(*skill, *caster);
+        PlayReleaseAnimation(*skill, *caster, false);
         StopCastingEffect(*skill, caster->m_iID);
     }
     MainProcHost& proc = TheMainProcHost();

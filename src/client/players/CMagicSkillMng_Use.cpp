@@ -85,10 +85,10 @@ void CMagicSkillMng::StopCastingEffect(const __TABLE_UPC_SKILL& skill, std::int3
     host.StopEffect(casterId, fx, -2, true);
 }
 
-void CMagicSkillMng::PlayReleaseAnimation(const __TABLE_UPC_SKILL& skill, CPlayerBase& caster)
+void CMagicSkillMng::PlayReleaseAnimation(const __TABLE_UPC_SKILL& skill, CPlayerBase& caster, bool crossbow)
 {
     caster.m_iMagicAni = static_cast<std::int16_t>(TableCol::SkillReleaseAnimation(skill));
-    if (IsType(skill, SKILL_ARCHERY) && HoldsKind(caster, kCrossbowKind))
+    if (crossbow && IsType(skill, SKILL_ARCHERY) && HoldsKind(caster, kCrossbowKind))
         caster.m_iMagicAni = kCrossbowReleaseAnimation;
     caster.m_fCastingHoldTime = 0.0f;
     caster.Action(PSA_CASTING, false, nullptr, false);

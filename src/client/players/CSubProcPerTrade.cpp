@@ -195,17 +195,22 @@ void CSubProcPerTrade::GoldEntryOk(std::int32_t amount)
         m_pTradeWnd->SetMoneyText(PerTradeWindow::Mine,
                                   std::to_string(MoneyOf(m_pTradeWnd->MoneyText(PerTradeWindow::Mine)) + amount));
     }
-    std::uint8_t offer[11] = {Opcode, 0x03, kGoldPaneSlot};
-    PutU32(offer + 3, kGoldItemID);
-    PutU32(offer + 7, static_cast<std::uint32_t>(amount));
-    ThePlayerHost().Send(offer, sizeof offer);
-    g_WaitingForServer = true;
+    MsgSend_Offer(kGoldPaneSlot, kGoldItemID, static_cast<std::uint32_t>(amount), OFFER_GOLD);
     m_eState = PERTRADE_TRADING;
-    m_eOfferKind = OFFER_GOLD;
     if (m_pGoldDlg)
         m_pGoldDlg->Close();
     if (m_pTradeWnd)
         m_pTradeWnd->PlayGoldSound();
+}
+
+void CSubProcPerTrade::MsgSend_Offer(std::uint8_t paneSlot, std::uint32_t itemId, std::uint32_t count, OfferKind kind)
+{
+    std::uint8_t offer[11] = {Opcode, 0x03, paneSlot};
+    PutU32(offer + 3, itemId);
+    PutU32(offer + 7, count);
+    ThePlayerHost().Send(offer, sizeof offer);
+    g_WaitingForServer = true;
+    m_eOfferKind = kind;
 }
 
 void CSubProcPerTrade::GoldEntryCancel()

@@ -71,6 +71,10 @@ public:
     // offered; any other leaves the window open. Its Cancel closes it.
     void GoldEntryOk(std::int32_t amount);
     void GoldEntryCancel();
+    // An own offer ([0x30 0x03 ...]): an item from pane slot paneSlot (the trade window sends it after it
+    // recorded the pending icon move; count 1 for single items) or gold (pane slot 255, item 900000000, the
+    // amount). The windows ignore the mouse until the server answers.
+    void MsgSend_Offer(std::uint8_t paneSlot, std::uint32_t itemId, std::uint32_t count, OfferKind kind);
     // "btn_trade_my" in state 3: the confirmation is sent.
     void ConfirmTrade();
     void EndTrade();

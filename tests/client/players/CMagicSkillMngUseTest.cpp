@@ -356,4 +356,63 @@ TEST(SkillUse, FlyingSerialsTakeTheSmallestFreeOneOrFollowTheLargest)
     EXPECT_EQ(mng.AllocFlyingSerials(7, 1), 0);
 }
 
+TEST(SkillUse, ReleasedVolleysAndMeleeCasts)
+{
+    SkillKit s;
+    s.kit.AddUser(20, {0, 0, 2})->m_eNation = 2;
+    __TABLE_UPC_SKILL volley = SkillKit::Skill(310, 2, 7, 5, 10), slash = SkillKit::Skill(410, 1, 7, 5, 10);
+    TableCol::SkillFlyingEffect(volley) = 911;
+    TableCol::SkillCooldown(volley) = 20;
+    TableCol::SkillRange(slash) = 3;
+    TableCol::SkillCooldown(slash) = 20;
+    __TABLE_UPC_SKILL_TYPE_2 arrows;
+    arrows.dwID = 310;
+    TableCol::ArcheryArrowCount(arrows) = 3;
+    TableCol::ArcheryMoveMode(arrows) = 1;
+    TableCol::ArcheryRangePercent(arrows) = 100;
+    s.archery = {arrows};
+    __TABLE_UPC_SKILL_TYPE_1 m;
+    m.dwID = 410;
+    TableCol::MeleeAnimationCount(m) = 1;
+    TableCol::MeleeAnimation(m, 0) = 40;
+    s.melee = {m};
+    s.skills = {volley, slash};
+    CMagicSkillMng& mng = s.Manager();
+    CPlayerMySelf& me = s.kit.own;
+    s.Hold(me, CPlayerBase::kLeftHandPlug, 71, 100); // a crossbow
+
+    ASSERT_TRUE(mng.UseSkill(20, s.Row(310)));
+    EXPECT_EQ(me.m_iMagicAni, 28);
+    me.m_fCastingTime = 1.0f;
+    mng.Tick();
+    // Three arrows: serials 1..3 reserved, the first sent; the crossbow's release animation and short lock.
+    EXPECT_EQ(s.SkillPackets().back(), play::SkillFlying(310, kOwn, 20, 0, 0, 0, 1));
+    EXPECT_EQ(mng.FlyingSerials().size(), 3u);
+    EXPECT_EQ(mng.SkillIDOfFlyingSerial(3), 310);
+    EXPECT_EQ(me.m_iMagicAni, 29);
+    EXPECT_FLOAT_EQ(mng.CastLock(), 0.1f);
+    EXPECT_FLOAT_EQ(mng.Cooldowns().at(310), 2.0f);
+    ASSERT_EQ(s.kit.host.oneShots.size(), 1u);
+    EXPECT_EQ(s.kit.host.oneShots[0].soundId, 5500);
+    // The main arrow flies at the target; the side pair takes the first two serials (the third is
+    // reserved but flies nowhere).
+    EXPECT_EQ(s.kit.host.aimed.back(), (RecordingPlayerHost::Aimed{kOwn, 0, 911, 20, 0, 1, 1}));
+    ASSERT_EQ(s.kit.host.effects.size(), 2u);
+    EXPECT_EQ(s.kit.host.effects[0].index, 1);
+    EXPECT_EQ(s.kit.host.effects[1].index, 2);
+
+    // A timed melee skill hits at its release with the melee position, without the cast lock.
+    Frames(mng, 2);
+    EXPECT_TRUE(mng.IsCasting()); // the release animation is still a casting state
+    me.Action(PSA_STAND, true, nullptr, true);
+    ASSERT_TRUE(mng.UseSkill(20, s.Row(410)));
+    EXPECT_EQ(s.SkillPackets().back(), play::SkillCasting(410, kOwn, 20));
+    me.m_fCastingTime = 1.0f;
+    mng.Tick();
+    EXPECT_EQ(s.SkillPackets().back(), play::SkillEffecting(410, kOwn, 20, 1, 1, 0));
+    EXPECT_EQ(me.Model().Animation(), 40);
+    EXPECT_EQ(mng.CastLock(), 0.0f);
+    EXPECT_FLOAT_EQ(mng.Cooldowns().at(410), 2.0f);
+}
+
 } // namespace

@@ -93,8 +93,7 @@ protected:
         PendingIconMove.moved = moved;
         PendingIconMove.movedFrom.slot = p;
         PendingIconMove.movedTo.slot = o;
-        trade.SetOfferKind(CSubProcPerTrade::OFFER_ITEM);
-        g_WaitingForServer = true;
+        trade.MsgSend_Offer(std::uint8_t(p), moved->ItemID(), std::uint32_t(c > 0 ? c : 1), CSubProcPerTrade::OFFER_ITEM);
     }
 
     SkillKit s;
@@ -259,6 +258,8 @@ TEST_F(Trade, ARefusedItemOfferComesBackToItsPaneSlot)
 
     // The whole stack of arrows offered and refused: exactly that stack again in its slot.
     Offer(2, 0, 40);
+    EXPECT_EQ(s.kit.host.sent, (std::vector<Bytes>{play::TradeOfferFromClient(2, kArrows, 40)}));
+    EXPECT_TRUE(g_WaitingForServer);
     ASSERT_EQ(w->pane[2], nullptr);
     Receive(play::TradeOfferResult(0));
     EXPECT_FALSE(g_WaitingForServer);
@@ -277,6 +278,7 @@ TEST_F(Trade, ARefusedItemOfferComesBackToItsPaneSlot)
 
     // A single item moves back itself.
     Offer(5, 3);
+    EXPECT_EQ(s.kit.host.sent.back(), play::TradeOfferFromClient(5, kSword + 5, 1));
     ItemSlot* sword = w->myOffers[3];
     Receive(play::TradeOfferResult(0));
     EXPECT_EQ(w->pane[5], sword);
