@@ -7,6 +7,7 @@
 #include "R4Base/mesh/MeshRender.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -41,6 +42,7 @@ void CR4IMesh::Release()
     m_uvs = {};
     m_vertices = {};
     m_vMin = m_vMax = {};
+    m_cornersValid = false;
     CR4BaseFileAccess::Release();
 }
 
@@ -52,6 +54,7 @@ bool CR4IMesh::Create(int f, int v, int u)
         Release();
     if (f > MaxFaces)
         WriteLog("CR4IMesh::Create - Too many faces. (more than 32768) ({})", m_szFileName);
+    m_cornersValid = false;
     m_nFC = f;
     m_nVC = v;
     m_vertices.assign(static_cast<std::size_t>(v), __VertexXyzNormal{});
@@ -134,15 +137,66 @@ const __VertexT1* CR4IMesh::BuildVertices() const { return Expand(SharedT1().dat
 
 const __VertexT2* CR4IMesh::BuildVertices2() const { return Expand(SharedT2().data(), {0.0f, 1.0f}); }
 
+const CR4IMesh::Corners& CR4IMesh::FindCorners() const
+{
+    if (m_cornersValid)
+        return m_corners;
+    m_cornersValid = true;
+    Corners& c = m_corners;
+    c = {};
+    const bool hasUV = m_nUVC > 0;
+    const std::size_t count = m_faces.size();
+    if (count == 0 || (hasUV && m_uvFaces.size() != count))
+        return c;
+    c.indices.reserve(count);
+    std::unordered_map<std::uint32_t, std::uint16_t> seen;
+    seen.reserve(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint16_t vi = m_faces[k], ui = hasUV ? m_uvFaces[k] : std::uint16_t(0);
+        if (vi >= m_vertices.size() || (hasUV && ui >= m_uvs.size()))
+            return c = {};
+        // At most 3 x MaxBuildFaces corners, which 16-bit indices always reach.
+        const auto [at, added] = seen.try_emplace(std::uint32_t(vi) << 16 | ui, std::uint16_t(c.vertex.size()));
+        if (added) {
+            c.vertex.push_back(vi);
+            c.uv.push_back(ui);
+        }
+        c.indices.push_back(at->second);
+    }
+    c.complete = true;
+    return c;
+}
+
+template <typename Vertex>
+bool CR4IMesh::DrawCorners(wf::gfx::RenderDevice& device, std::uint32_t fvf, Vertex* out, __UV noUV) const
+{
+    const Corners& c = FindCorners();
+    if (!c.complete)
+        return false;
+    const bool hasUV = m_nUVC > 0;
+    for (std::size_t i = 0; i < c.vertex.size(); ++i)
+        Assign(out[i], m_vertices[c.vertex[i]], hasUV ? m_uvs[c.uv[i]] : noUV);
+    meshrender::DrawIndexedTriangles(device, fvf, out, sizeof(Vertex), static_cast<int>(c.vertex.size()),
+                                     c.indices.data(), m_nFC);
+    return true;
+}
+
 void CR4IMesh::Render(bool twoSets) const
 {
     wf::gfx::RenderDevice* device = meshrender::Device();
-    if (!device || m_nFC < 1)
+    if (!device || m_nFC < 1 || m_nFC > MaxBuildFaces)
         return;
+    // A face that names a missing vertex or coordinate (filled in by code) keeps the expanded draw, where
+    // it becomes a zero corner.
     if (twoSets) {
+        if (DrawCorners(*device, FVF_VERTEX_T2, SharedT2().data(), {0.0f, 1.0f}))
+            return;
         if (const __VertexT2* v = BuildVertices2())
             meshrender::DrawTriangles(*device, FVF_VERTEX_T2, v, sizeof(__VertexT2), m_nFC);
-    } else if (const __VertexT1* v = BuildVertices()) {
-        meshrender::DrawTriangles(*device, FVF_VERTEX_T1, v, sizeof(__VertexT1), m_nFC);
+    } else {
+        if (DrawCorners(*device, FVF_VERTEX_T1, SharedT1().data(), {0.0f, 0.0f}))
+            return;
+        if (const __VertexT1* v = BuildVertices())
+            meshrender::DrawTriangles(*device, FVF_VERTEX_T1, v, sizeof(__VertexT1), m_nFC);
     }
 }

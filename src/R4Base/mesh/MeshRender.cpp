@@ -14,6 +14,14 @@ void DrawTriangles(wf::gfx::RenderDevice& device, std::uint32_t fvf, const void*
                            stride);
 }
 
+void DrawIndexedTriangles(wf::gfx::RenderDevice& device, std::uint32_t fvf, const void* vertices,
+                          std::uint32_t stride, int numVertices, const std::uint16_t* indices, int triangleCount)
+{
+    device.SetFVF(fvf);
+    device.DrawIndexedPrimitiveUP(wf::gfx::PrimitiveType::TriangleList, 0, static_cast<std::uint32_t>(numVertices),
+                                  static_cast<std::uint32_t>(triangleCount), indices, vertices, stride);
+}
+
 void DrawIndexedBatches(wf::gfx::RenderDevice& device, const void* vertices, std::uint32_t stride, int numVertices,
                         const std::uint16_t* indices, int numIndices)
 {

@@ -13,6 +13,11 @@ wf::gfx::RenderDevice* Device();
 void DrawTriangles(wf::gfx::RenderDevice& device, std::uint32_t fvf, const void* vertices, std::uint32_t stride,
                    int triangleCount);
 
+// Sets the vertex format and draws triangleCount triangles of 3 indices each into numVertices vertices
+// from memory, in one call.
+void DrawIndexedTriangles(wf::gfx::RenderDevice& device, std::uint32_t fvf, const void* vertices,
+                          std::uint32_t stride, int numVertices, const std::uint16_t* indices, int triangleCount);
+
 constexpr int TrianglesPerBatch = 1000;
 
 // Draws an indexed triangle list from memory in calls of at most TrianglesPerBatch triangles, the rest in a

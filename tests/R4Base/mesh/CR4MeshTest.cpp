@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 __VertexT1 V(float x, float y, float z) { return {{x, y, z}, {0, 1, 0}, x, z}; }
@@ -174,6 +176,47 @@ TEST(CR4IMesh, BuildExpandsFacesWithOrWithoutTextureCoordinates)
         EXPECT_EQ(two[0].tu2, two[0].tu);
         EXPECT_EQ(two[0].tv2, two[0].tv);
     }
+}
+
+// Render draws each face's corners exactly as the expansion lists them, also where one vertex carries
+// several texture coordinates, and follows edits of positions and faces between draws.
+TEST(CR4IMesh, RenderDrawsTheExpandedTriangles)
+{
+    MeshFiles files;
+    DeviceScope scope;
+    const auto drawnAsBuilt = [&](const CR4IMesh& mesh, bool twoSets) {
+        scope.device.ClearLog();
+        mesh.Render(twoSets);
+        const void* built = twoSets ? static_cast<const void*>(mesh.BuildVertices2()) : mesh.BuildVertices();
+        const std::size_t stride = twoSets ? sizeof(__VertexT2) : sizeof(__VertexT1);
+        const std::size_t bytes = 3 * std::size_t(mesh.FaceCount()) * stride;
+        if (scope.device.Draws().size() != 1 || !built || scope.device.Draws()[0].vertices.size() != bytes)
+            return false;
+        return std::memcmp(scope.device.Draws()[0].vertices.data(), built, bytes) == 0;
+    };
+    for (bool withUV : {false, true}) {
+        fixtures::BinaryWriter w;
+        fixtures::WriteIndexedMesh(w, Quad(withUV));
+        CR4IMesh mesh;
+        ASSERT_TRUE(mesh.LoadFromFile(files.Put("quad.r4imesh", w)));
+        for (bool twoSets : {false, true})
+            EXPECT_TRUE(drawnAsBuilt(mesh, twoSets)) << withUV << twoSets;
+
+        mesh.Vertices()[2].v = {5, 6, 7}; // as skinning moves it
+        EXPECT_TRUE(drawnAsBuilt(mesh, false)) << withUV;
+        EXPECT_EQ(scope.device.Draws()[0].Position(4).x, 5.0f);
+        mesh.Faces()[4] = 1;
+        if (withUV)
+            mesh.UVFaces()[0] = 0;
+        EXPECT_TRUE(drawnAsBuilt(mesh, true)) << withUV;
+        EXPECT_EQ(scope.device.Draws()[0].Position(4).y, 1.0f);
+
+        // A face naming a missing vertex draws a zero corner there, the other corners as they are.
+        mesh.Faces()[5] = 99;
+        EXPECT_TRUE(drawnAsBuilt(mesh, false)) << withUV;
+        EXPECT_EQ(scope.device.Draws()[0].Position(5).x, 0.0f);
+    }
+    EXPECT_TRUE(scope.device.Misuses().empty());
 }
 
 TEST(CR4IMesh, RenderDrawsOneTrianglePerFaceUpToTheBufferSize)
