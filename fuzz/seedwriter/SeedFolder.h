@@ -30,3 +30,4 @@ void WriteSettingsSeeds(const SeedFolder& out);
 void WriteObjectSeeds(const SeedFolder& out);
 void WriteTableSeeds(const SeedFolder& out);
 void WritePlayerSeeds(const SeedFolder& out);
+void WritePlaySeeds(const SeedFolder& out);

@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         WriteObjectSeeds(out);
         WriteTableSeeds(out);
         WritePlayerSeeds(out);
+        WritePlaySeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());
