@@ -1,5 +1,7 @@
 #include "tools/demo/DemoEffects.h"
 
+#include "tools/demo/DemoAreas.h"
+
 #include "tools/fixtures/EffectWriter.h"
 #include "tools/fixtures/MeshWriter.h"
 #include "tools/fixtures/TableWriter.h"
@@ -18,13 +20,6 @@ using namespace fixtures;
 namespace {
 
 constexpr int kTextureSize = 16;
-
-bool Fail(std::string* error, const std::string& what)
-{
-    if (error)
-        *error = "cannot write " + what;
-    return false;
-}
 
 // A soft round spot of the colour (A8R8G8B8), alpha falling to 0 at `radius` (0..1 of the half size); with
 // `ring` the spot is a band around that radius instead.
