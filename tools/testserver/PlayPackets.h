@@ -44,6 +44,12 @@ struct TradeItem {
     std::int16_t count = 0;
     std::int16_t durability = 0;
 };
+// What a partner puts into the trade (gold as the item kGoldItem with the amount as count).
+struct TradeOffer {
+    std::uint32_t itemId = 0;
+    std::uint32_t count = 0;
+    std::int16_t durability = 0;
+};
 Bytes TradeRequest(std::int16_t requester);
 Bytes TradeAnswer(std::uint8_t result);
 Bytes TradeOfferResult(std::uint8_t result);

@@ -74,9 +74,11 @@ struct Script {
     // that code instead. Melee requests (0x08) are only recorded.
     std::int16_t skillFailCode = 0;
     // Player trade with a partner the server plays itself: the answer to the client's request (1 accepted,
-    // 0 declined), the result of each offer, and after the client's confirmation the partner's
-    // confirmation and the trade's result (1: the client's new gold and the items it receives).
+    // 0 declined), what the partner offers once the trade is accepted (items and gold, in order), the
+    // result of each own offer, and after the client's confirmation the partner's confirmation and the
+    // trade's result (1: the client's new gold and the items it receives).
     std::uint8_t tradeAnswer = 1;
+    std::vector<play::TradeOffer> tradePartnerOffers;
     std::uint8_t tradeOfferResult = 1;
     std::uint8_t tradeResult = 1;
     std::uint32_t tradeGold = 0;

@@ -35,7 +35,12 @@ bool TestServer::HandlePlay(Connection& c, std::uint8_t opcode, const Bytes& pay
         if (payload.size() < 2)
             return true;
         switch (payload[1]) {
-        case 0x01: Reply(c, play::TradeAnswer(s.tradeAnswer)); break;
+        case 0x01:
+            Reply(c, play::TradeAnswer(s.tradeAnswer));
+            if (s.tradeAnswer == 1)
+                for (const play::TradeOffer& o : s.tradePartnerOffers)
+                    Reply(c, play::TradePartnerOffer(o.itemId, o.count, o.durability));
+            break;
         case 0x03: Reply(c, play::TradeOfferResult(s.tradeOfferResult)); break;
         case 0x05:
             Reply(c, play::TradePartnerConfirmed());

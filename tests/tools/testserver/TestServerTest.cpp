@@ -289,6 +289,7 @@ TEST_F(Road, PlayAnswersSkillsAndATradeWithItsOwnPartner)
     server.Edit([](auto& s) {
         s.tradeGold = 1234;
         s.tradeItems = {{3, 120010005, 2, 40}};
+        s.tradePartnerOffers = {{120010005, 2, 40}, {play::kGoldItem, 75, 0}};
     });
     Connect(Role::Game);
     VersionCheck();
@@ -305,6 +306,13 @@ TEST_F(Road, PlayAnswersSkillsAndATradeWithItsOwnPartner)
     auto answer = Ask(play::TradeRequestFromClient(500, 1));
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->Bytes(), play::TradeAnswer(1));
+    // The partner's offers follow the answer.
+    auto item = Next();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Bytes(), (Bytes{0x30, 0x04, 0x15, 0x35, 0x27, 0x07, 2, 0, 0, 0, 40, 0}));
+    auto gold = Next();
+    ASSERT_TRUE(gold);
+    EXPECT_EQ(gold->Bytes(), play::TradePartnerOffer(play::kGoldItem, 75, 0));
     auto offered = Ask(play::TradeOfferFromClient(255, play::kGoldItem, 50));
     ASSERT_TRUE(offered);
     EXPECT_EQ(offered->Bytes(), play::TradeOfferResult(1));
