@@ -262,6 +262,32 @@ DeviceResult CDFont::SetFontColor(std::uint32_t argb)
     return DeviceResult::Ok;
 }
 
+bool CDFont::NeedsPlacing(const float prev[2], std::uint32_t colour, float x, float y, std::uint32_t argb)
+{
+    return std::fabs(x - prev[0]) > 0.5f || std::fabs(y - prev[1]) > 0.5f || argb != colour;
+}
+
+void CDFont::Place(void* vertices, std::int32_t count, float prev[2], std::uint32_t& colour, float x, float y,
+                   std::uint32_t argb)
+{
+    auto* v = static_cast<FontVertex*>(vertices);
+    const float dx = x - prev[0], dy = y - prev[1];
+    const bool moveX = std::fabs(dx) > 0.5f, moveY = std::fabs(dy) > 0.5f;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (moveX)
+            v[i].x += dx;
+        if (moveY)
+            v[i].y += dy;
+        v[i].color = argb;
+    }
+    // Only a move that was made is remembered, so small steps add up instead of being lost.
+    if (moveX)
+        prev[0] = x;
+    if (moveY)
+        prev[1] = y;
+    colour = argb;
+}
+
 DeviceResult CDFont::Draw(float x, float y, std::uint32_t argb, std::uint32_t flags)
 {
     if (!m_pVB || !m_pFont)
@@ -271,28 +297,58 @@ DeviceResult CDFont::Draw(float x, float y, std::uint32_t argb, std::uint32_t fl
     if (!m_pd3dDevice)
         return DeviceResult::Fail;
 
-    const float dx = x - m_PrevLeftTop[0], dy = y - m_PrevLeftTop[1];
-    const bool moveX = std::fabs(dx) > 0.5f, moveY = std::fabs(dy) > 0.5f;
-    if (moveX || moveY || argb != m_dwFontColor) {
-        auto* v = static_cast<FontVertex*>(m_pVB->Lock(0, 0));
-        if (v) {
-            for (std::int32_t i = 0; i < m_iPrimitiveCount * 3; ++i) {
-                if (moveX)
-                    v[i].x += dx;
-                if (moveY)
-                    v[i].y += dy;
-                v[i].color = argb;
-            }
+    if (NeedsPlacing(m_PrevLeftTop, m_dwFontColor, x, y, argb)) {
+        if (void* v = m_pVB->Lock(0, 0)) {
+            Place(v, m_iPrimitiveCount * 3, m_PrevLeftTop, m_dwFontColor, x, y, argb);
             m_pVB->Unlock();
-            // Only a move that was made is remembered, so small steps add up instead of being lost.
-            if (moveX)
-                m_PrevLeftTop[0] = x;
-            if (moveY)
-                m_PrevLeftTop[1] = y;
-            m_dwFontColor = argb;
         }
     }
+    return Submit(nullptr, static_cast<std::uint32_t>(m_iPrimitiveCount), flags);
+}
 
+DeviceResult CDFont::DrawPasses(const Pass* passes, std::size_t count, std::uint32_t flags)
+{
+    if (!m_pVB || !m_pFont)
+        return DeviceResult::Fail;
+    if (m_iPrimitiveCount <= 0 || count == 0)
+        return DeviceResult::Ok;
+    if (!m_pd3dDevice)
+        return DeviceResult::Fail;
+
+    // Pass i's vertices are what the vertex buffer would hold at its Draw: the previous pass's, placed anew.
+    // The buffer lives for the run (only the main thread draws), so drawing allocates nothing once grown.
+    static std::vector<FontVertex> passVertices;
+    const auto n = static_cast<std::size_t>(m_iPrimitiveCount) * 3;
+    passVertices.resize(n * count);
+    std::memcpy(passVertices.data(), m_pVB->Data(), n * sizeof(FontVertex));
+    float prev[2] = {m_PrevLeftTop[0], m_PrevLeftTop[1]};
+    std::uint32_t colour = m_dwFontColor;
+    bool placed = false;
+    for (std::size_t p = 0; p < count; ++p) {
+        FontVertex* v = passVertices.data() + p * n;
+        if (p > 0)
+            std::memcpy(v, v - n, n * sizeof(FontVertex));
+        const Pass& pass = passes[p];
+        if (NeedsPlacing(prev, colour, pass.x, pass.y, pass.argb)) {
+            Place(v, m_iPrimitiveCount * 3, prev, colour, pass.x, pass.y, pass.argb);
+            placed = true;
+        }
+    }
+    // The vertex buffer ends as the last pass left it, for the next Draw.
+    if (placed) {
+        if (void* v = m_pVB->Lock(0, 0)) {
+            std::memcpy(v, passVertices.data() + (count - 1) * n, n * sizeof(FontVertex));
+            m_pVB->Unlock();
+            m_PrevLeftTop[0] = prev[0];
+            m_PrevLeftTop[1] = prev[1];
+            m_dwFontColor = colour;
+        }
+    }
+    return Submit(passVertices.data(), static_cast<std::uint32_t>(m_iPrimitiveCount * count), flags);
+}
+
+DeviceResult CDFont::Submit(const void* vertices, std::uint32_t triangles, std::uint32_t flags)
+{
     RenderDevice& d = *m_pd3dDevice;
     StateSaver saved(d,
                      {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
@@ -316,11 +372,14 @@ DeviceResult CDFont::Draw(float x, float y, std::uint32_t argb, std::uint32_t fl
     d.SetSamplerState(0, SamplerState::MinFilter, filter);
 
     d.SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
-    d.SetStreamSource(m_pVB.get(), 0, VertexSize);
     d.SetTexture(0, m_pTexture.get());
-    const DeviceResult result =
-        d.DrawPrimitive(PrimitiveType::TriangleList, 0, static_cast<std::uint32_t>(m_iPrimitiveCount));
-
+    DeviceResult result;
+    if (vertices) {
+        result = d.DrawPrimitiveUP(PrimitiveType::TriangleList, triangles, vertices, VertexSize);
+    } else {
+        d.SetStreamSource(m_pVB.get(), 0, VertexSize);
+        result = d.DrawPrimitive(PrimitiveType::TriangleList, 0, triangles);
+    }
     saved.Restore();
     return result;
 }

@@ -37,6 +37,14 @@ public:
     wf::gfx::DeviceResult CreateGdiFont();
     wf::gfx::DeviceResult SetText(std::string_view text, std::uint32_t flags = 0);
     wf::gfx::DeviceResult Draw(float x, float y, std::uint32_t argb, std::uint32_t flags = 0);
+    // One placement of the text for DrawPasses.
+    struct Pass {
+        float x, y;
+        std::uint32_t argb;
+    };
+    // The same as Draw for each pass in turn (the same pixels, and the font left as the last Draw leaves
+    // it), in one draw call: an outlined text costs one draw instead of one per pass.
+    wf::gfx::DeviceResult DrawPasses(const Pass* passes, std::size_t count, std::uint32_t flags = 0);
     wf::gfx::DeviceResult SetFontColor(std::uint32_t argb);
     // Pixel size of a text in this font (its first `length` bytes); false when it cannot be measured.
     bool GetTextExtent(std::string_view text, std::size_t length, FontSize* size) const;
@@ -56,6 +64,14 @@ public:
 private:
     bool OpenFace(float scale);
     void BuildTextQuads(std::int32_t lineHeight, std::string_view text, std::uint8_t* bitmap);
+    // True when a draw at (x, y) in argb must rewrite the vertices (a move of more than half a pixel, or
+    // another colour) after the draws placed as `prev` and `colour`.
+    static bool NeedsPlacing(const float prev[2], std::uint32_t colour, float x, float y, std::uint32_t argb);
+    // Rewrites `count` vertices for that draw and updates `prev` and `colour` as Draw does.
+    static void Place(void* vertices, std::int32_t count, float prev[2], std::uint32_t& colour, float x, float y,
+                      std::uint32_t argb);
+    // Draws `triangles` triangles in the text's states: from the vertex buffer, or from `vertices` in memory.
+    wf::gfx::DeviceResult Submit(const void* vertices, std::uint32_t triangles, std::uint32_t flags);
 
     std::string m_strFontName;
     std::int32_t m_dwFontHeight;

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <iterator>
 
 using namespace wf::gfx;
 
@@ -137,9 +138,8 @@ void CPlayerBase::Render(float sunAngle)
 
 void CPlayerBase::DrawOutlined(CDFont& font, float x, float y, std::uint32_t colour, std::uint32_t flags)
 {
-    font.Draw(x - 1.0f, y - 1.0f, kBlack, flags);
-    font.Draw(x + 1.0f, y + 1.0f, kBlack, flags);
-    font.Draw(x, y, colour, flags);
+    const CDFont::Pass passes[] = {{x - 1.0f, y - 1.0f, kBlack}, {x + 1.0f, y + 1.0f, kBlack}, {x, y, colour}};
+    font.DrawPasses(passes, std::size(passes), flags);
 }
 
 void CPlayerBase::RenderTexts()

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace wf::gfx;
 
 namespace {
@@ -166,6 +168,40 @@ TEST_F(FontTest, SmallMovesKeepTheVerticesAndColourChangesRewriteThem)
     EXPECT_EQ(DrawOnce(*f, 100.6f, 50, 0x8000FF00).Diffuse(5), 0x8000FF00u);
 }
 
+// Passes drawn in one call give the vertices of one Draw per pass, in order, small moves included, and
+// leave the font as those Draws leave it.
+TEST_F(FontTest, PassesDrawWhatOneDrawPerPassDraws)
+{
+    auto single = MakeFont(), passes = MakeFont();
+    ASSERT_EQ(single->SetText("outline"), DeviceResult::Ok);
+    ASSERT_EQ(passes->SetText("outline"), DeviceResult::Ok);
+    const std::vector<std::vector<CDFont::Pass>> groups = {
+        {{99, 49, 0xFF000000}, {101, 51, 0xFF000000}, {100, 50, 0xFFFFFF00}},
+        {{99.3f, 49.2f, 0xFF000000}, {101.3f, 51.2f, 0xFF000000}, {100.3f, 50.2f, 0xFFFFFF00}}, // under half a pixel
+        {{100.3f, 50.2f, 0xFFFFFF00}},                                                          // nothing to place
+        {{140.7f, 80, 0xFF000000}, {142.7f, 82, 0x80FF0000}},
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        dev.ClearLog();
+        for (const CDFont::Pass& p : groups[g])
+            ASSERT_EQ(single->Draw(p.x, p.y, p.argb), DeviceResult::Ok);
+        std::vector<std::uint8_t> separate;
+        for (const RecordedDraw& d : dev.Draws())
+            separate.insert(separate.end(), d.vertices.begin(), d.vertices.end());
+        const DeviceState state = dev.Draws().back().state;
+        dev.ClearLog();
+        ASSERT_EQ(passes->DrawPasses(groups[g].data(), groups[g].size()), DeviceResult::Ok);
+        ASSERT_EQ(dev.Draws().size(), 1u) << g;
+        EXPECT_EQ(dev.Draws()[0].vertices, separate) << g;
+        EXPECT_EQ(dev.Draws()[0].state.Get(RenderState::ZEnable), state.Get(RenderState::ZEnable));
+        EXPECT_EQ(dev.Draws()[0].state.Get(0, TextureStageState::AlphaOp), state.Get(0, TextureStageState::AlphaOp));
+        EXPECT_EQ(dev.Draws()[0].state.stages[0].texture, passes->Texture());
+        EXPECT_EQ(passes->FontColor(), single->FontColor()) << g;
+        EXPECT_EQ(DrawOnce(*passes, 100.4f, 50.6f).vertices, DrawOnce(*single, 100.4f, 50.6f).vertices) << g;
+    }
+    EXPECT_TRUE(dev.Misuses().empty());
+}
+
 TEST_F(FontTest, EmptyTextsLimitsAndScale)
 {
     auto f = MakeFont();
@@ -221,6 +257,40 @@ TEST(FontPixels, TextShowsOnTheOpenGLDevice)
     }
     EXPECT_GT(red, 20);   // strokes of the four letters in the text colour
     EXPECT_EQ(other, 0);  // nothing but red shades on black
+}
+
+// An outlined text drawn as passes in one call shows the same pixels as one Draw per pass.
+TEST(FontPixels, PassesShowWhatOneDrawPerPassShows)
+{
+    std::string error;
+    GlDeviceConfig cfg;
+    cfg.width = 96;
+    cfg.height = 32;
+    cfg.hidden = true;
+    auto gl = GlDevice::Create(cfg, &error);
+    ASSERT_NE(gl, nullptr) << error;
+    CDFont font("Arial", 14, 0);
+    font.SetDevice(gl.get());
+    ASSERT_EQ(font.CreateGdiFont(), DeviceResult::Ok);
+    ASSERT_EQ(font.SetText("Name"), DeviceResult::Ok);
+    const CDFont::Pass passes[] = {{9, 7, 0xFF000000}, {11, 9, 0xFF000000}, {10, 8, 0xFF30E030}};
+    const auto picture = [&](bool together) {
+        gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF808080, 1.0f, 0);
+        gl->BeginScene();
+        if (together) {
+            EXPECT_EQ(font.DrawPasses(passes, 3), DeviceResult::Ok);
+        } else {
+            for (const CDFont::Pass& p : passes)
+                EXPECT_EQ(font.Draw(p.x, p.y, p.argb), DeviceResult::Ok);
+        }
+        gl->EndScene();
+        std::vector<std::uint32_t> px;
+        EXPECT_TRUE(gl->ReadBackBuffer(px));
+        return px;
+    };
+    const std::vector<std::uint32_t> separate = picture(false);
+    EXPECT_GT(std::count(separate.begin(), separate.end(), 0xFF000000u), 10); // the outline shows
+    EXPECT_EQ(picture(true), separate);
 }
 
 } // namespace

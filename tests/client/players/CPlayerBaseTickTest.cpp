@@ -235,21 +235,37 @@ TEST(PlayerRender, NamesAreDrawnOutlinedNearTheCameraWithTheirLines)
     c.SetIDAndName(5, "Ayla", 0xFF00FF00);
     c.InitSoundsAndFonts(0);
     ASSERT_NE(c.NameFont(), nullptr);
+    // The colours of every vertex drawn on the screen.
     const auto colours = [&] {
         std::vector<std::uint32_t> out;
         for (const wf::gfx::RecordedDraw& d : kit.device.Draws())
-            if (d.layout.pretransformed && d.VertexCount() > 0)
-                out.push_back(d.Diffuse(0));
+            for (std::uint32_t v = 0; d.layout.pretransformed && v < d.VertexCount(); ++v)
+                out.push_back(d.Diffuse(v));
         return out;
     };
     c.Model().Tick();
     kit.device.ClearLog();
     c.Render(1.5f);
-    const std::vector<std::uint32_t> plain = colours();
-    ASSERT_EQ(plain.size(), 3u);
-    EXPECT_EQ(plain[0], 0xFF000000u);
-    EXPECT_EQ(plain[1], 0xFF000000u);
-    EXPECT_EQ(plain[2], 0xFF00FF00u);
+    // The name in one draw of three passes: black up-left, black down-right, then the name colour.
+    std::vector<const wf::gfx::RecordedDraw*> texts;
+    for (const wf::gfx::RecordedDraw& d : kit.device.Draws())
+        if (d.layout.pretransformed)
+            texts.push_back(&d);
+    ASSERT_EQ(texts.size(), 1u);
+    const wf::gfx::RecordedDraw& name = *texts[0];
+    const std::uint32_t n = 3 * std::uint32_t(c.NameFont()->TriangleCount());
+    ASSERT_GT(n, 0u);
+    ASSERT_EQ(name.VertexCount(), 3 * n);
+    const struct {
+        std::uint32_t colour;
+        float dx, dy;
+    } passes[] = {{0xFF000000u, -1, -1}, {0xFF000000u, 1, 1}, {0xFF00FF00u, 0, 0}};
+    for (std::uint32_t p = 0; p < 3; ++p)
+        for (std::uint32_t v = 0; v < n; ++v) {
+            EXPECT_EQ(name.Diffuse(p * n + v), passes[p].colour) << p;
+            EXPECT_FLOAT_EQ(name.Position(p * n + v).x, name.Position(2 * n + v).x + passes[p].dx) << p;
+            EXPECT_FLOAT_EQ(name.Position(p * n + v).y, name.Position(2 * n + v).y + passes[p].dy) << p;
+        }
 
     // A clan member with the clan bar, its symbol and a balloon with one second left.
     c.m_iClanID = 3;
