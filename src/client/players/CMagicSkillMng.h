@@ -163,6 +163,9 @@ private:
     // The melee animations of the skill on the own player, the first at once.
     void QueueMeleeAnimations(const __TABLE_UPC_SKILL_TYPE_1& melee);
     void ReleaseCast(const __TABLE_UPC_SKILL& skill);
+    // A delayed instant skill (cast animation below 0): sent by the frame update once its cast time has
+    // run out; its casting effect and cooldown start now.
+    void ArmDelayedSkill(const __TABLE_UPC_SKILL& skill, std::int32_t targetId);
     // The own cast's state: casting skill, target, casting effect, stop, animation and the casting state.
     void BeginOwnCast(const __TABLE_UPC_SKILL& skill, std::int32_t targetId, const __Vector3& point);
     // Starts the skill on the target when it is within reach.

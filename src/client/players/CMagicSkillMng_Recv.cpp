@@ -27,15 +27,8 @@ constexpr float kLightningResistanceCap = 80.0f;
 
 bool IsOwn(std::int32_t id) { return OwnPlayer && OwnPlayer->m_iID == id; }
 
-// The living NPC of the id, else the living user.
-CPlayerBase* LivingOther(std::int32_t id)
-{
-    if (!OtherPlayerMgr)
-        return nullptr;
-    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(id, true))
-        return npc;
-    return OtherPlayerMgr->UserGetByID(id, true);
-}
+// The own player for its id, else the living NPC of the id, else the living user.
+CPlayerBase* LivingCharacter(std::int32_t id) { return CGameBase::CharacterGetByIDOrMySelf(id, true); }
 
 // The own player for its id, else the NPC (dead ones included), else the user.
 CPlayerBase* AnyCharacter(std::int32_t id) { return CGameBase::CharacterGetByIDOrMySelf(id, false); }
@@ -78,7 +71,7 @@ void CMagicSkillMng::MsgRecv_Casting(const SkillPacket& packet)
 {
     if (packet.caster < 0 || IsOwn(packet.caster))
         return;
-    CPlayerBase* caster = LivingOther(packet.caster);
+    CPlayerBase* caster = LivingCharacter(packet.caster);
     const __TABLE_UPC_SKILL* skill = SkillRow(packet.skill);
     if (!caster || !skill)
         return;
@@ -126,7 +119,7 @@ void CMagicSkillMng::MsgRecv_Flying(const SkillPacket& packet)
 {
     if (packet.caster < 0 || IsOwn(packet.caster))
         return;
-    CPlayerBase* caster = LivingOther(packet.caster);
+    CPlayerBase* caster = LivingCharacter(packet.caster);
     const __TABLE_UPC_SKILL* skill = SkillRow(packet.skill);
     if (!caster || !skill)
         return;
@@ -151,7 +144,7 @@ void CMagicSkillMng::StartFlying(const __TABLE_UPC_SKILL* skill, std::int32_t ca
 {
     if (!skill || casterId < 0)
         return;
-    CPlayerBase* caster = IsOwn(casterId) ? static_cast<CPlayerBase*>(OwnPlayer) : LivingOther(casterId);
+    CPlayerBase* caster = IsOwn(casterId) ? static_cast<CPlayerBase*>(OwnPlayer) : LivingCharacter(casterId);
     const __TABLE_UPC_SKILL_TYPE_2* archery = ArcheryRow(skill->dwID);
     if (!caster || !archery)
         return;
@@ -383,6 +376,16 @@ std::array<std::int32_t*, 6> ResistanceBonuses(CPlayerMySelf& own)
     return {&own.m_iRegistFire_Delta, &own.m_iRegistIce_Delta,   &own.m_iRegistLight_Delta,
             &own.m_iRegistMagic_Delta, &own.m_iRegistCurse_Delta, &own.m_iRegistPoison_Delta};
 }
+// The own bonuses lose the buff's old values (stored) and gain its new ones (next(i)), which are stored.
+template <std::size_t N, typename Next>
+void SwapBonuses(const std::array<std::int32_t*, N>& own, std::int32_t (&stored)[N], Next next)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::int32_t value = next(int(i));
+        *own[i] += value - stored[i];
+        stored[i] = value;
+    }
+}
 } // namespace
 
 void CMagicSkillMng::ApplyBuff(int category, const __TABLE_UPC_SKILL_TYPE_4& buff)
@@ -421,24 +424,14 @@ void CMagicSkillMng::ApplyBuff(int category, const __TABLE_UPC_SKILL_TYPE_4& buf
         m_fMoveSpeed = factor;
         break;
     }
-    case BUFF_STATS: {
-        const auto bonuses = StatBonuses(*own);
-        for (int i = 0; i < 5; ++i) {
-            *bonuses[std::size_t(i)] += TableCol::BuffStat(buff, i) - m_iStatBonus[i];
-            m_iStatBonus[i] = TableCol::BuffStat(buff, i);
-        }
+    case BUFF_STATS:
+        SwapBonuses(StatBonuses(*own), m_iStatBonus, [&buff](int i) { return TableCol::BuffStat(buff, i); });
         RefreshStatTexts();
         break;
-    }
-    case BUFF_RESISTANCES: {
-        const auto bonuses = ResistanceBonuses(*own);
-        for (int i = 0; i < 6; ++i) {
-            *bonuses[std::size_t(i)] += TableCol::BuffResistance(buff, i) - m_iResistBonus[i];
-            m_iResistBonus[i] = TableCol::BuffResistance(buff, i);
-        }
+    case BUFF_RESISTANCES:
+        SwapBonuses(ResistanceBonuses(*own), m_iResistBonus, [&buff](int i) { return TableCol::BuffResistance(buff, i); });
         RefreshResistanceTexts();
         break;
-    }
     default: break;
     }
 }
@@ -476,24 +469,14 @@ void CMagicSkillMng::UndoBuff(int category)
         own->m_fMoveAniSpeed /= m_fMoveSpeed;
         m_fMoveSpeed = 1.0f;
         break;
-    case BUFF_STATS: {
-        const auto bonuses = StatBonuses(*own);
-        for (int i = 0; i < 5; ++i) {
-            *bonuses[std::size_t(i)] -= m_iStatBonus[i];
-            m_iStatBonus[i] = 0;
-        }
+    case BUFF_STATS:
+        SwapBonuses(StatBonuses(*own), m_iStatBonus, [](int) { return 0; });
         RefreshStatTexts();
         break;
-    }
-    case BUFF_RESISTANCES: {
-        const auto bonuses = ResistanceBonuses(*own);
-        for (int i = 0; i < 6; ++i) {
-            *bonuses[std::size_t(i)] -= m_iResistBonus[i];
-            m_iResistBonus[i] = 0;
-        }
+    case BUFF_RESISTANCES:
+        SwapBonuses(ResistanceBonuses(*own), m_iResistBonus, [](int) { return 0; });
         RefreshResistanceTexts();
         break;
-    }
     default: break;
     }
 }

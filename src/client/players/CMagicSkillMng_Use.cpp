@@ -304,18 +304,23 @@ void CMagicSkillMng::BeginOwnCast(const __TABLE_UPC_SKILL& skill, std::int32_t t
     own->Action(PSA_CASTING, false, targetId >= 0 ? CharacterGetByIDOrMySelf(targetId, false) : nullptr, false);
 }
 
+void CMagicSkillMng::ArmDelayedSkill(const __TABLE_UPC_SKILL& skill, std::int32_t targetId)
+{
+    m_iDelayedFlag = 1;
+    m_fDelay = float(TableCol::SkillCastTime(skill)) / 10.0f;
+    m_iDelayedSkillID = static_cast<std::int32_t>(skill.dwID);
+    m_iDelayedTargetID = targetId;
+    StartCastingEffect(skill, *OwnPlayer);
+    StartCooldown(&skill);
+}
+
 void CMagicSkillMng::StartSkillAtPosition(const __TABLE_UPC_SKILL* skill, const __Vector3& position)
 {
     CPlayerMySelf* own = OwnPlayer;
     if (!skill || !own)
         return;
     if (TableCol::SkillCastAnimation(*skill) < 0) {
-        m_iDelayedFlag = 1;
-        m_fDelay = float(TableCol::SkillCastTime(*skill)) / 10.0f;
-        m_iDelayedSkillID = static_cast<std::int32_t>(skill->dwID);
-        m_iDelayedTargetID = -1;
-        StartCastingEffect(*skill, *own);
-        StartCooldown(skill);
+        ArmDelayedSkill(*skill, -1);
         return;
     }
     MainProcHost& proc = TheMainProcHost();
@@ -342,12 +347,7 @@ void CMagicSkillMng::StartSkillOnTarget(const __TABLE_UPC_SKILL* skill, std::int
     if (!skill || !own)
         return;
     if (TableCol::SkillCastAnimation(*skill) < 0) {
-        m_iDelayedFlag = 1;
-        m_fDelay = float(TableCol::SkillCastTime(*skill)) / 10.0f;
-        m_iDelayedSkillID = static_cast<std::int32_t>(skill->dwID);
-        m_iDelayedTargetID = targetId;
-        StartCastingEffect(*skill, *own);
-        StartCooldown(skill);
+        ArmDelayedSkill(*skill, targetId);
         return;
     }
     MainProcHost& proc = TheMainProcHost();

@@ -158,6 +158,8 @@ private:
     // The part of the tick that moves the character.
     void TickMove();
     void TickContinuousAttack();
+    // The character walked after: the living NPC, else the living user of the move-to id.
+    CPlayerBase* FollowedCharacter() const;
     // The melee requests for one frame.
     void SendMeleeRequests(const CPlayerBase& target, float swing, float interval, float now);
     // The clan-name font for the record's clan name (deleted for an empty one).

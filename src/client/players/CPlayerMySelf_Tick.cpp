@@ -48,14 +48,6 @@ std::int16_t Wire16(float v)
     return static_cast<std::int16_t>(std::clamp(v, -32768.0f, 32767.0f));
 }
 
-CPlayerBase* LivingNpcOrUser(std::int32_t id)
-{
-    if (!OtherPlayerMgr)
-        return nullptr;
-    if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(id, true))
-        return npc;
-    return OtherPlayerMgr->UserGetByID(id, true);
-}
 
 } // namespace
 
@@ -121,7 +113,7 @@ void CPlayerMySelf::TickMove()
     const __Vector3 pos = Position();
     m_vTargetPos.y = pos.y;
     if (m_iMoveTarget >= 0) {
-        const CPlayerBase* followed = LivingNpcOrUser(m_iMoveTarget);
+        const CPlayerBase* followed = FollowedCharacter();
         if (!followed) {
             StopMove();
             return;
@@ -138,7 +130,7 @@ void CPlayerMySelf::TickMove()
             StopMove();
         return;
     }
-    CPlayerBase* followed = LivingNpcOrUser(m_iMoveTarget);
+    CPlayerBase* followed = FollowedCharacter();
     if (!followed) {
         m_bTargetOrPosMove = 0;
         m_iMoveTarget = -1;
@@ -148,6 +140,12 @@ void CPlayerMySelf::TickMove()
         TheMainProcHost().CommandEnableAttack(followed);
         StopMove();
     }
+}
+
+CPlayerBase* CPlayerMySelf::FollowedCharacter() const
+{
+    CPlayerBase* c = CharacterGetByIDOrMySelf(m_iMoveTarget, true);
+    return c == this ? nullptr : c;
 }
 
 void CPlayerMySelf::TickContinuousAttack()
