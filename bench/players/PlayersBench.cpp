@@ -2,7 +2,8 @@
 // frame updated (moves, ground, facing, animation, cloak, sounds) and drawn with its shadow, name and clan
 // bar on the OpenGL device headless at 1024 x 768; and picking the character under the mouse among them.
 // "fps" is frames per second of wall time; the CPU column is the main thread's time per frame; "allocs"
-// the heap allocations of the calling thread inside the timed frames.
+// the heap allocations of the calling thread inside the timed frames; "gl_draws" the draw commands the
+// device sent to GL per frame; "shadowed" the characters near enough to cast a shadow.
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/camera/__CameraData.h"
@@ -143,6 +144,16 @@ public:
     }
 
     CPlayerOtherMgr& Others() { return m_others; }
+    // The characters drawn at a level of detail that casts a shadow (0 or 1) in the last frame.
+    int Shadowed() const
+    {
+        int n = 0;
+        for (const auto& [id, npc] : m_others.NPCs())
+            n += npc->Model().ChrLOD() >= 0 && npc->Model().ChrLOD() <= 1;
+        for (const auto& [id, user] : m_others.Users())
+            n += user->Model().ChrLOD() >= 0 && user->Model().ChrLOD() <= 1;
+        return n;
+    }
 
 private:
     static __Vector3 RandomPoint() { return {float(R4Rand() % 400) / 10.0f - 20.0f, 0.0f, float(R4Rand() % 300) / 10.0f}; }
@@ -215,13 +226,17 @@ void BM_OtherCharactersFrameOpenGL(benchmark::State& state)
         };
         for (int i = 0; i < 3; ++i)
             drawFrame(); // the first frames make the fonts' and shadows' textures ready
+        const std::size_t submissions = gl->Submissions();
         bench::ResetAllocations();
         bench::CountAllocations(true);
         for (auto _ : state)
             drawFrame();
         bench::CountAllocations(false);
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
+        const auto frames = double(state.iterations());
+        state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+        state.counters["allocs_per_frame"] = double(bench::Allocations()) / frames;
+        state.counters["gl_draws_per_frame"] = double(gl->Submissions() - submissions) / frames;
+        state.counters["shadowed"] = crowd.Shadowed();
         FrameTime = 0.0f;
         CharacterLodRow = 0;
     }
