@@ -168,8 +168,9 @@ void CPlayerBase::RenderTexts()
     DrawOutlined(*name, x0, y0, m_crName, 0);
 
     if (m_iClanID > 0 && ClanBarOn()) {
-        DrawFilledRect2D(x0, Y - 5.0f, float(size.cx), 1.0f, kClanBarColour);
-        DrawFilledRect2D(x0, Y - 4.0f, float(size.cx), 1.0f, kClanBarShade);
+        const FilledRect2D bar[] = {{x0, Y - 5.0f, float(size.cx), 1.0f, kClanBarColour},
+                                    {x0, Y - 4.0f, float(size.cx), 1.0f, kClanBarShade}};
+        DrawFilledRects2D(bar, std::size(bar));
     }
 
     // The clan symbol and the rank badge left of the name.

@@ -210,8 +210,20 @@ struct ScreenVertex {
     float u, v;
 };
 
-// Draws the quad's strip with the 2D states, saving and restoring what it changes.
-void DrawScreenQuad(RenderDevice& d, const ScreenVertex (&quad)[4], ITexture* texture)
+// The four corners of a screen rectangle at pixel centres, as a strip: left top, right top, left bottom,
+// right bottom.
+void RectCorners(float x, float y, float width, float height, std::uint32_t colour, ScreenVertex* out)
+{
+    const float l = x - 0.5f, t = y - 0.5f, r = x + width - 0.5f, b = y + height - 0.5f;
+    out[0] = {l, t, 0, 1, colour, 0, 0};
+    out[1] = {r, t, 0, 1, colour, 1, 0};
+    out[2] = {l, b, 0, 1, colour, 0, 1};
+    out[3] = {r, b, 0, 1, colour, 1, 1};
+}
+
+// Draws screen vertices with the 2D states, saving and restoring what it changes.
+void DrawScreenVertices(RenderDevice& d, PrimitiveType type, std::uint32_t primitives, const ScreenVertex* vertices,
+                        ITexture* texture)
 {
     StateSaver saved(d,
                      {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
@@ -231,7 +243,7 @@ void DrawScreenQuad(RenderDevice& d, const ScreenVertex (&quad)[4], ITexture* te
     d.SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Disable);
     d.SetTexture(0, texture);
     d.SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
-    d.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+    d.DrawPrimitiveUP(type, primitives, vertices, sizeof(ScreenVertex));
 }
 
 } // namespace
@@ -241,10 +253,35 @@ void DrawFilledRect2D(float x, float y, float width, float height, std::uint32_t
     RenderDevice* d = EngineDevice;
     if (!d)
         return;
-    const float l = x - 0.5f, t = y - 0.5f, r = x + width - 0.5f, b = y + height - 0.5f;
-    const ScreenVertex quad[4] = {{l, t, 0, 1, colour, 0, 0}, {r, t, 0, 1, colour, 1, 0},
-                                  {l, b, 0, 1, colour, 0, 1}, {r, b, 0, 1, colour, 1, 1}};
-    DrawScreenQuad(*d, quad, nullptr);
+    ScreenVertex quad[4];
+    RectCorners(x, y, width, height, colour, quad);
+    DrawScreenVertices(*d, PrimitiveType::TriangleStrip, 2, quad, nullptr);
+}
+
+void DrawFilledRects2D(const FilledRect2D* rects, std::size_t count)
+{
+    RenderDevice* d = EngineDevice;
+    if (!d)
+        return;
+    // Each rectangle's two triangles as its strip makes them: corners 0 1 2, then 2 1 3.
+    constexpr std::size_t kPerDraw = 8;
+    for (std::size_t first = 0; first < count; first += kPerDraw) {
+        const std::size_t n = std::min(kPerDraw, count - first);
+        ScreenVertex list[6 * kPerDraw];
+        for (std::size_t i = 0; i < n; ++i) {
+            const FilledRect2D& r = rects[first + i];
+            ScreenVertex c[4];
+            RectCorners(r.x, r.y, r.width, r.height, r.colour, c);
+            ScreenVertex* out = list + 6 * i;
+            out[0] = c[0];
+            out[1] = c[1];
+            out[2] = c[2];
+            out[3] = c[2];
+            out[4] = c[1];
+            out[5] = c[3];
+        }
+        DrawScreenVertices(*d, PrimitiveType::TriangleList, std::uint32_t(2 * n), list, nullptr);
+    }
 }
 
 void DrawTexturedQuad2D(const CR4Texture* texture, float x, float y, float size)
@@ -252,9 +289,7 @@ void DrawTexturedQuad2D(const CR4Texture* texture, float x, float y, float size)
     RenderDevice* d = EngineDevice;
     if (!d || !texture || !texture->Texture())
         return;
-    const float l = x - 0.5f, t = y - 0.5f, r = x + size - 0.5f, b = y + size - 0.5f;
-    const std::uint32_t white = 0xFFFFFFFF;
-    const ScreenVertex quad[4] = {{l, t, 0, 1, white, 0, 0}, {r, t, 0, 1, white, 1, 0},
-                                  {l, b, 0, 1, white, 0, 1}, {r, b, 0, 1, white, 1, 1}};
-    DrawScreenQuad(*d, quad, texture->Texture());
+    ScreenVertex quad[4];
+    RectCorners(x, y, size, size, 0xFFFFFFFF, quad);
+    DrawScreenVertices(*d, PrimitiveType::TriangleStrip, 2, quad, texture->Texture());
 }

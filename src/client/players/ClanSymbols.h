@@ -67,4 +67,10 @@ std::unique_ptr<CR4Texture> BuildClanSymbolTexture(const std::uint8_t* picture);
 // Screen-space drawing at once (pixels; the device's states are put back): a filled rectangle, and a
 // texture on a square with its own alpha.
 void DrawFilledRect2D(float x, float y, float width, float height, std::uint32_t colour);
+// Several filled rectangles in one draw, in order (the same pixels as one DrawFilledRect2D each).
+struct FilledRect2D {
+    float x, y, width, height;
+    std::uint32_t colour;
+};
+void DrawFilledRects2D(const FilledRect2D* rects, std::size_t count);
 void DrawTexturedQuad2D(const CR4Texture* texture, float x, float y, float size);

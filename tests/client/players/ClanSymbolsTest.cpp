@@ -8,11 +8,16 @@
 #include "R4Base/texture/CR4Texture.h"
 #include "client/net/ByteBuffer.h"
 #include "platform/device/RecordingDevice.h"
+#include "platform/device_gl/GlDevice.h"
 #include "tests/support/RecordingPlayerHost.h"
 #include "tests/support/TempDir.h"
 #include "tools/picture_fixtures/PictureWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+
+#include <algorithm>
 
 using namespace wf::gfx;
 
@@ -235,6 +240,65 @@ TEST(ClanSymbols, RegisteringUploadsTheFirstPictureFoundAndSaysWhatHappened)
     const std::string tail = "symbol.png is not a PNG / BMP / JPG image.";
     ASSERT_GE(refusal.size(), tail.size());
     EXPECT_EQ(refusal.substr(refusal.size() - tail.size()), tail);
+}
+
+// Rectangles drawn together make, in one draw, the triangles that one strip per rectangle makes.
+TEST(ClanSymbols, RectanglesTogetherAreTheTrianglesOfOneStripEach)
+{
+    SymbolKit kit;
+    const FilledRect2D rects[] = {{10, 20, 30, 1, 0xFF30E030}, {10.25f, 21, 29.5f, 1, 0x80000000}};
+    for (const FilledRect2D& r : rects)
+        DrawFilledRect2D(r.x, r.y, r.width, r.height, r.colour);
+    const DeviceState before = kit.device.CaptureState();
+    DrawFilledRects2D(rects, std::size(rects));
+    ASSERT_EQ(kit.device.Draws().size(), 3u);
+    const RecordedDraw& together = kit.device.Draws()[2];
+    EXPECT_EQ(together.type, PrimitiveType::TriangleList);
+    ASSERT_EQ(together.VertexCount(), 12u);
+    for (std::uint32_t r = 0; r < 2; ++r) {
+        const RecordedDraw& strip = kit.device.Draws()[r];
+        const std::uint32_t corner[6] = {0, 1, 2, 2, 1, 3}; // GL's strip order
+        for (std::uint32_t v = 0; v < 6; ++v) {
+            EXPECT_EQ(together.Position(6 * r + v), strip.Position(corner[v])) << r << v;
+            EXPECT_EQ(together.Diffuse(6 * r + v), strip.Diffuse(corner[v])) << r << v;
+        }
+    }
+    EXPECT_EQ(together.state.Get(RenderState::ZEnable), 0u);
+    EXPECT_EQ(kit.device.CaptureState().Get(RenderState::ZEnable), before.Get(RenderState::ZEnable));
+    EXPECT_EQ(kit.device.CaptureState().Get(0, TextureStageState::ColorOp), before.Get(0, TextureStageState::ColorOp));
+}
+
+// ... and show the same pixels on the OpenGL device.
+TEST(ClanSymbolPixels, RectanglesTogetherShowWhatOneDrawEachShows)
+{
+    wf::gfx::GlDeviceConfig config;
+    config.width = 64;
+    config.height = 32;
+    config.hidden = true;
+    std::string error;
+    auto gl = wf::gfx::GlDevice::Create(config, &error);
+    ASSERT_NE(gl, nullptr) << error;
+    EngineDevice = gl.get();
+    const FilledRect2D rects[] = {{3.3f, 10.6f, 40.4f, 1, 0xFF30E030}, {3.3f, 11.6f, 40.4f, 1, 0x80000000},
+                                  {5, 15, 20.75f, 6.5f, 0xC0FF8040}};
+    const auto picture = [&](bool together) {
+        gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF406080, 1.0f, 0);
+        gl->BeginScene();
+        if (together) {
+            DrawFilledRects2D(rects, std::size(rects));
+        } else {
+            for (const FilledRect2D& r : rects)
+                DrawFilledRect2D(r.x, r.y, r.width, r.height, r.colour);
+        }
+        gl->EndScene();
+        std::vector<std::uint32_t> px;
+        EXPECT_TRUE(gl->ReadBackBuffer(px));
+        return px;
+    };
+    const std::vector<std::uint32_t> separate = picture(false);
+    EXPECT_GT(std::count(separate.begin(), separate.end(), 0xFF30E030u), 30); // the bar shows
+    EXPECT_EQ(picture(true), separate);
+    EngineDevice = nullptr;
 }
 
 TEST(ClanSymbols, QuadsAreDrawnAtPixelCentresAndPutTheStatesBack)
