@@ -3,6 +3,7 @@
 // request's layout), and the reach of melee attacks.
 #include "client/players/CPlayerMySelf.h"
 
+#include "R4Base/eng/CGameEng.h"
 #include "R4Base/log/Clock.h"
 #include "R4Base/shape/CR4Shape.h"
 #include "tests/client/players/SkillTestKit.h"
@@ -455,6 +456,37 @@ TEST_F(ContinuousAttack, NoRequestWithoutReachTargetOrWhileCasting)
         me.Tick();
         EXPECT_TRUE(Sent(s, 0x08).empty());
         EXPECT_EQ(s.proc.Count("disable attack"), 1);
+    }
+}
+
+TEST_F(ContinuousAttack, OutOfReachTheThirdPersonViewChasesTheTarget)
+{
+    enemy->SetPosition({4, 0, 4});
+    for (std::uint8_t view : {0, 3}) {
+        SCOPED_TRACE(int(view));
+        CGameEng engine;
+        GameEngine = &engine;
+        engine.SetViewMode(view);
+        s.proc.calls.clear();
+        me.m_bTargetOrPosMove = 0;
+        me.m_iMoveTarget = -1;
+        me.m_fYawNext = me.m_fYaw = 0.0f;
+        Clock clock(12.0f);
+        me.Tick();
+        GameEngine = nullptr;
+        EXPECT_TRUE(Sent(s, 0x08).empty());
+        EXPECT_EQ(me.m_eState, PSA_STAND);
+        if (view == 3) {
+            // Turned toward the target and walking after it.
+            EXPECT_NEAR(std::sin(me.m_fYawNext), std::sqrt(0.5f), 1e-3f);
+            EXPECT_EQ(s.proc.calls, (std::vector<std::string>{"move 1 report"}));
+            EXPECT_EQ(me.m_bTargetOrPosMove, 1);
+            EXPECT_EQ(me.m_iMoveTarget, 20);
+        } else {
+            EXPECT_EQ(me.m_fYawNext, 0.0f);
+            EXPECT_TRUE(s.proc.calls.empty());
+            EXPECT_EQ(me.m_bTargetOrPosMove, 0);
+        }
     }
 }
 
