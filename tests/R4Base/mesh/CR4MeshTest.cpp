@@ -5,9 +5,11 @@
 #include "tests/R4Base/mesh/MeshFiles.h"
 #include "tests/support/LogCapture.h"
 #include "tools/fixtures/MeshWriter.h"
+#include "platform/device_gl/GlDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -217,6 +219,97 @@ TEST(CR4IMesh, RenderDrawsTheExpandedTriangles)
         EXPECT_EQ(scope.device.Draws()[0].Position(5).x, 0.0f);
     }
     EXPECT_TRUE(scope.device.Misuses().empty());
+}
+
+// On the OpenGL device the indexed draw shows the pixels of the expanded one: lit, textured, with texture
+// seams (vertices with two coordinates) and with one or two coordinate sets.
+TEST(CR4IMeshPixels, RenderShowsTheExpandedTriangles)
+{
+    using namespace wf::gfx;
+    GlDeviceConfig config;
+    config.width = config.height = 64;
+    config.hidden = true;
+    std::string error;
+    auto gl = GlDevice::Create(config, &error);
+    ASSERT_NE(gl, nullptr) << error;
+    EngineDevice = gl.get();
+
+    // A bumpy 4 x 4 grid; the right half of the faces takes its coordinates from a second set.
+    CR4IMesh mesh;
+    ASSERT_TRUE(mesh.Create(18, 16, 32));
+    for (int i = 0; i < 16; ++i) {
+        const float x = float(i % 4) - 1.5f, y = float(i / 4) - 1.5f;
+        mesh.Vertices()[i] = {{x, y, 3.0f + 0.3f * float((i * 7) % 3)}, {0.2f * x, 0.3f * y, -1.0f}};
+        mesh.UVs()[i] = {float(i % 4) / 3.0f, float(i / 4) / 3.0f};
+        mesh.UVs()[16 + i] = {1.0f - float(i % 4) / 5.0f, float(i / 4) / 2.0f};
+    }
+    int k = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int a = 4 * row + col;
+            for (int corner : {a, a + 4, a + 1, a + 1, a + 4, a + 5}) {
+                mesh.Faces()[k] = std::uint16_t(corner);
+                mesh.UVFaces()[k] = std::uint16_t(col == 2 ? 16 + corner : corner);
+                ++k;
+            }
+        }
+
+    std::unique_ptr<ITexture> texture = gl->CreateTexture(4, 4, 1, Format::A8R8G8B8);
+    ASSERT_NE(texture, nullptr);
+    LockedRect locked;
+    ASSERT_TRUE(texture->LockRect(0, locked));
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const std::uint32_t texel = (x + y) % 2 ? 0xFFFF8020u : 0xFF2040C0u;
+            std::memcpy(locked.bits + y * locked.pitch + x * 4, &texel, 4);
+        }
+    texture->UnlockRect(0);
+    Matrix4 projection{};
+    projection.m[0][0] = projection.m[1][1] = 1.0f;
+    projection.m[2][2] = 100.0f / 99.0f;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][2] = -100.0f / 99.0f;
+    Light light;
+    light.direction = {0.3f, -0.4f, 1.0f};
+    light.ambient = {0.2f, 0.2f, 0.2f, 1};
+    Material material;
+    material.diffuse = material.ambient = {1, 1, 1, 1};
+
+    const auto picture = [&](bool twoSets, bool indexed) {
+        gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
+        gl->BeginScene();
+        gl->SetTransform(TransformType::Projection, projection);
+        gl->SetRenderState(RenderState::ZEnable, ZBuffer::On);
+        gl->SetRenderState(RenderState::CullMode, Cull::None);
+        gl->SetRenderState(RenderState::Lighting, 1);
+        gl->SetLight(0, light);
+        gl->LightEnable(0, true);
+        gl->SetMaterial(material);
+        gl->SetTexture(0, texture.get());
+        gl->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+        gl->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+        gl->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+        if (indexed) {
+            mesh.Render(twoSets);
+        } else if (twoSets) {
+            gl->SetFVF(FVF_VERTEX_T2);
+            gl->DrawPrimitiveUP(PrimitiveType::TriangleList, 18, mesh.BuildVertices2(), sizeof(__VertexT2));
+        } else {
+            gl->SetFVF(FVF_VERTEX_T1);
+            gl->DrawPrimitiveUP(PrimitiveType::TriangleList, 18, mesh.BuildVertices(), sizeof(__VertexT1));
+        }
+        gl->EndScene();
+        std::vector<std::uint32_t> px;
+        EXPECT_TRUE(gl->ReadBackBuffer(px));
+        return px;
+    };
+    for (bool twoSets : {false, true}) {
+        const std::vector<std::uint32_t> expanded = picture(twoSets, false);
+        EXPECT_GT(std::count_if(expanded.begin(), expanded.end(), [](std::uint32_t p) { return p != 0xFF000000u; }),
+                  500);
+        EXPECT_EQ(picture(twoSets, true), expanded) << twoSets;
+    }
+    EngineDevice = nullptr;
 }
 
 TEST(CR4IMesh, RenderDrawsOneTrianglePerFaceUpToTheBufferSize)
