@@ -4,6 +4,7 @@
 #include "platform/device/RecordingDevice.h"
 #include "platform/device_gl/GlDevice.h"
 #include "platform/font/FontRasterizer.h"
+#include "tests/support/HiddenGlDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -231,11 +232,7 @@ TEST_F(FontTest, EmptyTextsLimitsAndScale)
 TEST(FontPixels, TextShowsOnTheOpenGLDevice)
 {
     std::string error;
-    GlDeviceConfig cfg;
-    cfg.width = 64;
-    cfg.height = 32;
-    cfg.hidden = true;
-    auto gl = GlDevice::Create(cfg, &error);
+    auto gl = OpenHiddenGlDevice(64, 32, error);
     ASSERT_NE(gl, nullptr) << error;
     CDFont font("Arial", 14, 0);
     font.SetDevice(gl.get());
@@ -263,11 +260,7 @@ TEST(FontPixels, TextShowsOnTheOpenGLDevice)
 TEST(FontPixels, PassesShowWhatOneDrawPerPassShows)
 {
     std::string error;
-    GlDeviceConfig cfg;
-    cfg.width = 96;
-    cfg.height = 32;
-    cfg.hidden = true;
-    auto gl = GlDevice::Create(cfg, &error);
+    auto gl = OpenHiddenGlDevice(96, 32, error);
     ASSERT_NE(gl, nullptr) << error;
     CDFont font("Arial", 14, 0);
     font.SetDevice(gl.get());
@@ -275,18 +268,14 @@ TEST(FontPixels, PassesShowWhatOneDrawPerPassShows)
     ASSERT_EQ(font.SetText("Name"), DeviceResult::Ok);
     const CDFont::Pass passes[] = {{9, 7, 0xFF000000}, {11, 9, 0xFF000000}, {10, 8, 0xFF30E030}};
     const auto picture = [&](bool together) {
-        gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF808080, 1.0f, 0);
-        gl->BeginScene();
-        if (together) {
-            EXPECT_EQ(font.DrawPasses(passes, 3), DeviceResult::Ok);
-        } else {
-            for (const CDFont::Pass& p : passes)
-                EXPECT_EQ(font.Draw(p.x, p.y, p.argb), DeviceResult::Ok);
-        }
-        gl->EndScene();
-        std::vector<std::uint32_t> px;
-        EXPECT_TRUE(gl->ReadBackBuffer(px));
-        return px;
+        return DrawnPixels(*gl, 0xFF808080, [&] {
+            if (together) {
+                EXPECT_EQ(font.DrawPasses(passes, 3), DeviceResult::Ok);
+            } else {
+                for (const CDFont::Pass& p : passes)
+                    EXPECT_EQ(font.Draw(p.x, p.y, p.argb), DeviceResult::Ok);
+            }
+        });
     };
     const std::vector<std::uint32_t> separate = picture(false);
     EXPECT_GT(std::count(separate.begin(), separate.end(), 0xFF000000u), 10); // the outline shows

@@ -3,9 +3,9 @@
 #include "R4Base/mesh/CR4Skin.h"
 
 #include "tests/R4Base/mesh/MeshFiles.h"
+#include "tests/support/HiddenGlDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tools/fixtures/MeshWriter.h"
-#include "platform/device_gl/GlDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -226,11 +226,8 @@ TEST(CR4IMesh, RenderDrawsTheExpandedTriangles)
 TEST(CR4IMeshPixels, RenderShowsTheExpandedTriangles)
 {
     using namespace wf::gfx;
-    GlDeviceConfig config;
-    config.width = config.height = 64;
-    config.hidden = true;
     std::string error;
-    auto gl = GlDevice::Create(config, &error);
+    auto gl = OpenHiddenGlDevice(64, 64, error);
     ASSERT_NE(gl, nullptr) << error;
     EngineDevice = gl.get();
 
@@ -276,32 +273,28 @@ TEST(CR4IMeshPixels, RenderShowsTheExpandedTriangles)
     material.diffuse = material.ambient = {1, 1, 1, 1};
 
     const auto picture = [&](bool twoSets, bool indexed) {
-        gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-        gl->BeginScene();
-        gl->SetTransform(TransformType::Projection, projection);
-        gl->SetRenderState(RenderState::ZEnable, ZBuffer::On);
-        gl->SetRenderState(RenderState::CullMode, Cull::None);
-        gl->SetRenderState(RenderState::Lighting, 1);
-        gl->SetLight(0, light);
-        gl->LightEnable(0, true);
-        gl->SetMaterial(material);
-        gl->SetTexture(0, texture.get());
-        gl->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
-        gl->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
-        gl->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
-        if (indexed) {
-            mesh.Render(twoSets);
-        } else if (twoSets) {
-            gl->SetFVF(FVF_VERTEX_T2);
-            gl->DrawPrimitiveUP(PrimitiveType::TriangleList, 18, mesh.BuildVertices2(), sizeof(__VertexT2));
-        } else {
-            gl->SetFVF(FVF_VERTEX_T1);
-            gl->DrawPrimitiveUP(PrimitiveType::TriangleList, 18, mesh.BuildVertices(), sizeof(__VertexT1));
-        }
-        gl->EndScene();
-        std::vector<std::uint32_t> px;
-        EXPECT_TRUE(gl->ReadBackBuffer(px));
-        return px;
+        return DrawnPixels(*gl, 0xFF000000, [&] {
+            gl->SetTransform(TransformType::Projection, projection);
+            gl->SetRenderState(RenderState::ZEnable, ZBuffer::On);
+            gl->SetRenderState(RenderState::CullMode, Cull::None);
+            gl->SetRenderState(RenderState::Lighting, 1);
+            gl->SetLight(0, light);
+            gl->LightEnable(0, true);
+            gl->SetMaterial(material);
+            gl->SetTexture(0, texture.get());
+            gl->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+            gl->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+            gl->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+            if (indexed) {
+                mesh.Render(twoSets);
+            } else if (twoSets) {
+                gl->SetFVF(FVF_VERTEX_T2);
+                gl->DrawPrimitiveUP(PrimitiveType::TriangleList, 18, mesh.BuildVertices2(), sizeof(__VertexT2));
+            } else {
+                gl->SetFVF(FVF_VERTEX_T1);
+                gl->DrawPrimitiveUP(PrimitiveType::TriangleList, 18, mesh.BuildVertices(), sizeof(__VertexT1));
+            }
+        });
     };
     for (bool twoSets : {false, true}) {
         const std::vector<std::uint32_t> expanded = picture(twoSets, false);

@@ -8,7 +8,7 @@
 #include "R4Base/texture/CR4Texture.h"
 #include "client/net/ByteBuffer.h"
 #include "platform/device/RecordingDevice.h"
-#include "platform/device_gl/GlDevice.h"
+#include "tests/support/HiddenGlDevice.h"
 #include "tests/support/RecordingPlayerHost.h"
 #include "tests/support/TempDir.h"
 #include "tools/picture_fixtures/PictureWriter.h"
@@ -271,29 +271,21 @@ TEST(ClanSymbols, RectanglesTogetherAreTheTrianglesOfOneStripEach)
 // ... and show the same pixels on the OpenGL device.
 TEST(ClanSymbolPixels, RectanglesTogetherShowWhatOneDrawEachShows)
 {
-    wf::gfx::GlDeviceConfig config;
-    config.width = 64;
-    config.height = 32;
-    config.hidden = true;
     std::string error;
-    auto gl = wf::gfx::GlDevice::Create(config, &error);
+    auto gl = OpenHiddenGlDevice(64, 32, error);
     ASSERT_NE(gl, nullptr) << error;
     EngineDevice = gl.get();
     const FilledRect2D rects[] = {{3.3f, 10.6f, 40.4f, 1, 0xFF30E030}, {3.3f, 11.6f, 40.4f, 1, 0x80000000},
                                   {5, 15, 20.75f, 6.5f, 0xC0FF8040}};
     const auto picture = [&](bool together) {
-        gl->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF406080, 1.0f, 0);
-        gl->BeginScene();
-        if (together) {
-            DrawFilledRects2D(rects, std::size(rects));
-        } else {
-            for (const FilledRect2D& r : rects)
-                DrawFilledRect2D(r.x, r.y, r.width, r.height, r.colour);
-        }
-        gl->EndScene();
-        std::vector<std::uint32_t> px;
-        EXPECT_TRUE(gl->ReadBackBuffer(px));
-        return px;
+        return DrawnPixels(*gl, 0xFF406080, [&] {
+            if (together) {
+                DrawFilledRects2D(rects, std::size(rects));
+            } else {
+                for (const FilledRect2D& r : rects)
+                    DrawFilledRect2D(r.x, r.y, r.width, r.height, r.colour);
+            }
+        });
     };
     const std::vector<std::uint32_t> separate = picture(false);
     EXPECT_GT(std::count(separate.begin(), separate.end(), 0xFF30E030u), 30); // the bar shows

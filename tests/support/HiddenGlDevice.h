@@ -1,0 +1,35 @@
+#pragma once
+// An OpenGL device without a visible window, for tests that compare what reaches the screen. The test's
+// target links platform_device_gl.
+#include "platform/device_gl/GlDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Null with `error` set when no device can be made.
+inline std::unique_ptr<wf::gfx::GlDevice> OpenHiddenGlDevice(std::uint32_t width, std::uint32_t height,
+                                                             std::string& error)
+{
+    wf::gfx::GlDeviceConfig config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    return wf::gfx::GlDevice::Create(config, &error);
+}
+
+// The frame `draw` makes between BeginScene and EndScene on a target cleared to `clearArgb`, as ARGB
+// pixels; empty when it cannot be read back.
+template <typename Draw>
+std::vector<std::uint32_t> DrawnPixels(wf::gfx::GlDevice& gl, std::uint32_t clearArgb, Draw draw)
+{
+    gl.Clear(wf::gfx::ClearFlags::Target | wf::gfx::ClearFlags::ZBuffer, clearArgb, 1.0f, 0);
+    gl.BeginScene();
+    draw();
+    gl.EndScene();
+    std::vector<std::uint32_t> pixels;
+    if (!gl.ReadBackBuffer(pixels))
+        pixels.clear();
+    return pixels;
+}
