@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,8 @@ EventPump::EventPump(KeyboardState& keyboard, SocketPump* sockets) : m_keyboard(
     QuitEventType();
 }
 
+EventPump::~EventPump() = default;
+
 void EventPump::PostQuit(int exitCode)
 {
     SDL_Event e{};
@@ -33,21 +37,28 @@ void EventPump::PostQuit(int exitCode)
 
 bool EventPump::Pump()
 {
-    // Events are taken with PeepEvents: SDL_PollEvent marks the end of what it found and, left
-    // before that mark, would report nothing on the next turn.
+    // Everything SDL holds is taken into the pump's own queue first: SDL drops the text events it
+    // still holds when text entry stops, and moving from one field to another stops it for a moment,
+    // so text typed behind a Tab would be lost while it waits for its turn.
     SDL_PumpEvents();
-    SDL_Event e;
-    while (!m_quit && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + std::ptrdiff_t(m_next));
+    m_next = 0;
+    SDL_Event batch[32];
+    for (int n; (n = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0;)
+        m_waiting.insert(m_waiting.end(), batch, batch + n);
+    // A handler may pump again (a wait that answers the window), so the queue is read through the
+    // members and each event copied before it is handled.
+    while (!m_quit && m_next < m_waiting.size()) {
+        const SDL_Event e = m_waiting[m_next++];
         Handle(e);
         if (e.type != SDL_KEYDOWN)
             continue;
         // A key press ends the turn, with the text it typed: the frame handles the key before anything
         // that came after it (text typed after Tab goes to the field Tab moved to).
-        SDL_Event next;
-        while (!m_quit && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-               (next.type == SDL_TEXTINPUT || next.type == SDL_TEXTEDITING)) {
-            SDL_PeepEvents(&next, 1, SDL_GETEVENT, next.type, next.type);
-            Handle(next);
+        while (!m_quit && m_next < m_waiting.size() &&
+               (m_waiting[m_next].type == SDL_TEXTINPUT || m_waiting[m_next].type == SDL_TEXTEDITING)) {
+            const SDL_Event text = m_waiting[m_next++];
+            Handle(text);
         }
         break;
     }
@@ -58,7 +69,8 @@ bool EventPump::Pump()
 
 bool EventPump::PumpWaiting(int timeoutMs)
 {
-    SDL_WaitEventTimeout(nullptr, timeoutMs);
+    if (m_next >= m_waiting.size())
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
     return Pump();
 }
 

@@ -8,7 +8,9 @@
 #include "platform/window/MouseState.h"
 #include "platform/window/WindowEvent.h"
 
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 union SDL_Event;
 
@@ -20,14 +22,18 @@ class EventPump {
 public:
     // sockets may be null. SDL's event system must be initialised (the game window does it).
     EventPump(KeyboardState& keyboard, SocketPump* sockets);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
 
     void SetHandler(std::function<void(const WindowEvent&)> handler) { m_handler = std::move(handler); }
     // Sees key, text and composition events before the keyboard state does; it cannot swallow them.
     void SetTextEntryHook(std::function<void(const SDL_Event&)> hook) { m_textHook = std::move(hook); }
 
     // Handles the waiting events and the socket notifications. Returns false once the quit was taken
-    // (events behind it stay queued). A key press ends the turn, with the text events right behind it,
-    // so that a frame sees it before whatever came after it; the rest waits for the next turn.
+    // (events behind it stay queued in the pump). A key press ends the turn, with the text events right
+    // behind it, so that a frame sees it before whatever came after it; the rest waits in the pump's
+    // own queue for the next turn (SDL would drop waiting text when a field gives up the text entry).
     bool Pump();
     // Waits at most timeoutMs for an event (for loops that have nothing else to do), then Pump.
     bool PumpWaiting(int timeoutMs);
@@ -52,6 +58,9 @@ private:
     std::function<void(const SDL_Event&)> m_textHook;
     bool m_quit = false;
     int m_exitCode = 0;
+    // Events taken from SDL and not handled yet, from m_next on; the storage is kept between turns.
+    std::vector<SDL_Event> m_waiting;
+    std::size_t m_next = 0;
 };
 
 } // namespace platform
