@@ -6,7 +6,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,31 +43,8 @@ ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
     std::string error;
     if (!demo::WriteDemoData(m_game, options, &error))
         return;
-    // A display number of its own, far above the ones servers pick for themselves from 0 up: a
-    // server that finds its number taken ends at once (the pipe closes without a number) and the
-    // next is tried. Several test programs, also other checkouts', run servers at the same time.
-    for (int attempt = 0, number = 1000 + int(getpid() % 4000); attempt < 50 && m_display.empty(); ++attempt, number += 97) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        auto xvfb = std::make_unique<ChildProcess>(std::vector<std::string>{
-            "/usr/bin/Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-            "1280x1024x24", "-nolisten", "tcp"});
-        close(fds[1]);
-        std::string display;
-        for (;;) {
-            pollfd p{fds[0], POLLIN, 0};
-            char c;
-            if (poll(&p, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            display += c;
-        }
-        close(fds[0]);
-        if (display == std::to_string(number)) {
-            m_xvfb = std::move(xvfb);
-            m_display = display;
-        }
-    }
+    m_xvfb = std::make_unique<VirtualDisplay>("1280x1024x24");
+    m_display = m_xvfb->Number();
 }
 
 ProgramDriver::~ProgramDriver()

@@ -3,6 +3,7 @@
 // server, and drives it with xdotool. Waiting is done by polling what the program writes (Log.txt) and
 // what the server received, with time-outs.
 #include "tests/launcher/support/ChildProcess.h"
+#include "tests/launcher/support/VirtualDisplay.h"
 #include "tests/support/TempDir.h"
 #include "tools/testserver/TestServer.h"
 
@@ -51,7 +52,7 @@ public:
 private:
     TempDir m_dir;
     std::filesystem::path m_game;
-    std::unique_ptr<ChildProcess> m_xvfb;
+    std::unique_ptr<VirtualDisplay> m_xvfb;
     std::unique_ptr<ChildProcess> m_program;
     std::string m_display;
     std::string m_window;

@@ -2,6 +2,7 @@
 // ready, presses Enter with xdotool and checks that it started the game and ended.
 #include "tests/launcher/support/ChildProcess.h"
 #include "tests/launcher/support/FakeLoginServer.h"
+#include "tests/launcher/support/VirtualDisplay.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -56,21 +56,8 @@ TEST(LauncherProgram, StartsTheGameWhenEnterIsPressedInReady)
                                    "mv record.tmp record.txt\n");
     fs::permissions(game / "Wyrmfall", fs::perms(0755));
 
-    // Xvfb picks a free display and writes its number to the pipe.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    ChildProcess xvfb({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-               {});
-    close(fds[1]);
-    std::string display;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        if (poll(&p, 1, 10000) <= 0 || read(fds[0], &c, 1) != 1 || c == '\n')
-            break;
-        display += c;
-    }
-    close(fds[0]);
+    VirtualDisplay xvfb("1280x800x24");
+    const std::string& display = xvfb.Number();
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     const std::vector<std::string> env{"DISPLAY=:" + display, "SDL_VIDEODRIVER=x11",
                                        "XDG_CONFIG_HOME=" + (dir / "config").string()};
