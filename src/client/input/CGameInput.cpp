@@ -86,17 +86,28 @@ void CGameInput::UpdateMouse(std::uint32_t nowMs)
         bool down;
         std::uint32_t click, clicked, held, dbl;
     };
-    // A button that went down and up again since the last frame counts as held for this one frame.
+    // A button that went down and up again since the last frame counts as held for this one frame. One
+    // that was held last frame and has been pressed again since was let go in between: this frame
+    // shows the release, and the new press waits for the next frame, so no click is lost.
     const unsigned presses[3] = {m_mouse->leftPresses, m_mouse->middlePresses, m_mouse->rightPresses};
-    bool tapped[3];
+    const bool physical[3] = {m_mouse->left, m_mouse->middle, m_mouse->right};
+    const std::uint32_t heldBits[3] = {MOUSE_LBDOWN, MOUSE_MBDOWN, MOUSE_RBDOWN};
+    bool down[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        tapped[i] = presses[i] != m_seenPresses[i];
-        m_seenPresses[i] = presses[i];
+        const bool pending = presses[i] != m_seenPresses[i];
+        if (pending && (m_mouseFlags & heldBits[i])) {
+            down[i] = false;
+        } else if (pending) {
+            down[i] = true;
+            ++m_seenPresses[i];
+        } else {
+            down[i] = physical[i];
+        }
     }
     const Button buttons[3] = {
-        {m_mouse->left || tapped[0], MOUSE_LBCLICK, MOUSE_LBCLICKED, MOUSE_LBDOWN, MOUSE_LBDBLCLK},
-        {m_mouse->middle || tapped[1], MOUSE_MBCLICK, MOUSE_MBCLICKED, MOUSE_MBDOWN, MOUSE_MBDBLCLK},
-        {m_mouse->right || tapped[2], MOUSE_RBCLICK, MOUSE_RBCLICKED, MOUSE_RBDOWN, MOUSE_RBDBLCLK},
+        {down[0], MOUSE_LBCLICK, MOUSE_LBCLICKED, MOUSE_LBDOWN, MOUSE_LBDBLCLK},
+        {down[1], MOUSE_MBCLICK, MOUSE_MBCLICKED, MOUSE_MBDOWN, MOUSE_MBDBLCLK},
+        {down[2], MOUSE_RBCLICK, MOUSE_RBCLICKED, MOUSE_RBDOWN, MOUSE_RBDBLCLK},
     };
     m_prevMouseFlags = m_mouseFlags;
     std::uint32_t flags = 0;

@@ -146,3 +146,33 @@ TEST_F(InputFixture, AClickBetweenTwoFramesIsSeenAsAPressThenARelease)
     input.UpdateMouse(20);
     EXPECT_EQ(input.MouseFlag(), MOUSE_LBCLICKED);
 }
+
+// Two clicks a frame apart: the second comes before the frame that shows the first click's release.
+// Each is still a press and a release of its own.
+TEST_F(InputFixture, ASecondClickBeforeTheFirstReleaseIsShownIsAClickOfItsOwn)
+{
+    mouse = {30, 30};
+    input.UpdateMouse(0);
+    mouse.leftPresses = 1;
+    input.UpdateMouse(10);
+    ASSERT_EQ(input.MouseFlag(), MOUSE_LBCLICK | MOUSE_LBDOWN);
+    mouse.leftPresses = 2;
+    const std::uint32_t expected[] = {MOUSE_LBCLICKED, MOUSE_LBCLICK | MOUSE_LBDOWN, MOUSE_LBCLICKED, 0};
+    std::uint32_t now = 20;
+    for (const std::uint32_t flags : expected) {
+        input.UpdateMouse(now += 1000);
+        EXPECT_EQ(input.MouseFlag(), flags) << "at " << now;
+    }
+
+    // Pressed again and still held: the release shows first, then the button stays held.
+    mouse.leftPresses = 3;
+    input.UpdateMouse(now += 1000);
+    ASSERT_EQ(input.MouseFlag(), MOUSE_LBCLICK | MOUSE_LBDOWN);
+    mouse.leftPresses = 4;
+    mouse.left = true;
+    const std::uint32_t held[] = {MOUSE_LBCLICKED, MOUSE_LBCLICK | MOUSE_LBDOWN, MOUSE_LBDOWN};
+    for (const std::uint32_t flags : held) {
+        input.UpdateMouse(now += 1000);
+        EXPECT_EQ(input.MouseFlag(), flags) << "at " << now;
+    }
+}
