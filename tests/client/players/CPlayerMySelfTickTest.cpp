@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace play = testserver::play;
 using Bytes = std::vector<std::uint8_t>;
@@ -368,6 +369,9 @@ protected:
         return std::int16_t((1.5f - (enemy->Radius() + me.Radius()) * 0.5f) * 10.0f);
     }
 
+    // An engine, when a test needs one, outlives the kit: its end deletes every model resource still
+    // registered, so the kit must have given its meshes back first.
+    std::optional<CGameEng> engine;
     SkillKit s;
     CPlayerMySelf& me = s.kit.own;
     CPlayerOther* enemy = nullptr;
@@ -462,11 +466,11 @@ TEST_F(ContinuousAttack, NoRequestWithoutReachTargetOrWhileCasting)
 TEST_F(ContinuousAttack, OutOfReachTheThirdPersonViewChasesTheTarget)
 {
     enemy->SetPosition({4, 0, 4});
+    engine.emplace();
     for (std::uint8_t view : {0, 3}) {
         SCOPED_TRACE(int(view));
-        CGameEng engine;
-        GameEngine = &engine;
-        engine.SetViewMode(view);
+        GameEngine = &*engine;
+        engine->SetViewMode(view);
         s.proc.calls.clear();
         me.m_bTargetOrPosMove = 0;
         me.m_iMoveTarget = -1;
