@@ -1,8 +1,8 @@
 #pragma once
 // The two trade windows as recording fakes: what the trade shows (visibility, money texts, button states,
-// the own gold, gold sounds) and where each entry's icon lies. Entering the trade state takes the entries
-// of `bag` into the pane, leaving it gives the pane's entries back, as the real windows do with the
-// inventory. Header-only.
+// the own gold, gold sounds) and where each entry's icon lies. Entering the trade state deletes what the
+// offers and the pane still hold and takes the entries of `bag` into the pane, leaving it gives the pane's
+// entries back, as the real windows do with the inventory. Header-only.
 #include "client/items/ItemSlot.h"
 #include "client/players/PerTradeWindows.h"
 
@@ -34,7 +34,11 @@ public:
     {
         ++entered;
         trading = true;
+        for (auto* slots : {&myOffers, &partnerOffers})
+            for (ItemSlot*& e : *slots)
+                ItemSlot::Destroy(e);
         for (int i = 0; i < PaneSlots; ++i) {
+            ItemSlot::Destroy(pane[std::size_t(i)]);
             pane[std::size_t(i)] = bag[std::size_t(i)];
             bag[std::size_t(i)] = nullptr;
         }
