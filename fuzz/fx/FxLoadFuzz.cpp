@@ -6,7 +6,6 @@
 // layer turns into a failure line.
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/engine/EngineGlobals.h"
-#include "R4Base/files/FileReader.h"
 #include "R4Base/fx/CR4FXBundle.h"
 #include "R4Base/fx/CR4FXBundleGame.h"
 #include "R4Base/fx/CR4FXPMesh.h"
@@ -15,26 +14,12 @@
 #include "R4Base/fx/CR4FXShape.h"
 #include "R4Base/math/R4Math.h"
 #include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
+#include "fuzz/support/LoadFromBytes.h"
 #include "platform/device/RecordingDevice.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace {
-
-template <typename T>
-bool LoadInto(T& object, const std::uint8_t* data, std::size_t size)
-{
-    FileReader reader;
-    if (!reader.OpenMemory(data, size))
-        return false;
-    try {
-        return object.Load(reader);
-    } catch (const std::runtime_error&) {
-        object.Release();
-        return false;
-    }
-}
 
 wf::gfx::RecordingDevice& Device()
 {

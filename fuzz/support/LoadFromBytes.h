@@ -1,6 +1,7 @@
 #pragma once
 // Loads an engine object from the fuzz input as its loader reads a file. A refused file is an exception
-// that the file-access layer would turn into a failure line; here it is a false.
+// that the file-access layer would turn into a failure line and an emptied object; here it is a false, and
+// the object is emptied the same way.
 #include "R4Base/files/FileReader.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ bool LoadInto(T& object, const std::uint8_t* data, std::size_t size)
     try {
         return object.Load(reader);
     } catch (const std::runtime_error&) {
+        object.Release();
         return false;
     }
 }
