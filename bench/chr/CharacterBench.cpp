@@ -12,6 +12,7 @@
 #include "bench/support/AllocationCount.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/device_gl/GlDevice.h"
+#include "tests/support/HiddenGlDevice.h"
 #include "tools/fixtures/HumanoidWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -164,12 +165,8 @@ BENCHMARK(BM_CrowdFrameCpu)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdFrameOpenGL(benchmark::State& state)
 {
-    wf::gfx::GlDeviceConfig config;
-    config.width = 1024;
-    config.height = 768;
-    config.hidden = true;
     std::string error;
-    auto gl = wf::gfx::GlDevice::Create(config, &error);
+    auto gl = OpenHiddenGlDevice(1024, 768, error);
     if (!gl) {
         state.SkipWithError(("no OpenGL device: " + error).c_str());
         return;

@@ -21,6 +21,7 @@
 #include "client/players/PlayerHost.h"
 #include "platform/device_gl/GlDevice.h"
 #include "tests/support/EmptyWorld.h"
+#include "tests/support/HiddenGlDevice.h"
 #include "tools/fixtures/HumanoidWriter.h"
 #include "tools/fixtures/TableRecords.h"
 
@@ -186,12 +187,8 @@ void PlaceCamera()
 
 std::unique_ptr<wf::gfx::GlDevice> OpenDevice(benchmark::State& state)
 {
-    wf::gfx::GlDeviceConfig config;
-    config.width = 1024;
-    config.height = 768;
-    config.hidden = true;
     std::string error;
-    auto gl = wf::gfx::GlDevice::Create(config, &error);
+    auto gl = OpenHiddenGlDevice(1024, 768, error);
     if (!gl)
         state.SkipWithError(("no OpenGL device: " + error).c_str());
     return gl;
