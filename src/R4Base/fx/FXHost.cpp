@@ -1,6 +1,7 @@
 #include "R4Base/fx/FXHost.h"
 
 #include "R4Base/audio/CR4SndMgr.h"
+#include "R4Base/base/HostSlot.h"
 
 #include <cfloat>
 
@@ -13,15 +14,9 @@ void FXHost::PlayOneShot(int soundId, const __Vector3& position)
 }
 
 namespace {
-FXHost g_baseHost;
-FXHost* g_host = nullptr;
+HostSlot<FXHost> g_host;
 } // namespace
 
-FXHost& EffectHost() { return g_host ? *g_host : g_baseHost; }
+FXHost& EffectHost() { return g_host.Current(); }
 
-FXHost* SetEffectHost(FXHost* host)
-{
-    FXHost* previous = g_host;
-    g_host = host;
-    return previous;
-}
+FXHost* SetEffectHost(FXHost* host) { return g_host.Install(host); }

@@ -1,5 +1,6 @@
 #include "client/players/MainProcHost.h"
 
+#include "R4Base/base/HostSlot.h"
 #include "client/players/PerTradeWindows.h"
 
 std::unique_ptr<PerTradeWindow> MainProcHost::MakePerTradeWindow(CSubProcPerTrade&) { return nullptr; }
@@ -7,15 +8,9 @@ std::unique_ptr<PerTradeWindow> MainProcHost::MakePerTradeWindow(CSubProcPerTrad
 std::unique_ptr<TradeGoldWindow> MainProcHost::MakeTradeGoldWindow(CSubProcPerTrade&) { return nullptr; }
 
 namespace {
-MainProcHost g_baseHost;
-MainProcHost* g_host = nullptr;
+HostSlot<MainProcHost> g_host;
 } // namespace
 
-MainProcHost& TheMainProcHost() { return g_host ? *g_host : g_baseHost; }
+MainProcHost& TheMainProcHost() { return g_host.Current(); }
 
-MainProcHost* SetMainProcHost(MainProcHost* host)
-{
-    MainProcHost* previous = g_host;
-    g_host = host;
-    return previous;
-}
+MainProcHost* SetMainProcHost(MainProcHost* host) { return g_host.Install(host); }

@@ -1,6 +1,7 @@
 #include "client/players/PlayerHost.h"
 
 #include "R4Base/audio/CR4SndMgr.h"
+#include "R4Base/base/HostSlot.h"
 #include "R4Base/fx/CR4FXMgr.h"
 
 CR4SndObj* PlayerHost::CreateSound(int soundId)
@@ -49,15 +50,9 @@ void PlayerHost::SetEffectTarget(int fxId, int index, const __Vector3& target)
 }
 
 namespace {
-PlayerHost g_baseHost;
-PlayerHost* g_host = nullptr;
+HostSlot<PlayerHost> g_host;
 } // namespace
 
-PlayerHost& ThePlayerHost() { return g_host ? *g_host : g_baseHost; }
+PlayerHost& ThePlayerHost() { return g_host.Current(); }
 
-PlayerHost* SetPlayerHost(PlayerHost* host)
-{
-    PlayerHost* previous = g_host;
-    g_host = host;
-    return previous;
-}
+PlayerHost* SetPlayerHost(PlayerHost* host) { return g_host.Install(host); }
