@@ -20,6 +20,8 @@ constexpr float kMoveSeconds = 1.5f;
 constexpr float kMoveShare = 0.85f;
 // A shape under the character is stood on unless it lies higher than this above the last ground.
 constexpr float kStepHeight = 1.0f;
+// The speed a move packet of speed 0 stores: the next update puts the character on its destination.
+constexpr float kArriveAtOnce = FLT_MAX;
 
 float HorizontalDistance(const __Vector3& a, const __Vector3& b)
 {
@@ -41,12 +43,14 @@ void CPlayerNPC::MoveTo(float x, float y, float z, float speed, bool speedFlag)
     if (m_pShapeExtraRef || !speedFlag)
         return;
     const float d = HorizontalDistance(m_Chr.Position(), m_vPosDest);
-    float v = 0.0f;
-    if (speed != 0.0f) {
-        v = d / (speed * kMoveSeconds) * kMoveShare * speed;
-        if (speed < 0.0f)
-            v = -std::fabs(v);
+    if (speed == 0.0f) {
+        // Arrives on the next update; one already standing there keeps a speed of 0.
+        m_fMoveSpeed = d > 0.0f ? kArriveAtOnce : 0.0f;
+        return;
     }
+    float v = d / (speed * kMoveSeconds) * kMoveShare * speed;
+    if (speed < 0.0f)
+        v = -std::fabs(v);
     m_fMoveSpeed = std::isfinite(v) ? v : 0.0f;
 }
 
@@ -66,7 +70,7 @@ void CPlayerNPC::Tick()
                 if (dist != 0.0f)
                     dir = dir / dist;
                 const float v = std::fabs(m_fMoveSpeed);
-                if (v * FrameTime > dist) {
+                if (v == kArriveAtOnce || v * FrameTime > dist) {
                     ActionMove(PSM_STOP);
                     pos.x = m_vPosDest.x;
                     pos.z = m_vPosDest.z;

@@ -11,8 +11,8 @@ public:
 
     // A new destination and speed (units per second, negative backward) from a move packet. Without the
     // speed flag, or for an NPC that stands for a placed shape, only the destination changes. The stored
-    // speed covers the distance in 1.5 / 0.85 seconds whatever the packet's speed; a speed of 0 stores 0,
-    // which the update turns into "arrive in one second".
+    // speed covers the distance in 1.5 / 0.85 seconds whatever the packet's speed; with a speed of 0 the
+    // next update puts the character on its destination.
     void MoveTo(float x, float y, float z, float speed, bool speedFlag);
     void Tick() override;
     // As the base; a game master also sees the NPC's id.

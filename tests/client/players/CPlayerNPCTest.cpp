@@ -25,17 +25,29 @@ TEST(PlayerMove, AMovePacketIsCoveredInAboutTwoSecondsWhateverItsSpeed)
     EXPECT_NEAR(npc->m_fMoveSpeed, 0.85f, 1e-5f);
     npc->MoveTo(0, 0, 1.5f, -2.0f, true);
     EXPECT_NEAR(npc->m_fMoveSpeed, -0.85f, 1e-5f);
-    // Without the speed flag only the destination changes; a speed of 0 stores a finite 0.
+    // Without the speed flag only the destination changes.
     npc->MoveTo(0, 0, 3.0f, 9.0f, false);
     EXPECT_NEAR(npc->m_fMoveSpeed, -0.85f, 1e-5f);
     EXPECT_EQ(npc->m_vPosDest, (__Vector3{0, 0, 3}));
-    npc->MoveTo(0, 0, 3.0f, 0.0f, true);
-    EXPECT_FLOAT_EQ(npc->m_fMoveSpeed, 0.0f);
+
+    // A move packet of speed 0 puts the character on its destination on the next update, without a step
+    // of walking; one already standing there stays, with a finite speed.
     npc->MoveTo(0, 0, 0.0f, 0.0f, true);
     EXPECT_TRUE(std::isfinite(npc->m_fMoveSpeed));
+    npc->Tick();
+    EXPECT_EQ(npc->Position(), (__Vector3{0, 0, 0}));
+    npc->MoveTo(0.5f, 0, 40.0f, 0.0f, true);
+    npc->Tick();
+    EXPECT_FLOAT_EQ(npc->Position().x, 0.5f);
+    EXPECT_FLOAT_EQ(npc->Position().z, 40.0f);
+    EXPECT_EQ(npc->m_eStateMove, PSM_STOP);
+    npc->Tick();
+    EXPECT_FLOAT_EQ(npc->Position().z, 40.0f);
 
-    // A speed of 0 becomes the distance: the destination is reached in a second.
-    npc->MoveTo(0, 0, 2.0f, 0.0f, true);
+    // A speed of 0 that no packet set becomes the distance: the destination is reached in a second.
+    npc->SetPosition({0, 0, 0});
+    npc->m_fMoveSpeed = 0.0f;
+    npc->m_vPosDest = {0, 0, 2.0f};
     for (int i = 0; i < 9; ++i)
         npc->Tick();
     EXPECT_NEAR(npc->Position().z, 1.8f, 1e-4f);
