@@ -15,7 +15,8 @@ constexpr float kClanNameDistance = 10.0f;
 
 void CPlayerOther::InitSoundsAndFonts(std::int32_t /*nameFontFlags*/)
 {
-    CPlayerNPC::InitSoundsAndFonts(0);
+    // The character's own fonts, not the NPC's: a game master's id line is for NPCs only.
+    CPlayerBase::InitSoundsAndFonts(0);
     if (m_szClanName.empty()) {
         m_pClanFont.reset();
         return;

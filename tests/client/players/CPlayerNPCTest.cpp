@@ -134,6 +134,10 @@ TEST(PlayerLines, GameMastersSeeNPCIdsAndNearUsersShowTheirClan)
     ASSERT_NE(npc->InfoFont(), nullptr);
     EXPECT_EQ(npc->InfoFont()->FontColor(), 0xFF00FF00u);
     EXPECT_GT(npc->InfoFont()->GetSize().cx, 0);
+    CPlayerOther* user = kit.AddUser(38, {1, 0, 0});
+    user->InitSoundsAndFonts(0);
+    ASSERT_NE(user->NameFont(), nullptr);
+    EXPECT_EQ(user->InfoFont(), nullptr) << "a game master sees the ids of NPCs, not of users";
 
     CPlayerOther* far = kit.AddUser(35, {12, 0, 0});
     far->SetClanAddOn(9, "Wolves", 2, 0);
