@@ -112,11 +112,9 @@ void CPlayerBase::Render(float sunAngle)
         }
     }
     m_fDrawnAlpha = a;
-    // A character faded out completely is gone from the screen (a corpse at the end of its time).
-    if (!(a > 0.0f))
-        return;
-
-    if (RenderDevice* d = EngineDevice) {
+    // A model faded out completely (a corpse at the end of its time) is not drawn, rather than drawn
+    // whole without blending; its shadow and the lines over its head stay until the corpse is removed.
+    if (RenderDevice* d = EngineDevice; d && a > 0.0f) {
         StateSaver saved(*d, {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend,
                               RenderState::TextureFactor},
                          {{0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}});

@@ -196,11 +196,13 @@ TEST(PlayerTick, ADyingCharacterIsPushedAwayFromItsKillerOverTheGround)
     EXPECT_FLOAT_EQ(still.Position().z, 0.0f);
 }
 
-TEST(PlayerRender, CorpsesFadeOutTransparentUsersBlinkAndAFadedCharacterIsNotDrawn)
+TEST(PlayerRender, CorpsesFadeOutTransparentUsersBlinkAndAFadedModelIsNotDrawn)
 {
     PlayerKit kit;
     CPlayerNPC c;
     kit.Dress(c, {0, 0, 0});
+    c.SetIDAndName(5, "Orc", 0xFFFFFFFF);
+    c.InitSoundsAndFonts(0);
     c.m_fTimeDead = 85.0f;
     c.Render(1.5f);
     EXPECT_FLOAT_EQ(c.DrawnAlpha(), 0.5f);
@@ -211,7 +213,19 @@ TEST(PlayerRender, CorpsesFadeOutTransparentUsersBlinkAndAFadedCharacterIsNotDra
     c.m_fTimeDead = 90.0f;
     c.Render(1.5f);
     EXPECT_FLOAT_EQ(c.DrawnAlpha(), 0.0f);
-    EXPECT_TRUE(kit.device.Draws().empty());
+    // The model is gone; its shadow and its name stay until the corpse is removed.
+    std::size_t model = 0, shadow = 0, texts = 0;
+    for (const wf::gfx::RecordedDraw& d : kit.device.Draws()) {
+        if (d.layout.pretransformed)
+            ++texts;
+        else if (d.state.stages[0].texture == c.ShadowTexture().Texture())
+            ++shadow;
+        else
+            ++model;
+    }
+    EXPECT_EQ(model, 0u);
+    EXPECT_EQ(shadow, 1u);
+    EXPECT_GT(texts, 0u);
 
     c.m_fTimeDead = 0.0f;
     c.m_fAlpha = 0.7f;
