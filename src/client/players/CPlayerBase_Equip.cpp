@@ -260,7 +260,7 @@ void CPlayerBase::SetClanAddOn(std::int32_t clanId, const std::string& /*clanNam
                                std::int32_t addOnKind)
 {
     const std::string file = grade >= 1 && grade <= 5
-                                 ? fmt::format("Item\\ClanAddOn_{:03}_{}.r4cplug", int(m_eRace), grade)
+                                 ? fmt::format("Item\\ClanAddOn_{:03}_{}.r4cplug", int(std::int8_t(m_eRace)), grade)
                                  : std::string();
     m_iClanID = clanId;
     m_iClanGrade = clanId > 0 ? grade : 0;
@@ -276,7 +276,7 @@ void CPlayerBase::SetClanAddOn(std::int32_t clanId, const std::string& /*clanNam
 void CPlayerBase::SetCloak(std::int32_t code)
 {
     m_iCloakCode = code;
-    SetChrCloak(m_Chr, m_eRace, m_iSpecialCloak == 1 ? 99 : code);
+    SetChrCloak(m_Chr, std::int8_t(m_eRace), m_iSpecialCloak == 1 ? 99 : code);
     m_pCloakSymbolRef = nullptr;
     m_pCloakSymbolHeld.reset(); // the old cloak, which borrowed it, is gone
     ApplyClanSymbolToCloak();

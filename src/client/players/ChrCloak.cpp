@@ -16,13 +16,13 @@ constexpr int kCloakJoint = 13;
 
 } // namespace
 
-void SetChrCloak(CR4Chr& model, int race, std::int32_t code)
+void SetChrCloak(CR4Chr& model, std::int8_t race, std::int32_t code)
 {
     model.SetCloakPlug(nullptr);
     if (code < 0)
         return;
     auto cloak = std::make_unique<CR4CPlug_Cloak>();
-    if (!cloak->LoadFromFile(fmt::format("Item\\Cloak_{:03}.r4cplug", race)))
+    if (!cloak->LoadFromFile(fmt::format("Item\\Cloak_{:03}.r4cplug", int(race))))
         return;
     if (cloak->m_nJointIndex < 0)
         cloak->m_nJointIndex = kCloakJoint;

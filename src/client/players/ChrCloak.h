@@ -6,5 +6,6 @@
 
 class CR4Chr;
 
-// code below 0 removes the cloak; 99 is the king's cloak.
-void SetChrCloak(CR4Chr& model, int race, std::int32_t code);
+// code below 0 removes the cloak; 99 is the king's cloak. The race is a signed byte in the file name
+// (race 255 wears "Item\Cloak_-01.r4cplug").
+void SetChrCloak(CR4Chr& model, std::int8_t race, std::int32_t code);

@@ -10,6 +10,8 @@
 #include "client/players/ClanSymbols.h"
 #include "tests/client/players/PlayerTestKit.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 std::string WearOf(const CR4CPart* part)
@@ -183,6 +185,29 @@ TEST(PlayerEquip, TheClanAddOnShowsItsGradeAndItsEffectForTheFirstFiveKinds)
     EXPECT_EQ(c.m_iClanGrade, 0);
     c.SetClanAddOn(77, "Wolves", 6, 1);
     EXPECT_EQ(c.Model().PlugFile(3), "");
+}
+
+TEST(PlayerEquip, TheRaceNamesTheAddOnAndCloakFilesAsASignedByte)
+{
+    PlayerKit kit;
+    const struct {
+        std::uint8_t race;
+        const char* number;
+    } cases[] = {{1, "001"}, {255, "-01"}, {200, "-56"}, {127, "127"}};
+    for (const auto& c : cases) {
+        const std::string addOn = fmt::format("Item\\ClanAddOn_{}_4.r4cplug", c.number);
+        const std::string cloak = fmt::format("Item\\Cloak_{}.r4cplug", c.number);
+        kit.Copy(kit.files.sword, addOn);
+        kit.Copy(kit.files.cloak, cloak);
+        CPlayerOther user;
+        kit.Dress(user, {0, 0, 0});
+        user.m_eRace = c.race;
+        user.SetClanAddOn(77, "Wolves", 4, 0);
+        EXPECT_EQ(user.Model().PlugFile(3), PlayerKit::Lower(addOn)) << int(c.race);
+        user.SetCloak(5);
+        ASSERT_NE(user.Model().CloakPlug(), nullptr) << int(c.race);
+        EXPECT_EQ(user.Model().CloakPlug()->FileName(), PlayerKit::Lower(cloak));
+    }
 }
 
 TEST(PlayerEquip, CloaksTakeTheColourAndPatternOfTheirCodeAndTheClanSymbolOfGradesOneToThree)
