@@ -4,6 +4,7 @@
 #include "R4Base/tables/GameTables.h"
 #include "platform/base/CodePage.h"
 #include "tools/demo/DemoAreas.h"
+#include "tools/demo/DemoCommandTexts.h"
 #include "tools/fixtures/TableWriter.h"
 
 #include <algorithm>
@@ -60,7 +61,12 @@ const std::map<int, std::string>& Texts()
         {6125, "Choose a race and a class for your Ze Dorad character."},
         {6524, "Start the settings program?"},
     };
-    return texts;
+    static const std::map<int, std::string> merged = [] {
+        std::map<int, std::string> all = texts;
+        all.insert(CommandTexts().begin(), CommandTexts().end());
+        return all;
+    }();
+    return merged;
 }
 
 // "Data\\X.tbl" below the folder.
