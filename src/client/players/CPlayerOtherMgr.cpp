@@ -26,6 +26,33 @@ T* Lookup(const CPlayerOtherMgr::Map<T>& map, std::int32_t id, bool aliveOnly)
     return it->second.get();
 }
 
+// Walks the map and the sorted list side by side (both ascending), so each step is constant time.
+template <typename T>
+void KeepListed(CPlayerOtherMgr::Map<T>& map, const std::vector<std::int32_t>& listed,
+                std::vector<std::int32_t>& unknown)
+{
+    unknown.clear();
+    auto next = listed.begin();
+    for (auto it = map.begin(); it != map.end();) {
+        const std::int32_t id = it->first;
+        while (next != listed.end() && *next < id)
+            unknown.push_back(*next++);
+        const bool isListed = next != listed.end() && *next == id;
+        const T* c = it->second.get();
+        if (!c) {
+            it = map.erase(it);
+            continue;
+        }
+        if (isListed)
+            ++next;
+        if (isListed || c->m_eState == PSA_DYING || c->m_eState == PSA_DEAD)
+            ++it;
+        else
+            it = map.erase(it);
+    }
+    unknown.insert(unknown.end(), next, listed.end());
+}
+
 // Candidates nearest to the camera come first; a null entry counts as standing at the eye.
 bool CloserToCamera(const CPlayerBase* a, const CPlayerBase* b)
 {
@@ -91,6 +118,16 @@ bool CPlayerOtherMgr::DeleteCharacter(std::int32_t id)
     if (m_Users.erase(id) > 0)
         return true;
     return m_NPCs.erase(id) > 0;
+}
+
+void CPlayerOtherMgr::KeepListedUsers(const std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
+{
+    KeepListed(m_Users, listed, unknown);
+}
+
+void CPlayerOtherMgr::KeepListedNPCs(const std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
+{
+    KeepListed(m_NPCs, listed, unknown);
 }
 
 CPlayerBase* CPlayerOtherMgr::FindNearestEnemy(const __Vector3& position) const

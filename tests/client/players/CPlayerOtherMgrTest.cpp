@@ -107,3 +107,48 @@ TEST(OtherPlayers, PickingTriesTheNearestDrawnCharacterFirst)
     // Nothing there at all.
     EXPECT_EQ(kit.others.PickCharacter(5, 5, id, &hit), nullptr);
 }
+
+TEST(OtherPlayers, ARegionListKeepsTheListedAndTheDyingAndNamesTheUnknown)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> known;
+        std::vector<int> dying; // known ids that are dying (even) or dead (odd)
+        std::vector<std::int32_t> listed;
+        std::vector<int> kept;
+        std::vector<std::int32_t> unknown;
+    };
+    const Case cases[] = {
+        {"A and B listed, B and C known", {2, 3}, {}, {1, 2}, {2}, {1}},
+        {"the dying and the dead stay", {2, 3, 4}, {3, 4}, {9}, {3, 4}, {9}},
+        {"listed ids on both sides of the known", {5}, {}, {1, 5, 7, 8}, {5}, {1, 7, 8}},
+        {"nothing known", {}, {}, {1, 2}, {}, {1, 2}},
+        {"everything known", {1, 2}, {}, {1, 2}, {1, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        for (bool npcs : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (npcs ? " (NPCs)" : " (users)"));
+            PlayerKit kit;
+            for (int id : c.known) {
+                CPlayerBase* ch = npcs ? static_cast<CPlayerBase*>(kit.AddNPC(id, {0, 0, 0}))
+                                       : static_cast<CPlayerBase*>(kit.AddUser(id, {0, 0, 0}));
+                if (std::find(c.dying.begin(), c.dying.end(), id) != c.dying.end())
+                    ch->Action(id % 2 ? PSA_DEAD : PSA_DYING, false, nullptr, true);
+            }
+            std::vector<std::int32_t> unknown{77}; // emptied first
+            if (npcs)
+                kit.others.KeepListedNPCs(c.listed, unknown);
+            else
+                kit.others.KeepListedUsers(c.listed, unknown);
+            std::vector<int> kept;
+            if (npcs)
+                for (const auto& [id, ch] : kit.others.NPCs())
+                    kept.push_back(id);
+            else
+                for (const auto& [id, ch] : kit.others.Users())
+                    kept.push_back(id);
+            EXPECT_EQ(kept, c.kept);
+            EXPECT_EQ(unknown, c.unknown);
+        }
+    }
+}
