@@ -238,6 +238,8 @@ bool WriteDemoEffects(const fs::path& folder, std::string* error)
     const std::pair<int, const char*> rows[] = {
         {kFxProjectile, "projectile"}, {kFxHitSpark, "hitspark"}, {kFxGroundRing, "groundring"},
         {kFxWeaponGlow, "weaponglow"}, {kFxSwirl, "swirl"},
+        {kFxLevelUpNation1, "swirl"}, {kFxLevelUpNation2, "swirl"}, {kFxReviveNation2, "groundring"},
+        {kFxReviveNation1, "groundring"}, {kFxClassChange, "swirl"},
     };
     for (const auto& [id, name] : rows)
         table.Row({std::int64_t{id}, std::string(name), fmt::format("fx\\demo\\{}.fxb", name), std::int64_t{-1},

@@ -14,6 +14,13 @@ enum DemoEffect : int {
     kFxGroundRing = 1003,
     kFxWeaponGlow = 1004,
     kFxSwirl = 1005,
+    // The effects play starts by number: a level gained (nation 1, nation 2), a revival (nation 2, nation 1)
+    // and a class change.
+    kFxLevelUpNation1 = 10012,
+    kFxLevelUpNation2 = 10018,
+    kFxReviveNation2 = 10019,
+    kFxReviveNation1 = 10020,
+    kFxClassChange = 603,
 };
 
 // The effect plug file, relative to the data folder.

@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoEffects.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ TEST(DemoData, EveryStartUpTableLoadsAndEveryNamedLayoutExists)
         EXPECT_EQ(log.Count(), 0u) << log.Lines().front();
         EXPECT_FALSE(tables.Texts.Empty()) << "the empty tables come last and leave the written ones alone";
         EXPECT_FALSE(tables.Effects.Empty()) << "the demo effects are part of every demo folder";
+        for (const int fx : {demo::kFxLevelUpNation1, demo::kFxLevelUpNation2, demo::kFxReviveNation1,
+                             demo::kFxReviveNation2, demo::kFxClassChange})
+            EXPECT_NE(tables.Effects.Find(std::uint32_t(fx)), nullptr) << "play starts effect " << fx;
         ASSERT_NE(tables.UIs.Find(1), nullptr);
         ASSERT_NE(tables.UIs.Find(2), nullptr);
         for (const std::uint32_t nation : {1u, 2u}) {
