@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace fixtures;
 
 namespace {
@@ -127,6 +129,34 @@ TEST(CR4FXPartBase, TimelineFadesInShowsStopsAndFinishesItsFadeOut)
     EXPECT_FALSE(part->Tick()); // age 2.0: the fade-out is over
     EXPECT_EQ(part->State(), FX_PART_STATE_IDLE);
     EXPECT_FLOAT_EQ(part->Age(), 0.0f);
+}
+
+TEST(CR4FXPartBase, ALifeThatIsNoFiniteNumberIsNoEndOfItsOwnAndAStopStillEndsThePart)
+{
+    for (const float life : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()}) {
+        FxScene scene;
+        FrameTime = 0.1f;
+        FxPartHeaderSpec h;
+        h.life = life;
+        h.fadeIn = 0.2f;
+        h.fadeOut = 0.5f;
+        CR4FXBundle bundle; // of life 0: it runs until its parts have finished
+        CR4FXPartBase* part = LoadOne(scene, bundle, h);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->Life(), 0.0f) << life;
+        bundle.Trigger(0, 0, 0, -1);
+        FxScene::Run(bundle, 30);
+        EXPECT_EQ(part->State(), FX_PART_STATE_RUNNING) << life;
+        bundle.Stop(false);
+        EXPECT_FLOAT_EQ(part->Age(), 0.2f) << "the fade-out starts at once";
+        int frames = 0;
+        while (bundle.Tick() && frames < 100)
+            ++frames;
+        EXPECT_EQ(part->State(), FX_PART_STATE_IDLE) << life;
+        EXPECT_EQ(bundle.State(), FX_BUNDLE_STATE_IDLE) << life;
+        EXPECT_LE(frames, 6) << life;
+    }
 }
 
 TEST(CR4FXPartBase, StopDuringTheFadeInJumpsToTheStartOfTheFadeOut)
