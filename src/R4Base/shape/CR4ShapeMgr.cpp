@@ -350,6 +350,9 @@ void CR4ShapeMgr::TickShapesInView(const __Vector3& eye, float farDistance)
             if (!cell)
                 continue;
             for (std::uint16_t index : cell->shapes) {
+                // The cells outlive ReleaseShapes: an index that names no shape any more is passed over.
+                if (index >= m_Shapes.size() || index >= m_TickedInFrame.size())
+                    continue;
                 if (m_TickedInFrame[index] == m_iFrame)
                     continue;
                 m_TickedInFrame[index] = m_iFrame;

@@ -56,7 +56,8 @@ public:
     // Called for shape n = 0, 64, 128 ... while the shapes load.
     virtual void OnLoadProgress(int shape, int count) {}
 
-    // Deletes every shape and empties the object and render lists.
+    // Deletes every shape and empties the object and render lists; the cells keep their shape indices,
+    // which then name no shape and are passed over.
     void ReleaseShapes();
 
     // The 4 m sub-cell at (x, z), or null outside the grid, in a missing cell or at a negative

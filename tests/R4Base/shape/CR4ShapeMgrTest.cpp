@@ -267,6 +267,13 @@ TEST_F(ShapeMgrTest, ShapesInSeveralCellsAreTickedAndListedOnce)
     // Cells beyond the far distance are not visited.
     mgr.TickShapesInView({16, 2, 900}, 100);
     EXPECT_TRUE(mgr.RenderList().empty());
+
+    // Without its shapes the manager keeps its cells, whose indices now name nothing.
+    mgr.ReleaseShapes();
+    ASSERT_NE(mgr.Cell(0, 0), nullptr);
+    EXPECT_FALSE(mgr.Cell(0, 0)->shapes.empty());
+    mgr.TickShapesInView({16, 2, -10}, 512);
+    EXPECT_TRUE(mgr.RenderList().empty());
 }
 
 TEST_F(ShapeMgrTest, LoadingReportsProgressEverySixtyFourShapes)
