@@ -104,11 +104,24 @@ TEST_F(TerrainTest, EdgesTowardFinerSlotsGetTheVerticesOfTheFinerSide)
 
 TEST_F(TerrainTest, LevelOneCellsFollowTheHeightSplitAndTakeTileOrColourMapCoordinates)
 {
+    // Tile coordinates by orientation: u and v at the corners top-left (x, z + 1), top-right
+    // (x + 1, z + 1), bottom-left (x, z) and bottom-right (x + 1, z). 0-3 quarter turns, 4-7 mirrored.
+    const struct {
+        float u[4], v[4];
+    } orientations[8] = {
+        {{0, 1, 0, 1}, {0, 0, 1, 1}}, {{0, 0, 1, 1}, {1, 0, 1, 0}}, {{1, 0, 1, 0}, {1, 1, 0, 0}},
+        {{1, 1, 0, 0}, {0, 1, 0, 1}}, {{1, 0, 1, 0}, {0, 0, 1, 1}}, {{0, 0, 1, 1}, {0, 1, 0, 1}},
+        {{0, 1, 0, 1}, {1, 1, 0, 0}}, {{1, 1, 0, 0}, {1, 0, 1, 0}},
+    };
+    // Column 8 of the patch takes first orientation j and second 7 - j at row j; column 9 the same with
+    // codes from 8 on, of which the low three bits count.
     TerrainSpec spec = fixtures::MakeTerrain(8 * 4 + 1, RollingHeight);
     auto attr = [&](int x, int z) -> std::uint32_t& { return spec.vertices[std::size_t(x) * spec.mapSize + z].dwAttr; };
-    attr(8, 8) = fixtures::TerrainAttributes(true, 1, 6, 0, 1);
-    attr(9, 8) = fixtures::TerrainAttributes(true, 1 + 8, 6 + 16, 0, 1); // codes 8-31 take their low three bits
-    attr(8, 9) = fixtures::TerrainAttributes(true, 1, 1, 1023, 1);       // flag set, no first tile: colour map
+    for (std::uint32_t j = 0; j < 8; ++j) {
+        attr(8, 8 + int(j)) = fixtures::TerrainAttributes(true, j, 7 - j, 0, 1);
+        attr(9, 8 + int(j)) = fixtures::TerrainAttributes(true, j + 8, 7 - j + 24, 0, 1);
+    }
+    attr(10, 9) = fixtures::TerrainAttributes(true, 1, 1, 1023, 1); // flag set, no first tile: colour map
     spec.tileCount = 2;
     CR4Terrain terrain;
     ASSERT_TRUE(LoadTerrain(terrain, spec));
@@ -119,34 +132,38 @@ TEST_F(TerrainTest, LevelOneCellsFollowTheHeightSplitAndTakeTileOrColourMapCoord
     p.Build();
     const auto* v = reinterpret_cast<const __VertexTerrainT2*>(p.MainBuffer()->Data());
 
-    // Cell (8, 8), even: (c, e), (c, e + 1), (c + 1, e + 1), (c + 1, e); corners 2, 0, 1, 3 of the tables.
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 8; ++j) {
+            const int c = 8 + i, e = 8 + j;
+            const __VertexTerrainT2* cell = v + 4 * (8 * i + j);
+            for (int n = 0; n < 4; ++n) {
+                const bool left = cell[n].x == 4.0f * c, top = cell[n].z == 4.0f * (e + 1);
+                const int corner = top ? (left ? 0 : 1) : (left ? 2 : 3);
+                const auto& first = orientations[j];
+                const auto& second = orientations[7 - j];
+                EXPECT_EQ((std::pair{cell[n].u1, cell[n].v1}), (std::pair{first.u[corner], first.v[corner]}))
+                    << "cell " << c << ", " << e << " corner " << corner;
+                EXPECT_EQ((std::pair{cell[n].u2, cell[n].v2}), (std::pair{second.u[corner], second.v[corner]}))
+                    << "cell " << c << ", " << e << " corner " << corner;
+            }
+        }
+
+    // The fan follows the height split: cell (8, 8), even, runs (c, e), (c, e + 1), (c + 1, e + 1),
+    // (c + 1, e); cell (9, 8), odd, (c, e + 1), (c + 1, e + 1), (c + 1, e), (c, e).
     const int even[4][2] = {{8, 8}, {8, 9}, {9, 9}, {9, 8}};
-    const int evenCorner[4] = {2, 0, 1, 3};
+    const int odd[4][2] = {{9, 9}, {10, 9}, {10, 8}, {9, 8}};
     for (int n = 0; n < 4; ++n) {
         EXPECT_FLOAT_EQ(v[n].x, 4.0f * even[n][0]);
         EXPECT_FLOAT_EQ(v[n].z, 4.0f * even[n][1]);
         EXPECT_FLOAT_EQ(v[n].y, terrain.Vertex(even[n][0], even[n][1]).fHeight);
-        EXPECT_FLOAT_EQ(v[n].u1, terrain.OrientU(1, evenCorner[n]));
-        EXPECT_FLOAT_EQ(v[n].v1, terrain.OrientV(1, evenCorner[n]));
-        EXPECT_FLOAT_EQ(v[n].u2, terrain.OrientU(6, evenCorner[n]));
-        EXPECT_FLOAT_EQ(v[n].v2, terrain.OrientV(6, evenCorner[n]));
+        EXPECT_FLOAT_EQ(v[4 * 8 + n].x, 4.0f * odd[n][0]);
+        EXPECT_FLOAT_EQ(v[4 * 8 + n].z, 4.0f * odd[n][1]);
     }
-    // Cell (9, 8) is cell number 8, odd: (c, e + 1), (c + 1, e + 1), (c + 1, e), (c, e).
-    const __VertexTerrainT2* odd = v + 4 * 8;
-    EXPECT_FLOAT_EQ(odd[0].x, 36.0f);
-    EXPECT_FLOAT_EQ(odd[0].z, 36.0f);
-    EXPECT_FLOAT_EQ(odd[3].x, 36.0f);
-    EXPECT_FLOAT_EQ(odd[3].z, 32.0f);
-    const int oddCorner[4] = {0, 1, 3, 2};
-    for (int n = 0; n < 4; ++n) {
-        EXPECT_FLOAT_EQ(odd[n].u1, terrain.OrientU(1, oddCorner[n]));
-        EXPECT_FLOAT_EQ(odd[n].v2, terrain.OrientV(6, oddCorner[n]));
-    }
-    // Cell (8, 9), number 1: colour-map coordinates of its 1/32 square and the base texture's corners.
-    const __VertexTerrainT2* colour = v + 4;
-    EXPECT_FLOAT_EQ(colour[0].u1, 8.0f / 32);  // (8, 9), odd: starts at (c, e + 1)
+    // Cell (10, 9), number 17: colour-map coordinates of its 1/32 square and the base texture's corners.
+    const __VertexTerrainT2* colour = v + 4 * 17;
+    EXPECT_FLOAT_EQ(colour[0].u1, 10.0f / 32); // (10, 9), odd: starts at (c, e + 1)
     EXPECT_FLOAT_EQ(colour[0].v1, (32.0f - 9) / 32 - 1.0f / 32);
-    EXPECT_FLOAT_EQ(colour[2].u1, 9.0f / 32);
+    EXPECT_FLOAT_EQ(colour[2].u1, 11.0f / 32);
     EXPECT_FLOAT_EQ(colour[2].v1, (32.0f - 9) / 32);
     EXPECT_EQ((std::pair{colour[0].u2, colour[0].v2}), (std::pair{0.0f, 1.0f}));
     EXPECT_EQ((std::pair{colour[2].u2, colour[2].v2}), (std::pair{1.0f, 0.0f}));
