@@ -1,3 +1,4 @@
+#include "R4Base/base/BasePath.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/sky/CR4Cloud.h"
 #include "R4Base/sky/CR4ColorChange.h"
@@ -5,8 +6,15 @@
 #include "R4Base/sky/CR4Moon.h"
 #include "R4Base/sky/CR4Sky.h"
 #include "R4Base/sky/CR4Star.h"
+#include "R4Base/resource/CR4Mng.h"
+#include "R4Base/texture/CR4Texture.h"
+#include "platform/device/RecordingDevice.h"
+#include "tests/support/TempDir.h"
+#include "tools/fixtures/TextureWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 void RunFor(auto& fade, float seconds, float step = 0.05f)
@@ -154,4 +162,98 @@ TEST(SkyObjects, CloudTexturesCrossFadeOneAtATime)
     cloud.Tick(2.01f);
     EXPECT_EQ(cloud.Layer2(), 5);
     EXPECT_EQ(cloud.Incoming(), -1);
+}
+
+TEST(SkyObjects, ACloudCrossFadeDrawsTheSecondLayerWithTheFadeAndThenTheIncomingTextureWithTheRest)
+{
+    using namespace wf::gfx;
+    // The recording device and a data folder with six cloud textures, put back when the test ends.
+    struct Scene {
+        Scene()
+        {
+            EngineDevice = &device;
+            SetBasePath(dir.Path().string());
+        }
+        ~Scene()
+        {
+            CR4Mng<CR4Texture>::Instance().DeleteAll();
+            BasePath = savedBase;
+            EngineDevice = nullptr;
+        }
+        RecordingDevice device;
+        TempDir dir;
+        std::string savedBase = BasePath;
+    } scene;
+    RecordingDevice& device = scene.device;
+    std::array<std::string, CR4Cloud::Textures> names;
+    for (int i = 0; i < CR4Cloud::Textures; ++i) {
+        names[std::size_t(i)] = "cloud" + std::to_string(i) + ".dxt";
+        ASSERT_TRUE(fixtures::SaveTexture(fixtures::MakeTexture(4, 4, 21, false, std::uint8_t(i + 1)),
+                                          scene.dir / names[std::size_t(i)]));
+    }
+    CR4Cloud::ResetClock();
+    CR4Cloud cloud;
+    cloud.SetTextureNames(names);
+    const std::uint32_t c1 = 0xFF102030u;
+    cloud.Color1().ChangeColor(c1, 0.0f);
+    // The texture a draw was made with, as an index of the six.
+    const auto textureOf = [&](const RecordedDraw& d) {
+        for (int i = 0; i < CR4Cloud::Textures; ++i)
+            if (const CR4Texture* t = CR4Mng<CR4Texture>::Instance().Find(names[std::size_t(i)]))
+                if (d.state.stages[0].texture == t->Texture())
+                    return i;
+        return -1;
+    };
+    // The dome's top takes the colour, its outer ring the colour's red, green and blue with alpha 0.
+    const auto expectColours = [](const RecordedDraw& d, std::uint32_t colour, const char* what) {
+        ASSERT_EQ(d.VertexCount(), 30u) << what;
+        for (std::uint32_t v = 0; v < d.VertexCount(); ++v)
+            EXPECT_EQ(d.Diffuse(v), d.Position(v).y > 5.0f ? colour : colour & 0x00FFFFFFu) << what << " " << v;
+    };
+    const auto render = [&] {
+        device.ClearLog();
+        device.BeginScene();
+        cloud.Render();
+        device.EndScene();
+        return device.Draws();
+    };
+
+    cloud.SetTextures(1, 4, 2.0f); // texture 1 moves to layer 1, texture 0 to layer 2, 4 fades in
+    for (int i = 0; i < 10; ++i)
+        cloud.Tick(0.1f);
+    const std::uint32_t fade = cloud.Fade().Current() >> 24;
+    ASSERT_GT(fade, 0x40u);
+    ASSERT_LT(fade, 0xC0u);
+
+    // A second layer above the fade takes the fade's alpha; one below it keeps its own.
+    for (const std::uint32_t c2 : {0xFF4080C0u, 0x204080C0u}) {
+        cloud.Color2().ChangeColor(c2, 0.0f);
+        const std::uint32_t alpha = c2 > cloud.Fade().Current() ? fade : c2 >> 24;
+        const std::vector<RecordedDraw> draws = render();
+        ASSERT_EQ(draws.size(), 3u);
+        EXPECT_EQ(textureOf(draws[0]), 1);
+        EXPECT_EQ(draws[0].state.Get(0, TextureStageState::TexCoordIndex), 0u);
+        expectColours(draws[0], c1, "layer 1");
+        EXPECT_EQ(textureOf(draws[1]), 0);
+        EXPECT_EQ(draws[1].state.Get(0, TextureStageState::TexCoordIndex), 1u);
+        expectColours(draws[1], (c2 & 0x00FFFFFFu) | alpha << 24, "layer 2");
+        EXPECT_EQ(textureOf(draws[2]), 4);
+        EXPECT_EQ(draws[2].state.Get(0, TextureStageState::TexCoordIndex), 1u);
+        expectColours(draws[2], (c2 & 0x00FFFFFFu) | (255u - alpha) << 24, "incoming");
+        for (const RecordedDraw& d : draws) {
+            EXPECT_EQ(d.state.Get(0, TextureStageState::ColorOp), TexOp::Modulate);
+            EXPECT_EQ(d.state.Get(0, TextureStageState::AlphaOp), TexOp::Modulate);
+        }
+        EXPECT_EQ(device.State().Get(0, TextureStageState::TexCoordIndex), 0u);
+    }
+
+    // Once faded in, the texture is the second layer, drawn once in the layer's own colour.
+    for (int i = 0; i < 12; ++i)
+        cloud.Tick(0.1f);
+    ASSERT_EQ(cloud.Incoming(), -1);
+    cloud.Color2().ChangeColor(0xFF4080C0u, 0.0f);
+    const std::vector<RecordedDraw> draws = render();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(textureOf(draws[1]), 4);
+    expectColours(draws[1], 0xFF4080C0u, "faded in");
 }
