@@ -23,8 +23,9 @@ void CR4Light::Release()
 bool CR4Light::Load(File& file)
 {
     CR4Transform::Load(file);
-    file.Read(&m_Data, sizeof m_Data);
-    return true;
+    std::int64_t read = 0;
+    file.Read(&m_Data, sizeof m_Data, &read);
+    return read == std::int64_t(sizeof m_Data);
 }
 
 void CR4Light::SetPosition(float x, float y, float z)

@@ -23,6 +23,7 @@ public:
     ~CR4Light() override = default;
 
     void Release() override;
+    // False when the file ends before the light record does.
     bool Load(File& file) override;
     void Tick(float frame = FRAME_ADVANCE) override;
     void SetPosition(float x, float y, float z) override;

@@ -95,12 +95,13 @@ public:
     void SetFixedHour(int hour) { m_iFixedHour = hour; }
     CR4SndObj* RainSound() const { return m_pRainSound; }
     CR4SndObj* SnowSound() const { return m_pSnowSound; }
+    // Deletes the rain and snow sounds (leaving play does).
+    void DeleteWeatherSounds();
 
 private:
     void ApplyEvent(const __SkyEvent& e, float left, float done, bool complete);
     void ApplyEventAt(const __SkyEvent& e, std::uint32_t now);
     void SetAngles(std::uint32_t seconds);
-    void DeleteWeatherSounds();
     void StartWeatherEffect(bool rain, float strength);
     void FillClearEvents(std::uint32_t now);
     void FillWeatherEvents(std::uint32_t now, int percent);

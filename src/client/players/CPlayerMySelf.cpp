@@ -61,6 +61,11 @@ void CPlayerMySelf::ResetOwnRecord()
                             &m_iRegistCurse_Delta, &m_iRegistPoison, &m_iRegistPoison_Delta, &m_iGold})
         *v = 0;
     m_byZoneRule = 1;
+    m_byZoneTradeOtherNation = m_byZoneChatOtherNation = 0;
+    m_wZoneAbilityValue = 0;
+    m_iExpNext = 0;
+    m_iLevelAtExp = 0;
+    m_iRealmPoint = m_iRealmPointMonthly = 0;
 }
 
 void CPlayerMySelf::Release()

@@ -146,6 +146,15 @@ public:
     std::int32_t m_iRegistCurse = 0, m_iRegistCurse_Delta = 0;
     std::int32_t m_iRegistPoison = 0, m_iRegistPoison_Delta = 0;
     std::uint8_t m_byZoneRule = 1; // the zone's attack rule (CPlayerBase::IsHostileTo)
+    // The rest of the zone's abilities: trading with the other nation allowed, chat of the other nation
+    // shown, and a value the client keeps unused.
+    std::uint8_t m_byZoneTradeOtherNation = 0;
+    std::uint8_t m_byZoneChatOtherNation = 0;
+    std::uint16_t m_wZoneAbilityValue = 0;
+    std::int64_t m_iExpNext = 0;     // the experience the next level needs
+    std::int32_t m_iLevelAtExp = 0;  // the level at the last experience report
+    std::uint32_t m_iRealmPoint = 0;
+    std::uint32_t m_iRealmPointMonthly = 0;
     std::int32_t m_iGold = 0;
     std::int32_t m_iZone = 0;
 

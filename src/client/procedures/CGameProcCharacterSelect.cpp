@@ -24,7 +24,7 @@
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcCharacterCreate.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/procedures/CGameProcNationSelect.h"
 #include "client/procedures/CUICharacterSelect.h"
 #include "client/procedures/FadeOverlay.h"

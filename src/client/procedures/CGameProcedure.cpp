@@ -8,7 +8,7 @@
 #include "client/input/CGameInput.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"

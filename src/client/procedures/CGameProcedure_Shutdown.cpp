@@ -16,7 +16,7 @@
 #include "client/procedures/CGameProcCharacterCreate.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/procedures/CGameProcNationSelect.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBoxManager.h"

@@ -21,7 +21,7 @@
 #include "client/procedures/CGameProcCharacterCreate.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/procedures/CGameProcNationSelect.h"
 #include "client/startup/FrameLoop.h"
 #include "client/startup/ShellMessageBoxHost.h"

@@ -10,7 +10,7 @@
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"
@@ -31,7 +31,7 @@ void Close(bool alt)
             ProcMain->m_pUIExitMenu->SetVisible(true);
             return;
         }
-        if (alt && ProcMain->m_fExitCountdown != -1.0f) {
+        if (alt && ProcMain->m_fCombatTimer != -1.0f) {
             ProcMain->m_iExitMode = 2;
             return;
         }

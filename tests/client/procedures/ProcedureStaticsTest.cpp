@@ -3,7 +3,7 @@
 #include "R4Base/ui/CR4UIBase.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"

@@ -4,7 +4,7 @@
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
-#include "client/procedures/CGameProcMain.h"
+#include "client/procmain/CGameProcMain.h"
 #include "client/startup/WndProcMain.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"
@@ -82,20 +82,20 @@ TEST_F(WndProcFixture, ClosingDuringPlayShowsTheExitMenuOrUsesTheCountdown)
     EXPECT_TRUE(exitMenu.IsVisible());
     EXPECT_FALSE(QuitPosted(&code));
 
-    play.m_fExitCountdown = 5.0f;
+    play.m_fCombatTimer = 5.0f;
     WndProcMain({WindowEvent::Kind::Close, true, 0});
     EXPECT_EQ(play.m_iExitMode, 2);
     EXPECT_FALSE(QuitPosted(&code));
 
-    play.m_fExitCountdown = -1.0f;
+    play.m_fCombatTimer = -1.0f;
     WndProcMain({WindowEvent::Kind::Close, true, 0});
     EXPECT_TRUE(QuitPosted(&code)) << "Alt+F4 with no countdown quits at once";
 
-    play.m_fExitCountdown = 5.0f;
+    play.m_fCombatTimer = 5.0f;
     WndProcMain({WindowEvent::Kind::Quit, false, 0});
     EXPECT_TRUE(QuitPosted(&code)) << "a termination request ends the program during play too";
 
-    play.m_fExitCountdown = -1.0f;
+    play.m_fCombatTimer = -1.0f;
     play.m_pUIExitMenu = nullptr;
     WndProcMain({WindowEvent::Kind::Close, false, 0});
     EXPECT_TRUE(QuitPosted(&code)) << "with no exit menu to show, closing quits";

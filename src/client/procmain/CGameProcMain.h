@@ -1,0 +1,413 @@
+#pragma once
+// The procedure of play: active from entering the world until leaving it for character selection or
+// quitting. One object lives for the whole run (the shell keeps it in ProcMain); every entry into play
+// runs Init on it and leaving runs Release, so its windows and managers are reused. It owns every window
+// of play, the player trade, the skill manager, the target marker, the war banner and the light manager.
+//
+// The class is split by concern, one source each, in the order of the sections below:
+//   CGameProcMain.cpp          life cycle (construction, Init, Release, destruction) and the preload
+//   CGameProcMain_Windows.cpp  creating, releasing and deleting the windows
+//   CGameProcMain_InitUI.cpp   setting the windows up for play
+//   CGameProcMain_Tick.cpp     the frame update of play
+//   CGameProcMain_Render.cpp   the frame render of play
+//   CGameProcMain_Camera.cpp   placement of the own character, camera and zone lights
+//   CGameProcMain_Recv.cpp     the packet switch, bundles, the short handlers, the reconnection overrides
+//   CGameProcMain_Zone.cpp     zone change and the music
+//   CGameProcMain_Users.cpp    other players: presence, movement, looks and states
+//   CGameProcMain_Npcs.cpp     NPCs and object NPCs
+//   CGameProcMain_Attack.cpp   attack, death, revival, target HP
+//   CGameProcMain_MyInfo.cpp   the own character's record and value changes
+//   CGameProcMain_Items.cpp    item, loot, shop, warehouse and upgrade packets
+//   CGameProcMain_Warp.cpp     warp list, class change and re-point packets
+//   CGameProcMain_Input.cpp    keys and mouse of play
+//   CGameProcMain_Commands.cpp commands of the own character and small requests
+//   CGameProcMain_Chat.cpp     chat packets and chat commands
+//   CGameProcMain_Clan.cpp     clan packets
+//   CGameProcMain_Party.cpp    party packets
+//   CGameProcMain_Events.cpp   trade, skill, skill-point and object-event packets
+// Each section below holds the declarations of one of these files; add to the section of your file.
+//
+// Main thread only.
+#include "R4Base/math/__Vector3.h"
+#include "client/procedures/CGameProcedure.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CR4UIBase;
+class CR4Shape;
+class CR4SndObj;
+class CLightMgr;
+class CWarMessage;
+class CMagicSkillMng;
+class CSubProcPerTrade;
+class CPlayerBase;
+class GameMainProcHost;
+class Packet;
+enum class GameOpcode : std::uint8_t;
+
+// The windows of play.
+class CUIMessageWnd;
+class CUIMessageWnd2;
+class CUIChat;
+class CUIChat2;
+class CUIStateBar;
+class CUIVarious;
+class CUICmd;
+class CUITargetBar;
+class CUIExitMenu;
+class CUIHelp;
+class CUINotice;
+class CUIClassChange;
+class CUINPCEvent;
+class CUIRepairTooltipDlg;
+class CUIDroppedItemDlg;
+class CUITransactionDlg;
+class CUIInventory;
+class CUIPartyOrForce;
+class CUISkillTreeDlg;
+class CUICmdList;
+class CUICmdEdit;
+class CUIHotKeyDlg;
+class CUIGenie;
+class CUIMantle;
+class CUIDropInfo;
+class CUIAutoLoot;
+class CUIPowerUpStore;
+class CUIEvents;
+class CUIRankings;
+class CUIClanBank;
+class CUIChaoticGenerator;
+class CUIClanList;
+class CUIPartyBBS;
+class CUIWareHouseDlg;
+class CUINPCChangeEvent;
+class CUIWarp;
+class CUIInn;
+class CUICreateClanName;
+class CUITradeSellBBS;
+class CUITradeBBSSelector;
+class CUITradeBBSEditDlg;
+class CUIQuestMenu;
+class CUIQuestTalk;
+class CUIDead;
+class CUIUpgradeSelect;
+class CUIItemUpgrade;
+class CUILevelGuide;
+
+class CGameProcMain : public CGameProcedure {
+public:
+    // ===================================================================================================
+    // Life cycle (CGameProcMain.cpp)
+    // ===================================================================================================
+    CGameProcMain();
+    ~CGameProcMain() override;
+    CGameProcMain(const CGameProcMain&) = delete;
+    CGameProcMain& operator=(const CGameProcMain&) = delete;
+
+    void Release() override;
+    void Init() override;
+    // Loads every character animation and joint and every item texture, skin and mesh of the data folder
+    // into the resource managers, with progress on the loading screen; the references are kept for the run.
+    void PreloadCharacterData();
+
+
+    // The procedure's adapter for what the players, the windows and the interface manager ask of play;
+    // installed by Init, removed by Release.
+    GameMainProcHost* Host() const { return m_pHost.get(); }
+
+    // ===================================================================================================
+    // Windows (CGameProcMain_Windows.cpp)
+    // ===================================================================================================
+    // Constructs the windows in the order of the owned-object table; the constructor calls it.
+    void CreateWindows();
+    // The release of play's windows in Release's order (the inventory, shop, loot, trade board, quest and
+    // death windows keep their contents).
+    void ReleaseWindows();
+    // Deletes the windows in the destructor's order (the repair tooltip belongs to the interface manager).
+    void DeleteWindows();
+
+    // The windows, in the order they are constructed. Those typed CR4UIBase are the ones the shell and its
+    // tests reach today through the interface base; they take their window classes when those exist.
+    CR4UIBase* m_pUIMsgDlg = nullptr;           // system message window
+    CUIMessageWnd2* m_pUIMsgDlg2 = nullptr;     // its small toggle
+    CR4UIBase* m_pUIChatDlg = nullptr;          // chat window
+    CUIChat2* m_pUIChatDlg2 = nullptr;          // its small toggle
+    CUIStateBar* m_pUIStateBarAndMiniMap = nullptr;
+    CUIVarious* m_pUIVar = nullptr;             // character information (state, clan, quest, friends)
+    CUICmd* m_pUICmd = nullptr;                 // command bar
+    CUITargetBar* m_pUITargetBar = nullptr;
+    CR4UIBase* m_pUIExitMenu = nullptr;
+    CR4UIBase* m_pUIHelp = nullptr;
+    CUINotice* m_pUINotice = nullptr;
+    CUIClassChange* m_pUIClassChange = nullptr;
+    CUINPCEvent* m_pUINpcEvent = nullptr;
+    CUIRepairTooltipDlg* m_pUIRepairTooltip = nullptr;
+    CUIDroppedItemDlg* m_pUIDroppedItemDlg = nullptr;
+    CUITransactionDlg* m_pUITransactionDlg = nullptr;
+    CUIInventory* m_pUIInventory = nullptr;
+    CR4UIBase* m_pUIPartyOrForce = nullptr;
+    CUISkillTreeDlg* m_pUISkillTreeDlg = nullptr;
+    CUICmdList* m_pUICmdListDlg = nullptr;
+    CUICmdEdit* m_pUICmdEditDlg = nullptr;
+    CR4UIBase* m_pUIHotKeyDlg = nullptr;
+    CUIGenie* m_pUIGenie = nullptr;
+    CUIMantle* m_pUIMantle = nullptr;
+    CR4UIBase* m_pUIDropInfo = nullptr;
+    CUIAutoLoot* m_pUIAutoLoot = nullptr;
+    CUIPowerUpStore* m_pUIPowerUpStore = nullptr;
+    CUIEvents* m_pUIEvents = nullptr;
+    CR4UIBase* m_pUIRankings = nullptr;
+    CUIClanBank* m_pUIClanBank = nullptr;
+    CUIChaoticGenerator* m_pUIChaoticGenerator = nullptr;
+    CUIClanList* m_pUIClanList = nullptr;
+    CUIPartyBBS* m_pUIPartyBBS = nullptr;
+    CUIWareHouseDlg* m_pUIWareHouseDlg = nullptr;
+    CUINPCChangeEvent* m_pUINpcChange = nullptr;
+    CUIWarp* m_pUIWarp = nullptr;
+    CUIInn* m_pUIInn = nullptr;
+    CUICreateClanName* m_pUICreateClanName = nullptr;
+    CUITradeSellBBS* m_pUITradeBBS = nullptr;
+    CUITradeBBSSelector* m_pUITradeBBSSelector = nullptr;
+    CUITradeBBSEditDlg* m_pUITradeBBSEdit = nullptr;
+    CUIQuestMenu* m_pUIQuestMenu = nullptr;
+    CUIQuestTalk* m_pUIQuestTalk = nullptr;
+    CUIDead* m_pUIDead = nullptr;
+    CUIUpgradeSelect* m_pUIUpgradeSelect = nullptr;
+    CUIItemUpgrade* m_pUIItemUpgrade = nullptr;
+    CUILevelGuide* m_pUILevelGuide = nullptr;
+
+    // ===================================================================================================
+    // Window set-up (CGameProcMain_InitUI.cpp)
+    // ===================================================================================================
+    void InitUI();
+
+    // ===================================================================================================
+    // Frame update (CGameProcMain_Tick.cpp)
+    // ===================================================================================================
+    void Tick() override;
+
+    // The timers of play that run for the whole program (not reset by Init or Release), in seconds.
+    struct RunTimers {
+        float request37 = 0;  // the periodic one-byte request
+        float clientTime = 0; // the client clock report
+        float tip = 0;        // beginner tips
+        float notice = 0;     // continuous notices
+        float previousClock = 0;
+        bool started = false; // previousClock holds a clock
+    };
+    static RunTimers s_Timers;
+
+    // ===================================================================================================
+    // Frame render (CGameProcMain_Render.cpp)
+    // ===================================================================================================
+    void Render() override;
+
+    // ===================================================================================================
+    // Placement, camera and lights (CGameProcMain_Camera.cpp)
+    // ===================================================================================================
+    // Puts the own character on the ground at the position, stands it up, clears its target and moves
+    // the camera.
+    void SetPlayerPosition(const __Vector3& position);
+    void UpdateCameraAndLight();
+
+    // ===================================================================================================
+    // Packet dispatch (CGameProcMain_Recv.cpp)
+    // ===================================================================================================
+    bool ProcessPacket(Packet& packet) override;
+    int MsgRecv_VersionCheck(Packet& packet) override;
+    bool MsgRecv_CharacterSelect(Packet& packet) override;
+    void MsgSend_CharacterSelect() override;
+    void MsgSend_GameStart();
+
+    void MsgRecv_PacketBundle(Packet& packet);
+    void MsgRecv_GameStart(Packet& packet);
+    void MsgRecv_Time(Packet& packet);
+    void MsgRecv_Weather(Packet& packet);
+    void MsgRecv_MyInfo_HP(Packet& packet);
+    void MsgRecv_MyInfo_MP(Packet& packet);
+    void MsgRecv_MyInfo_Exp(Packet& packet);
+    void MsgRecv_Warp(Packet& packet);
+    void MsgRecv_MyInfo_RealmPoint(Packet& packet);
+    void MsgRecv_ChatSelectTarget(Packet& packet);
+    void MsgRecv_CountQuery(Packet& packet);
+    void MsgRecv_ZoneAbility(Packet& packet);
+    bool MsgRecv_QuestStart(Packet& packet);
+    void MsgRecv_DebugText(Packet& packet);
+
+    // Bundles inside bundles open at most this deep; a deeper one is logged and dropped.
+    static constexpr int kMaxBundleDepth = 8;
+
+    // ===================================================================================================
+    // Zone change and music (CGameProcMain_Zone.cpp)
+    // ===================================================================================================
+    void InitZone(int zone, const __Vector3& position);
+    void MsgRecv_ZoneChange(Packet& packet);
+    void PlayBGM_Battle();
+    void ReleaseSound();
+
+    // The zone loaded last, for the whole run (-1 before the first).
+    static int s_iLastZone;
+
+    // ===================================================================================================
+    // Other players (CGameProcMain_Users.cpp)
+    // ===================================================================================================
+    void MsgRecv_UserMove(Packet& packet);
+    void MsgRecv_UserInOut(Packet& packet);
+    void MsgRecv_Rotation(Packet& packet);
+    void MsgRecv_RegionUserList(Packet& packet);
+    void MsgRecv_RegionUserInfo(Packet& packet);
+    void MsgRecv_UserStateChange(Packet& packet);
+    void MsgRecv_UserLookChange(Packet& packet);
+    void MsgRecv_Corpse(Packet& packet);
+
+    // ===================================================================================================
+    // NPCs (CGameProcMain_Npcs.cpp)
+    // ===================================================================================================
+    void MsgRecv_NPCInOut(Packet& packet);
+    void MsgRecv_NPCMove(Packet& packet);
+    void MsgRecv_RegionNPCList(Packet& packet);
+    void MsgRecv_RegionNPCInfo(Packet& packet);
+
+    // ===================================================================================================
+    // Attack, death, revival, target HP (CGameProcMain_Attack.cpp)
+    // ===================================================================================================
+    void MsgRecv_Attack(Packet& packet);
+    void MsgRecv_Dead(Packet& packet);
+    void MsgRecv_Regeneration(Packet& packet);
+    void MsgRecv_TargetHP(Packet& packet);
+    void MsgSend_TargetHPRequest(std::int16_t id, std::uint8_t kind);
+
+    // ===================================================================================================
+    // Own character record and value changes (CGameProcMain_MyInfo.cpp)
+    // ===================================================================================================
+    void MsgRecv_MyInfo_All(Packet& packet);
+    void MsgRecv_LevelChange(Packet& packet);
+    void MsgRecv_MyInfo_AbilityChange(Packet& packet);
+    void MsgRecv_PointChange(Packet& packet);
+    void MsgRecv_GoldChange(Packet& packet);
+    void MsgRecv_WeightChange(Packet& packet);
+
+    // ===================================================================================================
+    // Item, loot, shop, warehouse and upgrade packets (CGameProcMain_Items.cpp)
+    // ===================================================================================================
+    void MsgRecv_ItemTradeResult(Packet& packet);
+    void MsgRecv_ItemBundleDrop(Packet& packet);
+    void MsgRecv_ItemBundleOpen(Packet& packet);
+    void MsgRecv_NpcEvent(Packet& packet);
+    void MsgRecv_ItemBundleTake(Packet& packet);
+    void MsgRecv_ItemDurabilityChange(Packet& packet);
+    void MsgRecv_RepairNpcEvent(Packet& packet);
+    void MsgRecv_ItemRepair(Packet& packet);
+    void MsgRecv_ItemCountChange(Packet& packet);
+    void MsgRecv_ItemDestroy(Packet& packet);
+    void MsgRecv_WareHouse(Packet& packet);
+    void MsgRecv_ItemUpgrade(Packet& packet);
+
+    // ===================================================================================================
+    // Warp list, class change and re-point packets (CGameProcMain_Warp.cpp)
+    // ===================================================================================================
+    void MsgRecv_WarpList(Packet& packet);
+    void MsgRecv_ClassChange(Packet& packet);
+
+    // ===================================================================================================
+    // Keys and mouse of play (CGameProcMain_Input.cpp)
+    // ===================================================================================================
+    void ProcessUIKeyInput(bool enabled = true) override;
+    void ProcessLocalInput(std::uint32_t mouseFlags);
+
+    // ===================================================================================================
+    // Commands and small requests (CGameProcMain_Commands.cpp)
+    // ===================================================================================================
+    // Posture: stand true stands up; with limited, a repeat within a short time is refused; force acts
+    // even while the own character cannot normally change posture.
+    void CommandSitDown(bool limited, bool stand, bool force = false);
+    void CommandToggleMoveContinous();
+    // Makes the character the own target (null: no target).
+    void TargetSelect(CPlayerBase* target);
+    // The move report: moving reports a move ahead, repeat marks a re-send of an unchanged order.
+    void MsgSend_Move(bool moving, bool repeat);
+    // [0x41][sub][f32 engine clock in seconds].
+    void MsgSend_ClientTime(std::uint8_t sub);
+    void UpdateUI_PartyOrForceButtons(bool party);
+
+    // ===================================================================================================
+    // Chat packets and chat commands (CGameProcMain_Chat.cpp)
+    // ===================================================================================================
+    void MsgRecv_Chat(Packet& packet);
+    void MsgRecv_Notice(Packet& packet);
+
+    // ===================================================================================================
+    // Clan packets (CGameProcMain_Clan.cpp)
+    // ===================================================================================================
+    void MsgRecv_Clan(Packet& packet);
+    void MsgRecv_ClanList(Packet& packet);
+
+    // ===================================================================================================
+    // Party packets (CGameProcMain_Party.cpp)
+    // ===================================================================================================
+    void MsgRecv_PartyOrForce(Packet& packet);
+
+    // ===================================================================================================
+    // Trade, skill, skill-point and object-event packets (CGameProcMain_Events.cpp)
+    // ===================================================================================================
+    void MsgRecv_PerTrade(Packet& packet);
+    void MsgRecv_MagicProcess(Packet& packet);
+    void MsgRecv_SkillChange(Packet& packet);
+    void MsgRecv_ObjectEvent(Packet& packet);
+
+    // ===================================================================================================
+    // Owned objects besides the windows, and the state of play
+    // ===================================================================================================
+    CSubProcPerTrade* m_pSubProcPerTrade = nullptr;
+    CMagicSkillMng* m_pMagicSkillMng = nullptr;
+    CR4Shape* m_pTargetSymbol = nullptr; // the target marker
+    CWarMessage* m_pWarMessage = nullptr;
+    CLightMgr* m_pLightMgr = nullptr;
+
+    // 0 while a zone is being built, 1 once play can run; the frame update and render wait for it.
+    int m_iZoneReady = 0;
+    float m_fMsgSendTimeMove = 0;        // engine clock of the last moving update sent
+    float m_fMsgSendTimeRot = 0;         // engine clock of the last rotation sent
+    float m_fPlayerYawSended = 0;        // yaw of the last rotation sent
+    float m_fRequest37Elapsed = 300.0f;  // seconds since the one-byte request by chat command
+    __Vector3 m_vPlayerPosSended{0, 0, 0};
+    __Vector3 m_vMouseLBClickedPos{0, 0, 0}; // the last picked ground point
+    __Vector3 m_vMouseSkillPos{0, 0, 0};     // the point an area skill waits for
+    // Seconds since the last attack that involved the own character; -1 out of combat.
+    float m_fCombatTimer = -1.0f;
+    int m_iCombatTimerRunning = 0;
+    // Exit asked for in combat: 0 none, 1 back to character selection, 2 quit.
+    std::uint8_t m_iExitMode = 0;
+    int m_iExitCountdownShown = 10; // the last countdown second shown
+    float m_fTurnAround = -1.0f;   // half turn progress in radians, -1 idle
+    CR4SndObj* m_pSnd_Town = nullptr;   // zone music
+    CR4SndObj* m_pSnd_Battle = nullptr; // battle music
+    std::string m_szWarpDestination;
+
+private:
+    // --- the windows the dispatch writes (CGameProcMain_Recv.cpp) ---
+    // Window receivers of play packets: each reaches its window only while the procedure holds it.
+    void ForwardToWindow(GameOpcode opcode, Packet& packet);
+    void HideTargetBar();
+    // The own MP, experience and realm points to the state page and the state bar.
+    void UpdateMSPWindows();
+    void UpdateExpWindows();
+    void UpdateRealmPointWindows();
+    void ChangeChatMode(int mode);
+    // The buff icons of the state bar cleared.
+    void ClearStateBarMagic();
+
+    // --- zone change (CGameProcMain_Zone.cpp) ---
+    // The own model's box from its current frame, and the own collision box from it.
+    void RebuildOwnCollision();
+
+    // The bundle being opened: its sub-packets are dispatched from these buffers, one per level, so
+    // unpacking allocates nothing once they have grown.
+    int m_iBundleDepth = 0;
+    std::array<std::unique_ptr<Packet>, kMaxBundleDepth> m_BundlePackets;
+
+    std::unique_ptr<GameMainProcHost> m_pHost;
+};

@@ -1,0 +1,51 @@
+// Commands of the own character (movement, attack, posture, camera, window toggles, targets) and the
+// small requests of play.
+#include "client/procmain/CGameProcMain.h"
+
+#include "R4Base/base/StandIn.h"
+#include "R4Base/log/Clock.h"
+#include "client/net/CAPISocket.h"
+#include "client/net/GameOpcode.h"
+
+#include <cstring>
+
+void CGameProcMain::CommandSitDown(bool limited, bool stand, bool force)
+{
+    WF_STANDIN(CGameProcMain::CommandSitDown);
+    static_cast<void>(limited);
+    static_cast<void>(stand);
+    static_cast<void>(force);
+}
+
+void CGameProcMain::CommandToggleMoveContinous()
+{
+    WF_STANDIN(CGameProcMain::CommandToggleMoveContinous);
+}
+
+void CGameProcMain::TargetSelect(CPlayerBase* target)
+{
+    WF_STANDIN(CGameProcMain::TargetSelect);
+    static_cast<void>(target);
+}
+
+void CGameProcMain::MsgSend_Move(bool moving, bool repeat)
+{
+    WF_STANDIN(CGameProcMain::MsgSend_Move);
+    static_cast<void>(moving);
+    static_cast<void>(repeat);
+}
+
+void CGameProcMain::MsgSend_ClientTime(std::uint8_t sub)
+{
+    const float clock = GetTimeSeconds();
+    std::uint8_t out[6] = {0x41, sub};
+    std::memcpy(out + 2, &clock, sizeof clock);
+    if (GameSocket)
+        GameSocket->Send(out, sizeof out);
+}
+
+void CGameProcMain::UpdateUI_PartyOrForceButtons(bool party)
+{
+    WF_STANDIN(CGameProcMain::UpdateUI_PartyOrForceButtons);
+    static_cast<void>(party);
+}

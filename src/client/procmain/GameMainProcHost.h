@@ -1,0 +1,40 @@
+#pragma once
+// The procedure of play's answers to what the players, the skill manager, the trade and the interface
+// manager ask of play (MainProcHost and the interface manager's hooks). The procedure does not derive
+// from MainProcHost: both have message-box operations of the same names. Install puts this adapter in
+// place (the procedure's Init does); Remove puts back what was there (its Release does). Each row
+// forwards to the procedure or to the window that answers it; rows whose window is absent answer as the
+// base class does.
+//
+// Main thread only.
+#include "client/players/MainProcHost.h"
+
+class CGameProcMain;
+
+class GameMainProcHost : public MainProcHost {
+public:
+    explicit GameMainProcHost(CGameProcMain& proc) : m_proc(proc) {}
+    ~GameMainProcHost() override;
+
+    void Install();
+    void Remove();
+    bool Installed() const { return m_installed; }
+
+    bool Exists() const override { return true; }
+    CMagicSkillMng* MagicSkillMng() override;
+
+    // --- commands of the main game procedure ---
+    void MsgSend_Move(bool moving) override;
+    void CommandStandUp() override;
+    void PlayBGM_Battle() override;
+
+    // --- message boxes ---
+    std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
+                               int behaviour) override;
+    void MessageBoxClose(const std::string& key) override;
+
+private:
+    CGameProcMain& m_proc;
+    bool m_installed = false;
+    MainProcHost* m_previous = nullptr;
+};
