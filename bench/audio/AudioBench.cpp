@@ -42,10 +42,10 @@ constexpr double Mp3Seconds = 180;
 const std::string& ThreeMinuteMp3()
 {
     static const std::string path = []() -> std::string {
-        const fixtures::WavSpec spec{1, 2, 44100, 16};
+        const fixtures::WavDesc desc{1, 2, 44100, 16};
         const auto wav = BenchDir() / "long.wav";
         const auto mp3 = BenchDir() / "long.mp3";
-        fixtures::WavWriter().Fmt(spec).Data(fixtures::SineTonePcm(spec, Mp3Seconds, 440)).SaveTo(wav);
+        fixtures::WavWriter().Fmt(desc).Data(fixtures::SineTonePcm(desc, Mp3Seconds, 440)).SaveTo(wav);
         const bool ok = fixtures::EncodeMp3WithLame(WF_LAME_PATH, wav, mp3, 192);
         std::filesystem::remove(wav);
         return ok ? mp3.string() : std::string{};
@@ -87,8 +87,8 @@ BENCHMARK(BM_DecodeMp3)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CreateAndPlayCachedEffect(benchmark::State& state)
 {
     const auto wav = BenchDir() / "hit.wav";
-    const fixtures::WavSpec spec{1, 1, 22050, 16};
-    fixtures::WavWriter().Fmt(spec).Data(fixtures::SineTonePcm(spec, 0.5, 880)).SaveTo(wav);
+    const fixtures::WavDesc desc{1, 1, 22050, 16};
+    fixtures::WavWriter().Fmt(desc).Data(fixtures::SineTonePcm(desc, 0.5, 880)).SaveTo(wav);
     CR4SndMgr mgr;
     mgr.UseSteppedWorkers(true);
     if (!mgr.InitLoopback(44100)) {

@@ -54,7 +54,7 @@ public:
             fixtures::SaveTexture(fixtures::MakeTexture(8, 8, 21, false), m_dir / name);
 
         using namespace fixtures;
-        FxParticleSpec sparks;
+        FxParticleDesc sparks;
         sparks.header.textureName = "spark";
         sparks.header.textureCount = 2;
         sparks.header.textureFps = 8.0f;
@@ -65,21 +65,21 @@ public:
         sparks.lifeMax = 0.8f;
         sparks.spread = 60.0f;
         sparks.gravity = 2.0f;
-        FxBillboardSpec core;
+        FxBillboardDesc core;
         core.header.textureName = "spark";
         core.header.textureCount = 2;
         core.loop = true;
         core.header.rotation = {2.0f, 0, 0};
-        FxBottomBoardSpec ring;
+        FxBottomBoardDesc ring;
         ring.header.textureName = "ring";
         ring.header.textureCount = 1;
         ring.header.textureFps = 0.0f;
         ring.header.rotation = {0, 1.0f, 0};
-        FxBundleSpec spec;
-        for (const FxSlotSpec::Part& part : {FxSlotSpec::Part(sparks), FxSlotSpec::Part(core), FxSlotSpec::Part(ring)})
-            spec.slots.push_back(FxSlotSpec{part});
+        FxBundleDesc desc;
+        for (const FxSlotDesc::Part& part : {FxSlotDesc::Part(sparks), FxSlotDesc::Part(core), FxSlotDesc::Part(ring)})
+            desc.slots.push_back(FxSlotDesc{part});
         BinaryWriter w;
-        WriteFxBundle(w, spec);
+        WriteFxBundle(w, desc);
         w.SaveTo(m_dir / "fx.fxb");
 
         TableWriter table({6, 7, 7, 5, 2});

@@ -42,9 +42,9 @@ struct BenchFolder {
         fixtures::WriteCollisionMesh(collision, fixtures::MakeBoxCollisionMesh({-1, 0, -1}, {1, 3, 1}));
         collision.SaveTo(dir / "box.r4vmesh");
         shape.collisionMesh = "box.r4vmesh";
-        fixtures::ShapePartSpec part;
+        fixtures::ShapePartDesc part;
         part.mesh = "box.r4pmesh";
-        fixtures::ShapePartSpec top = part;
+        fixtures::ShapePartDesc top = part;
         top.pivot = {0, 3, 0};
         shape.parts = {part, top};
         fixtures::BinaryWriter s;
@@ -57,7 +57,7 @@ struct BenchFolder {
         fs::remove_all(dir, ec);
     }
     fs::path dir;
-    fixtures::ShapeSpec shape;
+    fixtures::ShapeDesc shape;
 };
 
 BenchFolder& Folder()
@@ -105,21 +105,21 @@ CR4ShapeMgr& OutdoorZone()
     static CR4ShapeMgr mgr;
     static bool loaded = [] {
         Folder();
-        fixtures::ObjectsFileSpec spec;
-        spec.width = spec.length = 1024;
+        fixtures::ObjectsFileDesc desc;
+        desc.width = desc.length = 1024;
         for (const __Vector3& p : ShapePositions(150, 16, 45)) {
-            fixtures::ObjectsShapeSpec s;
+            fixtures::ObjectsShapeDesc s;
             s.shape = Folder().shape;
             s.shape.transform.position = p;
-            spec.shapes.push_back(s);
-            fixtures::PlaceShapeInCells(spec, static_cast<int>(spec.shapes.size()) - 1, p.x, p.z, 3);
+            desc.shapes.push_back(s);
+            fixtures::PlaceShapeInCells(desc, static_cast<int>(desc.shapes.size()) - 1, p.x, p.z, 3);
             const auto box = fixtures::MakeBoxCollisionMesh(p + __Vector3{-1, 0, -1}, p + __Vector3{1, 3, 1});
             for (std::uint16_t k : box.indices)
-                spec.triangles.push_back(box.vertices[k]);
+                desc.triangles.push_back(box.vertices[k]);
         }
-        fixtures::PlaceTrianglesInCells(spec);
+        fixtures::PlaceTrianglesInCells(desc);
         fixtures::BinaryWriter w;
-        fixtures::WriteObjects(w, spec);
+        fixtures::WriteObjects(w, desc);
         FileReader r;
         r.OpenMemory(w.Data().data(), w.Size());
         mgr.SetFileName("bench.objects");
@@ -201,10 +201,10 @@ CDungeonManager& IndoorZone()
     static CDungeonManager world;
     static bool loaded = [] {
         Folder();
-        fixtures::PvsFileSpec spec;
+        fixtures::PvsFileDesc desc;
         const std::vector<__Vector3> at = ShapePositions(2, 5.4f, 45);
         for (int room = 0; room < 16; ++room) {
-            fixtures::PvsVolumeSpec v;
+            fixtures::PvsVolumeDesc v;
             v.id = room;
             const int rx = room % 4, rz = room / 4;
             v.transform.position = {30.0f + 60.0f * static_cast<float>(rx), 0, 30.0f + 60.0f * static_cast<float>(rz)};
@@ -213,19 +213,19 @@ CDungeonManager& IndoorZone()
                 for (int dx = -1; dx <= 1; ++dx)
                     if (rx + dx >= 0 && rx + dx < 4 && rz + dz >= 0 && rz + dz < 4)
                         v.links.emplace_back((rz + dz) * 4 + rx + dx, 0);
-            spec.volumes.push_back(v);
+            desc.volumes.push_back(v);
         }
         for (int i = 0; i < kShapes; ++i) {
             const __Vector3& p = at[static_cast<std::size_t>(i)];
             const int room = std::min(3, static_cast<int>(p.z / 60)) * 4 + std::min(3, static_cast<int>(p.x / 60));
-            fixtures::PvsPlacementSpec s;
+            fixtures::PvsPlacementDesc s;
             s.id = 100 + i;
             s.shapePath = "box.r4shape";
             s.transform.position = p;
-            spec.volumes[static_cast<std::size_t>(room)].shapes.push_back(s);
+            desc.volumes[static_cast<std::size_t>(room)].shapes.push_back(s);
         }
         fixtures::BinaryWriter w;
-        fixtures::WritePvs(w, spec);
+        fixtures::WritePvs(w, desc);
         FileReader r;
         r.OpenMemory(w.Data().data(), w.Size());
         world.Pvs().Load(r);

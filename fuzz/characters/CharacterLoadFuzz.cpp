@@ -40,7 +40,7 @@ struct Scratch {
         look.rings = 1;
         fixtures::WriteHumanoid(dir, "c", "h", look, &files);
         // A part that names the fuzzed skins.
-        fixtures::PartSpec part;
+        fixtures::PartDesc part;
         part.skins = "f.r4cskins";
         fixtures::BinaryWriter w;
         fixtures::WritePart(w, part);

@@ -16,7 +16,7 @@ std::string Selected(char selector, const fixtures::BinaryWriter& w) { return st
 
 void WriteObjectSeeds(const SeedFolder& out)
 {
-    fixtures::TransformSpec moving;
+    fixtures::TransformDesc moving;
     moving.name = "object";
     moving.position = {10, 0, 0};
     moving.positionTrack.keys = {{0, 0, 0, 0}, {1, 2, 3, 0}, {4, 5, 6, 0}};

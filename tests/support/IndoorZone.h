@@ -9,18 +9,18 @@
 #include "tests/support/WorldFiles.h"
 #include "tools/fixtures/PvsWriter.h"
 
-inline fixtures::PvsPlacementSpec Placement(std::int32_t id, const std::string& path, const __Vector3& position)
+inline fixtures::PvsPlacementDesc Placement(std::int32_t id, const std::string& path, const __Vector3& position)
 {
-    fixtures::PvsPlacementSpec p;
+    fixtures::PvsPlacementDesc p;
     p.id = id;
     p.shapePath = path;
     p.transform.position = position;
     return p;
 }
 
-inline fixtures::PvsVolumeSpec Room(std::int32_t id, float x)
+inline fixtures::PvsVolumeDesc Room(std::int32_t id, float x)
 {
-    fixtures::PvsVolumeSpec v;
+    fixtures::PvsVolumeDesc v;
     v.id = id;
     v.transform.position = {x, 0, 10};
     v.transform.scale = {10, 3, 10};
@@ -39,10 +39,10 @@ public:
         PutShape("R4Indoor/upper.r4shape", "R4Indoor/upper.r4vmesh");
         PutShape("R4Indoor/wall.r4shape", "R4Indoor/wall.r4vmesh");
 
-        spec.placements = {Placement(1, "D:\\work\\maps\\Floor.R4Shape", {0, 0, 0}),
+        desc.placements = {Placement(1, "D:\\work\\maps\\Floor.R4Shape", {0, 0, 0}),
                            Placement(2, "maps/upper.r4shape", {0, 0, 0})};
-        fixtures::PvsVolumeSpec a = Room(10, 10), b = Room(20, 30);
-        fixtures::PvsPlacementSpec wall = Placement(5, "wall.r4shape", {15, 1, 10});
+        fixtures::PvsVolumeDesc a = Room(10, 10), b = Room(20, 30);
+        fixtures::PvsPlacementDesc wall = Placement(5, "wall.r4shape", {15, 1, 10});
         wall.objectId = 7;
         wall.objectKind = 3;
         a.shapes = {wall};
@@ -50,13 +50,13 @@ public:
         a.collisionLists = {{1, {0, 1, 2, 0, 2, 3}}};
         a.partLists = {{1, {{0, {0, 1, 2, 0, 2, 3}}}}};
         b.links = {{20, 1}, {10, 1}};
-        spec.volumes = {a, b};
+        desc.volumes = {a, b};
     }
     void PutShape(const std::string& name, const std::string& collision) const
     {
-        fixtures::ShapeSpec s;
+        fixtures::ShapeDesc s;
         s.collisionMesh = collision;
-        fixtures::ShapePartSpec part;
+        fixtures::ShapePartDesc part;
         part.mesh = "R4Indoor/box.r4pmesh";
         s.parts = {part};
         m_files.PutShape(name, s);
@@ -64,11 +64,11 @@ public:
     std::string Write(const std::string& name = "dungeon.pvs") const
     {
         fixtures::BinaryWriter w;
-        fixtures::WritePvs(w, spec);
+        fixtures::WritePvs(w, desc);
         return m_files.Put(name, w);
     }
 
-    fixtures::PvsFileSpec spec;
+    fixtures::PvsFileDesc desc;
 
 private:
     const WorldFiles& m_files;

@@ -10,7 +10,7 @@
 
 class ScopedZonesTable {
 public:
-    explicit ScopedZonesTable(const std::vector<fixtures::ZoneRowSpec>& rows)
+    explicit ScopedZonesTable(const std::vector<fixtures::ZoneRowDesc>& rows)
     {
         const std::string stored = fixtures::MakeZoneTable(rows).Stored();
         EXPECT_TRUE(m_tables.Zones.LoadFromStoredBytes(stored.data(), stored.size(), "zones"));

@@ -42,7 +42,7 @@ public:
         fixtures::WriteProgressiveMesh(w, fixtures::MakeBoxProgressiveMesh(lo, hi));
         return Put(name, w);
     }
-    std::string PutCollisionMesh(const std::string& name, const fixtures::CollisionMeshSpec& mesh) const
+    std::string PutCollisionMesh(const std::string& name, const fixtures::CollisionMeshDesc& mesh) const
     {
         fixtures::BinaryWriter w;
         fixtures::WriteCollisionMesh(w, mesh);
@@ -53,7 +53,7 @@ public:
         fixtures::SaveTexture(fixtures::MakeTexture(4, 4, 21, false, seed), m_dir / name);
         return name;
     }
-    std::string PutShape(const std::string& name, const fixtures::ShapeSpec& shape) const
+    std::string PutShape(const std::string& name, const fixtures::ShapeDesc& shape) const
     {
         fixtures::BinaryWriter w;
         fixtures::WriteShape(w, shape);

@@ -21,17 +21,17 @@ int main(int argc, char** argv)
     small.rings = 1;
 
     // A three-joint arm with keys at 30 and 15 per second and an origin-rotation track.
-    JointSpec hand;
+    JointDesc hand;
     hand.transform.name = "hand";
     hand.transform.position = {0, 1, 0};
     hand.transform.rotationTrack = {1, 15, {{0, 0, 0, 1}, {0, 0, 0.38f, 0.92f}, {0, 0, 0.7f, 0.7f}}};
     hand.originTrack = {1, 30, {{0, 0, 0, 1}, {0, 0.7f, 0, 0.7f}}};
-    JointSpec arm;
+    JointDesc arm;
     arm.transform.name = "arm";
     arm.transform.position = {0, 1, 0};
     arm.transform.positionTrack = {0, 30, {{0, 1, 0, 0}, {0.5f, 1, 0, 0}, {1, 1, 0, 0}}};
     arm.children = {hand};
-    JointSpec root;
+    JointDesc root;
     root.transform.name = "root";
     root.children = {arm};
     BinaryWriter joint;
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     WriteAnimTable(anim, entries);
     ok &= fixtures::SaveSeed(folder, "anim", 1, anim);
 
-    PartSpec part;
+    PartDesc part;
     part.name = "part";
     part.texture = "c\\h_lower.dxt";
     part.skins = "c\\h_lower.r4cskins";
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     WritePartSkins(skins, "skins", MakeHumanoidPartSkins(humanoid::HANDS, small));
     ok &= fixtures::SaveSeed(folder, "skins", 3, skins);
 
-    PlugSpec weapon;
+    PlugDesc weapon;
     weapon.name = "weapon";
     weapon.joint = humanoid::R_HAND;
     weapon.mesh = "c\\h_sword.r4pmesh";
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     WritePlug(plug, weapon);
     ok &= fixtures::SaveSeed(folder, "plug", 4, plug);
 
-    PlugSpec cloak;
+    PlugDesc cloak;
     cloak.name = "cloak";
     cloak.weaponSection = false;
     cloak.joint = humanoid::BACK;
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     WritePlug(cloakFile, cloak);
     ok &= fixtures::SaveSeed(folder, "cloak", 5, cloakFile);
 
-    CharacterSpec chr;
+    CharacterDesc chr;
     chr.transform.name = "hero";
     chr.joint = "c\\h.r4joint";
     chr.parts = {"c\\h_upper.r4cpart", "", "c\\h_face01.r4cpart"};

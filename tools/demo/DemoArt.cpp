@@ -244,14 +244,14 @@ Picture Arrow()
 
 bool Save(const Picture& picture, const fs::path& path)
 {
-    fixtures::TextureSpec spec = fixtures::MakeTexture(picture.width, picture.height, 21, false);
+    fixtures::TextureDesc desc = fixtures::MakeTexture(picture.width, picture.height, 21, false);
     std::string bytes;
     bytes.reserve(picture.pixels.size() * 4);
     for (std::uint32_t p : picture.pixels)
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(char(Channel(p, shift)));
-    spec.levels = {bytes};
-    return fixtures::SaveTexture(spec, path);
+    desc.levels = {bytes};
+    return fixtures::SaveTexture(desc, path);
 }
 
 } // namespace

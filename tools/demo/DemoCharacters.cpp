@@ -145,7 +145,7 @@ bool WriteSceneLights(const fs::path& folder)
             r.Light.range = 1000;
             r.bOn = 1;
             r.nNumber = i;
-            fixtures::TransformSpec t;
+            fixtures::TransformDesc t;
             t.name = fmt::format("{}_light_{}", nation, i);
             fixtures::BinaryWriter w;
             fixtures::WriteLight(w, t, r);
@@ -187,10 +187,10 @@ bool WriteChairs(const fs::path& folder)
         {"el", -1.2f, {2.74f, 2.0f, 2.0f}, {0, 1.86f, -1.9f}, {0, 0.7330383f, -0.8028514f}},
     };
     for (const Scene& s : scenes) {
-        fixtures::ShapeSpec shape;
+        fixtures::ShapeDesc shape;
         shape.transform.name = fmt::format("{}_chairs", s.nation);
         const std::string wood = fmt::format("ChrSelect\\chair_{}.dxt", s.nation);
-        fixtures::ShapePartSpec floor;
+        fixtures::ShapePartDesc floor;
         floor.pivot = {0, s.floorY, 0};
         floor.mesh = "ChrSelect\\floor.r4pmesh";
         floor.textures = {"ChrSelect\\floor.dxt"};
@@ -199,11 +199,11 @@ bool WriteChairs(const fs::path& folder)
             // Each chair stands behind its place, turned as the place is.
             const float back = 0.6f;
             const __Vector3 at{s.placeX[i] - back * std::sin(s.turn[i]), s.floorY, s.placeZ[i] - back * std::cos(s.turn[i])};
-            fixtures::ShapePartSpec seat;
+            fixtures::ShapePartDesc seat;
             seat.pivot = at;
             seat.mesh = "ChrSelect\\chair_seat.r4pmesh";
             seat.textures = {wood};
-            fixtures::ShapePartSpec rest = seat;
+            fixtures::ShapePartDesc rest = seat;
             rest.pivot = at - __Vector3{0.3f * std::sin(s.turn[i]), 0, 0.3f * std::cos(s.turn[i])};
             rest.mesh = "ChrSelect\\chair_back.r4pmesh";
             shape.parts.push_back(seat);

@@ -25,7 +25,7 @@ constexpr int kTextureSize = 16;
 // `ring` the spot is a band around that radius instead.
 bool SpotTexture(const fs::path& path, std::uint32_t rgb, float radius, bool ring)
 {
-    TextureSpec spec = MakeTexture(kTextureSize, kTextureSize, 21, false);
+    TextureDesc desc = MakeTexture(kTextureSize, kTextureSize, 21, false);
     std::string pixels;
     const float half = kTextureSize / 2.0f;
     for (int y = 0; y < kTextureSize; ++y)
@@ -37,20 +37,20 @@ bool SpotTexture(const fs::path& path, std::uint32_t rgb, float radius, bool rin
             for (int b = 0; b < 4; ++b)
                 pixels.push_back(static_cast<char>((argb >> (8 * b)) & 0xFF));
         }
-    spec.levels = {pixels};
-    return SaveTexture(spec, path);
+    desc.levels = {pixels};
+    return SaveTexture(desc, path);
 }
 
-std::optional<FxSlotSpec> Slot(const FxSlotSpec::Part& part, float start = 0.0f)
+std::optional<FxSlotDesc> Slot(const FxSlotDesc::Part& part, float start = 0.0f)
 {
-    FxSlotSpec s{part};
+    FxSlotDesc s{part};
     s.start = start;
     return s;
 }
 
-FxPartHeaderSpec Header(const std::string& textures, int count, float fps, float life, float fadeIn, float fadeOut)
+FxPartHeaderDesc Header(const std::string& textures, int count, float fps, float life, float fadeIn, float fadeOut)
 {
-    FxPartHeaderSpec h;
+    FxPartHeaderDesc h;
     h.textureName = textures;
     h.textureCount = count;
     h.textureFps = fps;
@@ -63,17 +63,17 @@ FxPartHeaderSpec Header(const std::string& textures, int count, float fps, float
     return h;
 }
 
-bool SaveBundle(const fs::path& folder, const std::string& name, const FxBundleSpec& spec, std::string* error)
+bool SaveBundle(const fs::path& folder, const std::string& name, const FxBundleDesc& desc, std::string* error)
 {
     BinaryWriter w;
-    WriteFxBundle(w, spec);
+    WriteFxBundle(w, desc);
     return w.SaveTo(folder / "fx" / "demo" / name) || Fail(error, name);
 }
 
 // A spell projectile: a trail of sparks behind a glowing core, flying at 12 units per second.
-FxBundleSpec Projectile()
+FxBundleDesc Projectile()
 {
-    FxParticleSpec trail;
+    FxParticleDesc trail;
     trail.header = Header("fx\\demo\\spark", 4, 8.0f, 0.0f, 0.0f, 0.3f);
     trail.count = 80;
     trail.sizeMin = 0.25f;
@@ -87,12 +87,12 @@ FxBundleSpec Projectile()
     trail.speed = 1.5f;
     trail.spawnMin = {-0.1f, -0.1f, -0.1f};
     trail.spawnMax = {0.1f, 0.1f, 0.1f};
-    FxBillboardSpec core;
+    FxBillboardDesc core;
     core.header = Header("fx\\demo\\glow", 3, 10.0f, 0.0f, 0.1f, 0.2f);
     core.loop = true;
     core.width = core.height = 1.0f;
     core.header.rotation = {3.0f, 0, 0};
-    FxBundleSpec b;
+    FxBundleDesc b;
     b.life = 3.0f;
     b.speed = 12.0f;
     b.slots = {Slot(trail), Slot(core)};
@@ -100,9 +100,9 @@ FxBundleSpec Projectile()
 }
 
 // A hit: one burst of falling sparks and a flash that grows and fades.
-FxBundleSpec HitSpark()
+FxBundleDesc HitSpark()
 {
-    FxParticleSpec burst;
+    FxParticleDesc burst;
     burst.header = Header("fx\\demo\\spark", 4, 12.0f, 0.2f, 0.0f, 0.3f);
     burst.count = 24;
     burst.burst = 24;
@@ -115,28 +115,28 @@ FxBundleSpec HitSpark()
     burst.axis = {0, 1, 0};
     burst.speed = 4.0f;
     burst.gravity = 9.0f;
-    FxBillboardSpec flash;
+    FxBillboardDesc flash;
     flash.header = Header("fx\\demo\\glow", 3, 10.0f, 0.15f, 0.05f, 0.25f);
     flash.loop = true;
     flash.width = flash.height = 0.6f;
     flash.sizeSpeed[0] = flash.sizeSpeed[1] = 6.0f;
     flash.pull = 0.5f;
-    FxBundleSpec b;
+    FxBundleDesc b;
     b.life = 1.2f;
     b.slots = {Slot(burst), Slot(flash)};
     return b;
 }
 
 // A ring on the ground that spreads, turns and fades.
-FxBundleSpec GroundRing()
+FxBundleDesc GroundRing()
 {
-    FxBottomBoardSpec ring;
+    FxBottomBoardDesc ring;
     ring.header = Header("fx\\demo\\ring", 1, 0.0f, 1.0f, 0.2f, 0.6f);
     ring.header.rotation = {0, 1.5f, 0};
     ring.sizeX = ring.sizeZ = 1.0f;
     ring.sizeSpeedX = ring.sizeSpeedZ = 3.0f;
     ring.groundOffset = 0.02f;
-    FxBundleSpec b;
+    FxBundleDesc b;
     b.life = 2.0f;
     b.slots = {Slot(ring)};
     return b;
@@ -144,36 +144,36 @@ FxBundleSpec GroundRing()
 
 // The glow of an enchanted weapon: a looping billboard whose frames and blending the weapon's glow
 // copies take (it is never drawn itself on a weapon; played alone it shows as a pulsing spot).
-FxBundleSpec WeaponGlow()
+FxBundleDesc WeaponGlow()
 {
-    FxBillboardSpec glow;
+    FxBillboardDesc glow;
     glow.header = Header("fx\\demo\\glow", 3, 6.0f, 0.0f, 0.0f, 0.3f);
     glow.loop = true;
-    FxBundleSpec b;
+    FxBundleDesc b;
     b.slots = {Slot(glow)};
     return b;
 }
 
 // A turning, scrolling cone of the swirl mesh.
-FxBundleSpec Swirl()
+FxBundleDesc Swirl()
 {
-    FxMeshPartSpec mesh;
+    FxMeshPartDesc mesh;
     mesh.header = Header("", 0, 0.0f, 1.5f, 0.3f, 0.5f);
     mesh.header.rotation = {0, 4.0f, 0};
     mesh.shapeName = "fx\\demo\\swirl.fxshape";
     mesh.scroll = 1;
     mesh.scrollU = 0.5f;
     mesh.scaleSpeed = {0.4f, 0.4f, 0.4f};
-    FxBundleSpec b;
+    FxBundleDesc b;
     b.life = 2.5f;
     b.slots = {Slot(mesh)};
     return b;
 }
 
 // The swirl's mesh: a cone of `sides` triangles round the +y axis, its tip at height 1.5.
-ProgressiveMeshSpec SwirlMesh(int sides)
+ProgressiveMeshDesc SwirlMesh(int sides)
 {
-    ProgressiveMeshSpec m;
+    ProgressiveMeshDesc m;
     m.name = "swirl";
     m.vertices.push_back({{0, 1.5f, 0}, {0, 1, 0}, 0.5f, 0.0f});
     for (int i = 0; i <= sides; ++i) {
@@ -207,9 +207,9 @@ bool WriteDemoEffects(const fs::path& folder, std::string* error)
     WriteProgressiveMesh(mesh, SwirlMesh(24));
     if (!mesh.SaveTo(dir / "swirl.fxpmesh"))
         return Fail(error, "swirl.fxpmesh");
-    FxShapeSpec shape;
+    FxShapeDesc shape;
     shape.transform.name = "swirl";
-    FxShapePartSpec part;
+    FxShapePartDesc part;
     part.meshName = "swirl.fxpmesh";
     part.textures = {"swirl.dxt"};
     shape.parts = {part};
@@ -218,15 +218,15 @@ bool WriteDemoEffects(const fs::path& folder, std::string* error)
     if (!object.SaveTo(dir / "swirl.fxshape"))
         return Fail(error, "swirl.fxshape");
 
-    const std::pair<const char*, FxBundleSpec> bundles[] = {
+    const std::pair<const char*, FxBundleDesc> bundles[] = {
         {"projectile.fxb", Projectile()}, {"hitspark.fxb", HitSpark()}, {"groundring.fxb", GroundRing()},
         {"weaponglow.fxb", WeaponGlow()}, {"swirl.fxb", Swirl()},
     };
-    for (const auto& [name, spec] : bundles)
-        if (!SaveBundle(folder, name, spec, error))
+    for (const auto& [name, desc] : bundles)
+        if (!SaveBundle(folder, name, desc, error))
             return false;
 
-    FxPlugSpec plug{"aura",
+    FxPlugDesc plug{"aura",
                     {{"glow", "fx\\demo\\weaponglow.fxb", 1, {0, 0.2f, 0}, {0, 1, 0}},
                      {"sparks", "fx\\demo\\projectile.fxb", 1, {0, 0, 0}, {0, 1, 0}}}};
     BinaryWriter plugFile;

@@ -93,9 +93,9 @@ std::uint32_t Argb(float a, float r, float g, float b)
 }
 
 // An A8R8G8B8 record from a pixel function, with its mip chain box-filtered from the first level.
-fixtures::TextureSpec ArgbTexture(int w, int h, bool mip, const std::function<std::uint32_t(int x, int y)>& pixel)
+fixtures::TextureDesc ArgbTexture(int w, int h, bool mip, const std::function<std::uint32_t(int x, int y)>& pixel)
 {
-    fixtures::TextureSpec s;
+    fixtures::TextureDesc s;
     s.name = "demo";
     s.width = w;
     s.height = h;
@@ -151,9 +151,9 @@ fs::path PathOf(const fs::path& folder, const std::string& name)
     return platform::ResolveForCreate(folder / platform::WidenPath(name));
 }
 
-bool SaveTexture(const fs::path& folder, const std::string& name, const fixtures::TextureSpec& spec)
+bool SaveTexture(const fs::path& folder, const std::string& name, const fixtures::TextureDesc& desc)
 {
-    return fixtures::SaveTexture(spec, PathOf(folder, name));
+    return fixtures::SaveTexture(desc, PathOf(folder, name));
 }
 
 // The colour of the ground at a place, as the colour maps show it from afar.
@@ -189,7 +189,7 @@ std::uint32_t Attributes(int cx, int cz)
 
 bool WriteTerrainFiles(const fs::path& folder)
 {
-    fixtures::TerrainSpec t = fixtures::MakeTerrain(kMapSize, [](int x, int z) { return Ground(4.0f * x, 4.0f * z); });
+    fixtures::TerrainDesc t = fixtures::MakeTerrain(kMapSize, [](int x, int z) { return Ground(4.0f * x, 4.0f * z); });
     t.name = "zone21";
     for (int x = 0; x < kMapSize; ++x)
         for (int z = 0; z < kMapSize; ++z)
@@ -199,7 +199,7 @@ bool WriteTerrainFiles(const fs::path& folder)
     t.tiles = {{0, 0}, {0, 1}, {0, 2}, {0, 3}};
 
     // The river follows its valley in rows 8 m apart, its water 1.8 m over the valley floor.
-    fixtures::RiverSpec river;
+    fixtures::RiverDesc river;
     river.texture = "water.dxt";
     for (float z = kRiverStart; z <= kRiverEnd; z += 8.0f) {
         const float cx = RiverX(z), y = Ground(cx, z) + 1.8f;
@@ -212,7 +212,7 @@ bool WriteTerrainFiles(const fs::path& folder)
     t.rivers.push_back(river);
 
     const float pondY = Ground(kPondX, kPondZ) + 2.2f;
-    fixtures::PondSpec pond = fixtures::MakePond(kPondX - 20, pondY, kPondZ - 20, 11, 11, 4.0f, "pond.dxt");
+    fixtures::PondDesc pond = fixtures::MakePond(kPondX - 20, pondY, kPondZ - 20, 11, 11, 4.0f, "pond.dxt");
     pond.waveHeight = 0.15f;
     t.ponds.push_back(pond);
     if (!fixtures::SaveTerrain(t, PathOf(folder, OutdoorTerrainFile)))
@@ -226,7 +226,7 @@ bool WriteTerrainFiles(const fs::path& folder)
             return Argb(1, r * k, g * k, b * k);
         });
     };
-    const std::vector<fixtures::TextureSpec> tiles = {tile(11, 0.33f, 0.52f, 0.22f, 0.25f),
+    const std::vector<fixtures::TextureDesc> tiles = {tile(11, 0.33f, 0.52f, 0.22f, 0.25f),
                                                       tile(12, 0.05f, 0.06f, 0.02f, 0.9f),
                                                       tile(13, 0.50f, 0.48f, 0.45f, 0.3f),
                                                       tile(14, 0.72f, 0.66f, 0.48f, 0.15f)};
@@ -348,7 +348,7 @@ bool WriteSky(const fs::path& folder)
     if (!ok)
         return false;
 
-    fixtures::SkySpec sky;
+    fixtures::SkyDesc sky;
     sky.sun = "misc\\sky\\sun.dxt";
     sky.glow = "misc\\sky\\glow.dxt";
     sky.flare = "misc\\sky\\flare.dxt";
@@ -409,9 +409,9 @@ bool OutdoorIsWater(float x, float z)
     return river || px * px + pz * pz < 45.0f * 45.0f;
 }
 
-fixtures::ZoneRowSpec OutdoorZoneRow()
+fixtures::ZoneRowDesc OutdoorZoneRow()
 {
-    fixtures::ZoneRowSpec row;
+    fixtures::ZoneRowDesc row;
     row.zone = OutdoorZone;
     row.terrain = OutdoorTerrainFile;
     row.colorMap = "terrain\\zone21.gcm";

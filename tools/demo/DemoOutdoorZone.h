@@ -26,7 +26,7 @@ inline constexpr float OutdoorStartX = 815.0f, OutdoorStartZ = 432.0f;
 float OutdoorGroundHeight(float x, float z);
 bool OutdoorIsWater(float x, float z);
 // The zone's row of the Zones table.
-fixtures::ZoneRowSpec OutdoorZoneRow();
+fixtures::ZoneRowDesc OutdoorZoneRow();
 
 // Writes the zone's files and the Zones table; false with the reason when a file cannot be written.
 bool WriteDemoOutdoorZone(const std::filesystem::path& folder, std::string* error);

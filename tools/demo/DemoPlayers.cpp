@@ -24,20 +24,20 @@ namespace {
 
 const int kRaces[] = {1, 2, 3, 4, 11, 12, 13};
 
-struct ItemSpec {
+struct ItemDesc {
     std::int32_t number;
     std::uint8_t slot, kind, covers;
     std::int32_t model;
     std::int16_t length, durability;
 };
 // Model numbers: plugs 1000.., body parts 100000.. (the race is added to their second group).
-const ItemSpec kItems[] = {
+const ItemDesc kItems[] = {
     {kDemoSword, 0, 21, 0, 1000, 40, 100},       {kDemoShield, 2, 60, 0, 2000, 0, 120},
     {kDemoBow, 4, 71, 0, 3000, 0, 80},           {kDemoLongCoat, 5, 210, 1, 100000, 0, 200},
     {kDemoTrousers, 6, 220, 0, 200000, 0, 150},  {kDemoBoots, 9, 230, 0, 300000, 0, 100},
 };
 
-__TABLE_ITEM_BASIC BasicRow(const ItemSpec& s)
+__TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
 {
     __TABLE_ITEM_BASIC r;
     r.dwID = std::uint32_t(s.number);
@@ -52,7 +52,7 @@ __TABLE_ITEM_BASIC BasicRow(const ItemSpec& s)
     return r;
 }
 
-std::string ModelFile(const ItemSpec& s, int race)
+std::string ModelFile(const ItemDesc& s, int race)
 {
     const __TABLE_ITEM_BASIC row = BasicRow(s);
     std::string file;
@@ -62,7 +62,7 @@ std::string ModelFile(const ItemSpec& s, int race)
 }
 
 // One skin of both meshes: the second's vertices after the first's.
-fixtures::SkinLodSpec Merge(fixtures::SkinLodSpec a, const fixtures::SkinLodSpec& b)
+fixtures::SkinLodDesc Merge(fixtures::SkinLodDesc a, const fixtures::SkinLodDesc& b)
 {
     const auto base = std::uint16_t(a.mesh.vertices.size());
     const auto uvBase = std::uint16_t(a.mesh.uvs.size());
@@ -80,7 +80,7 @@ fixtures::SkinLodSpec Merge(fixtures::SkinLodSpec a, const fixtures::SkinLodSpec
 bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_t colour, std::uint32_t stripe,
                    std::initializer_list<Part> meshes)
 {
-    std::array<fixtures::SkinLodSpec, 4> lods;
+    std::array<fixtures::SkinLodDesc, 4> lods;
     bool first = true;
     for (Part p : meshes) {
         const auto skins = fixtures::MakeHumanoidPartSkins(p, {});
@@ -89,7 +89,7 @@ bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_
         first = false;
     }
     const std::string stem = file.substr(0, file.find_last_of('.'));
-    fixtures::PartSpec part;
+    fixtures::PartDesc part;
     part.name = stem;
     part.partType = int(*meshes.begin());
     part.texture = stem + ".dxt";
@@ -105,7 +105,7 @@ bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_
 // A 32 x 32 texture of specks: the wear laid over a worn item, denser for the harder wear.
 bool WriteDust(const fs::path& folder, const std::string& name, int every)
 {
-    fixtures::TextureSpec t;
+    fixtures::TextureDesc t;
     t.name = "dust";
     t.width = t.height = 32;
     t.format = 21;
@@ -125,7 +125,7 @@ bool WriteDust(const fs::path& folder, const std::string& name, int every)
 bool WriteDemoPlayers(const fs::path& folder, std::string* error)
 {
     std::vector<__TABLE_ITEM_BASIC> basics;
-    for (const ItemSpec& s : kItems)
+    for (const ItemDesc& s : kItems)
         basics.push_back(BasicRow(s));
     const fixtures::TableWriter items = fixtures::WriterOf(basics);
     if (!items.Save(folder / "Data" / "Item_Org_us.tbl") || !items.Save(folder / "Data" / "Item_Org_TW.tbl"))
@@ -162,7 +162,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
             return Fail(error, fmt::format("the worn items of race {}", race));
 
         // The clan cloak of the race, hung from the back as the race's own cloak is.
-        fixtures::PlugSpec cloak;
+        fixtures::PlugDesc cloak;
         cloak.name = fmt::format("cloak_{:03}", race);
         cloak.weaponSection = false;
         cloak.joint = BACK;

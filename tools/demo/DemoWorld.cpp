@@ -48,33 +48,33 @@ public:
         w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(base, stripe, every)));
         Save(name, w);
     }
-    void Mesh(const std::string& name, const fixtures::ProgressiveMeshSpec& m)
+    void Mesh(const std::string& name, const fixtures::ProgressiveMeshDesc& m)
     {
         fixtures::BinaryWriter w;
         fixtures::WriteProgressiveMesh(w, m);
         Save(name, w);
     }
-    void Collision(const std::string& name, const fixtures::CollisionMeshSpec& m)
+    void Collision(const std::string& name, const fixtures::CollisionMeshDesc& m)
     {
         fixtures::BinaryWriter w;
         fixtures::WriteCollisionMesh(w, m);
         Save(name, w);
     }
-    void Shape(const std::string& name, const fixtures::ShapeSpec& s)
+    void Shape(const std::string& name, const fixtures::ShapeDesc& s)
     {
         fixtures::BinaryWriter w;
         fixtures::WriteShape(w, s);
         Save(name, w);
     }
     // A box shape: one textured part and a box collision mesh of the same size beside it.
-    fixtures::ShapeSpec BoxShape(const std::string& stem, const __Vector3& lo, const __Vector3& hi,
+    fixtures::ShapeDesc BoxShape(const std::string& stem, const __Vector3& lo, const __Vector3& hi,
                                  const std::string& texture)
     {
         Mesh(stem + ".r4pmesh", fixtures::MakeBoxProgressiveMesh(lo, hi));
         Collision(stem + ".r4vmesh", fixtures::MakeBoxCollisionMesh(lo, hi));
-        fixtures::ShapeSpec s;
+        fixtures::ShapeDesc s;
         s.collisionMesh = stem + ".r4vmesh";
-        fixtures::ShapePartSpec part;
+        fixtures::ShapePartDesc part;
         part.mesh = stem + ".r4pmesh";
         part.textures = {texture};
         s.parts = {part};
@@ -91,9 +91,9 @@ private:
 // a collision mesh with the same vertex order, so that a room lists the same six indices in both.
 void WriteDungeonFloor(Writer& out)
 {
-    fixtures::ProgressiveMeshSpec mesh;
+    fixtures::ProgressiveMeshDesc mesh;
     mesh.name = "dungeon_floor";
-    fixtures::CollisionMeshSpec collision;
+    fixtures::CollisionMeshDesc collision;
     collision.name = "dungeon_floor";
     for (int k = 0; k < kRooms; ++k) {
         const float x0 = kRoom * static_cast<float>(k), x1 = x0 + kRoom;
@@ -111,10 +111,10 @@ void WriteDungeonFloor(Writer& out)
     mesh.minIndices = static_cast<std::int32_t>(mesh.indices.size());
     out.Mesh("R4Indoor\\dungeon_floor.r4pmesh", mesh);
     out.Collision("R4Indoor\\dungeon_floor.r4vmesh", collision);
-    fixtures::ShapeSpec floor;
+    fixtures::ShapeDesc floor;
     floor.transform.name = "dungeon_floor";
     floor.collisionMesh = "R4Indoor\\dungeon_floor.r4vmesh";
-    fixtures::ShapePartSpec part;
+    fixtures::ShapePartDesc part;
     part.mesh = "R4Indoor\\dungeon_floor.r4pmesh";
     part.textures = {"R4Indoor\\flagstone.dxt"};
     floor.parts = {part};
@@ -122,25 +122,25 @@ void WriteDungeonFloor(Writer& out)
 }
 
 // A gate of two leaves turning about their outer edges.
-fixtures::ShapeSpec GateShape(Writer& out, const std::string& folder, float width, float height,
+fixtures::ShapeDesc GateShape(Writer& out, const std::string& folder, float width, float height,
                               const std::string& texture)
 {
     const std::string stem = folder + "\\gate_leaf";
     out.Mesh(stem + ".r4pmesh", fixtures::MakeBoxProgressiveMesh({0, 0, -0.1f}, {width / 2, height, 0.1f}));
-    fixtures::ShapeSpec gate;
-    fixtures::ShapePartSpec left;
+    fixtures::ShapeDesc gate;
+    fixtures::ShapePartDesc left;
     left.pivot = {-width / 2, 0, 0};
     left.mesh = stem + ".r4pmesh";
     left.textures = {texture};
-    fixtures::ShapePartSpec right = left;
+    fixtures::ShapePartDesc right = left;
     right.pivot = {width / 2, 0, 0};
     gate.parts = {left, right};
     return gate;
 }
 
-fixtures::PvsPlacementSpec Placement(std::int32_t id, const std::string& file, const __Vector3& at, float turn = 0.0f)
+fixtures::PvsPlacementDesc Placement(std::int32_t id, const std::string& file, const __Vector3& at, float turn = 0.0f)
 {
-    fixtures::PvsPlacementSpec p;
+    fixtures::PvsPlacementDesc p;
     p.id = id;
     p.shapePath = file;
     p.transform.position = at;
@@ -163,12 +163,12 @@ void WriteIndoorZone(Writer& out)
               out.BoxShape("R4Indoor\\pillar", {-0.6f, 0, -0.6f}, {0.6f, kHeight, 0.6f}, "R4Indoor\\flagstone.dxt"));
     out.Shape("R4Indoor\\gate.r4shape", GateShape(out, "R4Indoor", 4.0f, 3.5f, "R4Indoor\\oak.dxt"));
 
-    fixtures::PvsFileSpec pvs;
+    fixtures::PvsFileDesc pvs;
     pvs.title = "demo dungeon";
     pvs.placements = {Placement(1, "dungeon\\dungeon_floor.r4shape", {0, 0, 0})};
     for (int k = 0; k < kRooms; ++k) {
         const float x = kRoom * static_cast<float>(k) + half;
-        fixtures::PvsVolumeSpec room;
+        fixtures::PvsVolumeDesc room;
         room.id = 10 * (k + 1);
         room.transform.position = {x, 2.5f, half};
         room.transform.scale = {half, 3.5f, half};
@@ -180,7 +180,7 @@ void WriteIndoorZone(Writer& out)
             room.shapes.push_back(Placement(122, "wall_short.r4shape", {kRoom * kRooms + 0.25f, 0, half}));
         if (k == 1) {
             room.shapes.push_back(Placement(112, "pillar.r4shape", {x, 0, half}));
-            fixtures::PvsPlacementSpec gate = Placement(113, "gate.r4shape", {kRoom * 2, 0, half}, 0.0f);
+            fixtures::PvsPlacementDesc gate = Placement(113, "gate.r4shape", {kRoom * 2, 0, half}, 0.0f);
             gate.objectId = kGateId;
             room.shapes.push_back(gate);
         }
@@ -202,14 +202,14 @@ void WriteIndoorZone(Writer& out)
 void WriteBirds(Writer& out)
 {
     out.Texture("misc\\bird\\crow.dxt", 0xFF202024, 0xFF404048, 8);
-    fixtures::ShapeSpec crow;
+    fixtures::ShapeDesc crow;
     crow.transform.name = "crow";
     out.Mesh("misc\\bird\\crow_body.r4pmesh", fixtures::MakeBoxProgressiveMesh({-0.12f, -0.1f, -0.35f}, {0.12f, 0.1f, 0.35f}));
     out.Mesh("misc\\bird\\crow_wings.r4pmesh", fixtures::MakeBoxProgressiveMesh({-0.6f, -0.01f, -0.12f}, {0.6f, 0.01f, 0.12f}));
-    fixtures::ShapePartSpec body;
+    fixtures::ShapePartDesc body;
     body.mesh = "misc\\bird\\crow_body.r4pmesh";
     body.textures = {"misc\\bird\\crow.dxt"};
-    fixtures::ShapePartSpec wings = body;
+    fixtures::ShapePartDesc wings = body;
     wings.mesh = "misc\\bird\\crow_wings.r4pmesh";
     wings.material.nRenderFlags = MTL_SWAY;
     crow.parts = {body, wings};
@@ -220,7 +220,7 @@ void WriteBirds(Writer& out)
     std::vector<std::string> names;
     for (int i = 0; i < 3; ++i) {
         const float x = OutdoorStartX + offsets[i][0], z = OutdoorStartZ + offsets[i][1];
-        fixtures::BirdSpec bird;
+        fixtures::BirdDesc bird;
         bird.shape = "misc\\bird\\crow.r4shape";
         bird.pivot = {x, OutdoorGroundHeight(x, z) + 35.0f + 5.0f * static_cast<float>(i), z};
         bird.radius = 30.0f + 10.0f * static_cast<float>(i);
@@ -241,26 +241,26 @@ void WriteOutdoorObjects(Writer& out)
     out.Mesh("Object\\tree_trunk.r4pmesh", fixtures::MakeBoxProgressiveMesh({-0.3f, 0, -0.3f}, {0.3f, 4, 0.3f}));
     out.Mesh("Object\\tree_crown.r4pmesh", fixtures::MakeBoxProgressiveMesh({-2, 0, -2}, {2, 3, 2}));
     out.Collision("Object\\tree_trunk.r4vmesh", fixtures::MakeBoxCollisionMesh({-0.3f, 0, -0.3f}, {0.3f, 4, 0.3f}));
-    fixtures::ShapeSpec tree;
+    fixtures::ShapeDesc tree;
     tree.collisionMesh = "Object\\tree_trunk.r4vmesh";
-    fixtures::ShapePartSpec trunk;
+    fixtures::ShapePartDesc trunk;
     trunk.mesh = "Object\\tree_trunk.r4pmesh";
     trunk.textures = {"Object\\bark.dxt"};
-    fixtures::ShapePartSpec crown = trunk;
+    fixtures::ShapePartDesc crown = trunk;
     crown.pivot = {0, 3.5f, 0};
     crown.mesh = "Object\\tree_crown.r4pmesh";
     crown.textures = {"Object\\leaves.dxt"};
     crown.material.nRenderFlags = MTL_SWAY;
     tree.parts = {trunk, crown};
     out.Shape("Object\\tree.r4shape", tree);
-    const fixtures::ShapeSpec rock = out.BoxShape("Object\\rock", {-1.5f, 0, -1.2f}, {1.5f, 1.8f, 1.2f}, "Object\\granite.dxt");
+    const fixtures::ShapeDesc rock = out.BoxShape("Object\\rock", {-1.5f, 0, -1.2f}, {1.5f, 1.8f, 1.2f}, "Object\\granite.dxt");
     out.Shape("Object\\rock.r4shape", rock);
-    fixtures::ShapeSpec gate = GateShape(out, "Object", 6.0f, 4.0f, "Object\\oak.dxt");
+    fixtures::ShapeDesc gate = GateShape(out, "Object", 6.0f, 4.0f, "Object\\oak.dxt");
     out.Shape("Object\\gate.r4shape", gate);
 
     // Trees and rocks on a jittered grid around the starting place, out of the water; the rocks' faces
     // are also static collision triangles.
-    fixtures::ObjectsFileSpec objects;
+    fixtures::ObjectsFileDesc objects;
     objects.name = "zone21";
     objects.width = objects.length = 2048;
     std::uint32_t seed = 12345;
@@ -268,8 +268,8 @@ void WriteOutdoorObjects(Writer& out)
         seed = seed * 1103515245u + 12345u;
         return static_cast<float>((seed >> 16) & 0x7FFF) / 32767.0f;
     };
-    const fixtures::CollisionMeshSpec rockFaces = fixtures::MakeBoxCollisionMesh({-1.5f, 0, -1.2f}, {1.5f, 1.8f, 1.2f});
-    const auto place = [&objects](const fixtures::ObjectsShapeSpec& s, float radius) {
+    const fixtures::CollisionMeshDesc rockFaces = fixtures::MakeBoxCollisionMesh({-1.5f, 0, -1.2f}, {1.5f, 1.8f, 1.2f});
+    const auto place = [&objects](const fixtures::ObjectsShapeDesc& s, float radius) {
         objects.shapes.push_back(s);
         fixtures::PlaceShapeInCells(objects, static_cast<int>(objects.shapes.size()) - 1, s.shape.transform.position.x,
                                     s.shape.transform.position.z, radius);
@@ -281,7 +281,7 @@ void WriteOutdoorObjects(Writer& out)
             const float dx = px - OutdoorStartX, dz = pz - OutdoorStartZ;
             if (dx * dx + dz * dz < 30.0f * 30.0f || OutdoorIsWater(px, pz))
                 continue; // keep the starting place and the water clear
-            fixtures::ObjectsShapeSpec s;
+            fixtures::ObjectsShapeDesc s;
             s.shape = isRock ? rock : tree;
             // Sunk a little, so that the slope never shows a gap under the object.
             s.shape.transform.position = {px, OutdoorGroundHeight(px, pz) - 0.3f, pz};
@@ -291,7 +291,7 @@ void WriteOutdoorObjects(Writer& out)
             place(s, isRock ? 2.0f : 2.5f);
         }
     }
-    fixtures::ObjectsShapeSpec gateObject;
+    fixtures::ObjectsShapeDesc gateObject;
     gateObject.typeBits = 0x1000;
     gateObject.shape = gate;
     const float gx = OutdoorStartX + 20, gz = OutdoorStartZ + 40;
@@ -306,9 +306,9 @@ void WriteOutdoorObjects(Writer& out)
 
 } // namespace
 
-std::vector<fixtures::ZoneRowSpec> DemoZoneRows()
+std::vector<fixtures::ZoneRowDesc> DemoZoneRows()
 {
-    fixtures::ZoneRowSpec indoor;
+    fixtures::ZoneRowDesc indoor;
     indoor.zone = DemoIndoorZone;
     indoor.terrain = kPvs;
     return {OutdoorZoneRow(), indoor};

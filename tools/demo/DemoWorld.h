@@ -14,7 +14,7 @@ namespace demo {
 constexpr int DemoIndoorZone = 51;
 
 // The rows of the demo's Zones table.
-std::vector<fixtures::ZoneRowSpec> DemoZoneRows();
+std::vector<fixtures::ZoneRowDesc> DemoZoneRows();
 
 // False with the reason when a file cannot be written.
 bool WriteDemoWorld(const std::filesystem::path& folder, std::string* error);

@@ -17,9 +17,9 @@ bool Save(const std::filesystem::path& folder, const std::string& name, std::uin
     return w.SaveTo(folder / name);
 }
 
-std::optional<fixtures::FxSlotSpec> Slot(const fixtures::FxSlotSpec::Part& part, float start = 0.0f)
+std::optional<fixtures::FxSlotDesc> Slot(const fixtures::FxSlotDesc::Part& part, float start = 0.0f)
 {
-    fixtures::FxSlotSpec s{part};
+    fixtures::FxSlotDesc s{part};
     s.start = start;
     return s;
 }
@@ -36,27 +36,27 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     bool ok = true;
 
-    FxParticleSpec particles;
+    FxParticleDesc particles;
     particles.header.life = 0.5f;
     particles.header.fadeOut = 0.2f;
     particles.count = 12;
     particles.burst = 3;
     particles.spread = 30.0f;
     particles.colours.assign(100, 0x80FFFFFF);
-    FxBillboardSpec billboard;
+    FxBillboardDesc billboard;
     billboard.header.life = 0.5f;
     billboard.quads = 2;
     billboard.verticalOnly = true;
     billboard.header.onGround = true;
-    FxBottomBoardSpec ground;
+    FxBottomBoardDesc ground;
     ground.header.life = 0.5f;
     ground.sizeSpeedX = -1.0f;
-    FxMeshPartSpec mesh;
+    FxMeshPartDesc mesh;
     mesh.header.life = 0.5f;
     mesh.shapeName = "missing.fxshape";
     mesh.scroll = 1;
 
-    FxBundleSpec current;
+    FxBundleDesc current;
     current.life = 1.0f;
     current.scaleToTarget = true;
     current.slots = {Slot(particles), Slot(billboard, 0.1f), Slot(ground), Slot(mesh)};
@@ -64,21 +64,21 @@ int main(int argc, char** argv)
     WriteFxBundle(w, current);
     ok &= Save(folder, "bundle-v2", 0, w);
 
-    FxBundleSpec old = current;
+    FxBundleDesc old = current;
     old.version = 0;
     for (auto& slot : old.slots)
         std::visit([](auto& part) { part.header.headerVersion = 1; }, slot->part);
-    std::get<FxParticleSpec>(old.slots[0]->part).header.dataVersion = 3;
-    std::get<FxBillboardSpec>(old.slots[1]->part).header.dataVersion = 0;
-    std::get<FxBottomBoardSpec>(old.slots[2]->part).header.dataVersion = 0;
-    std::get<FxMeshPartSpec>(old.slots[3]->part).header.dataVersion = 0;
+    std::get<FxParticleDesc>(old.slots[0]->part).header.dataVersion = 3;
+    std::get<FxBillboardDesc>(old.slots[1]->part).header.dataVersion = 0;
+    std::get<FxBottomBoardDesc>(old.slots[2]->part).header.dataVersion = 0;
+    std::get<FxMeshPartDesc>(old.slots[3]->part).header.dataVersion = 0;
     BinaryWriter w0;
     WriteFxBundle(w0, old);
     ok &= Save(folder, "bundle-v0", 0, w0);
 
-    FxShapeSpec shape;
+    FxShapeDesc shape;
     shape.transform.name = "shape";
-    FxShapePartSpec part;
+    FxShapePartDesc part;
     part.meshName = "part.fxpmesh";
     part.textures = {"a0000.dxt", "", "a0001.dxt"};
     shape.parts = {part, part};
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     WriteProgressiveMesh(wm, MakeFanProgressiveMesh(8));
     ok &= Save(folder, "pmesh", 2, wm);
 
-    FxPlugSpec plug{"plug", {{"a", "fx/glow.fxb", 1, {0, 1, 0}, {0, 0, 1}}, {"b", "", -1, {}, {1, 0, 0}}}};
+    FxPlugDesc plug{"plug", {{"a", "fx/glow.fxb", 1, {0, 1, 0}, {0, 0, 1}}, {"b", "", -1, {}, {1, 0, 0}}}};
     BinaryWriter wp;
     WriteFxPlug(wp, plug);
     ok &= Save(folder, "plug", 3, wp);

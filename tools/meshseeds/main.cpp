@@ -21,7 +21,7 @@ int main(int argc, char** argv)
                                      {0, 1, 2}});
     ok &= fixtures::SaveSeed(folder, "plain", 0, plain);
 
-    fixtures::IndexedMeshSpec quad{"quad",
+    fixtures::IndexedMeshDesc quad{"quad",
                                    {{{0, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0, -1}}, {{1, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}},
                                    {0, 1, 2, 0, 2, 3},
                                    {{0, 0}, {1, 1}},
@@ -42,14 +42,14 @@ int main(int argc, char** argv)
 
     CR4VMesh cube;
     cube.CreateCube({-1, -1, -1}, {1, 1, 1});
-    fixtures::CollisionMeshSpec box{"box", {}, {}};
+    fixtures::CollisionMeshDesc box{"box", {}, {}};
     box.vertices.assign(cube.Vertices(), cube.Vertices() + cube.VertexCount());
     box.indices.assign(cube.Indices(), cube.Indices() + cube.IndexCount());
     fixtures::BinaryWriter collision;
     fixtures::WriteCollisionMesh(collision, box);
     ok &= fixtures::SaveSeed(folder, "collision", 4, collision);
 
-    fixtures::TransformSpec t;
+    fixtures::TransformDesc t;
     t.name = "t";
     t.positionTrack = {0, 30.0f, {{0, 0, 0, 0}, {1, 2, 3, 0}}};
     t.rotationTrack = {1, 15.0f, {{0, 0, 0, 1}, {0, 1, 0, 0}}};

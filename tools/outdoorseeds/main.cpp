@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     bool ok = true;
 
-    fixtures::TerrainSpec terrain = fixtures::MakeTerrain(17, [](int x, int z) { return float((x * 3 + z * 5) % 7); });
+    fixtures::TerrainDesc terrain = fixtures::MakeTerrain(17, [](int x, int z) { return float((x * 3 + z * 5) % 7); });
     terrain.vertices[5 * 17 + 6].dwAttr = fixtures::TerrainAttributes(true, 3, 12, 0, 1);
     terrain.tileCount = 2;
     terrain.packs = {"tiles.gtt"};
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
                                             {1, 1, 2, 3, fixtures::MakeTexture(8, 8, 21, false, 2)},
                                             {3, 0, 7, 7, fixtures::MakeTexture(8, 8, 25, true, 3)}}));
 
-    fixtures::SkySpec sky;
+    fixtures::SkyDesc sky;
     sky.sun = "sun.dxt";
     sky.clouds = {"c0.dxt", "c1.dxt", "c2.dxt", "c3.dxt", "c4.dxt", "c5.dxt"};
     sky.moon = "moon.dxt";

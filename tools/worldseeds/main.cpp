@@ -17,16 +17,16 @@ bool Save(const std::filesystem::path& folder, const char* name, std::uint8_t ki
     return w.SaveTo(folder / name);
 }
 
-fixtures::ShapeSpec TwoPartShape()
+fixtures::ShapeDesc TwoPartShape()
 {
-    fixtures::ShapeSpec s;
+    fixtures::ShapeDesc s;
     s.transform.name = "seed";
     s.transform.position = {1, 2, 3};
     s.transform.positionTrack.keys = {{1, 2, 3, 0}, {1, 3, 3, 0}};
-    fixtures::ShapePartSpec a;
+    fixtures::ShapePartDesc a;
     a.mesh = "box.r4pmesh";
     a.textures = {"a.dxt", ""};
-    fixtures::ShapePartSpec b = a;
+    fixtures::ShapePartDesc b = a;
     b.pivot = {0, 2, 0};
     b.material.nRenderFlags = MTL_ALPHABLEND | MTL_BILLBOARD;
     s.parts = {a, b};
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     ok &= Save(folder, "shape", 0, shape);
     ok &= Save(folder, "shape_turning", 1, shape);
 
-    fixtures::ObjectsFileSpec objects;
+    fixtures::ObjectsFileDesc objects;
     objects.width = 64;
     objects.length = 48;
     objects.triangles = {{2, 0, 2}, {2, 4, 2}, {14, 4, 2}, {20, 0, 20}, {20, 0, 30}, {30, 0, 30}};
@@ -66,23 +66,23 @@ int main(int argc, char** argv)
     fixtures::WriteObjects(oldObjects, objects);
     ok &= Save(folder, "objects_1098", 2, oldObjects);
 
-    fixtures::PvsFileSpec pvs;
-    fixtures::PvsPlacementSpec floor;
+    fixtures::PvsFileDesc pvs;
+    fixtures::PvsPlacementDesc floor;
     floor.id = 1;
     floor.shapePath = "maps\\floor.r4shape";
     pvs.placements = {floor};
-    fixtures::PvsVolumeSpec room;
+    fixtures::PvsVolumeDesc room;
     room.id = 10;
     room.transform.position = {10, 0, 10};
     room.transform.scale = {10, 3, 10};
-    fixtures::PvsPlacementSpec wall = floor;
+    fixtures::PvsPlacementDesc wall = floor;
     wall.id = 2;
     wall.objectId = 7;
     room.shapes = {wall};
     room.links = {{10, 0}, {20, 2}};
     room.partLists = {{1, {{0, {0, 1, 2, 0, 2, 3}}}}};
     room.collisionLists = {{1, {0, 1, 2, 0, 2, 3}}};
-    fixtures::PvsVolumeSpec next = room;
+    fixtures::PvsVolumeDesc next = room;
     next.id = 20;
     next.transform.position = {30, 0, 10};
     next.links = {{10, 1}};
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     fixtures::WritePvs(pvsFile, pvs);
     ok &= Save(folder, "pvs", 3, pvsFile);
 
-    fixtures::BirdSpec bird;
+    fixtures::BirdDesc bird;
     bird.shape = "misc\\bird\\crow.r4shape";
     bird.pivot = {100, 40, 100};
     fixtures::BinaryWriter birdFile;

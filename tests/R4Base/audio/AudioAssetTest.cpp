@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-using fixtures::WavSpec;
+using fixtures::WavDesc;
 using fixtures::WavWriter;
 
 TEST(AudioAsset, LoadersAcceptTheirExtensionsInAnyCase)
@@ -71,13 +71,13 @@ TEST(AudioAsset, StreamedWavChunkIsAbout418Milliseconds)
 {
     AudioTestRig rig;
     struct Case {
-        WavSpec spec;
+        WavDesc desc;
         std::int64_t chunk;
     };
     const Case cases[] = {{{1, 1, 22050, 8}, 9216}, {{1, 2, 44100, 16}, 73732}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chunk);
-        const auto path = rig.ToneWav("s.wav", 0.1, 440, c.spec);
+        const auto path = rig.ToneWav("s.wav", 0.1, 440, c.desc);
         StreamedAudioAsset asset;
         ASSERT_TRUE(asset.Load(path));
         EXPECT_EQ(asset.format, AudioFormat::Wav);

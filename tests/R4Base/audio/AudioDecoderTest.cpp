@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using fixtures::WavSpec;
+using fixtures::WavDesc;
 using fixtures::WavWriter;
 
 namespace {

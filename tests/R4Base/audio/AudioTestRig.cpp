@@ -74,10 +74,10 @@ std::vector<std::int16_t> AudioTestRig::PlayFor(double seconds, float dt)
     return all;
 }
 
-std::string AudioTestRig::ToneWav(const std::string& name, double seconds, double frequency, fixtures::WavSpec spec)
+std::string AudioTestRig::ToneWav(const std::string& name, double seconds, double frequency, fixtures::WavDesc desc)
 {
     const auto path = m_dir / name;
-    fixtures::WavWriter().Fmt(spec).Data(fixtures::SineTonePcm(spec, seconds, frequency)).SaveTo(path);
+    fixtures::WavWriter().Fmt(desc).Data(fixtures::SineTonePcm(desc, seconds, frequency)).SaveTo(path);
     return path.string();
 }
 

@@ -32,7 +32,7 @@ public:
 
     // Writes a sine tone as a WAV below the temp folder and returns its full path.
     std::string ToneWav(const std::string& name, double seconds, double frequency = 440,
-                        fixtures::WavSpec spec = {1, 1, Rate, 16});
+                        fixtures::WavDesc desc = {1, 1, Rate, 16});
     // The same tone encoded to MP3 by lame; empty when lame is not available.
     std::string ToneMp3(const std::string& name, double seconds, double frequency = 440);
 

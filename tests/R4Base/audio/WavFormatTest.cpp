@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-using fixtures::WavSpec;
+using fixtures::WavDesc;
 using fixtures::WavWriter;
 
 namespace {
@@ -25,7 +25,7 @@ TEST(WavFormat, AcceptedLayoutsGiveFormatRateAndPcmPlace)
 {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavDesc desc;
         int alFormat;
     };
     const Case cases[] = {
@@ -36,10 +36,10 @@ TEST(WavFormat, AcceptedLayoutsGiveFormatRateAndPcmPlace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto info = Parse(WavWriter::Canonical(c.spec, Pcm));
+        const auto info = Parse(WavWriter::Canonical(c.desc, Pcm));
         ASSERT_TRUE(info);
         EXPECT_EQ(info->alFormat, c.alFormat);
-        EXPECT_EQ(info->sampleRate, static_cast<int>(c.spec.sampleRate));
+        EXPECT_EQ(info->sampleRate, static_cast<int>(c.desc.sampleRate));
         EXPECT_EQ(info->pcmOffset, 44);
         EXPECT_EQ(info->dataSize, 64);
     }
@@ -47,9 +47,9 @@ TEST(WavFormat, AcceptedLayoutsGiveFormatRateAndPcmPlace)
 
 TEST(WavFormat, ChunkWalkFollowsTheDeclaredSizesWithoutPadBytes)
 {
-    const WavSpec spec{1, 1, 22050, 16};
+    const WavDesc desc{1, 1, 22050, 16};
     // A chunk of odd size 3 before "fmt ", and a LIST between "fmt " and "data".
-    const auto bytes = WavWriter().Chunk("junk", "abc").Fmt(spec).Chunk("LIST", "INFOxxxx").Data(Pcm).Bytes();
+    const auto bytes = WavWriter().Chunk("junk", "abc").Fmt(desc).Chunk("LIST", "INFOxxxx").Data(Pcm).Bytes();
     const auto info = Parse(bytes);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->pcmOffset, 12 + 11 + 24 + 16 + 8);
@@ -58,7 +58,7 @@ TEST(WavFormat, ChunkWalkFollowsTheDeclaredSizesWithoutPadBytes)
 
 TEST(WavFormat, RefusedFiles)
 {
-    const WavSpec ok{1, 1, 22050, 16};
+    const WavDesc ok{1, 1, 22050, 16};
     const std::string canonical = WavWriter::Canonical(ok, Pcm);
     std::string notRiff = canonical;
     notRiff[0] = 'X';

@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         files.PutBoxMesh("bird.r4pmesh", {-0.2f, -0.2f, -0.2f}, {0.2f, 0.2f, 0.2f});
-        fixtures::ShapeSpec s;
-        fixtures::ShapePartSpec part;
+        fixtures::ShapeDesc s;
+        fixtures::ShapePartDesc part;
         part.mesh = "bird.r4pmesh";
         s.parts = {part};
         files.PutShape("misc/bird/crow.r4shape", s);
@@ -37,7 +37,7 @@ protected:
     void PutBird(const std::string& name, const __Vector3& pivot, float radius = 10.0f,
                  std::optional<float> speed = 5.0f) const
     {
-        fixtures::BirdSpec b;
+        fixtures::BirdDesc b;
         b.shape = "misc\\bird\\crow.r4shape";
         b.pivot = pivot;
         b.radius = radius;

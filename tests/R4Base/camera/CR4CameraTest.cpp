@@ -112,7 +112,7 @@ TEST_F(CameraTest, ApplySetsTransformsFogAndTheGlobalRecord)
 
 TEST_F(CameraTest, CameraAndLightRecordsLoad)
 {
-    fixtures::TransformSpec t;
+    fixtures::TransformDesc t;
     t.name = "cam";
     t.position = {1, 2, 3};
     t.scale = {0, 1, 0};

@@ -14,7 +14,7 @@ namespace {
 
 fixtures::BinaryWriter PartFile(const std::string& texture, const std::string& skins)
 {
-    fixtures::PartSpec p;
+    fixtures::PartDesc p;
     p.name = "arm";
     p.partType = 3;
     p.material.diffuse = {0.5f, 0.25f, 1, 1};
@@ -116,7 +116,7 @@ TEST(CR4CPart, RefusesNamesLongerThanTheirBuffers)
 TEST(CR4CPartSkins, HoldsFourSkinsEvenEmptyOnes)
 {
     MeshFiles files;
-    fixtures::SkinLodSpec empty;
+    fixtures::SkinLodDesc empty;
     empty.mesh.name = "none";
     fixtures::BinaryWriter w;
     fixtures::WritePartSkins(w, "s", {chrtest::TestSkin(), chrtest::TestSkin(), empty, chrtest::TestSkin()});

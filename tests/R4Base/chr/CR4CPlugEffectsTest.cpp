@@ -23,27 +23,27 @@ struct WeaponRig {
     explicit WeaponRig(bool glowMesh = true)
     {
         scene.PutTextures("glow", 3);
-        FxBillboardSpec glow;
+        FxBillboardDesc glow;
         glow.header.textureCount = 3;
         glow.header.textureName = "glow";
         glow.header.textureFps = 10.0f;
         glow.loop = true;
-        FxBundleSpec main;
+        FxBundleDesc main;
         main.slots = {Slot(glow)};
         scene.PutBundle("fx/glow.fxb", main);
-        FxParticleSpec spark;
-        FxBundleSpec wander;
+        FxParticleDesc spark;
+        FxBundleDesc wander;
         wander.slots = {Slot(spark)};
         scene.PutBundle("fx/wander.fxb", wander);
 
-        PlugSpec spec;
-        spec.name = "sword";
-        spec.traceSteps = 4;
-        spec.traceColour = 0x80402010;
+        PlugDesc desc;
+        desc.name = "sword";
+        desc.traceSteps = 4;
+        desc.traceColour = 0x80402010;
         if (glowMesh)
-            spec.embedded = MakeFanProgressiveMesh(6);
+            desc.embedded = MakeFanProgressiveMesh(6);
         BinaryWriter w;
-        WritePlug(w, spec);
+        WritePlug(w, desc);
         plug.LoadFromFile(scene.files.Put("sword.r4cplug", w));
     }
     void Draw()

@@ -27,10 +27,10 @@ void PutMeshes(const MeshFiles& files)
     files.Put("cape.r4mesh", plain);
 }
 
-fixtures::BinaryWriter PlugFile(const fixtures::PlugSpec& spec)
+fixtures::BinaryWriter PlugFile(const fixtures::PlugDesc& desc)
 {
     fixtures::BinaryWriter w;
-    fixtures::WritePlug(w, spec);
+    fixtures::WritePlug(w, desc);
     return w;
 }
 
@@ -38,15 +38,15 @@ TEST(CR4CPlug, FirstSectionPlacesTheMeshOnItsJoint)
 {
     MeshFiles files;
     PutMeshes(files);
-    fixtures::PlugSpec spec;
-    spec.name = "sword";
-    spec.joint = 7;
-    spec.offset = {1, 0, 0};
-    spec.scale = {2, 2, 2};
-    MatrixRotationY(&spec.rotation, R4_PI / 2);
-    spec.mesh = "Blade.R4PMESH";
+    fixtures::PlugDesc desc;
+    desc.name = "sword";
+    desc.joint = 7;
+    desc.offset = {1, 0, 0};
+    desc.scale = {2, 2, 2};
+    MatrixRotationY(&desc.rotation, R4_PI / 2);
+    desc.mesh = "Blade.R4PMESH";
     CR4CPlug plug;
-    ASSERT_TRUE(plug.LoadFromFile(files.Put("sword.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(plug.LoadFromFile(files.Put("sword.r4cplug", PlugFile(desc))));
     EXPECT_EQ(plug.Name(), "sword");
     EXPECT_EQ(plug.m_nJointIndex, 7);
     ASSERT_NE(plug.PMeshInstance().Mesh(), nullptr); // the extension in capitals still names a progressive mesh
@@ -68,32 +68,32 @@ TEST(CR4CPlug, FirstSectionPlacesTheMeshOnItsJoint)
         {-1, 0, "", false, false},
     };
     for (const Case& c : cases) {
-        spec.plugType = c.type;
-        spec.mesh = c.mesh;
+        desc.plugType = c.type;
+        desc.mesh = c.mesh;
         CR4CPlug other;
-        ASSERT_TRUE(other.LoadFromFile(files.Put("other.r4cplug", PlugFile(spec))));
+        ASSERT_TRUE(other.LoadFromFile(files.Put("other.r4cplug", PlugFile(desc))));
         EXPECT_EQ(other.m_ePlugType, c.stored) << c.type;
         EXPECT_EQ(other.PMeshInstance().Mesh() != nullptr, c.progressive) << c.mesh;
         EXPECT_EQ(other.Mesh() != nullptr, c.plain) << c.mesh;
     }
     // Loading again without a mesh name keeps the mesh.
-    spec.mesh = "";
+    desc.mesh = "";
     CR4PMesh* shown = plug.PMeshInstance().Mesh();
-    ASSERT_TRUE(plug.LoadFromFile(files.Put("again.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(plug.LoadFromFile(files.Put("again.r4cplug", PlugFile(desc))));
     EXPECT_EQ(plug.PMeshInstance().Mesh(), shown);
 }
 
 TEST(CR4CPlug, WeaponSectionAndEmbeddedGlowMesh)
 {
     MeshFiles files;
-    fixtures::PlugSpec spec;
-    spec.traceSteps = 6;
-    spec.traceColour = 0x80FF8040;
-    spec.traceNear = 0.5f;
-    spec.traceFar = 1.5f;
-    spec.embedded = fixtures::MakeFanProgressiveMesh(3);
+    fixtures::PlugDesc desc;
+    desc.traceSteps = 6;
+    desc.traceColour = 0x80FF8040;
+    desc.traceNear = 0.5f;
+    desc.traceFar = 1.5f;
+    desc.embedded = fixtures::MakeFanProgressiveMesh(3);
     CR4CPlug plug;
-    ASSERT_TRUE(plug.LoadFromFile(files.Put("axe.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(plug.LoadFromFile(files.Put("axe.r4cplug", PlugFile(desc))));
     EXPECT_EQ(plug.m_nTraceStep, 6);
     EXPECT_EQ(plug.m_crTrace, 0x80FF8040u);
     EXPECT_EQ(plug.m_fTrace1, 1.5f);
@@ -105,15 +105,15 @@ TEST(CR4CPlug, WeaponSectionAndEmbeddedGlowMesh)
 
     // A second embedded mesh gets the next name; the first is given back.
     const std::string first = glow->FileName();
-    ASSERT_TRUE(plug.LoadFromFile(files.Put("axe2.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(plug.LoadFromFile(files.Put("axe2.r4cplug", PlugFile(desc))));
     EXPECT_NE(plug.GlowInstance().Mesh()->FileName(), first);
     EXPECT_EQ(CR4Mng<CR4PMesh>::Instance().Find(first), nullptr);
 
     // No trace: neither colour nor lengths are read, and the flag follows at once.
-    spec.traceSteps = -4;
-    spec.embedded.reset();
+    desc.traceSteps = -4;
+    desc.embedded.reset();
     CR4CPlug plain;
-    ASSERT_TRUE(plain.LoadFromFile(files.Put("club.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(plain.LoadFromFile(files.Put("club.r4cplug", PlugFile(desc))));
     EXPECT_EQ(plain.m_nTraceStep, 0);
     EXPECT_EQ(plain.GlowInstance().Mesh(), nullptr);
 
@@ -127,15 +127,15 @@ TEST(CR4CPlug, WeaponSectionAndEmbeddedGlowMesh)
 TEST(CR4CPlug, RefusesLongNamesAndEndlessTraces)
 {
     MeshFiles files;
-    fixtures::PlugSpec longMesh;
+    fixtures::PlugDesc longMesh;
     longMesh.mesh = std::string(512, 'm');
-    fixtures::PlugSpec longTexture;
+    fixtures::PlugDesc longTexture;
     longTexture.texture = std::string(600, 't');
-    fixtures::PlugSpec endless;
+    fixtures::PlugDesc endless;
     endless.traceSteps = CR4CPlug::MaxTraceSteps + 1;
     struct Case {
         const char* name;
-        fixtures::PlugSpec spec;
+        fixtures::PlugDesc desc;
         const char* reason;
     } cases[] = {
         {"mesh", longMesh, "mesh name of 512 bytes"},
@@ -145,7 +145,7 @@ TEST(CR4CPlug, RefusesLongNamesAndEndlessTraces)
     for (const Case& c : cases) {
         LogCapture log;
         CR4CPlug plug;
-        EXPECT_FALSE(plug.LoadFromFile(files.Put("bad.r4cplug", PlugFile(c.spec)))) << c.name;
+        EXPECT_FALSE(plug.LoadFromFile(files.Put("bad.r4cplug", PlugFile(c.desc)))) << c.name;
         EXPECT_TRUE(log.Contains(c.reason)) << c.name;
         EXPECT_EQ(plug.m_nTraceStep, 0) << c.name;
     }
@@ -155,18 +155,18 @@ TEST(CR4CPlug_Cloak, NeedsAPlainMesh)
 {
     MeshFiles files;
     PutMeshes(files);
-    fixtures::PlugSpec spec;
-    spec.weaponSection = false;
-    spec.joint = 13;
-    spec.mesh = "cape.r4mesh";
+    fixtures::PlugDesc desc;
+    desc.weaponSection = false;
+    desc.joint = 13;
+    desc.mesh = "cape.r4mesh";
     CR4CPlug_Cloak cloak;
-    ASSERT_TRUE(cloak.LoadFromFile(files.Put("cloak.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(cloak.LoadFromFile(files.Put("cloak.r4cplug", PlugFile(desc))));
     ASSERT_NE(cloak.Mesh(), nullptr);
     EXPECT_EQ(cloak.Mesh()->VertexCount(), 3);
 
-    spec.mesh = "blade.r4pmesh";
+    desc.mesh = "blade.r4pmesh";
     CR4CPlug_Cloak other;
-    EXPECT_FALSE(other.LoadFromFile(files.Put("nocape.r4cplug", PlugFile(spec))));
+    EXPECT_FALSE(other.LoadFromFile(files.Put("nocape.r4cplug", PlugFile(desc))));
     EXPECT_EQ(other.PMeshInstance().Mesh(), nullptr); // the failed load released what it took
 }
 
@@ -176,13 +176,13 @@ TEST(CR4CPlug, MaterialFlagsHoldForTheDrawOnly)
     PutMeshes(files);
     chrtest::ChrDevice scope;
     RecordingDevice& d = scope.device;
-    fixtures::PlugSpec spec;
-    spec.mesh = "blade.r4pmesh";
-    spec.material.nRenderFlags = MTL_ALPHABLEND | MTL_NOFOG | MTL_TWOSIDED;
-    spec.material.dwSrcBlend = Blend::One;
-    spec.material.dwDestBlend = Blend::InvSrcColor;
+    fixtures::PlugDesc desc;
+    desc.mesh = "blade.r4pmesh";
+    desc.material.nRenderFlags = MTL_ALPHABLEND | MTL_NOFOG | MTL_TWOSIDED;
+    desc.material.dwSrcBlend = Blend::One;
+    desc.material.dwDestBlend = Blend::InvSrcColor;
     CR4CPlug plug;
-    ASSERT_TRUE(plug.LoadFromFile(files.Put("glass.r4cplug", PlugFile(spec))));
+    ASSERT_TRUE(plug.LoadFromFile(files.Put("glass.r4cplug", PlugFile(desc))));
     d.SetRenderState(RenderState::FogEnable, 1);
     d.SetRenderState(RenderState::CullMode, Cull::CCW);
     plug.SetMeshLOD(0.0f); // full detail: the coarsest level is a single triangle, which is not drawn

@@ -126,7 +126,7 @@ TEST_F(ChrTest, SkinsAgainstHandComputedPositions)
     EXPECT_EQ(v[1].n, (__Vector3{0, 0, -1})); // normals stay
 
     // Influences naming joints the skeleton does not have are skipped.
-    fixtures::SkinLodSpec odd = chrtest::TestSkin();
+    fixtures::SkinLodDesc odd = chrtest::TestSkin();
     odd.skin[0].joints = {7};
     odd.skin[1].joints = {0, 1, 9};
     odd.skin[1].weights = {0.5f, 0.5f, 0.25f};
@@ -136,7 +136,7 @@ TEST_F(ChrTest, SkinsAgainstHandComputedPositions)
     fixtures::BinaryWriter w;
     fixtures::WritePartSkins(w, "odd", {odd, odd, odd, odd});
     files.Put("odd.r4cskins", w);
-    fixtures::PartSpec p;
+    fixtures::PartDesc p;
     p.skins = "odd.r4cskins";
     fixtures::BinaryWriter pw;
     fixtures::WritePart(pw, p);
@@ -320,7 +320,7 @@ TEST_F(ChrTest, LevelOfDetailAndVisibility)
 
 TEST_F(ChrTest, WeaponTracesAreSampledInTheirWindow)
 {
-    fixtures::PlugSpec sword;
+    fixtures::PlugDesc sword;
     sword.joint = 2; // the hand
     sword.traceSteps = 4;
     sword.traceColour = 0x80FF8040;
@@ -380,25 +380,25 @@ TEST_F(ChrTest, WeaponTracesAreSampledInTheirWindow)
 TEST_F(ChrTest, WholeCharacterFile)
 {
     fixtures::BinaryWriter plug;
-    fixtures::WritePlug(plug, fixtures::PlugSpec{});
+    fixtures::WritePlug(plug, fixtures::PlugDesc{});
     files.Put("p.r4cplug", plug);
     fixtures::BinaryWriter box;
     fixtures::WriteCollisionMesh(box, fixtures::MakeGridCollisionMesh(2, 2, 1.0f));
     files.Put("named.r4vmesh", box);
-    fixtures::CharacterSpec spec;
-    spec.transform.name = "hero";
-    spec.transform.position = {3, 0, 0};
-    spec.collisionMesh = "named.r4vmesh";
-    spec.joint = "test.r4joint";
-    spec.parts = {"test.r4cpart", ""};
-    spec.plugs = {"p.r4cplug"};
-    spec.animTable = "test.r4anim";
-    spec.rangeStart[0] = 1;
-    spec.rangeStart[1] = 16;
-    spec.rangeEnd[0] = 15;
-    spec.rangeEnd[1] = 23;
+    fixtures::CharacterDesc desc;
+    desc.transform.name = "hero";
+    desc.transform.position = {3, 0, 0};
+    desc.collisionMesh = "named.r4vmesh";
+    desc.joint = "test.r4joint";
+    desc.parts = {"test.r4cpart", ""};
+    desc.plugs = {"p.r4cplug"};
+    desc.animTable = "test.r4anim";
+    desc.rangeStart[0] = 1;
+    desc.rangeStart[1] = 16;
+    desc.rangeEnd[0] = 15;
+    desc.rangeEnd[1] = 23;
     fixtures::BinaryWriter w;
-    fixtures::WriteCharacter(w, spec);
+    fixtures::WriteCharacter(w, desc);
     files.Put("hero.r4chr", w);
 
     CR4Chr hero;
@@ -421,9 +421,9 @@ TEST_F(ChrTest, WholeCharacterFile)
     EXPECT_EQ(CR4Mng<CR4VMesh>::Instance().Find("named.r4vmesh"), nullptr);
 
     // Loading again over a model with a skeleton starts from an empty model; no parts stay no parts.
-    spec.parts.clear();
+    desc.parts.clear();
     fixtures::BinaryWriter bare;
-    fixtures::WriteCharacter(bare, spec);
+    fixtures::WriteCharacter(bare, desc);
     ASSERT_TRUE(hero.LoadFromFile(files.Put("bare.r4chr", bare)));
     EXPECT_EQ(hero.PartCount(), 0);
     EXPECT_EQ(hero.JointCount(), 4);
@@ -431,21 +431,21 @@ TEST_F(ChrTest, WholeCharacterFile)
 
 TEST_F(ChrTest, WholeCharacterFileRefusals)
 {
-    fixtures::CharacterSpec longJoint;
+    fixtures::CharacterDesc longJoint;
     longJoint.joint = std::string(512, 'j');
-    fixtures::CharacterSpec longPart;
+    fixtures::CharacterDesc longPart;
     longPart.parts = {std::string(600, 'p')};
-    fixtures::CharacterSpec manyParts;
+    fixtures::CharacterDesc manyParts;
     manyParts.parts.assign(CR4Chr::MaxPartsOrPlugs + 1, "");
     fixtures::BinaryWriter cut;
     {
-        fixtures::CharacterSpec spec;
-        spec.plugs = {"a", "b"};
+        fixtures::CharacterDesc desc;
+        desc.plugs = {"a", "b"};
         fixtures::BinaryWriter whole;
-        fixtures::WriteCharacter(whole, spec);
+        fixtures::WriteCharacter(whole, desc);
         cut.Bytes(std::string_view(whole.Data()).substr(0, whole.Size() - 40));
     }
-    const auto bytes = [](const fixtures::CharacterSpec& s) {
+    const auto bytes = [](const fixtures::CharacterDesc& s) {
         fixtures::BinaryWriter w;
         fixtures::WriteCharacter(w, s);
         return w;
@@ -492,7 +492,7 @@ TEST_F(ChrTest, RenderDrawsVisiblePartsPlugsAndHighlights)
 {
     RecordingDevice& d = scope.device;
     chrtest::PutTexture(files, "skin.dxt");
-    fixtures::PartSpec textured;
+    fixtures::PartDesc textured;
     textured.texture = "skin.dxt";
     textured.skins = "test.r4cskins";
     fixtures::BinaryWriter pw;

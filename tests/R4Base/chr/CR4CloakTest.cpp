@@ -17,18 +17,18 @@ using namespace wf::gfx;
 // triangles per cell.
 fixtures::BinaryWriter GridMesh(int rows)
 {
-    fixtures::PlainMeshSpec spec;
+    fixtures::PlainMeshDesc desc;
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < 7; ++k)
-            spec.vertices.push_back({{2.0f - 0.2f * k, 2.4f - 0.2f * r, 0}, {0, 0, -1}, k / 6.0f, r / float(rows - 1)});
+            desc.vertices.push_back({{2.0f - 0.2f * k, 2.4f - 0.2f * r, 0}, {0, 0, -1}, k / 6.0f, r / float(rows - 1)});
     for (int r = 0; r + 1 < rows; ++r)
         for (int k = 0; k + 1 < 7; ++k) {
             const auto a = std::uint16_t(7 * r + k), b = std::uint16_t(a + 7);
             for (std::uint16_t i : {a, std::uint16_t(a + 1), b, b, std::uint16_t(a + 1), std::uint16_t(b + 1)})
-                spec.indices.push_back(i);
+                desc.indices.push_back(i);
         }
     fixtures::BinaryWriter w;
-    fixtures::WritePlainMesh(w, spec);
+    fixtures::WritePlainMesh(w, desc);
     return w;
 }
 

@@ -99,15 +99,15 @@ TEST(CR4Joint, RotatesThenScalesAlongTheParentAxesAndKeepsThePositionRow)
 
 TEST(CR4Joint, OriginRotationFollowsTheRotation)
 {
-    fixtures::JointSpec spec = Joint("j", {0, 0, 0});
-    QuaternionRotationAxis(&spec.transform.rotation, 0, 0, 1, R4_PI / 2);
-    spec.originTrack = chrtest::RotationZTrack(30, 2, 0.0f); // two identity keys...
+    fixtures::JointDesc desc = Joint("j", {0, 0, 0});
+    QuaternionRotationAxis(&desc.transform.rotation, 0, 0, 1, R4_PI / 2);
+    desc.originTrack = chrtest::RotationZTrack(30, 2, 0.0f); // two identity keys...
     __Quaternion half;
     QuaternionRotationAxis(&half, 0, 1, 0, R4_PI);
-    spec.originTrack.keys[1] = {half.x, half.y, half.z, half.w}; // ...the second a half turn about y
+    desc.originTrack.keys[1] = {half.x, half.y, half.z, half.w}; // ...the second a half turn about y
     MeshFiles files;
     fixtures::BinaryWriter w;
-    fixtures::WriteJoint(w, spec);
+    fixtures::WriteJoint(w, desc);
     CR4Joint j;
     ASSERT_TRUE(j.LoadFromFile(files.Put("j.r4joint", w)));
     j.Tick(1.0f);
@@ -144,7 +144,7 @@ TEST(CR4Joint, BlendWeightsTheTwoFrames)
 TEST(CR4Joint, RefusesTreesTheFileCannotHold)
 {
     // A chain one joint deeper than allowed.
-    fixtures::JointSpec deep = Joint("tip", {0, 0, 0});
+    fixtures::JointDesc deep = Joint("tip", {0, 0, 0});
     for (int i = 0; i < CR4Joint::MaxDepth; ++i)
         deep = Joint("link", {0, 0.1f, 0}, {deep});
     fixtures::BinaryWriter tooDeep;

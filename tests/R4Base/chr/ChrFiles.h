@@ -45,9 +45,9 @@ inline void PutTexture(const MeshFiles& files, const std::string& name)
     files.Put(name, w);
 }
 
-inline fixtures::KeyTrackSpec VectorTrack(float rate, const std::vector<__Vector3>& keys)
+inline fixtures::KeyTrackDesc VectorTrack(float rate, const std::vector<__Vector3>& keys)
 {
-    fixtures::KeyTrackSpec t;
+    fixtures::KeyTrackDesc t;
     t.type = 0;
     t.rate = rate;
     for (const __Vector3& k : keys)
@@ -55,9 +55,9 @@ inline fixtures::KeyTrackSpec VectorTrack(float rate, const std::vector<__Vector
     return t;
 }
 
-inline fixtures::KeyTrackSpec RotationZTrack(float rate, int keys, float totalAngle)
+inline fixtures::KeyTrackDesc RotationZTrack(float rate, int keys, float totalAngle)
 {
-    fixtures::KeyTrackSpec t;
+    fixtures::KeyTrackDesc t;
     t.type = 1;
     t.rate = rate;
     for (int i = 0; i < keys; ++i) {
@@ -68,24 +68,24 @@ inline fixtures::KeyTrackSpec RotationZTrack(float rate, int keys, float totalAn
     return t;
 }
 
-inline fixtures::JointSpec Joint(const std::string& name, __Vector3 pos, std::vector<fixtures::JointSpec> children = {})
+inline fixtures::JointDesc Joint(const std::string& name, __Vector3 pos, std::vector<fixtures::JointDesc> children = {})
 {
-    fixtures::JointSpec j;
+    fixtures::JointDesc j;
     j.transform.name = name;
     j.transform.position = pos;
     j.children = std::move(children);
     return j;
 }
 
-inline fixtures::JointSpec TestSkeleton()
+inline fixtures::JointDesc TestSkeleton()
 {
-    fixtures::JointSpec arm = Joint("arm", {0, 1, 0}, {Joint("hand", {0, 1, 0})});
+    fixtures::JointDesc arm = Joint("arm", {0, 1, 0}, {Joint("hand", {0, 1, 0})});
     std::vector<__Vector3> armPath;
     for (int i = 0; i <= 10; ++i)
         armPath.push_back({0.2f * float(i), 1, 0});
     arm.transform.positionTrack = VectorTrack(30, armPath);
     arm.transform.rotationTrack = RotationZTrack(30, 11, R4_PI / 2);
-    fixtures::JointSpec leg = Joint("leg", {1, 0, 0});
+    fixtures::JointDesc leg = Joint("leg", {1, 0, 0});
     leg.transform.positionTrack = VectorTrack(15, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}});
     return Joint("root", {0, 0, 0}, {arm, leg});
 }
@@ -103,9 +103,9 @@ inline __AnimEntry Entry(const std::string& name, float start, float end, float 
 
 // A triangle facing -z skinned to the root and the arm: vertex 0 (0, 0, 0) to the root alone, vertex 1
 // (0, 2, 0) to the arm alone, vertex 2 (1, 1.5, 0) a quarter to the root and three quarters to the arm.
-inline fixtures::SkinLodSpec TestSkin()
+inline fixtures::SkinLodDesc TestSkin()
 {
-    fixtures::SkinLodSpec s;
+    fixtures::SkinLodDesc s;
     s.mesh.name = "skin";
     s.mesh.vertices = {{{0, 0, 0}, {0, 0, -1}}, {{0, 2, 0}, {0, 0, -1}}, {{1, 1.5f, 0}, {0, 0, -1}}};
     s.mesh.faces = {0, 1, 2};
@@ -124,7 +124,7 @@ inline void WriteTestCharacter(const MeshFiles& files, const std::vector<__AnimE
     files.Put("test.r4anim", anim);
     fixtures::WritePartSkins(skins, "skins", {TestSkin(), TestSkin(), TestSkin(), TestSkin()});
     files.Put("test.r4cskins", skins);
-    fixtures::PartSpec p;
+    fixtures::PartDesc p;
     p.name = "body";
     p.skins = "test.r4cskins";
     fixtures::WritePart(part, p);

@@ -65,7 +65,7 @@ TEST_F(DungeonTest, TheCurrentRoomsLinksAreVisible)
 TEST_F(DungeonTest, FloorHeightsComeFromTheFirstListedFloorOfLinksUpToOne)
 {
     // Room B lists the upper floor first, then the ground floor; the lower one is never reached there.
-    zone.spec.volumes[1].collisionLists = {{2, {0, 1, 2, 0, 2, 3}}, {1, {0, 1, 2, 0, 2, 3}}};
+    zone.desc.volumes[1].collisionLists = {{2, {0, 1, 2, 0, 2, 3}}, {1, {0, 1, 2, 0, 2, 3}}};
     Load();
     // In room A: its own list (link 0) gives the ground floor; room B's link value 2 is not used.
     EXPECT_FLOAT_EQ(world.GetHeight(5, 5), 0.01f);
@@ -77,7 +77,7 @@ TEST_F(DungeonTest, FloorHeightsComeFromTheFirstListedFloorOfLinksUpToOne)
     world.Tick();
     EXPECT_FLOAT_EQ(world.GetHeight(30, 5), 2.01f);
     // A floor of the other winding gives no height at all.
-    zone.spec.volumes[0].collisionLists = {{1, {0, 2, 1, 0, 3, 2}}};
+    zone.desc.volumes[0].collisionLists = {{1, {0, 2, 1, 0, 3, 2}}};
     own.position = {5, 0, 5};
     CDungeonManager reversed;
     zone.Write("dungeon.pvs");
@@ -109,8 +109,8 @@ TEST_F(DungeonTest, ShapeHeightsFromWholeShapes)
 TEST_F(DungeonTest, MoveAndCameraCollisionKeepTheNearestFace)
 {
     // A second wall nearer to the start, listed first: a farther face found later must not win.
-    fixtures::PvsPlacementSpec near = Placement(6, "wall.r4shape", {8, 1, 10});
-    auto& shapes = zone.spec.volumes[0].shapes;
+    fixtures::PvsPlacementDesc near = Placement(6, "wall.r4shape", {8, 1, 10});
+    auto& shapes = zone.desc.volumes[0].shapes;
     shapes.insert(shapes.begin(), near);
     Load();
     __Vector3 hit{}, normal{}, tri[3];
@@ -167,7 +167,7 @@ TEST_F(DungeonTest, RendersVisibleRoomsUnlitAndRestoresTheStates)
     std::vector<std::int32_t> many;
     for (int t = 0; t < 1001; ++t)
         many.insert(many.end(), {0, 1, 2});
-    zone.spec.volumes[0].partLists = {{1, {{0, {0, 1, 2}}, {0, many}}}};
+    zone.desc.volumes[0].partLists = {{1, {{0, {0, 1, 2}}, {0, many}}}};
     Load();
     LookAt({10, 1, -5}, {10, 1, 10});
     RecordingDevice& dev = scope.device;

@@ -20,8 +20,8 @@ protected:
 
 TEST_F(PvsTest, LoadsPlacementsVolumesAndResolvesLinks)
 {
-    zone.spec.volumes[0].links.emplace_back(99, 0); // no such volume: dropped
-    zone.spec.volumes[0].unused = {{1, 2}, {3, 4}};
+    zone.desc.volumes[0].links.emplace_back(99, 0); // no such volume: dropped
+    zone.desc.volumes[0].unused = {{1, 2}, {3, 4}};
     CPvsMgr pvs;
     ASSERT_TRUE(pvs.LoadFromFile(zone.Write()));
 
@@ -58,7 +58,7 @@ TEST_F(PvsTest, LoadsPlacementsVolumesAndResolvesLinks)
 
 TEST_F(PvsTest, IndicesOutOfRangeAreDroppedAtLoad)
 {
-    auto& a = zone.spec.volumes[0];
+    auto& a = zone.desc.volumes[0];
     a.collisionLists = {{1, {0, 1, 2, 0, 9, 3, -1, 0, 1, 0, 2, 3, 5}}, {77, {0, 1, 2}}};
     a.partLists = {{1, {{0, {0, 1, 2, 8, 1, 2, 3, 4, 5}}, {3, {0, 1, 2}}}}, {66, {{0, {0, 1, 2}}}}};
     CPvsMgr pvs;
@@ -74,14 +74,14 @@ TEST_F(PvsTest, IndicesOutOfRangeAreDroppedAtLoad)
 TEST_F(PvsTest, BrokenFilesAreRefusedAndOtherVersionsAreEmpty)
 {
     {
-        zone.spec.version = 2;
+        zone.desc.version = 2;
         CPvsMgr pvs;
         EXPECT_TRUE(pvs.LoadFromFile(zone.Write()));
         EXPECT_TRUE(pvs.Volumes().empty());
-        zone.spec.version = 1;
+        zone.desc.version = 1;
     }
     fixtures::BinaryWriter w;
-    fixtures::WritePvs(w, zone.spec);
+    fixtures::WritePvs(w, zone.desc);
     struct Case {
         const char* what;
         std::size_t cut;
@@ -107,18 +107,18 @@ TEST_F(PvsTest, BrokenFilesAreRefusedAndOtherVersionsAreEmpty)
 
 TEST_F(PvsTest, TheCurrentVolumeHoldsThePointLiftedByTheOffset)
 {
-    fixtures::PvsFileSpec spec;
-    fixtures::PvsVolumeSpec v = Room(1, 50);
+    fixtures::PvsFileDesc desc;
+    fixtures::PvsVolumeDesc v = Room(1, 50);
     v.transform.position = {50, 0, 50};
     v.transform.scale = {10, 3, 10};
     v.links = {{1, 0}};
-    fixtures::PvsVolumeSpec twin = v; // the same box, later in the file
+    fixtures::PvsVolumeDesc twin = v; // the same box, later in the file
     twin.id = 2;
-    fixtures::PvsVolumeSpec blind = Room(3, 90); // not in its own links
+    fixtures::PvsVolumeDesc blind = Room(3, 90); // not in its own links
     blind.links = {{1, 5}};
-    spec.volumes = {v, twin, blind};
+    desc.volumes = {v, twin, blind};
     fixtures::BinaryWriter w;
-    fixtures::WritePvs(w, spec);
+    fixtures::WritePvs(w, desc);
     files.Put("boxes.pvs", w);
     CPvsMgr pvs;
     ASSERT_TRUE(pvs.LoadFromFile("boxes.pvs"));

@@ -15,13 +15,13 @@ struct GameRig {
 
     explicit GameRig(bool scaleToTarget = false, float speed = 10.0f)
     {
-        FxBillboardSpec b;
+        FxBillboardDesc b;
         b.header.life = 0.0f;
-        FxBundleSpec spec;
-        spec.speed = speed;
-        spec.scaleToTarget = scaleToTarget;
-        spec.slots = {Slot(b)};
-        bundle.LoadFromFile(scene.PutBundle("g.fxb", spec));
+        FxBundleDesc desc;
+        desc.speed = speed;
+        desc.scaleToTarget = scaleToTarget;
+        desc.slots = {Slot(b)};
+        bundle.LoadFromFile(scene.PutBundle("g.fxb", desc));
     }
 };
 

@@ -13,9 +13,9 @@ using namespace fixtures;
 
 namespace {
 
-FxBillboardSpec Billboard(float life = 1.0f)
+FxBillboardDesc Billboard(float life = 1.0f)
 {
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header.life = life;
     return b;
 }
@@ -40,15 +40,15 @@ TEST_P(BundleVersions, ReadsTheSlotsAndTheFixedTargetByteOfTheVersion)
 {
     const VersionCase c = GetParam();
     FxScene scene;
-    FxBundleSpec spec;
-    spec.version = c.version;
-    spec.fixedTarget = true;
-    spec.slots.resize(26);
-    spec.slots[0] = Slot(Billboard());
-    spec.slots[7] = Slot(FxBottomBoardSpec{});
-    spec.slots[25] = Slot(FxParticleSpec{});
+    FxBundleDesc desc;
+    desc.version = c.version;
+    desc.fixedTarget = true;
+    desc.slots.resize(26);
+    desc.slots[0] = Slot(Billboard());
+    desc.slots[7] = Slot(FxBottomBoardDesc{});
+    desc.slots[25] = Slot(FxParticleDesc{});
     BinaryWriter w;
-    WriteFxBundle(w, spec);
+    WriteFxBundle(w, desc);
 
     CR4FXBundle bundle;
     FileReader reader;
@@ -68,22 +68,22 @@ INSTANTIATE_TEST_SUITE_P(Versions, BundleVersions,
 TEST(CR4FXBundle, LifeAboveTenLoadsAsTen)
 {
     FxScene scene;
-    FxBundleSpec spec;
-    spec.life = 12.5f;
+    FxBundleDesc desc;
+    desc.life = 12.5f;
     CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("long.fxb", spec)));
+    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("long.fxb", desc)));
     EXPECT_FLOAT_EQ(bundle.Life(), 10.0f);
 }
 
 TEST(CR4FXBundle, UnknownPartTypeEndsTheSlotListKeepingTheEarlierParts)
 {
     FxScene scene;
-    FxBundleSpec spec;
-    spec.slots = {Slot(Billboard()), Slot(Billboard()), Slot(Billboard())};
-    spec.slots[1]->typeOverride = 9;
-    spec.slots[1]->rawTail = std::string(64, '\x01'); // whatever follows is never parsed
+    FxBundleDesc desc;
+    desc.slots = {Slot(Billboard()), Slot(Billboard()), Slot(Billboard())};
+    desc.slots[1]->typeOverride = 9;
+    desc.slots[1]->rawTail = std::string(64, '\x01'); // whatever follows is never parsed
     CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("odd.fxb", spec)));
+    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("odd.fxb", desc)));
     EXPECT_NE(bundle.Part(0), nullptr);
     EXPECT_EQ(bundle.Part(1), nullptr);
     EXPECT_EQ(bundle.Part(2), nullptr);
@@ -92,12 +92,12 @@ TEST(CR4FXBundle, UnknownPartTypeEndsTheSlotListKeepingTheEarlierParts)
 TEST(CR4FXBundle, RefusedPartDataEndsTheSlotListInsteadOfReadingFromItsMiddle)
 {
     FxScene scene;
-    FxParticleSpec old; // particle data below version 3 is refused after its header
+    FxParticleDesc old; // particle data below version 3 is refused after its header
     old.header.dataVersion = 2;
-    FxBundleSpec spec;
-    spec.slots = {Slot(Billboard()), Slot(old), Slot(Billboard())};
+    FxBundleDesc desc;
+    desc.slots = {Slot(Billboard()), Slot(old), Slot(Billboard())};
     CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("old.fxb", spec)));
+    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("old.fxb", desc)));
     EXPECT_NE(bundle.Part(0), nullptr);
     EXPECT_EQ(bundle.Part(1), nullptr);
     EXPECT_EQ(bundle.Part(2), nullptr);
@@ -107,10 +107,10 @@ TEST(CR4FXBundle, FileCutShortIsRefusedAndLeavesNoParts)
 {
     FxScene scene;
     LogCapture log;
-    FxBundleSpec spec;
-    spec.slots = {Slot(Billboard()), Slot(Billboard())};
+    FxBundleDesc desc;
+    desc.slots = {Slot(Billboard()), Slot(Billboard())};
     BinaryWriter w;
-    WriteFxBundle(w, spec);
+    WriteFxBundle(w, desc);
     BinaryWriter cut;
     cut.Bytes(w.Data().substr(0, w.Size() - 40));
     CR4FXBundle bundle;
@@ -123,28 +123,28 @@ TEST(CR4FXBundle, FileCutShortIsRefusedAndLeavesNoParts)
 TEST(CR4FXBundle, SaveWritesWhatLoadReadsBackForEveryKindFromOldFiles)
 {
     FxScene scene;
-    FxParticleSpec particles;
+    FxParticleDesc particles;
     particles.header.dataVersion = 3;
     particles.header.headerVersion = 0;
     particles.colours.assign(100, 0x80FF0000);
-    FxBillboardSpec billboard = Billboard();
+    FxBillboardDesc billboard = Billboard();
     billboard.header.dataVersion = 2;
     billboard.header.headerVersion = 2;
-    FxBottomBoardSpec ground;
+    FxBottomBoardDesc ground;
     ground.header.dataVersion = 0;
     ground.header.headerVersion = 3;
-    FxMeshPartSpec mesh;
+    FxMeshPartDesc mesh;
     mesh.header.dataVersion = 1;
     mesh.shapeName = "none.fxshape";
-    FxBundleSpec spec;
-    spec.version = 0;
-    spec.life = 3.0f;
-    spec.speed = 7.0f;
-    spec.scaleToTarget = true;
-    spec.slots = {Slot(particles, 0.25f), Slot(billboard), Slot(ground, 1.0f), Slot(mesh)};
+    FxBundleDesc desc;
+    desc.version = 0;
+    desc.life = 3.0f;
+    desc.speed = 7.0f;
+    desc.scaleToTarget = true;
+    desc.slots = {Slot(particles, 0.25f), Slot(billboard), Slot(ground, 1.0f), Slot(mesh)};
 
     CR4FXBundle first;
-    ASSERT_TRUE(first.LoadFromFile(scene.PutBundle("old.fxb", spec)));
+    ASSERT_TRUE(first.LoadFromFile(scene.PutBundle("old.fxb", desc)));
     ASSERT_TRUE(first.SaveToFile("saved1.fxb"));
     CR4FXBundle second;
     ASSERT_TRUE(second.LoadFromFile("saved1.fxb"));
@@ -162,11 +162,11 @@ TEST(CR4FXBundle, SaveWritesWhatLoadReadsBackForEveryKindFromOldFiles)
 TEST(CR4FXBundle, LifeZeroRunsUntilEveryPartHasFinished)
 {
     FxScene scene;
-    FxBillboardSpec b = Billboard(0.5f); // 15 frames of life, no fades
-    FxBundleSpec spec;
-    spec.slots = {Slot(b)};
+    FxBillboardDesc b = Billboard(0.5f); // 15 frames of life, no fades
+    FxBundleDesc desc;
+    desc.slots = {Slot(b)};
     CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("b.fxb", spec)));
+    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("b.fxb", desc)));
     bundle.Trigger(0, 0, 0, -1);
     int frames = 0;
     while (bundle.Tick() && frames < 100)
@@ -180,14 +180,14 @@ TEST(CR4FXBundle, PartWaitsForItsStartDelayAndIsNotDrawnMeanwhile)
 {
     FxScene scene;
     scene.PutTextures("glow", 1);
-    FxBillboardSpec b = Billboard(2.0f);
+    FxBillboardDesc b = Billboard(2.0f);
     b.header.textureCount = 1;
     b.header.textureName = "glow";
     b.loop = true;
-    FxBundleSpec spec;
-    spec.slots = {Slot(b, 0.5f)};
+    FxBundleDesc desc;
+    desc.slots = {Slot(b, 0.5f)};
     CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("b.fxb", spec)));
+    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("b.fxb", desc)));
     bundle.Trigger(0, 0, 0, -1);
     FxScene::Run(bundle, 14); // 0.467 s
     EXPECT_EQ(bundle.Part(0)->State(), FX_PART_STATE_WAITING);
@@ -218,12 +218,12 @@ TEST(CR4FXBundle, SoundPlaysOnlyNearerThanTheSoundDistance)
 TEST(CR4FXBundle, StopFadesThePartsOutOrEndsAtOnce)
 {
     FxScene scene;
-    FxBillboardSpec b = Billboard(5.0f);
+    FxBillboardDesc b = Billboard(5.0f);
     b.header.fadeOut = 1.0f;
-    FxBundleSpec spec;
-    spec.slots = {Slot(b)};
+    FxBundleDesc desc;
+    desc.slots = {Slot(b)};
     CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("b.fxb", spec)));
+    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("b.fxb", desc)));
     bundle.Trigger(0, 0, 0, -1);
     FxScene::Run(bundle, 3);
     bundle.Stop(false);

@@ -27,13 +27,13 @@ struct MgrRig {
 
     explicit MgrRig(float life = 0.0f, float speed = 10.0f)
     {
-        FxBillboardSpec b;
+        FxBillboardDesc b;
         b.header.life = 0.0f;
-        FxBundleSpec spec;
-        spec.life = life;
-        spec.speed = speed;
-        spec.slots = {Slot(b)};
-        scene.PutBundle("fx/bolt.fxb", spec);
+        FxBundleDesc desc;
+        desc.life = life;
+        desc.speed = speed;
+        desc.slots = {Slot(b)};
+        scene.PutBundle("fx/bolt.fxb", desc);
         TableWriter t({6, 7, 7, 5, 2});
         t.Row({std::int64_t{kBolt}, std::string("bolt"), std::string("FX/Bolt.fxb"), std::int64_t{-1}, std::int64_t{0}});
         t.Row({std::int64_t{kRing}, std::string("ring"), std::string("fx/bolt.fxb"), std::int64_t{-1}, std::int64_t{0}});

@@ -13,13 +13,13 @@ using namespace fixtures;
 namespace {
 
 // Loads a bundle of one billboard with this header and gives its part.
-CR4FXPartBase* LoadOne(FxScene& scene, CR4FXBundle& bundle, const FxPartHeaderSpec& header)
+CR4FXPartBase* LoadOne(FxScene& scene, CR4FXBundle& bundle, const FxPartHeaderDesc& header)
 {
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header = header;
-    FxBundleSpec spec;
-    spec.slots = {Slot(b)};
-    if (!bundle.LoadFromFile(scene.PutBundle("part.fxb", spec)))
+    FxBundleDesc desc;
+    desc.slots = {Slot(b)};
+    if (!bundle.LoadFromFile(scene.PutBundle("part.fxb", desc)))
         return nullptr;
     return bundle.Part(0);
 }
@@ -38,7 +38,7 @@ TEST_P(PartHeaderVersions, RenderSwitchesComeFromTheVersionsRenderBlock)
 {
     const HeaderCase c = GetParam();
     FxScene scene;
-    FxPartHeaderSpec h;
+    FxPartHeaderDesc h;
     h.headerVersion = c.headerVersion;
     h.renderFlags = c.flags;
     h.alphaBlend = c.alpha;
@@ -76,7 +76,7 @@ TEST(CR4FXPartBase, TextureCountBeyondTheFrameNamesRefusesTheFile)
 {
     FxScene scene;
     LogCapture log;
-    FxPartHeaderSpec h;
+    FxPartHeaderDesc h;
     h.textureCount = 10001;
     CR4FXBundle bundle;
     EXPECT_EQ(LoadOne(scene, bundle, h), nullptr);
@@ -86,14 +86,14 @@ TEST(CR4FXPartBase, TextureCountBeyondTheFrameNamesRefusesTheFile)
 TEST(CR4FXPartBase, NameFillingItsFieldEndsInsideIt)
 {
     FxScene scene;
-    FxPartHeaderSpec h;
+    FxPartHeaderDesc h;
     h.textureName = std::string(300, 'n'); // the writer keeps 259 bytes and a zero; overwrite that zero
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header = h;
-    FxBundleSpec spec;
-    spec.slots = {Slot(b)};
+    FxBundleDesc desc;
+    desc.slots = {Slot(b)};
     BinaryWriter w;
-    WriteFxBundle(w, spec);
+    WriteFxBundle(w, desc);
     std::string bytes = w.Data();
     const std::size_t zero = bytes.find(std::string(259, 'n')) + 259;
     bytes[zero] = 'n';
@@ -108,7 +108,7 @@ TEST(CR4FXPartBase, TimelineFadesInShowsStopsAndFinishesItsFadeOut)
 {
     FxScene scene;
     FrameTime = 0.1f;
-    FxPartHeaderSpec h;
+    FxPartHeaderDesc h;
     h.fadeIn = 0.5f;
     h.life = 1.0f;
     h.fadeOut = 0.5f;
@@ -137,7 +137,7 @@ TEST(CR4FXPartBase, ALifeThatIsNoFiniteNumberIsNoEndOfItsOwnAndAStopStillEndsThe
                              -std::numeric_limits<float>::infinity()}) {
         FxScene scene;
         FrameTime = 0.1f;
-        FxPartHeaderSpec h;
+        FxPartHeaderDesc h;
         h.life = life;
         h.fadeIn = 0.2f;
         h.fadeOut = 0.5f;
@@ -163,7 +163,7 @@ TEST(CR4FXPartBase, StopDuringTheFadeInJumpsToTheStartOfTheFadeOut)
 {
     FxScene scene;
     FrameTime = 0.1f;
-    FxPartHeaderSpec h;
+    FxPartHeaderDesc h;
     h.fadeIn = 0.5f;
     h.life = 1.0f;
     h.fadeOut = 0.5f;

@@ -15,7 +15,7 @@ struct BillboardRig {
     FxScene scene;
     std::unique_ptr<CR4FXBundle> bundle = std::make_unique<CR4FXBundle>();
 
-    CR4FXPartBillBoard* Start(FxBillboardSpec b, bool textured = true)
+    CR4FXPartBillBoard* Start(FxBillboardDesc b, bool textured = true)
     {
         if (textured) {
             scene.PutTextures("bb", 1);
@@ -23,9 +23,9 @@ struct BillboardRig {
             b.header.textureName = "bb";
             b.header.textureFps = 0.0f;
         }
-        FxBundleSpec spec;
-        spec.slots = {Slot(b)};
-        if (!bundle->LoadFromFile(scene.PutBundle("bb.fxb", spec)))
+        FxBundleDesc desc;
+        desc.slots = {Slot(b)};
+        if (!bundle->LoadFromFile(scene.PutBundle("bb.fxb", desc)))
             return nullptr;
         if (auto* game = dynamic_cast<CR4FXBundleGame*>(bundle.get()))
             game->TriggerAt(-1, {0, 0, 1}, -1);
@@ -44,7 +44,7 @@ TEST(CR4FXPartBillBoard, OlderVersionsKeepTheDefaultsOfTheFieldsTheyLack)
     };
     for (const Case c : {Case{2, false, false, false}, Case{4, true, true, false}, Case{5, true, true, true}}) {
         BillboardRig rig;
-        FxBillboardSpec b;
+        FxBillboardDesc b;
         b.header.dataVersion = c.version;
         b.header.life = 5.0f;
         b.verticalOnly = true;
@@ -63,7 +63,7 @@ TEST(CR4FXPartBillBoard, WithoutLoopTheLastFrameEndsTheDrawing)
 {
     BillboardRig rig;
     rig.scene.PutTextures("seq", 3);
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header.life = 5.0f;
     b.header.textureCount = 3;
     b.header.textureName = "seq";
@@ -81,7 +81,7 @@ TEST(CR4FXPartBillBoard, TwoQuadsAreOneQueuedFanOrTwoDirectFans)
 {
     for (const bool blended : {true, false}) {
         BillboardRig rig;
-        FxBillboardSpec b;
+        FxBillboardDesc b;
         b.header.life = 5.0f;
         b.quads = 2;
         if (!blended)
@@ -108,7 +108,7 @@ TEST(CR4FXPartBillBoard, TwoQuadsAreOneQueuedFanOrTwoDirectFans)
 TEST(CR4FXPartBillBoard, CameraPullMovesTheQuadTowardTheEye)
 {
     BillboardRig rig; // eye (0, 0, -10) looking at the origin, near plane 0.5
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header.life = 5.0f;
     b.width = b.height = 0.0f; // the four corners sit on the drawn point
     b.pull = 4.0f;
@@ -131,8 +131,8 @@ TEST(CR4FXPartBillBoard, CameraPullMovesTheQuadTowardTheEye)
 
 TEST(CR4FXPartBillBoard, ScaleToTargetDropsTheTiltOutOfThePlane)
 {
-    FxBundleSpec spec;
-    FxBillboardSpec b;
+    FxBundleDesc desc;
+    FxBillboardDesc b;
     b.header.life = 5.0f;
     const __Vector3 tilt{1.2f, 0, 0};
     MatrixRotationEuler(&b.local, &tilt);
@@ -141,9 +141,9 @@ TEST(CR4FXPartBillBoard, ScaleToTargetDropsTheTiltOutOfThePlane)
     b.header.textureCount = 1;
     b.header.textureName = "bb";
     b.header.textureFps = 0.0f;
-    spec.scaleToTarget = true;
-    spec.slots = {Slot(b)};
-    ASSERT_TRUE(rig.bundle->LoadFromFile(rig.scene.PutBundle("s.fxb", spec)));
+    desc.scaleToTarget = true;
+    desc.slots = {Slot(b)};
+    ASSERT_TRUE(rig.bundle->LoadFromFile(rig.scene.PutBundle("s.fxb", desc)));
     rig.bundle->SetScale(2.0f);
     rig.bundle->Trigger(0, 0, 0, -1);
     rig.bundle->Tick();
@@ -155,7 +155,7 @@ TEST(CR4FXPartBillBoard, ScaleToTargetDropsTheTiltOutOfThePlane)
 
 TEST(CR4FXPartBillBoard, GroundFlagStandsPlainOnes0Point01AndGameOnesOnTheWorld)
 {
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header.life = 5.0f;
     b.header.onGround = true;
     b.verticalOnly = true;
@@ -181,7 +181,7 @@ TEST(CR4FXPartBillBoard, GroundFlagStandsPlainOnes0Point01AndGameOnesOnTheWorld)
 TEST(CR4FXPartBillBoard, WithoutFadeInTheFirstTickShowsFullAlpha)
 {
     BillboardRig rig;
-    FxBillboardSpec b;
+    FxBillboardDesc b;
     b.header.life = 1.0f;
     CR4FXPartBillBoard* part = rig.Start(b);
     EXPECT_EQ(part->Colour(), 0xFFFFFFFFu);

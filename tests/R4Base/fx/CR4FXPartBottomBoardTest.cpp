@@ -17,11 +17,11 @@ struct GroundRig {
         : bundle(game ? std::make_unique<CR4FXBundleGame>() : std::make_unique<CR4FXBundle>())
     {
     }
-    CR4FXPartBottomBoard* Start(const FxBottomBoardSpec& g)
+    CR4FXPartBottomBoard* Start(const FxBottomBoardDesc& g)
     {
-        FxBundleSpec spec;
-        spec.slots = {Slot(g)};
-        if (!bundle->LoadFromFile(scene.PutBundle("g.fxb", spec)))
+        FxBundleDesc desc;
+        desc.slots = {Slot(g)};
+        if (!bundle->LoadFromFile(scene.PutBundle("g.fxb", desc)))
             return nullptr;
         if (auto* game = dynamic_cast<CR4FXBundleGame*>(bundle.get()))
             game->TriggerAt(-1, {10, 0, 20}, -1); // a game bundle without characters stands where it is put
@@ -33,9 +33,9 @@ struct GroundRig {
     }
 };
 
-FxBottomBoardSpec Quad(std::uint8_t version = 3)
+FxBottomBoardDesc Quad(std::uint8_t version = 3)
 {
-    FxBottomBoardSpec g;
+    FxBottomBoardDesc g;
     g.header.dataVersion = version;
     g.header.life = 10.0f;
     g.sizeX = 2.0f;
@@ -80,7 +80,7 @@ TEST(CR4FXPartBottomBoard, RestingQuadAsksNoHeightsAndAMovingOneAsksAllTen)
 TEST(CR4FXPartBottomBoard, ShrinkingStopsAtSizeZero)
 {
     GroundRig rig;
-    FxBottomBoardSpec g = Quad();
+    FxBottomBoardDesc g = Quad();
     g.sizeSpeedX = -30.0f;
     CR4FXPartBottomBoard* part = rig.Start(g);
     rig.bundle->Tick();
@@ -92,7 +92,7 @@ TEST(CR4FXPartBottomBoard, QueuedFanSortsByTheEyeDistanceOfItsCentre)
 {
     GroundRig rig;
     rig.scene.PutTextures("ring", 1);
-    FxBottomBoardSpec g = Quad();
+    FxBottomBoardDesc g = Quad();
     g.header.textureCount = 1;
     g.header.textureName = "ring";
     g.header.textureFps = 0.0f;

@@ -20,9 +20,9 @@ struct MeshRig {
         BinaryWriter mesh;
         WriteProgressiveMesh(mesh, MakeFanProgressiveMesh(triangles));
         scene.files.Put("fan.fxpmesh", mesh);
-        FxShapeSpec s;
+        FxShapeDesc s;
         s.transform.scale = scale;
-        FxShapePartSpec part;
+        FxShapePartDesc part;
         part.meshName = "fan.fxpmesh";
         part.material.nRenderFlags = 0;
         s.parts.push_back(part);
@@ -30,13 +30,13 @@ struct MeshRig {
         WriteFxShape(w, s);
         scene.files.Put("obj.fxshape", w);
     }
-    CR4FXPartMesh* Start(FxMeshPartSpec m, bool scaleToTarget = false)
+    CR4FXPartMesh* Start(FxMeshPartDesc m, bool scaleToTarget = false)
     {
         m.shapeName = "obj.fxshape";
-        FxBundleSpec spec;
-        spec.scaleToTarget = scaleToTarget;
-        spec.slots = {Slot(m)};
-        if (!bundle.LoadFromFile(scene.PutBundle("m.fxb", spec)))
+        FxBundleDesc desc;
+        desc.scaleToTarget = scaleToTarget;
+        desc.slots = {Slot(m)};
+        if (!bundle.LoadFromFile(scene.PutBundle("m.fxb", desc)))
             return nullptr;
         bundle.Trigger(0, 0, 0, -1);
         bundle.Tick();
@@ -44,9 +44,9 @@ struct MeshRig {
     }
 };
 
-FxMeshPartSpec Plain()
+FxMeshPartDesc Plain()
 {
-    FxMeshPartSpec m;
+    FxMeshPartDesc m;
     m.header.life = 5.0f;
     m.header.renderFlags = 0; // drawn at once
     return m;
@@ -57,7 +57,7 @@ TEST(CR4FXPartMesh, SingleTriangleIsQueuedButNotDrawnDirectly)
     for (const bool blended : {false, true}) {
         MeshRig rig;
         rig.PutObject(1);
-        FxMeshPartSpec m = Plain();
+        FxMeshPartDesc m = Plain();
         if (blended)
             m.header.renderFlags = 0x1C7;
         CR4FXPartMesh* part = rig.Start(m);
@@ -96,7 +96,7 @@ TEST(CR4FXPartMesh, VersionOneTakesItsScaleFromTheObjectAndLacksTheLaterFields)
 {
     MeshRig rig;
     rig.PutObject(2, {2, 3, 4});
-    FxMeshPartSpec m = Plain();
+    FxMeshPartDesc m = Plain();
     m.header.dataVersion = 1;
     m.loop = true;
     m.scaleAccel = {9, 9, 9};
@@ -112,13 +112,13 @@ TEST(CR4FXPartMesh, TargetScaleMultipliesAfterGrowthAndNegativeAxesGoFlat)
 {
     MeshRig rig;
     rig.PutObject(2);
-    FxMeshPartSpec m = Plain();
+    FxMeshPartDesc m = Plain();
     m.scaleSpeed = {0, -60, 0}; // y below zero after one frame
-    FxBundleSpec spec;
+    FxBundleDesc desc;
     m.shapeName = "obj.fxshape";
-    spec.scaleToTarget = true;
-    spec.slots = {Slot(m)};
-    ASSERT_TRUE(rig.bundle.LoadFromFile(rig.scene.PutBundle("m.fxb", spec)));
+    desc.scaleToTarget = true;
+    desc.slots = {Slot(m)};
+    ASSERT_TRUE(rig.bundle.LoadFromFile(rig.scene.PutBundle("m.fxb", desc)));
     rig.bundle.SetScale(3.0f);
     rig.bundle.Trigger(0, 0, 0, -1);
     rig.bundle.Tick();
@@ -131,7 +131,7 @@ TEST(CR4FXPartMesh, FadeWritesOnlyTheVerticesOfTheCurrentLevel)
 {
     MeshRig rig;
     rig.PutObject(6);
-    FxMeshPartSpec m = Plain();
+    FxMeshPartDesc m = Plain();
     m.header.fadeIn = 1.0f;
     CR4FXPartMesh* part = rig.Start(m);
     CR4FXPMeshInstance& instance = part->Shape()->Part(0)->MeshInstance;

@@ -15,16 +15,16 @@ struct ParticleRig {
     FxScene scene;
     CR4FXBundle bundle;
 
-    CR4FXPartParticles* Load(const FxParticleSpec& p, std::int32_t version = 2)
+    CR4FXPartParticles* Load(const FxParticleDesc& p, std::int32_t version = 2)
     {
-        FxBundleSpec spec;
-        spec.version = version;
-        spec.slots = {Slot(p)};
-        if (!bundle.LoadFromFile(scene.PutBundle("p.fxb", spec)))
+        FxBundleDesc desc;
+        desc.version = version;
+        desc.slots = {Slot(p)};
+        if (!bundle.LoadFromFile(scene.PutBundle("p.fxb", desc)))
             return nullptr;
         return static_cast<CR4FXPartParticles*>(bundle.Part(0));
     }
-    CR4FXPartParticles* Start(const FxParticleSpec& p)
+    CR4FXPartParticles* Start(const FxParticleDesc& p)
     {
         CR4FXPartParticles* part = Load(p);
         if (part)
@@ -38,7 +38,7 @@ bool Finite(const __Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 TEST(CR4FXPartParticles, ActiveLimitThinsWithTheCameraDistance)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 90;
     CR4FXPartParticles* part = rig.Start(p);
     ASSERT_NE(part, nullptr);
@@ -52,7 +52,7 @@ TEST(CR4FXPartParticles, ActiveLimitThinsWithTheCameraDistance)
 TEST(CR4FXPartParticles, OneBurstAtMostPerTickWhateverTheInterval)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 50;
     p.interval = 0.01f;
     p.burst = 1;
@@ -68,7 +68,7 @@ TEST(CR4FXPartParticles, ColourTableFollowsTheParticlesOwnLife)
 {
     ParticleRig rig;
     FrameTime = 1.0f / 32.0f; // ages add up exactly
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 1;
     p.interval = 100.0f; // only the first tick emits
     p.lifeMin = p.lifeMax = 2.0f;
@@ -93,7 +93,7 @@ TEST(CR4FXPartParticles, ColourTableFollowsTheParticlesOwnLife)
 TEST(CR4FXPartParticles, WithoutFadeInAlphaIsZeroOnlyAtAgeZero)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 1;
     p.interval = 100.0f;
     p.lifeMin = p.lifeMax = 1.0f;
@@ -122,7 +122,7 @@ TEST(CR4FXPartParticles, SpreadDrawsWholeDegreesAroundTheAxis)
 {
     for (const float spread : {0.0f, 0.5f, 30.0f}) {
         ParticleRig rig;
-        FxParticleSpec p;
+        FxParticleDesc p;
         p.count = 200;
         p.burst = 200;
         p.spread = spread;
@@ -154,12 +154,12 @@ TEST(CR4FXPartParticles, SpreadDrawsWholeDegreesAroundTheAxis)
 TEST(CR4FXPartParticles, ColourCountAboveTheTableKeepsTheFileInStep)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.colours.assign(150, 0xFF00FF00);
-    FxBillboardSpec after; // must still be found behind the 150 colours
-    FxBundleSpec spec;
-    spec.slots = {Slot(p), Slot(after)};
-    ASSERT_TRUE(rig.bundle.LoadFromFile(rig.scene.PutBundle("many.fxb", spec)));
+    FxBillboardDesc after; // must still be found behind the 150 colours
+    FxBundleDesc desc;
+    desc.slots = {Slot(p), Slot(after)};
+    ASSERT_TRUE(rig.bundle.LoadFromFile(rig.scene.PutBundle("many.fxb", desc)));
     ASSERT_NE(rig.bundle.Part(1), nullptr);
     EXPECT_EQ(rig.bundle.Part(1)->PartType(), FX_PART_TYPE_BILLBOARD);
 }
@@ -167,7 +167,7 @@ TEST(CR4FXPartParticles, ColourCountAboveTheTableKeepsTheFileInStep)
 TEST(CR4FXPartParticles, WithoutTexturesParticlesMoveButAreNeverDrawn)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 4;
     p.header.textureFps = 30.0f;
     CR4FXPartParticles* part = rig.Start(p);
@@ -182,7 +182,7 @@ TEST(CR4FXPartParticles, WithoutTexturesParticlesMoveButAreNeverDrawn)
 TEST(CR4FXPartParticles, StoppedPartLetsItsParticlesFinish)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 8;
     p.lifeMin = p.lifeMax = 0.2f;
     CR4FXPartParticles* part = rig.Start(p);
@@ -204,7 +204,7 @@ TEST(CR4FXPartParticles, BlendedParticlesAreQueuedAndDrawnFarToNear)
 {
     ParticleRig rig;
     rig.scene.PutTextures("dot", 1);
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.header.textureCount = 1;
     p.header.textureName = "dot";
     p.header.textureFps = 0.0f;
@@ -240,7 +240,7 @@ TEST(CR4FXPartParticles, UnblendedParticlesDrawAtOnceAndPutTheStatesBack)
 {
     ParticleRig rig;
     rig.scene.PutTextures("dot", 1);
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.header.textureCount = 1;
     p.header.textureName = "dot";
     p.header.textureFps = 0.0f;
@@ -271,7 +271,7 @@ TEST(CR4FXPartParticles, UnblendedParticlesDrawAtOnceAndPutTheStatesBack)
 TEST(CR4FXPartParticles, CopyHasItsOwnPoolAndPlaysLikeTheTemplate)
 {
     ParticleRig rig;
-    FxParticleSpec p;
+    FxParticleDesc p;
     p.count = 6;
     p.burst = 2;
     p.colours.assign(100, 0xFF123456);

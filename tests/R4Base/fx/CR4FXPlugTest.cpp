@@ -16,24 +16,24 @@ struct PlugRig {
 
     PlugRig()
     {
-        FxBillboardSpec b;
+        FxBillboardDesc b;
         b.header.life = 0.0f;
-        FxBundleSpec spec;
-        spec.life = 2.0f;
-        spec.slots = {Slot(b)};
-        scene.PutBundle("fx/glow.fxb", spec);
+        FxBundleDesc desc;
+        desc.life = 2.0f;
+        desc.slots = {Slot(b)};
+        scene.PutBundle("fx/glow.fxb", desc);
     }
-    bool Load(const FxPlugSpec& spec)
+    bool Load(const FxPlugDesc& desc)
     {
         BinaryWriter w;
-        WriteFxPlug(w, spec);
+        WriteFxPlug(w, desc);
         return plug.LoadFromFile(scene.files.Put("item.fxplug", w));
     }
 };
 
-FxPlugEntrySpec Entry(const std::string& bundle, int joint, __Vector3 offset = {0, 1, 0})
+FxPlugEntryDesc Entry(const std::string& bundle, int joint, __Vector3 offset = {0, 1, 0})
 {
-    FxPlugEntrySpec e;
+    FxPlugEntryDesc e;
     e.name = "entry";
     e.bundleName = bundle;
     e.joint = joint;

@@ -22,18 +22,18 @@ std::string PutFan(FxScene& scene, const std::string& name, int triangles)
     return scene.files.Put(name, w);
 }
 
-std::string PutShape(FxScene& scene, const std::string& name, const FxShapeSpec& spec)
+std::string PutShape(FxScene& scene, const std::string& name, const FxShapeDesc& desc)
 {
     BinaryWriter w;
-    WriteFxShape(w, spec);
+    WriteFxShape(w, desc);
     return scene.files.Put(name, w);
 }
 
 // A shape of one part around the fan mesh with the given textures.
-FxShapeSpec OnePart(const std::string& mesh, std::vector<std::string> textures = {})
+FxShapeDesc OnePart(const std::string& mesh, std::vector<std::string> textures = {})
 {
-    FxShapeSpec s;
-    FxShapePartSpec part;
+    FxShapeDesc s;
+    FxShapePartDesc part;
     part.meshName = mesh;
     part.textures = std::move(textures);
     part.textureFps = 10.0f;
@@ -53,7 +53,7 @@ TEST(CR4FXPMesh, KeepsOnlyWhiteEffectVerticesWithTheirTextureCoordinates)
     EXPECT_FLOAT_EQ(mesh.Max().x, 1.0f);
     EXPECT_FLOAT_EQ(mesh.Radius(), (mesh.Max() - mesh.Min()).Length() / 2);
 
-    ProgressiveMeshSpec empty;
+    ProgressiveMeshDesc empty;
     BinaryWriter w;
     WriteProgressiveMesh(w, empty);
     CR4FXPMesh none;
@@ -66,7 +66,7 @@ TEST(CR4FXPMesh, DamagedIndexChangeIsRefusedAtLoad)
 {
     FxScene scene;
     LogCapture log;
-    ProgressiveMeshSpec m = MakeFanProgressiveMesh(5);
+    ProgressiveMeshDesc m = MakeFanProgressiveMesh(5);
     m.indexChanges[2] = 9999;
     BinaryWriter w;
     WriteProgressiveMesh(w, m);
@@ -133,13 +133,13 @@ TEST(CR4FXShape, OnlyPartsWithSeveralTexturesAdvanceTheirTextureTime)
     FxScene scene;
     PutFan(scene, "fan.fxpmesh", 4);
     scene.PutTextures("t", 2);
-    FxShapeSpec spec = OnePart("fan.fxpmesh", {"t0000.dxt"});
-    spec.parts.push_back(spec.parts[0]);
-    spec.parts[1].textures = {"t0000.dxt", "t0001.dxt"};
-    spec.parts.push_back(spec.parts[0]);
-    spec.parts[2].textures = {};
+    FxShapeDesc desc = OnePart("fan.fxpmesh", {"t0000.dxt"});
+    desc.parts.push_back(desc.parts[0]);
+    desc.parts[1].textures = {"t0000.dxt", "t0001.dxt"};
+    desc.parts.push_back(desc.parts[0]);
+    desc.parts[2].textures = {};
     CR4FXShape shape;
-    ASSERT_TRUE(shape.LoadFromFile(PutShape(scene, "t.fxshape", spec)));
+    ASSERT_TRUE(shape.LoadFromFile(PutShape(scene, "t.fxshape", desc)));
     shape.Tick(FRAME_ADVANCE);
     EXPECT_EQ(shape.Part(0)->fTexIndex, 0.0f);
     EXPECT_FLOAT_EQ(shape.Part(1)->fTexIndex, FrameTime * 10.0f);

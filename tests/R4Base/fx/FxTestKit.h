@@ -191,10 +191,10 @@ public:
         }
     }
 
-    std::string PutBundle(const std::string& name, const fixtures::FxBundleSpec& spec)
+    std::string PutBundle(const std::string& name, const fixtures::FxBundleDesc& desc)
     {
         fixtures::BinaryWriter w;
-        fixtures::WriteFxBundle(w, spec);
+        fixtures::WriteFxBundle(w, desc);
         return files.Put(name, w);
     }
 
@@ -226,10 +226,10 @@ inline std::string ReadBytes(const std::string& name)
     return bytes;
 }
 
-// One slot of a bundle spec.
-inline std::optional<fixtures::FxSlotSpec> Slot(const fixtures::FxSlotSpec::Part& part, float start = 0.0f)
+// One slot of a bundle description.
+inline std::optional<fixtures::FxSlotDesc> Slot(const fixtures::FxSlotDesc::Part& part, float start = 0.0f)
 {
-    fixtures::FxSlotSpec s{part};
+    fixtures::FxSlotDesc s{part};
     s.start = start;
     return s;
 }

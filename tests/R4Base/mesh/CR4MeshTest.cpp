@@ -42,10 +42,10 @@ TEST(CR4Mesh, LoadsVerticesIndicesAndBox)
 TEST(CR4Mesh, ManyVerticesAreLoggedAndKept)
 {
     MeshFiles files;
-    fixtures::PlainMeshSpec spec;
-    spec.vertices.assign(40000, V(1, 1, 1));
+    fixtures::PlainMeshDesc desc;
+    desc.vertices.assign(40000, V(1, 1, 1));
     fixtures::BinaryWriter w;
-    fixtures::WritePlainMesh(w, spec);
+    fixtures::WritePlainMesh(w, desc);
     LogCapture log;
     CR4Mesh mesh;
     ASSERT_TRUE(mesh.LoadFromFile(files.Put("big.r4mesh", w)));
@@ -65,9 +65,9 @@ TEST(CR4Mesh, RefusesIndexBeyondVertices)
 }
 
 // Two faces over four vertices; texture coordinates with their own face list when asked.
-fixtures::IndexedMeshSpec Quad(bool withUV)
+fixtures::IndexedMeshDesc Quad(bool withUV)
 {
-    fixtures::IndexedMeshSpec m;
+    fixtures::IndexedMeshDesc m;
     m.name = "quad";
     m.vertices = {{{0, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {0, 0, -1}}, {{1, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}};
     m.faces = {0, 1, 2, 0, 2, 3};
@@ -81,7 +81,7 @@ fixtures::IndexedMeshSpec Quad(bool withUV)
 TEST(CR4Skin, LoadsInfluencesPerVertex)
 {
     MeshFiles files;
-    const std::vector<fixtures::SkinVertexSpec> skin = {
+    const std::vector<fixtures::SkinVertexDesc> skin = {
         {{1, 2, 3}, {}, {}}, {{4, 5, 6}, {7}, {}}, {{0, 0, 1}, {2, 9, 4}, {0.5f, 0.25f, 0.25f}}, {{0, 0, 0}, {3}, {}}};
     fixtures::BinaryWriter w;
     fixtures::WriteSkin(w, Quad(true), skin);
@@ -113,7 +113,7 @@ TEST(CR4Skin, RefusesIndicesOutsideTheirArrays)
     badFace.faces[4] = 4;
     auto badUV = Quad(true);
     badUV.uvFaces[5] = 2;
-    const std::vector<fixtures::SkinVertexSpec> good(4, {{0, 0, 0}, {1}, {}});
+    const std::vector<fixtures::SkinVertexDesc> good(4, {{0, 0, 0}, {1}, {}});
     auto negative = good;
     negative[2].joints = {-1};
     auto hugeCount = good;
@@ -121,8 +121,8 @@ TEST(CR4Skin, RefusesIndicesOutsideTheirArrays)
     hugeCount[3].weights = {0.5f, 0.5f};
     struct Case {
         const char* name;
-        fixtures::IndexedMeshSpec mesh;
-        std::vector<fixtures::SkinVertexSpec> skin;
+        fixtures::IndexedMeshDesc mesh;
+        std::vector<fixtures::SkinVertexDesc> skin;
         int truncateBy;
         const char* reason;
     } cases[] = {

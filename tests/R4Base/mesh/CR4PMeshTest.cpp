@@ -13,9 +13,9 @@ namespace {
 // A fan of four triangles around vertex 0. The coarsest level is triangle (0, 1, 2); each record
 // adds the next triangle and points its last corner at the new vertex. The second record carries
 // the continue flag, so no level ends with only the first record split.
-fixtures::ProgressiveMeshSpec HandMadeFan()
+fixtures::ProgressiveMeshDesc HandMadeFan()
 {
-    fixtures::ProgressiveMeshSpec m;
+    fixtures::ProgressiveMeshDesc m;
     m.name = "fan";
     for (int i = 0; i < 6; ++i)
         m.vertices.push_back({{static_cast<float>(i), 0, static_cast<float>(i % 2)}, {0, 1, 0}, 0, 0});
@@ -34,10 +34,10 @@ class PMeshTest : public ::testing::Test {
 protected:
     void TearDown() override { CR4Mng<CR4PMesh>::Instance().DeleteAll(); }
     // The mesh as its users get it: through the manager.
-    CR4PMesh* Get(const fixtures::ProgressiveMeshSpec& spec, const std::string& name = "fan.r4pmesh")
+    CR4PMesh* Get(const fixtures::ProgressiveMeshDesc& desc, const std::string& name = "fan.r4pmesh")
     {
         fixtures::BinaryWriter w;
-        fixtures::WriteProgressiveMesh(w, spec);
+        fixtures::WriteProgressiveMesh(w, desc);
         return CR4Mng<CR4PMesh>::Instance().Get(files.Put(name, w));
     }
     MeshFiles files;
@@ -181,7 +181,7 @@ TEST_F(PMeshTest, RefusesCollapseListsThatLeaveTheArrays)
 {
     struct Case {
         const char* name;
-        void (*mutate)(fixtures::ProgressiveMeshSpec&);
+        void (*mutate)(fixtures::ProgressiveMeshDesc&);
         const char* reason;
     };
     const Case cases[] = {
@@ -196,10 +196,10 @@ TEST_F(PMeshTest, RefusesCollapseListsThatLeaveTheArrays)
         {"count beyond file", [](auto& m) { m.vertices.pop_back(); }, "exceeds the file"},
     };
     for (const Case& c : cases) {
-        auto spec = HandMadeFan();
-        c.mutate(spec);
+        auto desc = HandMadeFan();
+        c.mutate(desc);
         fixtures::BinaryWriter w;
-        fixtures::WriteProgressiveMesh(w, spec);
+        fixtures::WriteProgressiveMesh(w, desc);
         if (std::string(c.name) == "count beyond file") { // claim 6 vertices, hold 5
             std::string bytes = w.Data();
             bytes[4 + 3 + 8] = 6;

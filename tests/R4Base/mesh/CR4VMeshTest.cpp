@@ -14,14 +14,14 @@
 
 namespace {
 
-fixtures::CollisionMeshSpec UnitCube()
+fixtures::CollisionMeshDesc UnitCube()
 {
     CR4VMesh cube;
     cube.CreateCube({0, 0, 0}, {1, 1, 1});
-    fixtures::CollisionMeshSpec spec;
-    spec.vertices.assign(cube.Vertices(), cube.Vertices() + cube.VertexCount());
-    spec.indices.assign(cube.Indices(), cube.Indices() + cube.IndexCount());
-    return spec;
+    fixtures::CollisionMeshDesc desc;
+    desc.vertices.assign(cube.Vertices(), cube.Vertices() + cube.VertexCount());
+    desc.indices.assign(cube.Indices(), cube.Indices() + cube.IndexCount());
+    return desc;
 }
 
 TEST(CR4VMesh, LoadsCubeFileOfExpectedSize)
@@ -42,7 +42,7 @@ TEST(CR4VMesh, RefusesFilesThatPointOutside)
 {
     struct Case {
         const char* name;
-        fixtures::CollisionMeshSpec spec;
+        fixtures::CollisionMeshDesc desc;
         int truncateBy;
         const char* reason;
     };
@@ -56,7 +56,7 @@ TEST(CR4VMesh, RefusesFilesThatPointOutside)
     MeshFiles files;
     for (const Case& c : cases) {
         fixtures::BinaryWriter w;
-        fixtures::WriteCollisionMesh(w, c.spec);
+        fixtures::WriteCollisionMesh(w, c.desc);
         fixtures::BinaryWriter cut;
         cut.Bytes(std::string_view(w.Data()).substr(0, w.Size() - c.truncateBy));
         LogCapture log;
@@ -71,9 +71,9 @@ TEST(CR4VMesh, RefusesFilesThatPointOutside)
 TEST(CR4VMesh, ManyIndicesWarnWithFileNameAndLoad)
 {
     MeshFiles files;
-    fixtures::CollisionMeshSpec spec{"", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, std::vector<std::uint16_t>(40000, 2)};
+    fixtures::CollisionMeshDesc desc{"", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, std::vector<std::uint16_t>(40000, 2)};
     fixtures::BinaryWriter w;
-    fixtures::WriteCollisionMesh(w, spec);
+    fixtures::WriteCollisionMesh(w, desc);
     LogCapture log;
     CR4VMesh mesh;
     ASSERT_TRUE(mesh.LoadFromFile(files.Put("Big.r4vmesh", w)));

@@ -24,9 +24,9 @@ protected:
     }
     bool Load(CR4ShapeExtra& gate, std::vector<__Vector3> pivots, const std::string& mesh = "leaf.r4pmesh")
     {
-        fixtures::ShapeSpec s;
+        fixtures::ShapeDesc s;
         for (const __Vector3& p : pivots) {
-            fixtures::ShapePartSpec part;
+            fixtures::ShapePartDesc part;
             part.pivot = p;
             part.mesh = mesh;
             s.parts.push_back(part);

@@ -13,17 +13,17 @@
 
 #include <cfloat>
 
-using fixtures::ObjectsFileSpec;
+using fixtures::ObjectsFileDesc;
 
 namespace {
 
-fixtures::ObjectsShapeSpec BoxShape(const __Vector3& position, std::int32_t id = 0, std::int32_t kind = 0,
+fixtures::ObjectsShapeDesc BoxShape(const __Vector3& position, std::int32_t id = 0, std::int32_t kind = 0,
                                     std::int32_t typeBits = 0)
 {
-    fixtures::ObjectsShapeSpec s;
+    fixtures::ObjectsShapeDesc s;
     s.typeBits = typeBits;
     s.shape.transform.position = position;
-    fixtures::ShapePartSpec part;
+    fixtures::ShapePartDesc part;
     part.mesh = "box.r4pmesh";
     s.shape.parts.push_back(part);
     s.shape.objectId = id;
@@ -32,11 +32,11 @@ fixtures::ObjectsShapeSpec BoxShape(const __Vector3& position, std::int32_t id =
 }
 
 // A wall across x from (x0, 0) to (x1, 0) at z, 4 m high, facing -z (toward a mover coming from -z).
-void AddWall(ObjectsFileSpec& spec, float z, float x0 = 0.0f, float x1 = 16.0f)
+void AddWall(ObjectsFileDesc& desc, float z, float x0 = 0.0f, float x1 = 16.0f)
 {
     for (const __Vector3& v : {__Vector3{x0, 0, z}, __Vector3{x0, 4, z}, __Vector3{x1, 4, z}, __Vector3{x0, 0, z},
                                __Vector3{x1, 4, z}, __Vector3{x1, 0, z}})
-        spec.triangles.push_back(v);
+        desc.triangles.push_back(v);
 }
 
 class ShapeMgrTest : public ::testing::Test {
@@ -47,10 +47,10 @@ protected:
         LookAt({8, 2, -30}, {8, 2, 0});
     }
     void TearDown() override { CurrentCameraData = __CameraData::Default(); }
-    bool Load(CR4ShapeMgr& mgr, const ObjectsFileSpec& spec)
+    bool Load(CR4ShapeMgr& mgr, const ObjectsFileDesc& desc)
     {
         fixtures::BinaryWriter w;
-        fixtures::WriteObjects(w, spec);
+        fixtures::WriteObjects(w, desc);
         files.Put("zone.objects", w);
         return mgr.LoadFromFile("zone.objects");
     }
@@ -61,16 +61,16 @@ protected:
 
 TEST_F(ShapeMgrTest, LoadsTrianglesCellsAndShapesWithTheirRoles)
 {
-    ObjectsFileSpec spec;
-    spec.name = "field";
-    AddWall(spec, 10);
-    fixtures::PlaceTrianglesInCells(spec);
-    spec.shapes = {BoxShape({8, 0, 8}), BoxShape({24, 0, 8}, 7, 3), BoxShape({40, 0, 8}, 9, 5, 0x1000)};
+    ObjectsFileDesc desc;
+    desc.name = "field";
+    AddWall(desc, 10);
+    fixtures::PlaceTrianglesInCells(desc);
+    desc.shapes = {BoxShape({8, 0, 8}), BoxShape({24, 0, 8}, 7, 3), BoxShape({40, 0, 8}, 9, 5, 0x1000)};
     for (int i = 0; i < 3; ++i)
-        fixtures::PlaceShapeInCells(spec, i, 8.0f + 16.0f * static_cast<float>(i), 8, 1);
+        fixtures::PlaceShapeInCells(desc, i, 8.0f + 16.0f * static_cast<float>(i), 8, 1);
 
     CR4ShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     EXPECT_EQ(mgr.Name(), "field");
     EXPECT_EQ(mgr.MapWidth(), 64.0f);
     EXPECT_EQ(mgr.CollisionTriangleCount(), 2);
@@ -89,7 +89,7 @@ TEST_F(ShapeMgrTest, LoadsTrianglesCellsAndShapesWithTheirRoles)
     EXPECT_EQ(mgr.FindSubCell(5, 10)->TriangleCount(), 2);
 
     // Loading again replaces everything; releasing empties and gives the meshes back.
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     EXPECT_EQ(CR4Mng<CR4VMesh>::Instance().Size(), 2u);
     mgr.Release();
     EXPECT_TRUE(mgr.Shapes().empty());
@@ -101,35 +101,35 @@ TEST_F(ShapeMgrTest, HeaderAndMapSizeRefusalsAndTheOlderLayout)
 {
     struct Case {
         const char* what;
-        std::function<void(ObjectsFileSpec&)> change;
+        std::function<void(ObjectsFileDesc&)> change;
         bool loads;
         const char* line; // the 1264 try's failure line, or null
     } cases[] = {
-        {"header version 3", [](ObjectsFileSpec& s) { s.headerVersion = 3; }, false,
+        {"header version 3", [](ObjectsFileDesc& s) { s.headerVersion = 3; }, false,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid version in header)."},
-        {"name of 31", [](ObjectsFileSpec& s) { s.nameLength = 31; }, false,
+        {"name of 31", [](ObjectsFileDesc& s) { s.nameLength = 31; }, false,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid name length in header)."},
-        {"negative name length", [](ObjectsFileSpec& s) { s.nameLength = -1; }, false,
+        {"negative name length", [](ObjectsFileDesc& s) { s.nameLength = -1; }, false,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid name length in header)."},
-        {"width 4095.5", [](ObjectsFileSpec& s) { s.width = 4095.5f; }, false,
+        {"width 4095.5", [](ObjectsFileDesc& s) { s.width = 4095.5f; }, false,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid map size; must be "
          "multiple of 4)."},
-        {"width 0", [](ObjectsFileSpec& s) { s.width = 0; }, false,
+        {"width 0", [](ObjectsFileDesc& s) { s.width = 0; }, false,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid map size)."},
-        {"length 4097", [](ObjectsFileSpec& s) { s.length = 4097; }, false,
+        {"length 4097", [](ObjectsFileDesc& s) { s.length = 4097; }, false,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid map size)."},
-        {"width 4096, length 4094", [](ObjectsFileSpec& s) { s.width = 4096; s.length = 4094; }, true, nullptr},
-        {"the 1098 layout", [](ObjectsFileSpec& s) { s.header = false; }, true,
+        {"width 4096, length 4094", [](ObjectsFileDesc& s) { s.width = 4096; s.length = 4094; }, true, nullptr},
+        {"the 1098 layout", [](ObjectsFileDesc& s) { s.header = false; }, true,
          "CR4ShapeMgr: Failed to load zone.objects for format version 1264 (CR4ShapeMgr: invalid version in header)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ObjectsFileSpec spec;
-        spec.shapes = {BoxShape({8, 0, 8})};
-        c.change(spec);
+        ObjectsFileDesc desc;
+        desc.shapes = {BoxShape({8, 0, 8})};
+        c.change(desc);
         LogCapture log;
         CR4ShapeMgr mgr;
-        EXPECT_EQ(Load(mgr, spec), c.loads);
+        EXPECT_EQ(Load(mgr, desc), c.loads);
         if (c.line) {
             EXPECT_TRUE(log.Has(c.line)) << (log.Count() ? log.Lines()[0] : "no log line");
         }
@@ -141,14 +141,14 @@ TEST_F(ShapeMgrTest, HeaderAndMapSizeRefusalsAndTheOlderLayout)
 TEST_F(ShapeMgrTest, CountsBeyondTheFileAndIndicesOutOfRange)
 {
     {
-        ObjectsFileSpec spec;
-        spec.triangles.assign(3, {0, 0, 0});
+        ObjectsFileDesc desc;
+        desc.triangles.assign(3, {0, 0, 0});
         fixtures::BinaryWriter w;
-        fixtures::WriteObjects(w, spec);
+        fixtures::WriteObjects(w, desc);
         std::string bytes = w.Data();
         // The triangle count (after header, name and map size) claims a million triangles.
         const std::int32_t lie = 1000000;
-        std::memcpy(bytes.data() + 8 + spec.name.size() + 8, &lie, 4);
+        std::memcpy(bytes.data() + 8 + desc.name.size() + 8, &lie, 4);
         fixtures::BinaryWriter raw;
         raw.Bytes(bytes);
         files.Put("zone.objects", raw);
@@ -157,26 +157,26 @@ TEST_F(ShapeMgrTest, CountsBeyondTheFileAndIndicesOutOfRange)
         EXPECT_FALSE(mgr.LoadFromFile("zone.objects"));
         EXPECT_TRUE(log.Contains("count 1000000 exceeds the file"));
     }
-    ObjectsFileSpec spec;
-    AddWall(spec, 10);
-    spec.shapes = {BoxShape({8, 0, 8})};
-    auto& cell = spec.cells[{0, 0}];
+    ObjectsFileDesc desc;
+    AddWall(desc, 10);
+    desc.shapes = {BoxShape({8, 0, 8})};
+    auto& cell = desc.cells[{0, 0}];
     cell.shapes = {0, 1, 65535};
     cell.subCells[1][2] = {0, 1, 2, 3, 4, 6, -1, 0, 1, 5, 4, 3};
     CR4ShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     EXPECT_EQ(mgr.Cell(0, 0)->shapes, std::vector<std::uint16_t>{0});
     EXPECT_EQ(mgr.Cell(0, 0)->subCells[1][2].triangles, (std::vector<std::int32_t>{0, 1, 2, 5, 4, 3}));
 }
 
 TEST_F(ShapeMgrTest, SubCellsArePlacedOnTheGrid)
 {
-    ObjectsFileSpec spec;
-    spec.cells[{1, 2}];
-    spec.cells[{0, 0}];
-    spec.cells[{1, 0}];
+    ObjectsFileDesc desc;
+    desc.cells[{1, 2}];
+    desc.cells[{0, 0}];
+    desc.cells[{1, 0}];
     CR4ShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     EXPECT_EQ(mgr.FindSubCell(20, 37), &mgr.Cell(1, 2)->subCells[1][1]);
     EXPECT_EQ(mgr.FindSubCell(-0.5f, 1), nullptr); // trunc(-0.5 / 16) is cell 0, but negative has none
     EXPECT_EQ(mgr.FindSubCell(40, 40), nullptr);   // no cell there
@@ -199,13 +199,13 @@ TEST_F(ShapeMgrTest, SubCellsArePlacedOnTheGrid)
 
 TEST_F(ShapeMgrTest, MoveCollisionTakesTheNearestCrossedTriangle)
 {
-    ObjectsFileSpec spec;
-    AddWall(spec, 12); // listed first, farther
-    AddWall(spec, 6);
-    AddWall(spec, 2.5f, 0, 2); // 1.5 m ahead of a mover at z = 1, but beside its path
-    fixtures::PlaceTrianglesInCells(spec);
+    ObjectsFileDesc desc;
+    AddWall(desc, 12); // listed first, farther
+    AddWall(desc, 6);
+    AddWall(desc, 2.5f, 0, 2); // 1.5 m ahead of a mover at z = 1, but beside its path
+    fixtures::PlaceTrianglesInCells(desc);
     CR4ShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
 
     __Vector3 hit{}, normal{}, tri[3];
     ASSERT_TRUE(mgr.CheckMoveCollision({8, 1, 1}, {0, 0, 1}, 20, &hit, &normal, tri));
@@ -222,16 +222,16 @@ TEST_F(ShapeMgrTest, MoveCollisionTakesTheNearestCrossedTriangle)
 
 TEST_F(ShapeMgrTest, MoveCollisionFallsBackToShapesOfTheRenderListInCells)
 {
-    ObjectsFileSpec spec;
-    spec.shapes = {BoxShape({8, 1, 8}, 3), BoxShape({8, 1, 40}, 4), BoxShape({40, 1, 56}, 5)};
-    spec.shapes[1].shape.objectState = -1;
-    fixtures::PlaceShapeInCells(spec, 0, 8, 8, 1);
-    fixtures::PlaceShapeInCells(spec, 1, 8, 40, 1);
-    spec.cells[{0, 0}].shapes.push_back(2); // listed in a cell far from where it stands
-    spec.cells[{0, 2}]; // the second shape's cell holds it; the path between has cells
-    spec.cells[{0, 1}];
+    ObjectsFileDesc desc;
+    desc.shapes = {BoxShape({8, 1, 8}, 3), BoxShape({8, 1, 40}, 4), BoxShape({40, 1, 56}, 5)};
+    desc.shapes[1].shape.objectState = -1;
+    fixtures::PlaceShapeInCells(desc, 0, 8, 8, 1);
+    fixtures::PlaceShapeInCells(desc, 1, 8, 40, 1);
+    desc.cells[{0, 0}].shapes.push_back(2); // listed in a cell far from where it stands
+    desc.cells[{0, 2}]; // the second shape's cell holds it; the path between has cells
+    desc.cells[{0, 1}];
     CR4ShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     mgr.TickShapesInView({8, 2, -30}, 512);
     ASSERT_EQ(mgr.RenderList().size(), 3u);
 
@@ -248,14 +248,14 @@ TEST_F(ShapeMgrTest, MoveCollisionFallsBackToShapesOfTheRenderListInCells)
 
 TEST_F(ShapeMgrTest, ShapesInSeveralCellsAreTickedAndListedOnce)
 {
-    ObjectsFileSpec spec;
-    fixtures::ObjectsShapeSpec moving = BoxShape({16, 0, 16});
+    ObjectsFileDesc desc;
+    fixtures::ObjectsShapeDesc moving = BoxShape({16, 0, 16});
     moving.shape.transform.positionTrack.keys = {{16, 0, 16, 0}, {16, 0, 26, 0}, {16, 0, 36, 0}};
-    spec.shapes = {moving, BoxShape({8, 0, 8})};
-    fixtures::PlaceShapeInCells(spec, 0, 16, 16, 8); // four cells
-    fixtures::PlaceShapeInCells(spec, 1, 8, 8, 1);
+    desc.shapes = {moving, BoxShape({8, 0, 8})};
+    fixtures::PlaceShapeInCells(desc, 0, 16, 16, 8); // four cells
+    fixtures::PlaceShapeInCells(desc, 1, 8, 8, 1);
     CR4ShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     const float saved = FrameTime;
     FrameTime = 1.0f;
     mgr.TickShapesInView({16, 2, -10}, 512);
@@ -282,16 +282,16 @@ TEST_F(ShapeMgrTest, LoadingReportsProgressEverySixtyFourShapes)
     WorldHost host;
     host.loadingProgress = [&shown](const std::string& text, int percent) { shown.emplace_back(text, percent); };
     WorldHost saved = SetWorldHost(host);
-    ObjectsFileSpec spec;
-    spec.shapes.assign(130, BoxShape({8, 0, 8}));
+    ObjectsFileDesc desc;
+    desc.shapes.assign(130, BoxShape({8, 0, 8}));
     CR4ClientShapeMgr mgr;
-    ASSERT_TRUE(Load(mgr, spec));
+    ASSERT_TRUE(Load(mgr, desc));
     SetWorldHost(saved);
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, int>>{
                          {"Loading Objects... 0 %", 0}, {"Loading Objects... 50 %", 50}, {"Loading Objects... 99 %", 99}}));
     // Without a loading screen the report goes nowhere.
     CR4ClientShapeMgr quiet;
-    EXPECT_TRUE(Load(quiet, spec));
+    EXPECT_TRUE(Load(quiet, desc));
 }
 
 } // namespace

@@ -20,10 +20,10 @@ struct FrameTimeScope {
     float saved;
 };
 
-fixtures::ShapePartSpec BoxPart(const __Vector3& pivot, std::uint32_t flags = 0,
+fixtures::ShapePartDesc BoxPart(const __Vector3& pivot, std::uint32_t flags = 0,
                                 std::vector<std::string> textures = {})
 {
-    fixtures::ShapePartSpec p;
+    fixtures::ShapePartDesc p;
     p.pivot = pivot;
     p.mesh = "box.r4pmesh";
     p.material.nRenderFlags = flags;
@@ -40,10 +40,10 @@ protected:
     }
     void TearDown() override { CurrentCameraData = __CameraData::Default(); }
     // A shape at position with the given parts, loaded from its own file.
-    bool Load(CR4Shape& shape, std::vector<fixtures::ShapePartSpec> parts, const __Vector3& position = {0, 0, 0},
+    bool Load(CR4Shape& shape, std::vector<fixtures::ShapePartDesc> parts, const __Vector3& position = {0, 0, 0},
               const std::string& name = "thing.r4shape")
     {
-        fixtures::ShapeSpec s;
+        fixtures::ShapeDesc s;
         s.transform.name = "thing";
         s.transform.position = position;
         s.parts = std::move(parts);
@@ -131,7 +131,7 @@ TEST_F(ShapeTest, BrokenRecordsAreRefusedWithTheirOffset)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fixtures::BinaryWriter w;
-        fixtures::TransformSpec t;
+        fixtures::TransformDesc t;
         fixtures::WriteTransform(w, t);
         fixtures::WriteMeshName(w, "");
         fixtures::WriteMeshName(w, "");

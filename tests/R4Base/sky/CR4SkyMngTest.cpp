@@ -60,9 +60,9 @@ protected:
     }
 
     // Loads the sky from its bytes, as the zone would from its file.
-    void Load(const fixtures::SkySpec& spec)
+    void Load(const fixtures::SkyDesc& desc)
     {
-        bytes = fixtures::WriteSky(spec);
+        bytes = fixtures::WriteSky(desc);
         FileReader file;
         ASSERT_TRUE(file.OpenMemory(bytes.data(), bytes.size()));
         ASSERT_TRUE(sky.Load(file));
@@ -81,9 +81,9 @@ protected:
 };
 
 // A day: dark night sky, a morning fade to blue, an evening fade to red; lights and stars follow.
-fixtures::SkySpec Day()
+fixtures::SkyDesc Day()
 {
-    fixtures::SkySpec s;
+    fixtures::SkyDesc s;
     s.events = {
         SkyEventAt(SKYEVT_SKY, 6, 0, 0xFF0000FF, 0, 100.0f, "morning"),
         SkyEventAt(SKYEVT_SKY, 18, 0, 0xFFFF0000, 0, 100.0f, "evening"),
@@ -246,7 +246,7 @@ TEST_F(SkyTest, ASkyWithoutItsFileSurvivesWeatherTimeAndFrames)
 
 TEST_F(SkyTest, OddEventsAreHarmless)
 {
-    fixtures::SkySpec s;
+    fixtures::SkyDesc s;
     s.events = {SkyEventAt(13, 9, 0, 1, 2, 5.0f),                   // unknown type
                 SkyEventAt(SKYEVT_CLOUD_TEXTURE, 9, 0, 9, -4, 5.0f), // textures outside 0..5
                 SkyEventAt(SKYEVT_FOG, 9, 0, 0xFF123456, 0, 0.0f),   // a fade of length 0

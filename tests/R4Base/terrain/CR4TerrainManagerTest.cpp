@@ -25,23 +25,23 @@ std::uint32_t g_ms = 0;
 std::uint32_t FakeClock() { return g_ms; }
 
 // A floor at y 2 over x, z 32..48 and a deck at y 10 over x 32..40, both facing up.
-fixtures::ObjectsFileSpec Bridge()
+fixtures::ObjectsFileDesc Bridge()
 {
-    fixtures::ObjectsFileSpec spec;
-    spec.width = spec.length = 256;
-    auto quad = [&spec](float x0, float x1, float z0, float z1, float y) {
+    fixtures::ObjectsFileDesc desc;
+    desc.width = desc.length = 256;
+    auto quad = [&desc](float x0, float x1, float z0, float z1, float y) {
         for (const __Vector3& v : {__Vector3{x0, y, z0}, __Vector3{x0, y, z1}, __Vector3{x1, y, z1}, __Vector3{x0, y, z0},
                                    __Vector3{x1, y, z1}, __Vector3{x1, y, z0}})
-            spec.triangles.push_back(v);
+            desc.triangles.push_back(v);
     };
     quad(32, 48, 32, 48, 2);
     quad(32, 40, 32, 48, 10);
     // A wall across z at x 100, facing -x.
     for (const __Vector3& v : {__Vector3{100, 0, 90}, __Vector3{100, 4, 110}, __Vector3{100, 4, 90},
                                __Vector3{100, 0, 90}, __Vector3{100, 0, 110}, __Vector3{100, 4, 110}})
-        spec.triangles.push_back(v);
-    fixtures::PlaceTrianglesInCells(spec);
-    return spec;
+        desc.triangles.push_back(v);
+    fixtures::PlaceTrianglesInCells(desc);
+    return desc;
 }
 
 class TerrainManagerTest : public ::testing::Test {
@@ -66,14 +66,14 @@ protected:
     // A zone 21 of 65 x 65 vertices (8 patches a side, 2 x 2 colour maps) on a ramp rising along x.
     void WriteZone()
     {
-        fixtures::TerrainSpec t = fixtures::MakeTerrain(65, [](int x, int) { return float(x); });
+        fixtures::TerrainDesc t = fixtures::MakeTerrain(65, [](int x, int) { return float(x); });
         t.rivers.push_back(fixtures::MakeRiver(60, 20, 60, 8, 3, 6, ""));
         files.Put("zone21.gtd", fixtures::BinaryWriter().Bytes(fixtures::WriteTerrain(t)));
-        std::vector<fixtures::TextureSpec> maps;
+        std::vector<fixtures::TextureDesc> maps;
         for (std::uint8_t i = 0; i < 4; ++i)
             maps.push_back(fixtures::MakeTexture(8, 8, 21, false, std::uint8_t(0x10 + i)));
         files.Put("zone21.gcm", fixtures::BinaryWriter().Bytes(fixtures::WriteTexturePack(maps)));
-        fixtures::SkySpec sky;
+        fixtures::SkyDesc sky;
         sky.events = {fixtures::SkyEventAt(SKYEVT_SKY, 6, 0, 0xFF204080, 0, 1.0f),
                       fixtures::SkyEventAt(SKYEVT_LIGHT0, 6, 0, 0xFFC0C0C0, 0xFF303030, 1.0f)};
         files.Put("zone21.sky", fixtures::BinaryWriter().Bytes(fixtures::WriteSky(sky)));

@@ -11,7 +11,7 @@
 #include <cfloat>
 #include <cmath>
 
-using fixtures::TerrainSpec;
+using fixtures::TerrainDesc;
 
 namespace {
 
@@ -26,7 +26,7 @@ std::uint8_t FirstByte(const CR4Texture* tex)
 }
 
 // A terrain whose vertex (x, z) has height x + 100 z: every cell is a plane, so heights are exact.
-TerrainSpec Ramp(int mapSize)
+TerrainDesc Ramp(int mapSize)
 {
     return fixtures::MakeTerrain(mapSize, [](int x, int z) { return float(x) + 100.0f * float(z); });
 }
@@ -37,26 +37,26 @@ TEST_F(TerrainTest, LoadsBothLayoutsWithHeightsPatchesAndWater)
 {
     for (bool header : {true, false}) {
         SCOPED_TRACE(header ? "format 1264" : "format 1098");
-        TerrainSpec spec = fixtures::MakeTerrain(17, RollingHeight);
-        spec.header = header;
-        spec.name = "meadow";
-        spec.vertices[3 * 17 + 5].dwAttr = fixtures::TerrainAttributes(true, 2, 5, 7, 9);
-        spec.rivers.push_back(fixtures::MakeRiver(8, 5, 8, 6, 3, 4, "water.dxt"));
-        fixtures::PondSpec pond = fixtures::MakePond(30, 2, 30, 3, 3, 2, "pond.dxt");
+        TerrainDesc desc = fixtures::MakeTerrain(17, RollingHeight);
+        desc.header = header;
+        desc.name = "meadow";
+        desc.vertices[3 * 17 + 5].dwAttr = fixtures::TerrainAttributes(true, 2, 5, 7, 9);
+        desc.rivers.push_back(fixtures::MakeRiver(8, 5, 8, 6, 3, 4, "water.dxt"));
+        fixtures::PondDesc pond = fixtures::MakePond(30, 2, 30, 3, 3, 2, "pond.dxt");
         pond.waveHeight = 0.5f;
-        spec.ponds.push_back(pond);
-        spec.pondCount = 2;
-        spec.ponds.push_back(fixtures::PondSpec{}); // an empty pond is only its count
+        desc.ponds.push_back(pond);
+        desc.pondCount = 2;
+        desc.ponds.push_back(fixtures::PondDesc{}); // an empty pond is only its count
         CR4Terrain terrain;
-        ASSERT_TRUE(LoadTerrain(terrain, spec));
+        ASSERT_TRUE(LoadTerrain(terrain, desc));
 
         EXPECT_EQ(terrain.MapSize(), 17);
         EXPECT_EQ(terrain.PatchCount(), 2);
         EXPECT_EQ(terrain.Name(), header ? "meadow" : "");
         EXPECT_EQ(terrain.FormatVersion(), header ? 1264u : 1098u);
         EXPECT_FLOAT_EQ(terrain.Vertex(4, 9).fHeight, RollingHeight(4, 9));
-        EXPECT_EQ(terrain.Vertex(3, 5).dwAttr, spec.vertices[3 * 17 + 5].dwAttr);
-        const auto bounds = fixtures::PatchBounds(spec);
+        EXPECT_EQ(terrain.Vertex(3, 5).dwAttr, desc.vertices[3 * 17 + 5].dwAttr);
+        const auto bounds = fixtures::PatchBounds(desc);
         EXPECT_FLOAT_EQ(terrain.PatchCentreHeight(1, 0), bounds[2].first);
         EXPECT_FLOAT_EQ(terrain.PatchRadius(0, 1), bounds[1].second);
         EXPECT_EQ(terrain.TileTextureCount(), 0);
@@ -79,56 +79,56 @@ TEST_F(TerrainTest, RefusesBrokenFilesWithTheirReason)
 {
     struct Case {
         const char* name;
-        void (*edit)(TerrainSpec&);
+        void (*edit)(TerrainDesc&);
         const char* reason;
     } cases[] = {
-        {"header version", [](TerrainSpec& s) { s.headerVersion = 3; }, "CR4Terrain: invalid version in header"},
-        {"name length", [](TerrainSpec& s) { s.name = std::string(31, 'n'); }, "CR4Terrain: invalid name length in header"},
-        {"map size 4098", [](TerrainSpec& s) { s.mapSize = 4098; }, "CR4Terrain: invalid map size"},
-        {"map size 0", [](TerrainSpec& s) { s.mapSize = 0; }, "CR4Terrain: invalid map size"},
-        {"map size 4096", [](TerrainSpec& s) { s.mapSize = 4096; }, "CR4Terrain: map size must be a multiple of 4"},
-        {"map size beyond the file", [](TerrainSpec& s) { s.mapSize = 4097; }, "CR4Terrain: unexpected end of file"},
-        {"tile count", [](TerrainSpec& s) { s.tileCount = 4097; }, "CR4Terrain: invalid tile texture count"},
+        {"header version", [](TerrainDesc& s) { s.headerVersion = 3; }, "CR4Terrain: invalid version in header"},
+        {"name length", [](TerrainDesc& s) { s.name = std::string(31, 'n'); }, "CR4Terrain: invalid name length in header"},
+        {"map size 4098", [](TerrainDesc& s) { s.mapSize = 4098; }, "CR4Terrain: invalid map size"},
+        {"map size 0", [](TerrainDesc& s) { s.mapSize = 0; }, "CR4Terrain: invalid map size"},
+        {"map size 4096", [](TerrainDesc& s) { s.mapSize = 4096; }, "CR4Terrain: map size must be a multiple of 4"},
+        {"map size beyond the file", [](TerrainDesc& s) { s.mapSize = 4097; }, "CR4Terrain: unexpected end of file"},
+        {"tile count", [](TerrainDesc& s) { s.tileCount = 4097; }, "CR4Terrain: invalid tile texture count"},
         {"pack count",
-         [](TerrainSpec& s) {
+         [](TerrainDesc& s) {
              s.tileCount = 1;
              s.packs.assign(1025, "a.gtt");
              s.tiles = {{0, 0}};
          },
          "CR4Terrain: invalid GTT texture count"},
         {"pack index past the packs",
-         [](TerrainSpec& s) {
+         [](TerrainDesc& s) {
              s.tileCount = 2;
              s.packs = {"a.gtt"};
              s.tiles = {{0, 0}, {1, 0}};
          },
          "CR4Terrain: invalid GTT filename index"},
         {"negative pack index",
-         [](TerrainSpec& s) {
+         [](TerrainDesc& s) {
              s.tileCount = 1;
              s.packs = {"a.gtt"};
              s.tiles = {{-1, 0}};
          },
          "CR4Terrain: invalid GTT filename index"},
         {"negative texture index",
-         [](TerrainSpec& s) {
+         [](TerrainDesc& s) {
              s.tileCount = 1;
              s.packs = {"a.gtt"};
              s.tiles = {{0, -2}};
          },
          "CR4Terrain: invalid tile texture index"},
-        {"light maps inside", [](TerrainSpec& s) { s.lightMapCount = 1; },
+        {"light maps inside", [](TerrainDesc& s) { s.lightMapCount = 1; },
          "CR4Terrain: unexpected lightmap count; this is deprecated"},
-        {"river count", [](TerrainSpec& s) { s.riverCount = 1025; }, "CR4River: invalid river count"},
-        {"pond count", [](TerrainSpec& s) { s.pondCount = 1025; }, "CR4Pond: invalid pond mesh count"},
+        {"river count", [](TerrainDesc& s) { s.riverCount = 1025; }, "CR4River: invalid river count"},
+        {"pond count", [](TerrainDesc& s) { s.pondCount = 1025; }, "CR4Pond: invalid pond mesh count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TerrainSpec spec = fixtures::MakeTerrain(9, RollingHeight);
-        c.edit(spec);
+        TerrainDesc desc = fixtures::MakeTerrain(9, RollingHeight);
+        c.edit(desc);
         log.Clear();
         CR4Terrain terrain;
-        EXPECT_FALSE(LoadTerrain(terrain, spec));
+        EXPECT_FALSE(LoadTerrain(terrain, desc));
         EXPECT_TRUE(log.Has(fmt::format("CR4Terrain: Failed to load zone.gtd for format version 1264 ({}).", c.reason)))
             << testing::PrintToString(log.Lines());
         EXPECT_TRUE(log.Has("CR4Terrain: Failed to load zone.gtd - unsupported."));
@@ -139,19 +139,19 @@ TEST_F(TerrainTest, RefusesBrokenFilesWithTheirReason)
 
 TEST_F(TerrainTest, TileTexturesComeFromTheirPacks)
 {
-    std::vector<fixtures::TextureSpec> pack;
+    std::vector<fixtures::TextureDesc> pack;
     for (std::uint8_t seed : {0x10, 0x20, 0x30})
         pack.push_back(fixtures::MakeTexture(16, 16, kArgb, false, seed));
     pack[1] = fixtures::MakeTexture(64, 64, static_cast<std::uint32_t>(wf::gfx::Format::Dxt1), true, 0x20);
     dir.WriteFile("Tiles/Grass.GTT", fixtures::WriteTexturePack(pack));
     dir.WriteFile("Tiles/broken.gtt", "nonsense bytes that are no texture");
 
-    TerrainSpec spec = fixtures::MakeTerrain(9, RollingHeight);
-    spec.tileCount = 5;
-    spec.packs = {"tiles\\grass.gtt", "tiles\\missing.gtt", "tiles\\broken.gtt"};
-    spec.tiles = {{0, 2}, {0, 0}, {1, 0}, {2, 0}, {0, 1}};
+    TerrainDesc desc = fixtures::MakeTerrain(9, RollingHeight);
+    desc.tileCount = 5;
+    desc.packs = {"tiles\\grass.gtt", "tiles\\missing.gtt", "tiles\\broken.gtt"};
+    desc.tiles = {{0, 2}, {0, 0}, {1, 0}, {2, 0}, {0, 1}};
     CR4Terrain terrain;
-    ASSERT_TRUE(LoadTerrain(terrain, spec));
+    ASSERT_TRUE(LoadTerrain(terrain, desc));
     ASSERT_EQ(terrain.TileTextureCount(), 5) << testing::PrintToString(log.Lines());
     // Skipping over the mip-mapped block-compressed record lands on the third texture.
     EXPECT_EQ(FirstByte(terrain.TileTexture(0)), 0x30) << testing::PrintToString(log.Lines());
@@ -163,9 +163,9 @@ TEST_F(TerrainTest, TileTexturesComeFromTheirPacks)
     EXPECT_EQ(terrain.TileTexture(4)->Width(), 64);
 
     // Tiles without packs are empty textures.
-    spec.packs.clear();
-    spec.tileCount = 3;
-    ASSERT_TRUE(LoadTerrain(terrain, spec));
+    desc.packs.clear();
+    desc.tileCount = 3;
+    ASSERT_TRUE(LoadTerrain(terrain, desc));
     ASSERT_EQ(terrain.TileTextureCount(), 3);
     EXPECT_EQ(terrain.TileTexture(2)->Texture(), nullptr);
 }
@@ -197,9 +197,9 @@ TEST_F(TerrainTest, AHeightMapThatCannotBeAllocatedStopsTheLoad)
 
 TEST_F(TerrainTest, HeightsFollowTheTwoTrianglesOfEachCell)
 {
-    TerrainSpec spec = fixtures::MakeTerrain(9, [](int x, int z) { return float((x * 5 + z * z) % 7); });
+    TerrainDesc desc = fixtures::MakeTerrain(9, [](int x, int z) { return float((x * 5 + z * z) % 7); });
     CR4Terrain terrain;
-    ASSERT_TRUE(LoadTerrain(terrain, spec));
+    ASSERT_TRUE(LoadTerrain(terrain, desc));
     auto h = [&](int x, int z) { return terrain.Vertex(x, z).fHeight; };
 
     // Vertices answer their own height; a diagonal point gets the same value from both triangles.
@@ -238,7 +238,7 @@ TEST_F(TerrainTest, NormalsTakeTheTriangleUnderThePoint)
     EXPECT_EQ(terrain.GetNormal(30, 54.1f), (__Vector3{0, 1, 0}));
 
     // On a diagonal the even cell takes the (00, 10, 11) triangle and the odd cell the upper one.
-    TerrainSpec bumpy = Ramp(17);
+    TerrainDesc bumpy = Ramp(17);
     bumpy.vertices[3 * 17 + 3].fHeight += 8; // vertex (3, 3), corner 00 of the even cell (3, 3)
     bumpy.vertices[4 * 17 + 3].fHeight += 4; // vertex (4, 3), shared with the odd cell (4, 3)
     ASSERT_TRUE(LoadTerrain(terrain, bumpy));

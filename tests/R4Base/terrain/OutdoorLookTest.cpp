@@ -21,9 +21,9 @@ namespace {
 constexpr uint32_t kWidth = 128, kHeight = 96;
 constexpr uint32_t kSky = 0xFF4070B0, kGround = 0xFF30A030, kWater = 0xFF2050C0;
 
-fixtures::TextureSpec Solid(uint32_t argb, int size = 8)
+fixtures::TextureDesc Solid(uint32_t argb, int size = 8)
 {
-    fixtures::TextureSpec s = fixtures::MakeTexture(size, size, 21, false);
+    fixtures::TextureDesc s = fixtures::MakeTexture(size, size, 21, false);
     std::string& level = s.levels[0];
     for (std::size_t i = 0; i + 4 <= level.size(); i += 4)
         std::memcpy(level.data() + i, &argb, 4);
@@ -48,7 +48,7 @@ TEST(OutdoorLook, SkyGroundAndWaterOnTheOpenGlDevice)
     dev->SetViewport({0, 0, kWidth, kHeight, 0, 1});
     {
         WorldFiles files;
-        fixtures::TerrainSpec terrain = fixtures::MakeTerrain(33, [](int, int) { return 10.0f; });
+        fixtures::TerrainDesc terrain = fixtures::MakeTerrain(33, [](int, int) { return 10.0f; });
         terrain.ponds.push_back(fixtures::MakePond(48, 10.5f, 40, 9, 9, 4, "pond.dxt"));
         terrain.ponds.back().waveHeight = 0.0f;
         files.Put("look.gtd", fixtures::BinaryWriter().Bytes(fixtures::WriteTerrain(terrain)));
@@ -56,7 +56,7 @@ TEST(OutdoorLook, SkyGroundAndWaterOnTheOpenGlDevice)
         fixtures::SaveTexture(Solid(kWater), files.Dir() / "misc/river/pond.dxt");
         for (int i = 0; i < 32; ++i)
             fixtures::SaveTexture(Solid(0x99FFFFFF, 4), files.Dir() / fmt::format("misc/river/caust{:02}.dxt", i));
-        fixtures::SkySpec skyFile;
+        fixtures::SkyDesc skyFile;
         skyFile.clouds.fill("clear.dxt"); // clouds without cover: the sky shows through
         fixtures::SaveTexture(Solid(0x00FFFFFF), files.Dir() / "clear.dxt");
         skyFile.events = {fixtures::SkyEventAt(SKYEVT_SKY, 0, 0, std::int32_t(kSky), 0, 0.0f)};

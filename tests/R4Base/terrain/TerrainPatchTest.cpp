@@ -6,7 +6,7 @@
 #include <set>
 
 using namespace wf::gfx;
-using fixtures::TerrainSpec;
+using fixtures::TerrainDesc;
 
 namespace {
 
@@ -115,16 +115,16 @@ TEST_F(TerrainTest, LevelOneCellsFollowTheHeightSplitAndTakeTileOrColourMapCoord
     };
     // Column 8 of the patch takes first orientation j and second 7 - j at row j; column 9 the same with
     // codes from 8 on, of which the low three bits count.
-    TerrainSpec spec = fixtures::MakeTerrain(8 * 4 + 1, RollingHeight);
-    auto attr = [&](int x, int z) -> std::uint32_t& { return spec.vertices[std::size_t(x) * spec.mapSize + z].dwAttr; };
+    TerrainDesc desc = fixtures::MakeTerrain(8 * 4 + 1, RollingHeight);
+    auto attr = [&](int x, int z) -> std::uint32_t& { return desc.vertices[std::size_t(x) * desc.mapSize + z].dwAttr; };
     for (std::uint32_t j = 0; j < 8; ++j) {
         attr(8, 8 + int(j)) = fixtures::TerrainAttributes(true, j, 7 - j, 0, 1);
         attr(9, 8 + int(j)) = fixtures::TerrainAttributes(true, j + 8, 7 - j + 24, 0, 1);
     }
     attr(10, 9) = fixtures::TerrainAttributes(true, 1, 1, 1023, 1); // flag set, no first tile: colour map
-    spec.tileCount = 2;
+    desc.tileCount = 2;
     CR4Terrain terrain;
-    ASSERT_TRUE(LoadTerrain(terrain, spec));
+    ASSERT_TRUE(LoadTerrain(terrain, desc));
     CR4TerrainPatch& p = *terrain.Patch(kCentre, kCentre);
     ASSERT_EQ(p.Level(), 1);
     p.startX = p.startZ = 8;
@@ -234,12 +234,12 @@ TEST_F(TerrainTest, LevelOneDrawsTilesColourMapsAndAMultiplyPassWithoutTheThirdS
 {
     dir.WriteFile("tiles.gtt", fixtures::WriteTexturePack({fixtures::MakeTexture(8, 8, 21, false, 0x11),
                                                           fixtures::MakeTexture(8, 8, 21, false, 0x22)}));
-    TerrainSpec spec = fixtures::MakeTerrain(8 * 4 + 1, RollingHeight);
-    spec.vertices[std::size_t(8) * spec.mapSize + 8].dwAttr = fixtures::TerrainAttributes(true, 0, 0, 0, 1);
-    spec.vertices[std::size_t(8) * spec.mapSize + 9].dwAttr = fixtures::TerrainAttributes(true, 0, 0, 1, 1023);
-    spec.tileCount = 2;
-    spec.packs = {"tiles.gtt"};
-    spec.tiles = {{0, 0}, {0, 1}};
+    TerrainDesc desc = fixtures::MakeTerrain(8 * 4 + 1, RollingHeight);
+    desc.vertices[std::size_t(8) * desc.mapSize + 8].dwAttr = fixtures::TerrainAttributes(true, 0, 0, 0, 1);
+    desc.vertices[std::size_t(8) * desc.mapSize + 9].dwAttr = fixtures::TerrainAttributes(true, 0, 0, 1, 1023);
+    desc.tileCount = 2;
+    desc.packs = {"tiles.gtt"};
+    desc.tiles = {{0, 0}, {0, 1}};
 
     for (std::uint32_t stages : {8u, 2u}) {
         SCOPED_TRACE(stages);
@@ -248,7 +248,7 @@ TEST_F(TerrainTest, LevelOneDrawsTilesColourMapsAndAMultiplyPassWithoutTheThirdS
         device.SetCaps(caps);
         EngineDeviceCaps = caps;
         CR4Terrain terrain;
-        ASSERT_TRUE(LoadTerrain(terrain, spec));
+        ASSERT_TRUE(LoadTerrain(terrain, desc));
         EXPECT_EQ(terrain.TileSupport(), stages >= 3);
         terrain.ResetColorMaps(1);
         CR4TerrainPatch& p = *terrain.Patch(kCentre, kCentre);

@@ -45,9 +45,9 @@ protected:
     }
 
     // Writes the terrain into the working folder and loads it.
-    bool LoadTerrain(CR4Terrain& terrain, const fixtures::TerrainSpec& spec, const std::string& name = "zone.gtd")
+    bool LoadTerrain(CR4Terrain& terrain, const fixtures::TerrainDesc& desc, const std::string& name = "zone.gtd")
     {
-        dir.WriteFile(name, fixtures::WriteTerrain(spec));
+        dir.WriteFile(name, fixtures::WriteTerrain(desc));
         return terrain.LoadFromFile(name);
     }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 using namespace wf::gfx;
-using fixtures::TerrainSpec;
+using fixtures::TerrainDesc;
 
 namespace {
 
@@ -28,12 +28,12 @@ protected:
         dir.WriteFile("misc/river/water.dxt", fixtures::WriteTexture(fixtures::MakeTexture(4, 4, 21, false, 0x70)));
     }
     // A terrain of 17 x 17 vertices around the given water.
-    bool Load(const std::vector<fixtures::RiverSpec>& rivers, const std::vector<fixtures::PondSpec>& ponds)
+    bool Load(const std::vector<fixtures::RiverDesc>& rivers, const std::vector<fixtures::PondDesc>& ponds)
     {
-        TerrainSpec spec = fixtures::MakeTerrain(17, RollingHeight);
-        spec.rivers = rivers;
-        spec.ponds = ponds;
-        return LoadTerrain(terrain, spec);
+        TerrainDesc desc = fixtures::MakeTerrain(17, RollingHeight);
+        desc.rivers = rivers;
+        desc.ponds = ponds;
+        return LoadTerrain(terrain, desc);
     }
 
     CR4Terrain terrain;
@@ -66,22 +66,22 @@ TEST_F(WaterTest, GeometryThatWouldDrawPastItsVerticesIsRefused)
 {
     struct Case {
         const char* name;
-        fixtures::RiverSpec river;
-        fixtures::PondSpec pond;
+        fixtures::RiverDesc river;
+        fixtures::PondDesc pond;
         const char* reason;
     };
     auto river = [](auto edit) {
-        fixtures::RiverSpec r = fixtures::MakeRiver(10, 4, 10, 6, 3, 5, "");
+        fixtures::RiverDesc r = fixtures::MakeRiver(10, 4, 10, 6, 3, 5, "");
         edit(r);
         return r;
     };
     auto pond = [](auto edit) {
-        fixtures::PondSpec p = fixtures::MakePond(10, 4, 10, 4, 3, 2, "");
+        fixtures::PondDesc p = fixtures::MakePond(10, 4, 10, 4, 3, 2, "");
         edit(p);
         return p;
     };
-    const fixtures::RiverSpec noRiver{};
-    const fixtures::PondSpec noPond{};
+    const fixtures::RiverDesc noRiver{};
+    const fixtures::PondDesc noPond{};
     const Case cases[] = {
         {"four vertices", river([](auto& r) { r.vertices.resize(4); r.indexCount = 0; }), noPond,
          "CR4River: insufficient vertex count"},
@@ -112,8 +112,8 @@ TEST_F(WaterTest, GeometryThatWouldDrawPastItsVerticesIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        std::vector<fixtures::RiverSpec> rivers;
-        std::vector<fixtures::PondSpec> ponds;
+        std::vector<fixtures::RiverDesc> rivers;
+        std::vector<fixtures::PondDesc> ponds;
         if (!c.river.vertices.empty() || c.river.vertexCount)
             rivers.push_back(c.river);
         if (!c.pond.vertices.empty())
@@ -128,9 +128,9 @@ TEST_F(WaterTest, GeometryThatWouldDrawPastItsVerticesIsRefused)
 
 TEST_F(WaterTest, PondsRippleAtThirtySixStepsASecondAndNeverRiseAboveTheirTop)
 {
-    fixtures::PondSpec raised = fixtures::MakePond(20, 3, 20, 5, 5, 2, "");
+    fixtures::PondDesc raised = fixtures::MakePond(20, 3, 20, 5, 5, 2, "");
     raised.waveHeight = 0.25f;
-    fixtures::PondSpec level = fixtures::MakePond(40, 0, 40, 3, 3, 2, "");
+    fixtures::PondDesc level = fixtures::MakePond(40, 0, 40, 3, 3, 2, "");
     level.waveHeight = 0.0f;
     ASSERT_TRUE(Load({}, {raised, level}));
     CR4Pond& ponds = *terrain.Pond();

@@ -43,7 +43,7 @@ TEST_F(TextsTest, ArgumentsThatDoNotFitGiveEmptyTextAndOneLine)
 {
     const std::pair<int, std::string> cases[] = {
         {11, format_text_resource(11, 1)},                  // two placeholders, one argument
-        {13, format_text_resource(13, std::string("s"))},  // integer specification for a text
+        {13, format_text_resource(13, std::string("s"))},  // an integer format for a text
     };
     for (const auto& [id, result] : cases)
         EXPECT_EQ(result, "") << id;

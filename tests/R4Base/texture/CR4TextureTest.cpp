@@ -181,18 +181,18 @@ TEST_F(TextureTest, RefusesBadRecords)
 {
     LogCapture log;
     CR4Texture tex;
-    fixtures::TextureSpec spec = fixtures::MakeTexture(16, 16, kArgb, false);
-    std::string record = fixtures::WriteTexture(spec);
+    fixtures::TextureDesc desc = fixtures::MakeTexture(16, 16, kArgb, false);
+    std::string record = fixtures::WriteTexture(desc);
     std::string noMagic = record;
-    noMagic[4 + spec.name.size()] = 'X';
+    noMagic[4 + desc.name.size()] = 'X';
     EXPECT_FALSE(LoadEmbedded(tex, noMagic));
     EXPECT_EQ(log.Count(), 0u); // no magic: refused without a line
 
     EXPECT_FALSE(LoadEmbedded(tex, record.substr(0, record.size() - 100)));
     EXPECT_TRUE(log.Contains("Truncated pixel data (")) << log.Count();
 
-    spec.width = -4;
-    EXPECT_FALSE(LoadEmbedded(tex, fixtures::WriteTexture(spec)));
+    desc.width = -4;
+    EXPECT_FALSE(LoadEmbedded(tex, fixtures::WriteTexture(desc)));
     EXPECT_TRUE(log.Contains("Invalid header ("));
     EXPECT_EQ(tex.Texture(), nullptr);
 }

@@ -12,10 +12,10 @@
 namespace {
 
 // Loads one track record from memory; the record must be consumed exactly.
-void LoadTrack(CR4AnimKey& key, const fixtures::KeyTrackSpec& spec)
+void LoadTrack(CR4AnimKey& key, const fixtures::KeyTrackDesc& desc)
 {
     fixtures::BinaryWriter w;
-    fixtures::WriteKeyTrack(w, spec);
+    fixtures::WriteKeyTrack(w, desc);
     w.I32(0x5A5A5A5A); // what follows the track in a file
     FileReader r;
     ASSERT_TRUE(r.OpenMemory(w.Data().data(), w.Size()));
@@ -23,7 +23,7 @@ void LoadTrack(CR4AnimKey& key, const fixtures::KeyTrackSpec& spec)
     EXPECT_EQ(r.Remaining(), 4);
 }
 
-const fixtures::KeyTrackSpec kThreeVectors{0, 30.0f, {{0, 0, 0, 0}, {2, 4, 6, 0}, {4, 0, 8, 0}}};
+const fixtures::KeyTrackDesc kThreeVectors{0, 30.0f, {{0, 0, 0, 0}, {2, 4, 6, 0}, {4, 0, 8, 0}}};
 
 TEST(CR4AnimKey, VectorTrackFramesOnAndOffTheTrack)
 {
@@ -54,9 +54,9 @@ TEST(CR4AnimKey, VectorTrackFramesOnAndOffTheTrack)
 TEST(CR4AnimKey, RateSetsTheKeySpacing)
 {
     CR4AnimKey key;
-    auto spec = kThreeVectors;
-    spec.rate = 15.0f;
-    LoadTrack(key, spec);
+    auto desc = kThreeVectors;
+    desc.rate = 15.0f;
+    LoadTrack(key, desc);
     __Vector3 out{};
     ASSERT_TRUE(key.EvaluateVector(1.0f, out));
     EXPECT_EQ(out, (__Vector3{1, 2, 3}));
@@ -101,13 +101,13 @@ TEST(CR4AnimKey, RecordsWithoutUsableKeys)
     LoadTrack(key, {0, 0.0f, {{1, 2, 3, 0}, {4, 5, 6, 0}}}); // rate 0: keys passed over
     EXPECT_EQ(key.Count(), 0);
 
-    const std::pair<fixtures::KeyTrackSpec, const char*> refused[] = {
+    const std::pair<fixtures::KeyTrackDesc, const char*> refused[] = {
         {{7, 30.0f, {{1, 2, 3, 4}}}, "unknown key type 7"},
         {{1, 30.0f, {{1, 2, 3, 4}}, 1000}, "count 1000 exceeds the file"},
     };
-    for (const auto& [spec, reason] : refused) {
+    for (const auto& [desc, reason] : refused) {
         fixtures::BinaryWriter bad;
-        fixtures::WriteKeyTrack(bad, spec);
+        fixtures::WriteKeyTrack(bad, desc);
         FileReader r;
         ASSERT_TRUE(r.OpenMemory(bad.Data().data(), bad.Size()));
         try {

@@ -23,11 +23,11 @@ protected:
         SetBasePath(dir.Path().string());
         CR4VMesh cube;
         cube.CreateCube({-1, 0, -1}, {1, 2, 1});
-        fixtures::CollisionMeshSpec spec{"box", {}, {}};
-        spec.vertices.assign(cube.Vertices(), cube.Vertices() + 8);
-        spec.indices.assign(cube.Indices(), cube.Indices() + 36);
+        fixtures::CollisionMeshDesc desc{"box", {}, {}};
+        desc.vertices.assign(cube.Vertices(), cube.Vertices() + 8);
+        desc.indices.assign(cube.Indices(), cube.Indices() + 36);
         fixtures::BinaryWriter w;
-        fixtures::WriteCollisionMesh(w, spec);
+        fixtures::WriteCollisionMesh(w, desc);
         w.SaveTo(dir / "box.r4vmesh");
     }
     void TearDown() override
@@ -40,7 +40,7 @@ protected:
     bool LoadObject(CR4TransformCollision& obj, std::int32_t n1, const std::string& name1, std::int32_t n2 = 0,
                     const std::string& name2 = "")
     {
-        fixtures::TransformSpec t;
+        fixtures::TransformDesc t;
         t.name = "shape";
         t.position = {10, 0, 0};
         fixtures::BinaryWriter w;

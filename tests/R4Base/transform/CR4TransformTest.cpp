@@ -25,9 +25,9 @@ public:
     int recalcs = 0;
 };
 
-fixtures::TransformSpec Animated()
+fixtures::TransformDesc Animated()
 {
-    fixtures::TransformSpec t;
+    fixtures::TransformDesc t;
     t.name = "door";
     t.position = {1, 2, 3};
     t.scale = {2, 2, 2};
@@ -36,10 +36,10 @@ fixtures::TransformSpec Animated()
     return t;
 }
 
-void Load(CR4Transform& t, const fixtures::TransformSpec& spec)
+void Load(CR4Transform& t, const fixtures::TransformDesc& desc)
 {
     fixtures::BinaryWriter w;
-    fixtures::WriteTransform(w, spec);
+    fixtures::WriteTransform(w, desc);
     FileReader r;
     ASSERT_TRUE(r.OpenMemory(w.Data().data(), w.Size()));
     ASSERT_TRUE(t.Load(r));

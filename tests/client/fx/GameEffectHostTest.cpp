@@ -42,10 +42,10 @@ TEST(GameEffectHost, HitReportsReachTheServerByteForByte)
     FxScene scene;
     HostWithGround host(&socket);
     SetEffectHost(&host);
-    fixtures::FxBundleSpec spec;
-    spec.speed = 10.0f;
-    spec.slots = {Slot(fixtures::FxBillboardSpec{})};
-    scene.PutBundle("bolt.fxb", spec);
+    fixtures::FxBundleDesc desc;
+    desc.speed = 10.0f;
+    desc.slots = {Slot(fixtures::FxBillboardDesc{})};
+    scene.PutBundle("bolt.fxb", desc);
     fixtures::TableWriter table({6, 7, 7, 5, 2});
     table.Row({std::int64_t{55}, std::string("bolt"), std::string("bolt.fxb"), std::int64_t{-1}, std::int64_t{0}});
     const std::string stored = table.Stored();

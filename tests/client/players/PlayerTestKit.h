@@ -160,12 +160,12 @@ public:
     std::string PutEffect(int fx)
     {
         const std::string file = "fx\\e" + std::to_string(fx) + ".fxb";
-        fixtures::FxBundleSpec spec;
-        fixtures::FxSlotSpec slot;
-        slot.part = fixtures::FxBillboardSpec{};
-        spec.slots = {slot};
+        fixtures::FxBundleDesc desc;
+        fixtures::FxSlotDesc slot;
+        slot.part = fixtures::FxBillboardDesc{};
+        desc.slots = {slot};
         fixtures::BinaryWriter w;
-        fixtures::WriteFxBundle(w, spec);
+        fixtures::WriteFxBundle(w, desc);
         fixtures::SaveDataFile(dir.Path(), file, w);
         __TABLE_FX row;
         row.dwID = std::uint32_t(fx);

@@ -245,8 +245,8 @@ TEST_F(LogInFixture, IntroMusicLoopsAndOutlivesTheLogInWindow)
     const std::string lame = WF_LAME_PATH;
     if (lame.empty())
         GTEST_SKIP() << "lame is not installed";
-    const fixtures::WavSpec spec{1, 2, 44100, 16};
-    ASSERT_TRUE(fixtures::WavWriter().Fmt(spec).Data(fixtures::SineTonePcm(spec, 0.3, 440)).SaveTo(world.dir / "tone.wav"));
+    const fixtures::WavDesc desc{1, 2, 44100, 16};
+    ASSERT_TRUE(fixtures::WavWriter().Fmt(desc).Data(fixtures::SineTonePcm(desc, 0.3, 440)).SaveTo(world.dir / "tone.wav"));
     std::filesystem::create_directories(world.dir / "Snd");
     ASSERT_TRUE(fixtures::EncodeMp3WithLame(lame, world.dir / "tone.wav", world.dir / "Snd/Intro_Sound.mp3"));
     SndMgr.Init();

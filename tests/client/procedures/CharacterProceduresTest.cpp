@@ -83,7 +83,7 @@ void PutFile(ProcedureWorld& world, const std::string& name, const fixtures::Bin
 // A body part file (textured, with the humanoid's upper-body skins) under a name.
 void PutPart(ProcedureWorld& world, const std::string& name)
 {
-    fixtures::PartSpec part;
+    fixtures::PartDesc part;
     part.skins = "Chr\\ka_rogue_upper.r4cskins";
     fixtures::BinaryWriter w;
     fixtures::WritePart(w, part);
@@ -397,7 +397,7 @@ TEST_F(CharacterFixture, SceneLightsAndTheSpotFollowTheSelectionAndTheFadeCovers
         rec.bOn = on;
         rec.nNumber = number;
         fixtures::BinaryWriter w;
-        fixtures::TransformSpec t;
+        fixtures::TransformDesc t;
         t.name = name;
         fixtures::WriteLight(w, t, rec);
         world.dir.WriteFile(std::string("ChrSelect/") + name, w.Data());

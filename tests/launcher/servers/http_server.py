@@ -32,8 +32,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def do_GET(self):
         path = self.path.split("?")[0]
-        for spec in args.redirect:
-            name, _, url = spec.partition("=")
+        for desc in args.redirect:
+            name, _, url = desc.partition("=")
             if path == "/" + name:
                 self.send_response(302)
                 self.send_header("Location", url)

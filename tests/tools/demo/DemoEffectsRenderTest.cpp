@@ -127,7 +127,7 @@ TEST_F(DemoEffectsRender, EffectsStartedByNumberShowInTheFrame)
 
 TEST_F(DemoEffectsRender, WeaponGlowsOverItsGlowMesh)
 {
-    fixtures::PlugSpec sword;
+    fixtures::PlugDesc sword;
     sword.name = "sword";
     sword.embedded = fixtures::MakeFanProgressiveMesh(12);
     fixtures::BinaryWriter w;
