@@ -5,11 +5,15 @@
 #   WF_SKIP_SETUP=1               skip the package check
 #   WF_LOGIN_PORT, WF_GAME_PORT   the servers' ports (default 15100 and 15001)
 #   WF_MAX_FPS                    the client's frame-rate cap in Option.ini (default 60; 0 lifts it)
+#   WF_JOBS=N                     parallel jobs of the build (default: the number of cores)
 # The server keeps its accounts and their characters in build/demo/accounts.txt between runs; remove the
 # file to start afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+# shellcheck source=scripts/jobs.sh
+. scripts/jobs.sh
+build_jobs=$(wf_jobs) || exit 2
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   cat >&2 <<'EOF'
@@ -24,7 +28,7 @@ fi
 
 [ "${WF_SKIP_SETUP:-0}" = 1 ] || bash scripts/setup.sh
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF >/dev/null
-cmake --build build/run -j "$(nproc)" --target Wyrmfall wf-demo-data wf-testserver
+cmake --build build/run -j "$build_jobs" --target Wyrmfall wf-demo-data wf-testserver
 
 login_port="${WF_LOGIN_PORT:-15100}"
 game_port="${WF_GAME_PORT:-15001}"

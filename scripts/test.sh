@@ -8,19 +8,22 @@
 # case counts once, each fuzz target counts once, and a stage that fails outside a test (a build, a
 # configure step) counts as one failed test named after the stage. The exit status is non-zero when
 # anything failed.
+#   WF_JOBS=N         parallel jobs of the builds and the test runs (default: the number of cores)
 #   WF_SKIP_SETUP=1   do not run scripts/setup.sh
 #   WF_SKIP_ASAN=1    skip the sanitizer build
 #   WF_SKIP_TSAN=1    skip the ThreadSanitizer run of the threaded suites
 #   WF_SKIP_FUZZ=1    skip the fuzzers
 #   WF_FUZZ_SECONDS   seconds per fuzz target (default 20); scripts/fuzz.sh runs one target longer
-#   WF_FUZZ_JOBS      fuzz targets run at once (default: the number of cores)
+#   WF_FUZZ_JOBS      fuzz targets run at once (default: WF_JOBS)
 #   WF_TEST_SELF_CHECK=1      run the stage and summary logic over small fake stages in a temporary
 #                             folder instead of the real builds: some pass, some fail (seconds)
 #   WF_TEST_SELF_CHECK=clean  the same with only the fakes that pass
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
-JOBS=$(nproc)
+# shellcheck source=scripts/jobs.sh
+. scripts/jobs.sh
+JOBS=$(wf_jobs) || exit 2
 SELF_CHECK=${WF_TEST_SELF_CHECK:-0}
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
@@ -62,7 +65,7 @@ run_ctest() {
 }
 
 # Runs every fuzz target listed in <build>/fuzz-targets.txt for WF_FUZZ_SECONDS each (scripts/fuzz.sh),
-# WF_FUZZ_JOBS (default: the cores) at a time, after writing the seeds anew, and records each as one test.
+# WF_FUZZ_JOBS (default: WF_JOBS) at a time, after writing the seeds anew, and records each as one test.
 # A target that fails shows its sanitizer report, its reproducer and the command that replays it.
 run_fuzz_targets() {
   local build=$1 seconds=${WF_FUZZ_SECONDS:-20} jobs=${WF_FUZZ_JOBS:-$JOBS}
