@@ -159,7 +159,7 @@ AccountBook::CreateResult AccountBook::Create(const std::string& id, std::uint8_
     const auto it = m_accounts.find(id);
     if (it == m_accounts.end() || place >= it->second.places.size() || !it->second.places[place].name.empty())
         return NoFreePlace;
-    if (character.name.empty())
+    if (character.name.empty() || character.name.size() > kMaxNameBytes)
         return NameRefused;
     for (const auto& [other, account] : m_accounts)
         for (const CharacterEntry& c : account.places)

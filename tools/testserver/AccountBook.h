@@ -29,6 +29,8 @@ public:
 
     // Answers of the creation request; the client shows the text of each code.
     enum CreateResult : std::uint8_t { Created = 0, NoFreePlace = 1, NameTaken = 2, NameRefused = 3 };
+    // The longest character name taken, in bytes (the demo's creation window says so).
+    static constexpr std::size_t kMaxNameBytes = 20;
 
     // file empty: the accounts live in memory only.
     explicit AccountBook(std::filesystem::path file = {});
@@ -43,7 +45,8 @@ public:
     // account, a nation already chosen, or a value other than 1 and 2).
     std::uint8_t ChooseNation(const std::string& id, std::uint8_t nation);
     // Puts a new character into the account's place, unless the place is out of range or taken, the
-    // name is empty, or another character of any account has the same name (ignoring ASCII case).
+    // name is empty or longer than kMaxNameBytes, or another character of any account has the same name
+    // (ignoring ASCII case).
     CreateResult Create(const std::string& id, std::uint8_t place, const CharacterEntry& character);
     // The account's character of that name, when it has one.
     std::optional<CharacterEntry> Find(const std::string& id, const std::string& name) const;

@@ -43,6 +43,20 @@ TEST(AccountBook, NamesWithBlanksAndHighBytesSurviveTheFile)
     EXPECT_TRUE(a.places[0].name.empty());
 }
 
+TEST(AccountBook, ANameOfMoreThanTwentyBytesIsRefusedAsABadName)
+{
+    AccountBook book;
+    book.LogIn("a");
+    CharacterEntry c;
+    c.name = std::string(21, 'x');
+    EXPECT_EQ(book.Create("a", 0, c), AccountBook::NameRefused);
+    c.name = std::string(19, 'y') + "\xC7\xD1"; // a two-byte character counts as two
+    EXPECT_EQ(book.Create("a", 0, c), AccountBook::NameRefused);
+    c.name = std::string(20, 'x');
+    EXPECT_EQ(book.Create("a", 0, c), AccountBook::Created);
+    EXPECT_EQ(book.Accounts().at("a").places[0].name, c.name);
+}
+
 TEST(AccountBook, AMissingFileIsAnEmptyBookAndABadLineIsNamed)
 {
     TempDir dir;

@@ -425,6 +425,7 @@ TEST_F(Accounts, ANewAccountChoosesANationAndItsCreatedCharactersAreListed)
     EXPECT_EQ(Create(3, "Other"), testserver::AccountBook::NoFreePlace);
     EXPECT_EQ(Create(0, "NEWBIE"), testserver::AccountBook::NameTaken);
     EXPECT_EQ(Create(0, ""), testserver::AccountBook::NameRefused);
+    EXPECT_EQ(Create(0, std::string(21, 'n')), testserver::AccountBook::NameRefused);
     const std::vector<Place> places = List();
     ASSERT_EQ(places.size(), 3u);
     EXPECT_EQ(places[0].name, "");
