@@ -2,6 +2,7 @@
 
 #include "platform/window/CursorImages.h"
 #include "tools/demo/DemoAreas.h"
+#include "tools/demo/DemoData.h"
 
 #include <fmt/format.h>
 
@@ -126,15 +127,18 @@ UifElement LogInLayout()
 {
     // The procedure centres each group on the view port.
     const int gx = 342, gy = 270;
-    UifElement login = Panel("Group_LogIn", R(gx, gy, 340, 226),
+    UifElement login = Panel("Group_LogIn", R(gx, gy, 340, 234),
                              {Text("label_id", R(gx + 20, gy + 52, 100, 28), "Account"),
                               Edit("Edit_ID", R(gx + 125, gy + 52, 195, 28), false),
                               Text("label_pw", R(gx + 20, gy + 90, 100, 28), "Password"),
                               Edit("Edit_PW", R(gx + 125, gy + 90, 195, 28), true),
-                              Text("hint", R(gx + 20, gy + 124, 300, 22), "Any account and password will do.", 13, kGrey),
-                              Button("btn_ok", R(gx + 20, gy + 168, 90, 34), "Log in"),
-                              Button("btn_option", R(gx + 125, gy + 168, 90, 34), "Settings"),
-                              Button("btn_cancel", R(gx + 230, gy + 168, 90, 34), "Quit")},
+                              // The log-in sends nothing, and says nothing, for a longer account or password.
+                              Text("hint", R(gx + 20, gy + 122, 300, 40),
+                                   "Any account of up to 19 characters and any password of up to 11 will do.", 13,
+                                   kGrey, kWrapped),
+                              Button("btn_ok", R(gx + 20, gy + 176, 90, 34), "Log in"),
+                              Button("btn_option", R(gx + 125, gy + 176, 90, 34), "Settings"),
+                              Button("btn_cancel", R(gx + 230, gy + 176, 90, 34), "Quit")},
                              "Wyrmfall");
     std::vector<UifElement> notices;
     for (int g = 1; g <= 3; ++g) {
@@ -184,6 +188,12 @@ UifElement CharacterSelectLayout()
     // keeps the description of the character in front readable over the scene.
     UifElement s = fixtures::UifBase("charselect", R(0, 0, kWidth, kHeight));
     std::vector<UifElement> rest = {
+                  // How to play or create, also on a screen of empty places.
+                  Image("help_band", R(237, 12, 550, 48), "place"),
+                  Text("help", R(249, 14, 526, 44),
+                       "Click the place in the middle or press Enter: its character plays, or an empty place "
+                       "creates one. The arrows turn to the other places.",
+                       14, kGrey, kWrapped),
                   Image("text00_band", R(262, 607, 500, 40), "place"),
                   Text("text00", R(162, 612, 700, 30), "", 18, kWhite, kCentred),
                   Button("bt_left", R(100, 0, 100, 40), "<", 22),
@@ -196,19 +206,31 @@ UifElement CharacterSelectLayout()
     return s;
 }
 
-UifElement CharacterCreateLayout()
+// The race buttons of each nation, with the text the window gives the button as its tooltip: the label
+// is that text, so both name the race alike.
+struct RaceButton {
+    const char* id;
+    int text;
+};
+const std::vector<RaceButton>& RaceButtons(int nation)
+{
+    static const std::vector<RaceButton> rodav = {
+        {"btn_race_ka_at", 3211}, {"btn_race_ka_tu", 3216}, {"btn_race_ka_wt", 3218}, {"btn_race_ka_pt", 3214}};
+    static const std::vector<RaceButton> zeDorad = {
+        {"btn_race_el_ba", 3203}, {"btn_race_el_rm", 3206}, {"btn_race_el_rf", 3204}};
+    return nation == 1 ? rodav : zeDorad;
+}
+
+// The creation window of one nation: only that nation's race buttons (the window would bind the other
+// nation's too, and their presses would do nothing).
+UifElement CharacterCreateLayout(int nation)
 {
     // Positions are relative to the window, which the procedure centres on the view port.
     std::vector<UifElement> c;
     c.push_back(Text("text_desc", R(40, 20, 700, 28), ""));
-    const char* races1[] = {"btn_race_ka_at", "btn_race_ka_tu", "btn_race_ka_wt", "btn_race_ka_pt"};
-    const char* races2[] = {"btn_race_el_ba", "btn_race_el_rm", "btn_race_el_rf"};
-    const char* raceLabels1[] = {"Arch", "Tuarek", "Wrinkle", "Puri"};
-    const char* raceLabels2[] = {"Barbarian", "Male", "Female"};
-    for (int i = 0; i < 4; ++i)
-        c.push_back(Button(races1[i], R(40 + i * 100, 70, 96, 32), raceLabels1[i]));
-    for (int i = 0; i < 3; ++i)
-        c.push_back(Button(races2[i], R(40 + i * 100, 110, 96, 32), raceLabels2[i]));
+    const std::vector<RaceButton>& races = RaceButtons(nation);
+    for (std::size_t i = 0; i < races.size(); ++i)
+        c.push_back(Button(races[i].id, R(40 + int(i % 2) * 200, 70 + int(i / 2) * 40, 190, 32), DemoText(races[i].text)));
     const char* classes[] = {"warrior", "rogue", "mage", "priest"};
     const char* classLabels[] = {"Warrior", "Rogue", "Mage", "Priest"};
     for (int i = 0; i < 4; ++i) {
@@ -248,6 +270,8 @@ UifElement CharacterCreateLayout()
     c.push_back(Button("btn_hair_right", R(660, 510, 40, 32), ">"));
     c.push_back(Text("label_name", R(40, 500, 80, 28), "Name"));
     c.push_back(Edit("edit_name", R(120, 500, 200, 28), false));
+    // The server takes at most 20 bytes; a longer name comes back as not allowed.
+    c.push_back(Text("hint_name", R(120, 530, 320, 20), "Up to 20 letters, digits or _", 13, kGrey));
     c.push_back(Button("btn_create", R(40, 560, 120, 36), "Create"));
     c.push_back(Button("btn_cancel", R(180, 560, 120, 36), "Cancel"));
     return Panel("charcreate", R(0, 0, 780, 620), std::move(c));
@@ -300,7 +324,8 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
 {
     return {
         {"demo_login.uif", LogInLayout()},         {"demo_nation.uif", NationLayout()},
-        {"demo_charselect.uif", CharacterSelectLayout()}, {"demo_charcreate.uif", CharacterCreateLayout()},
+        {"demo_charselect.uif", CharacterSelectLayout()},
+        {"demo_charcreate_ka.uif", CharacterCreateLayout(1)}, {"demo_charcreate_el.uif", CharacterCreateLayout(2)},
         {"demo_messagebox.uif", MessageBoxLayout()}, {"demo_loading.uif", LoadingLayout()},
         {"demo_ending.uif", EndingLayout()},       {"demo_tooltip.uif", TooltipLayout()},
         {"cursor.uif", CursorLayout()},

@@ -24,7 +24,7 @@ const std::map<int, std::string>& Texts()
     static const std::map<int, std::string> texts = {
         {1201, "Level {} {} {}"},
         {1417, "Priest"}, {1418, "Rogue"}, {1420, "Warrior"}, {1421, "Mage"},
-        {1202, "Empty place: click to create a character"},
+        {1202, "An empty place: click it or press Enter to create a character"},
         {1501, "Deleting characters is not available here."},
         {1502, "Do you want to quit?"},
         {1601, "The connection to the server was closed."},
@@ -37,7 +37,7 @@ const std::map<int, std::string>& Texts()
         {1908, "Choose a race."},
         {1910, "Error 8: the server refused the character."},
         {1911, "There is no free place for a new character."},
-        {1912, "That name is not allowed."},
+        {1912, "That name is not allowed:\na name has 1 to 20 characters."},
         {1913, "Spend all bonus points first."},
         {1915, "The character could not be created."},
         {2902, "Your account was in use;\nthe old session was closed. Log in again."},
@@ -48,11 +48,12 @@ const std::map<int, std::string>& Texts()
         {2907, "The account is blocked."},
         {2908, "The log-in failed."},
         {2909, "Log-in"},
-        {3201, "Magic power"}, {3202, "Dexterity"}, {3203, "Barbarian"}, {3204, "Female"},
-        {3205, "Mage"}, {3206, "Male"}, {3207, "Priest"}, {3208, "Rogue"}, {3209, "Warrior"},
-        {3210, "Intelligence"}, {3211, "Arch tuarek"}, {3212, "Mage"}, {3213, "Priest"},
-        {3214, "Puri tuarek"}, {3215, "Rogue"}, {3216, "Tuarek"}, {3217, "Warrior"},
-        {3218, "Wrinkle tuarek"}, {3219, "Strength"}, {3220, "Stamina"},
+        // Race names are the race buttons' labels too.
+        {3201, "Magic power"}, {3202, "Dexterity"}, {3203, "Frost Giant"}, {3204, "Moon Folk"},
+        {3205, "Mage"}, {3206, "Sun Folk"}, {3207, "Priest"}, {3208, "Rogue"}, {3209, "Warrior"},
+        {3210, "Intelligence"}, {3211, "Stone Giant"}, {3212, "Mage"}, {3213, "Priest"},
+        {3214, "Reed Folk"}, {3215, "Rogue"}, {3216, "Dune Runner"}, {3217, "Warrior"},
+        {3218, "Ash Sage"}, {3219, "Strength"}, {3220, "Stamina"},
         {4801, "Client version {:.3f}\ndoes not match the server's {:.3f}."},
         {4803, "The client version does not match the server's."},
         {6066, "The server refused the character."},
@@ -93,19 +94,22 @@ bool WriteTextsAndTables(const DemoContext& ctx, std::string* error)
     if (!texts.Save(folder / "Data" / "Texts_us.tbl") || !texts.Save(folder / "Data" / "Texts_TW.tbl"))
         return Fail(error, "the texts table");
 
-    // Both nations' rows name the same layouts.
+    // Both nations' rows name the same layouts, but for character creation, which shows each nation's
+    // own races.
     const std::map<int, std::string> columns = {
-        {23, "ui\\demo_charcreate.uif"}, {24, "ui\\demo_charselect.uif"}, {25, "ui\\demo_tooltip.uif"},
+        {24, "ui\\demo_charselect.uif"}, {25, "ui\\demo_tooltip.uif"},
         {26, "ui\\demo_messagebox.uif"}, {27, "ui\\demo_loading.uif"}, {39, "ui\\demo_ending.uif"},
         {53, "ui\\demo_loading.uif"},    {54, "ui\\demo_loading.uif"},   {118, "ui\\demo_login.uif"},
         {129, "ui\\demo_nation.uif"},
     };
     fixtures::TableWriter uis(CodesOf<__TABLE_UI_RESRC>());
     for (int nation = 1; nation <= 2; ++nation) {
+        std::map<int, std::string> own = columns;
+        own[23] = nation == 1 ? "ui\\demo_charcreate_ka.uif" : "ui\\demo_charcreate_el.uif";
         std::vector<fixtures::TableCell> row{std::int64_t(nation)};
         for (int c = 1; c <= 144; ++c) {
-            const auto it = columns.find(c);
-            row.emplace_back(std::in_place_type<std::string>, it == columns.end() ? std::string() : it->second);
+            const auto it = own.find(c);
+            row.emplace_back(std::in_place_type<std::string>, it == own.end() ? std::string() : it->second);
         }
         uis.Row(row);
     }

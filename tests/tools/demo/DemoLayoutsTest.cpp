@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using fixtures::UifElement;
 
@@ -130,7 +131,8 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         {"demo_messagebox.uif", "Text_Title", {text(1901), text(2909), "LogIn Server fail"}},
         {"demo_charselect.uif", "text00",
          {text(1202), fmt::format(fmt::runtime(text(1201)), 60, text(1421), "Wwwwwwwwwwwwwwwwwwww")}},
-        {"demo_charcreate.uif", "text_desc", descriptions},
+        {"demo_charcreate_ka.uif", "text_desc", descriptions},
+        {"demo_charcreate_el.uif", "text_desc", descriptions},
         {"demo_login.uif", "List_Server", {"Test Server"}},
         {"demo_login.uif", "text_notice_01", {"A local test server."}},
     };
@@ -138,5 +140,33 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         const UifElement& e = Find(c.layout, c.string);
         for (const std::string& t : c.texts)
             EXPECT_EQ(Misfit(e, t), "") << c.layout << ": " << c.string << ": " << t;
+    }
+}
+
+// Each nation's creation window offers its own races only, each button named as its tooltip names the
+// race (the tooltip texts are the window's: Rodav 3211, 3216, 3218, 3214; Ze Dorad 3203, 3206, 3204).
+TEST_F(DemoLayouts, EachNationsCreationWindowShowsItsOwnRaces)
+{
+    const std::map<std::string, std::map<std::string, int>> expected = {
+        {"demo_charcreate_ka.uif",
+         {{"btn_race_ka_at", 3211}, {"btn_race_ka_tu", 3216}, {"btn_race_ka_wt", 3218}, {"btn_race_ka_pt", 3214}}},
+        {"demo_charcreate_el.uif", {{"btn_race_el_ba", 3203}, {"btn_race_el_rm", 3206}, {"btn_race_el_rf", 3204}}},
+    };
+    for (const auto& [name, root] : demo::DemoLayouts()) {
+        const auto races = expected.find(name);
+        if (races == expected.end())
+            continue;
+        std::map<std::string, int> found;
+        for (const UifElement& c : root.children) {
+            if (c.id.rfind("btn_race_", 0) != 0)
+                continue;
+            std::string label;
+            ForEachString(c, [&](const UifElement& e) { label = e.text; });
+            const auto it = races->second.find(c.id);
+            ASSERT_NE(it, races->second.end()) << name << " shows " << c.id;
+            EXPECT_EQ(label, demo::DemoText(it->second)) << name << ": " << c.id;
+            found[c.id] = it->second;
+        }
+        EXPECT_EQ(found, races->second) << name;
     }
 }
