@@ -1,5 +1,6 @@
 #include "tools/demo/DemoLayouts.h"
 
+#include "client/app/GameTitle.h"
 #include "platform/window/CursorImages.h"
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoData.h"
@@ -139,7 +140,7 @@ UifElement LogInLayout()
                               Button("btn_ok", R(gx + 20, gy + 176, 90, 34), "Log in"),
                               Button("btn_option", R(gx + 125, gy + 176, 90, 34), "Settings"),
                               Button("btn_cancel", R(gx + 230, gy + 176, 90, 34), "Quit")},
-                             "Wyrmfall");
+                             kGameTitle);
     std::vector<UifElement> notices;
     for (int g = 1; g <= 3; ++g) {
         const int h = 96 + g * 70;

@@ -4,6 +4,7 @@
 
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTables.h"
+#include "client/app/GameTitle.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/hud/CUILoading.h"
 #include "client/players/CPlayerMySelf.h"
@@ -63,7 +64,8 @@ std::string CGameProcedure::MessageBoxPost(const std::string& text, const std::s
     box->ShowEdit(false);
     box->SetBehavior(std::int8_t(behaviour));
     box->SetText(text);
-    box->SetTitle(title);
+    // A box without a title of its own is the game's, as a window's caption says.
+    box->SetTitle(title.empty() ? std::string(kGameTitle) : title);
     box->SetPos(x, y);
     box->SetVisible(true);
     MessageBoxManager->SetFocusedBox(box);

@@ -11,6 +11,7 @@
 #include "R4Base/ui/CR4UIEdit.h"
 #include "R4Base/ui/EngineUIResources.h"
 #include "client/app/ClientOptions.h"
+#include "client/app/GameTitle.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/fx/GameEffectHost.h"
 #include "client/startup/GamePlayerHost.h"
@@ -94,7 +95,7 @@ int StartUp(Shell& shell)
 
     std::string error;
     platform::GameWindowConfig config;
-    config.title = "Ashvale";
+    config.title = kGameTitle;
     config.width = Options.Width;
     config.height = Options.Height;
     config.windowed = Options.WindowMode;

@@ -1,9 +1,12 @@
 #include "client/startup/ShellMessageBoxHost.h"
 
+#include "R4Base/base/BasePath.h"
+#include "client/app/GameTitle.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/startup/WndProcMain.h"
+#include "platform/base/Paths.h"
 #include "platform/process/StartProgram.h"
 
 void ShellMessageBoxHost::SendPacket(const std::vector<std::uint8_t>& payload)
@@ -30,5 +33,7 @@ void ShellMessageBoxHost::SetRegenerationState(int state)
 
 bool ShellMessageBoxHost::StartSettingsProgram()
 {
-    return platform::StartSettingsProgram();
+    // The settings file as start-up read it, named as it lies on the disk.
+    return platform::StartSettingsProgram(
+        platform::ResolveExisting(platform::WidenPath(BasePath + "Option.ini")).string(), kGameTitle);
 }

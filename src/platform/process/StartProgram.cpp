@@ -15,8 +15,11 @@ extern char** environ;
 
 namespace platform {
 
-const char* const kNoSettingsProgramText =
-    "No settings program is set. Set WYRMFALL_SETTINGS_PROGRAM to the program that changes the game's settings.";
+std::string NoSettingsProgramText(const std::string& settingsFile)
+{
+    return "There is no settings program here. The game's settings are in the file\n" + settingsFile +
+           "\nTo change them, close the game, edit that file with a text editor and start the game again.";
+}
 
 namespace {
 
@@ -124,15 +127,15 @@ bool OpenUrl(const std::string& url, int* pid)
     return StartProgram(opener, {url}, true, pid);
 }
 
-bool StartSettingsProgram()
+bool StartSettingsProgram(const std::string& settingsFile, const std::string& title)
 {
     const char* program = std::getenv("WYRMFALL_SETTINGS_PROGRAM");
     if (!program || !*program) {
-        ShowMessageBox(kNoSettingsProgramText, "Wyrmfall", MB_Ok | MB_IconInformation);
+        ShowMessageBox(NoSettingsProgramText(settingsFile), title, MB_Ok | MB_IconInformation);
         return false;
     }
     if (!StartProgram(program, {}, true)) {
-        ShowMessageBox(std::string("The settings program could not be started: ") + program, "Wyrmfall",
+        ShowMessageBox(std::string("The settings program could not be started: ") + program, title,
                        MB_Ok | MB_IconError);
         return false;
     }

@@ -28,10 +28,11 @@ void SetUrlOpener(const std::string& program);
 
 // The settings program is a setting: the WYRMFALL_SETTINGS_PROGRAM environment variable names it.
 // When it is unset, empty or cannot be started, a message box says so and false is returned; the
-// caller goes on running.
-bool StartSettingsProgram();
+// caller goes on running. settingsFile is the file the game reads its settings from: without a settings
+// program the box tells the player where it is and that it can be edited. title: the boxes' title.
+bool StartSettingsProgram(const std::string& settingsFile, const std::string& title);
 
 // The message shown when no settings program is set.
-extern const char* const kNoSettingsProgramText;
+std::string NoSettingsProgramText(const std::string& settingsFile);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIEdit.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/app/GameTitle.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
 #include "client/procedures/CGameProcNationSelect.h"
@@ -214,6 +215,9 @@ TEST_F(LogInFixture, GameServerAnswersChooseTheNextProcedure)
         EXPECT_EQ(ActiveProcedure, c.next ? c.next : &login) << int(c.result);
     }
     EXPECT_EQ(world.BoxText(), fmt::format(fmt::runtime(demo::DemoText(2906)), "", 255));
+    // Posted without a title: the box shows the game's.
+    ASSERT_NE(world.boxes.FocusedBox()->TextTitle(), nullptr);
+    EXPECT_EQ(world.boxes.FocusedBox()->TextTitle()->GetString(), kGameTitle);
 }
 
 TEST_F(LogInFixture, ServerIniWithMoreAddressesThanTheTableReadsWhatFitsAndSaysSo)

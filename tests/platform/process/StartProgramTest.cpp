@@ -63,19 +63,24 @@ TEST(SettingsProgram, UnsetSaysSoInAMessageBoxAndReturnsFalse)
 {
     unsetenv("WYRMFALL_SETTINGS_PROGRAM");
     ClearHeadlessMessageBoxes();
-    EXPECT_FALSE(StartSettingsProgram());
+    EXPECT_FALSE(StartSettingsProgram("/games/ashvale/Option.ini", "Game"));
     auto boxes = HeadlessMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kNoSettingsProgramText);
+    // In the player's words: where the settings are and that the file can be edited.
+    EXPECT_EQ(boxes[0].text, NoSettingsProgramText("/games/ashvale/Option.ini"));
+    EXPECT_EQ(boxes[0].title, "Game");
+    EXPECT_NE(boxes[0].text.find("\n/games/ashvale/Option.ini\n"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("text editor"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.find("WYRMFALL_SETTINGS_PROGRAM"), std::string::npos) << boxes[0].text;
 
     setenv("WYRMFALL_SETTINGS_PROGRAM", "/nonexistent/settings-program", 1);
     ClearHeadlessMessageBoxes();
-    EXPECT_FALSE(StartSettingsProgram());
+    EXPECT_FALSE(StartSettingsProgram("Option.ini", "Game"));
     EXPECT_EQ(HeadlessMessageBoxes().size(), 1u);
 
     setenv("WYRMFALL_SETTINGS_PROGRAM", "true", 1);
     ClearHeadlessMessageBoxes();
-    EXPECT_TRUE(StartSettingsProgram());
+    EXPECT_TRUE(StartSettingsProgram("Option.ini", "Game"));
     EXPECT_TRUE(HeadlessMessageBoxes().empty());
     unsetenv("WYRMFALL_SETTINGS_PROGRAM");
 }
