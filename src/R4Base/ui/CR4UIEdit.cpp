@@ -7,6 +7,7 @@
 #include "platform/textentry/ITextInputField.h"
 
 #include <algorithm>
+#include <vector>
 
 CR4UIEdit* CR4UIEdit::s_pFocusedEdit = nullptr;
 CR4UIEdit::CR4Caret CR4UIEdit::s_Caret;
@@ -110,6 +111,40 @@ void CR4UIEdit::SetString(const std::string& text)
     const int shown = int(m_pBuffOutRef->GetString().size());
     if (shown < m_iCaretPos)
         SetCaretPos(shown);
+    else
+        ScrollToCaret();
+}
+
+void CR4UIEdit::ScrollToCaret()
+{
+    if (!m_pBuffOutRef || !m_pBuffOutRef->Font())
+        return;
+    const std::string& text = m_pBuffOutRef->GetString();
+    IUIFont& font = *m_pBuffOutRef->Font();
+    const int room = m_pBuffOutRef->Region().Width();
+    const auto width = [&](std::size_t from, std::size_t to) {
+        int w = 0, h = 0;
+        return from < to && font.GetTextExtent(std::string_view(text).substr(from, to - from), w, h) ? w : 0;
+    };
+    // Character starts, so that the text is never shown from the middle of a two-byte character.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); i += platform::DbcsCharLength(text, i))
+        starts.push_back(i);
+    starts.push_back(text.size());
+    const std::size_t caret = std::min(std::size_t(std::max(m_iCaretPos, 0)), text.size());
+    // The start at or before the shown offset, then after the caret's own start when the caret is before it.
+    std::size_t k = 0;
+    while (k + 1 < starts.size() && starts[k + 1] <= std::size_t(m_pBuffOutRef->ShownFrom()))
+        ++k;
+    while (k > 0 && starts[k] > caret)
+        --k;
+    // Forward until the text up to the caret fits, back while the text from one character earlier to the
+    // end still fits.
+    while (k + 1 < starts.size() && starts[k] < caret && width(starts[k], caret) > room)
+        ++k;
+    while (k > 0 && width(starts[k - 1], text.size()) <= room)
+        --k;
+    m_pBuffOutRef->SetShownFrom(int(starts[k]));
 }
 
 void CR4UIEdit::SetMaxLength(int n)
@@ -162,10 +197,12 @@ void CR4UIEdit::SetCaretPos(int index)
     if (!m_pBuffOutRef)
         return;
     m_iCaretPos = std::min(index, m_iMaxStrLen);
+    ScrollToCaret();
     int offset = 0;
     const std::string shown = m_pBuffOutRef->ShownText();
-    if (!shown.empty() && m_pBuffOutRef->Font() && m_iCaretPos > 0) {
-        const std::size_t upTo = std::min(shown.size(), std::size_t(m_iCaretPos));
+    const int from = m_pBuffOutRef->ShownText() == m_pBuffOutRef->GetString() ? 0 : m_pBuffOutRef->ShownFrom();
+    if (!shown.empty() && m_pBuffOutRef->Font() && m_iCaretPos > from) {
+        const std::size_t upTo = std::min(shown.size(), std::size_t(m_iCaretPos - from));
         int w = 0, h = 0;
         if (m_pBuffOutRef->Font()->GetTextExtent(std::string_view(shown).substr(0, upTo), w, h))
             offset = w;

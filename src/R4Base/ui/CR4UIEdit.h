@@ -2,7 +2,8 @@
 // The text-entry field. The interface draws the text and a blinking caret; typing, editing keys and the
 // input method go to the one text-input field (platform::ITextInputField), which follows the focused
 // edit. Exactly one edit has the focus at a time. Every change of the field's text is copied into the
-// focused edit; Enter sends UIMSG_EDIT_ENTER to the focused edit's parent.
+// focused edit; Enter sends UIMSG_EDIT_ENTER to the focused edit's parent. A text wider than the field
+// scrolls so that the caret stays in view.
 // Tail: the static's, then the 'typing' sound name (int32 length <= 260 + bytes).
 #include "R4Base/ui/CR4UIStatic.h"
 #include "R4Base/ui/UIDraw.h"
@@ -61,6 +62,9 @@ public:
 protected:
     void CopyOwnValues(const CR4UIBase& source) override;
     bool IsPassword() const { return (m_dwStyle & UISTYLE_EDIT_PASSWORD) != 0; }
+    // A text wider than the field is shown from where the caret's part of it stays in view, and as much
+    // of it as fits.
+    void ScrollToCaret();
 
     int m_iCaretPos = 0;
     int m_iMaxStrLen = 0x7FFFFFFF;

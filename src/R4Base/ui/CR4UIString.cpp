@@ -5,19 +5,13 @@
 #include "platform/base/CodePage.h"
 #include "platform/base/Dbcs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 const std::string kDefaultStringFace = [] {
     std::string s = platform::Utf8ToCodePage("\xEA\xB5\xB4\xEB\xA6\xBC");
     return s.empty() ? std::string("Gulim") : s;
 }();
-
-namespace {
-std::size_t CharLen(std::string_view s, std::size_t i)
-{
-    return (platform::IsDbcsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
-}
-} // namespace
 
 CR4UIString::CR4UIString() { m_eType = UI_TYPE_STRING; }
 
@@ -33,6 +27,17 @@ void CR4UIString::Release()
     m_iLineCount = 0;
     m_iStartLine = 0;
     m_LineStarts.clear();
+    m_iShownFrom = 0;
+}
+
+void CR4UIString::SetShownFrom(int offset)
+{
+    offset = std::max(offset, 0);
+    if (offset == m_iShownFrom)
+        return;
+    m_iShownFrom = offset;
+    if (m_dwStyle & UISTYLE_STRING_SINGLELINE)
+        UpdateLayout();
 }
 
 void CR4UIString::CreateResources()
@@ -192,15 +197,16 @@ void CR4UIString::UpdateLayout()
             m_pDFont->SetText(m_szString);
         } else {
             m_ptDrawPos = {rc.left, verticalY(h)};
-            std::size_t fit = 0;
+            const std::size_t from = std::min(std::size_t(m_iShownFrom), m_szString.size());
+            std::size_t fit = from;
             while (fit < m_szString.size() && m_szString[fit] != '\n') {
-                const std::size_t next = fit + CharLen(m_szString, fit);
+                const std::size_t next = fit + platform::DbcsCharLength(m_szString, fit);
                 int cw = 0, ch = 0;
-                if (!Measure(std::string_view(m_szString).substr(0, next), cw, ch) || cw > W)
+                if (!Measure(std::string_view(m_szString).substr(from, next - from), cw, ch) || cw > W)
                     break;
                 fit = next;
             }
-            m_pDFont->SetText(std::string_view(m_szString).substr(0, fit));
+            m_pDFont->SetText(std::string_view(m_szString).substr(from, fit - from));
         }
         m_iLineCount = 1;
         return;
@@ -226,7 +232,7 @@ void CR4UIString::UpdateLayout()
             }
             continue;
         }
-        const std::size_t len = CharLen(s, i);
+        const std::size_t len = platform::DbcsCharLength(s, i);
         int cw = 0, ch = 0;
         if (!Measure(s.substr(i, len), cw, ch))
             break;
@@ -270,7 +276,7 @@ int CR4UIString::MeasureTextWidth(const std::string& text) const
 {
     int total = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = CharLen(text, i);
+        const std::size_t len = platform::DbcsCharLength(text, i);
         int w = 0, h = 0;
         if (Measure(std::string_view(text).substr(i, len), w, h))
             total += w;

@@ -1,6 +1,7 @@
 #pragma once
 // The text widget: a code-page text drawn with its own font at a position from the region, the style
-// bits and the text. Single-line texts are aligned, or cut to the region's width; multi-line texts are
+// bits and the text. Single-line texts are aligned, or cut to the region's width (from their start, or
+// from the offset an edit scrolled them to); multi-line texts are
 // wrapped at the width and at line feeds. A two-byte character (lead byte with the high bit set) is
 // always measured and cut as one.
 // Tail: face name (int32 length <= 32 + bytes), and when present height and flags (int32 each); colour
@@ -51,6 +52,11 @@ public:
     int LineSpacing() const { return m_iLineSpacing; }
     // The text the font holds (what is drawn); empty without a font.
     std::string ShownText() const;
+    // Where a single-line text too wide for the region starts to be shown (a byte offset at a character's
+    // start; 0 at construction and after Release): the edits scroll their text with it so that the caret
+    // stays in view. A text that fits is shown whole whatever the offset.
+    void SetShownFrom(int offset);
+    int ShownFrom() const { return m_iShownFrom; }
 
 protected:
     void CreateResources() override;
@@ -65,6 +71,7 @@ protected:
     std::vector<int> m_LineStarts;
     int m_iStartLine = 0;
     int m_iLineSpacing = 0;
+    int m_iShownFrom = 0;
 };
 
 // The default face of strings (Gulim, in the game code page).

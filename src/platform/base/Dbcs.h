@@ -9,6 +9,12 @@ namespace platform {
 
 inline bool IsDbcsLeadByte(unsigned char c) { return (c & 0x80) != 0; }
 
+// The bytes of the character starting at byte i of s: 2 for a lead byte with a byte after it, else 1.
+inline std::size_t DbcsCharLength(std::string_view s, std::size_t i)
+{
+    return IsDbcsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
 // The longest prefix of s that is at most maxBytes long and does not end in the middle of a
 // two-byte character. Scans from the start of the string, since a trail byte alone cannot be told
 // from a single-byte character.

@@ -420,6 +420,43 @@ TEST(UiEdit, MaximumLengthCutsWithoutSplittingCharacters)
     EXPECT_EQ(f.a->GetString(), "he");
 }
 
+TEST(UiEdit, ATextWiderThanTheFieldScrollsSoThatTheCaretStaysInView)
+{
+    EditFixture f; // 100 pixels wide, 6 per character: 16 characters fit
+    f.a->SetFocus();
+    f.field.Type("abcdefghijklmnopqrst");
+    const CR4UIString* s = f.a->StringChild();
+    EXPECT_EQ(f.a->GetString(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(s->ShownText(), "efghijklmnopqrst");
+    EXPECT_FLOAT_EQ(CR4UIEdit::Caret().v[0].x, 96.0f);
+
+    f.a->SetCaretPos(0);
+    EXPECT_EQ(s->ShownText(), "abcdefghijklmnop");
+    EXPECT_FLOAT_EQ(CR4UIEdit::Caret().v[0].x, 0.0f);
+    f.a->SetCaretPos(10); // in view: nothing moves
+    EXPECT_EQ(s->ShownText(), "abcdefghijklmnop");
+    EXPECT_FLOAT_EQ(CR4UIEdit::Caret().v[0].x, 60.0f);
+    f.a->SetCaretPos(18);
+    EXPECT_EQ(s->ShownText(), "cdefghijklmnopqr");
+    EXPECT_FLOAT_EQ(CR4UIEdit::Caret().v[0].x, 96.0f);
+
+    // Shorter again: the field fills from the start.
+    f.a->SetString("abcdefghijklmnopq");
+    EXPECT_EQ(s->ShownText(), "bcdefghijklmnopq");
+    f.a->SetString("abcdefghij");
+    EXPECT_EQ(s->ShownText(), "abcdefghij");
+    EXPECT_FLOAT_EQ(CR4UIEdit::Caret().v[0].x, 60.0f);
+
+    // Two-byte characters (12 pixels) are never cut: 8 of the 9 show, from the second on.
+    std::string han;
+    for (int i = 0; i < 9; ++i)
+        han += kHan;
+    f.a->SetString(han);
+    f.a->SetCaretPos(int(han.size()));
+    EXPECT_EQ(s->ShownText(), han.substr(2));
+    EXPECT_FLOAT_EQ(CR4UIEdit::Caret().v[0].x, 96.0f);
+}
+
 TEST(UiEdit, PasswordEditShowsAsterisks)
 {
     EditFixture f;
