@@ -1,8 +1,10 @@
 # Helpers that give every target of the project the same shape.
 #
-#  wf_module(NAME <target> [DIR <dir>] [DEPS ...] [PRIVATE_DEPS ...])
-#     A static library of every *.cpp in DIR (default: the current folder). Adding a source file to a
-#     module's folder needs no CMake edit; re-run the configure step (or let CONFIGURE_DEPENDS do it).
+#  wf_module(NAME <target> [DIR <dir>] [DIRS <dir>...] [SOURCES <file>...] [EXCLUDE <file>...] [DEPS ...] [PRIVATE_DEPS ...])
+#     A static library of every *.cpp in DIR (default: the current folder), or in each of DIRS (a library
+#     spread over several folders). Adding a source file to a module's folder needs no CMake edit; re-run
+#     the configure step (or let CONFIGURE_DEPENDS do it). SOURCES names the files (relative to DIR)
+#     instead, for a folder that holds two libraries; EXCLUDE drops files (absolute paths) from the glob.
 #  wf_test(NAME <target> [DIR <dir>] [THREADED] [SERIAL] DEPS ...)
 #     A GoogleTest program of every *.cpp in DIR, registered with CTest. THREADED suites (worker threads
 #     of their own) are also run under ThreadSanitizer by scripts/test.sh (label wf_tsan). SERIAL suites
@@ -34,12 +36,35 @@ function(wf_sanitize target)
 endfunction()
 
 function(wf_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "DIRS;SOURCES;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT M_DIR)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB _src CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.c)
-  file(GLOB _hdr CONFIGURE_DEPENDS ${M_DIR}/*.h)
+  if(NOT M_DIRS)
+    set(M_DIRS ${M_DIR})
+  endif()
+  set(_src)
+  set(_hdr)
+  if(M_SOURCES)
+    foreach(_f ${M_SOURCES})
+      list(APPEND _src ${M_DIR}/${_f})
+      get_filename_component(_base ${_f} NAME_WE)
+      if(EXISTS ${M_DIR}/${_base}.h)
+        list(APPEND _hdr ${M_DIR}/${_base}.h)
+      endif()
+    endforeach()
+  else()
+    foreach(_d ${M_DIRS})
+      file(GLOB _s CONFIGURE_DEPENDS ${_d}/*.cpp ${_d}/*.c)
+      file(GLOB _h CONFIGURE_DEPENDS ${_d}/*.h)
+      list(APPEND _src ${_s})
+      list(APPEND _hdr ${_h})
+    endforeach()
+  endif()
+  if(M_EXCLUDE)
+    list(REMOVE_ITEM _src ${M_EXCLUDE})
+    list(REMOVE_ITEM _hdr ${M_EXCLUDE})
+  endif()
   add_library(${M_NAME} STATIC ${_src} ${_hdr})
   target_link_libraries(${M_NAME} PUBLIC wf_includes ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   set_target_properties(${M_NAME} PROPERTIES POSITION_INDEPENDENT_CODE ON)

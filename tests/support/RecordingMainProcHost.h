@@ -1,8 +1,9 @@
 #pragma once
-// A MainProcHost that records what the own player, the skill manager and the trade ask of the main game
-// procedure and its windows, in order (`calls`) and in detail, and answers from fields the test sets: the
-// ground point, the party, the bag's counts, which windows are open. Its trade windows are recording
-// fakes kept for the test to look at. It puts itself in place for its life. Header-only.
+// A MainProcHost that records what the own player, the skill manager, the trade and the windows ask of
+// the main game procedure and its windows, in order (`calls`) and in detail, and answers from fields the
+// test sets: the ground point, the party, the bag's counts, which windows are open, the windows
+// themselves (`windows`), the combat timer and the command words. Its trade windows are recording fakes
+// kept for the test to look at. It puts itself in place for its life. Header-only.
 #include "R4Base/tables/GameTableRecords.h"
 #include "client/players/MainProcHost.h"
 #include "tests/support/RecordingTradeWindows.h"
@@ -32,12 +33,91 @@ public:
 
     bool Exists() const override { return exists; }
     CMagicSkillMng* MagicSkillMng() override { return skills; }
+    CSubProcPerTrade* SubProcPerTrade() override { return trade; }
+    const PlayWindows& Windows() const override { return windows; }
 
     void CommandMove(int kind, bool report) override { calls.push_back("move " + std::to_string(kind) + (report ? " report" : "")); }
     void MsgSend_Move(bool moving) override { calls.push_back(moving ? "report move" : "report stop"); }
     void CommandEnableAttack(CPlayerBase*) override { calls.push_back("enable attack"); }
     void CommandDisableAttack() override { calls.push_back("disable attack"); }
     void CommandStandUp() override { calls.push_back("stand up"); }
+    void CommandSitDown(bool rateLimited, bool sit, bool forced) override
+    {
+        calls.push_back(std::string(sit ? "sit" : "stand") + (rateLimited ? " limited" : "") + (forced ? " forced" : ""));
+    }
+    bool CommandToggleWalkRun() override
+    {
+        calls.push_back("toggle run");
+        return run = !run;
+    }
+    bool CommandToggleAttack() override
+    {
+        calls.push_back("toggle attack");
+        return attack = !attack;
+    }
+    std::uint8_t CommandCameraChange() override
+    {
+        calls.push_back("camera");
+        viewMode = std::uint8_t((viewMode + 1) % 4);
+        return viewMode;
+    }
+    void TargetSelect(CPlayerBase* target) override
+    {
+        targets.push_back(target);
+        calls.push_back("target");
+    }
+    const PartyMember* PartyOrForceConditionGet(bool& leader, bool& inParty, int& memberIndex,
+                                                CPlayerBase*& target) override
+    {
+        leader = partyLeader;
+        inParty = !party.empty();
+        memberIndex = targetMemberIndex;
+        target = partyTarget;
+        return nullptr;
+    }
+
+    void CommandToggleUIChat() override { calls.push_back("toggle chat"); }
+    void CommandToggleUIMsgWnd() override { calls.push_back("toggle message window"); }
+    bool CommandToggleUIState() override { return Toggle("toggle character window"); }
+    bool CommandToggleUIInventory() override { return Toggle("toggle inventory"); }
+    bool CommandToggleUISkillTree() override { return Toggle("toggle skill tree"); }
+    bool CommandToggleCmdList() override { return Toggle("toggle command list"); }
+    bool CommandToggleUIMiniMap() override { return Toggle("toggle minimap"); }
+
+    void MsgSend_Chat(ChatType type, const std::string& text) override
+    {
+        chats.emplace_back(type, text);
+        calls.push_back("chat");
+    }
+    void MsgSend_ChatSelectTarget(const std::string& name) override { calls.push_back("whisper " + name); }
+    bool MsgSend_PartyOrForceCreate(const std::string& name) override
+    {
+        calls.push_back("invite " + name);
+        return inviteAnswer;
+    }
+    void MsgSend_PartyOrForceLeave() override { calls.push_back("leave party"); }
+    void MsgSend_ClanRemove(const std::string& name) override { calls.push_back("clan remove " + name); }
+    void MsgSend_ClanAppoint(const std::string& name) override { calls.push_back("clan appoint " + name); }
+    void MsgSend_PerTradeBBSReq(const std::string& name, int id) override
+    {
+        calls.push_back("board trade " + name + " " + std::to_string(id));
+    }
+    void MsgSend_WarpListSelect() override { calls.push_back("warp"); }
+    void MsgSend_ItemBundleOpen(std::uint32_t bundleId) override
+    {
+        calls.push_back("open bundle " + std::to_string(bundleId));
+    }
+    void ParseChatCommand(const std::string& line) override { calls.push_back("command " + line); }
+    std::string ChatCommandWord(int index) const override
+    {
+        const auto it = commandWords.find(index);
+        return it == commandWords.end() ? std::string() : it->second;
+    }
+    void ReturnToCharacterSelect() override { calls.push_back("character select"); }
+
+    float CombatTimer() const override { return combatTimer; }
+    std::uint8_t ExitMode() const override { return exitMode; }
+    void SetExitMode(std::uint8_t mode) override { exitMode = mode; }
     void PlayBGM_Battle() override { calls.push_back("battle music"); }
     __Vector3 MouseGroundPoint() const override { return groundPoint; }
 
@@ -110,6 +190,15 @@ public:
     }
     void UpdateSkillDisableChecks() override { calls.push_back("skill checks"); }
 
+    // A window toggle: recorded, and the flag of that name flipped; true when it was off before.
+    bool Toggle(const std::string& call)
+    {
+        calls.push_back(call);
+        bool& shown = toggled[call];
+        shown = !shown;
+        return shown;
+    }
+
     // How often a call was recorded.
     int Count(const std::string& call) const
     {
@@ -121,6 +210,18 @@ public:
 
     bool exists = true;
     CMagicSkillMng* skills = nullptr;
+    CSubProcPerTrade* trade = nullptr;
+    PlayWindows windows;
+    bool run = false, attack = false;
+    std::uint8_t viewMode = 0;
+    bool partyLeader = false;
+    int targetMemberIndex = -1;
+    CPlayerBase* partyTarget = nullptr;
+    bool inviteAnswer = true;
+    std::map<int, std::string> commandWords;
+    float combatTimer = -1.0f;
+    std::uint8_t exitMode = 0;
+    std::map<std::string, bool> toggled;
     __Vector3 groundPoint{0, 0, 0};
     std::int32_t selectedMember = -1;
     std::set<std::int32_t> party;
@@ -128,6 +229,8 @@ public:
     bool inventoryVisible = false, shopOpen = false, wareHouseOpen = false, skillTreeVisible = false;
 
     std::vector<std::string> calls;
+    std::vector<CPlayerBase*> targets;
+    std::vector<std::pair<ChatType, std::string>> chats;
     std::vector<Box> boxes;
     std::vector<std::string> closedBoxes;
     std::vector<std::pair<std::int32_t, float>> icons;

@@ -48,6 +48,11 @@ CR4UIBase::~CR4UIBase()
 {
     if (m_pParent)
         m_pParent->RemoveChild(this);
+    // An owner and its child dialog must not keep a link to an element that is gone.
+    if (m_pParentUI && m_pParentUI->m_pChildUI == this)
+        m_pParentUI->m_pChildUI = nullptr;
+    if (m_pChildUI && m_pChildUI->m_pParentUI == this)
+        m_pChildUI->m_pParentUI = nullptr;
     DeleteSound(m_pSnd_OpenUI);
     DeleteSound(m_pSnd_CloseUI);
     while (!m_Children.empty())

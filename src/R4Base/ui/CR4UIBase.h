@@ -138,7 +138,8 @@ protected:
 
     // Moves a child to the front of the list (used by the UI manager's z-order).
     void MoveChildToFront(CR4UIBase* child);
-    void RemoveChild(CR4UIBase* child);
+    // Takes a child out of the list; a child leaving its parent (released or destroyed) calls it.
+    virtual void RemoveChild(CR4UIBase* child);
     void HideWithLinks(bool playSound);
 
     std::string m_szID;

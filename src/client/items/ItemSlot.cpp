@@ -3,8 +3,11 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
+#include "client/items/CR4UIIcon.h"
 
+__SelectedIconInfo SelectedIconInfo;
 __PendingIconMove PendingIconMove;
+__SelectedIconInfo g_SkillIconDrag;
 
 std::uint32_t ItemSlot::ItemID() const
 {
@@ -14,6 +17,22 @@ std::uint32_t ItemSlot::ItemID() const
     if (ext)
         id += ext->dwID % 1000;
     return id;
+}
+
+ItemSlot* ItemSlot::Clone(CR4UIBase* parent) const
+{
+    auto* copy = new ItemSlot(*this);
+    copy->icon = nullptr;
+    if (icon) {
+        auto* newIcon = new CR4UIIcon();
+        newIcon->Init(parent);
+        newIcon->SetTexture(iconFile);
+        newIcon->SetUVRect(icon->UVRect());
+        newIcon->SetStyle(icon->Style());
+        newIcon->SetVisibleQuiet(icon->IsVisible());
+        copy->icon = newIcon;
+    }
+    return copy;
 }
 
 void ItemSlot::Destroy(ItemSlot*& entry)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CR4UIBase;
 class CR4UIIcon;
 struct __TABLE_ITEM_BASIC;
 struct __TABLE_ITEM_EXT;
@@ -21,6 +22,10 @@ struct ItemSlot {
     // (basic id / 1000) x 1000, plus the extension id mod 1000 when there is an extension row; 0 without a
     // basic row.
     std::uint32_t ItemID() const;
+    // A new entry with the same icon file, rows, count and durability. When this entry has an icon the
+    // copy gets a new one under parent with the same texture, texture coordinates, style and visibility;
+    // an entry without an icon is copied without one.
+    ItemSlot* Clone(CR4UIBase* parent) const;
     // Frees the entry (its icon already given back) and clears the pointer; nothing for null.
     static void Destroy(ItemSlot*& entry);
 };
@@ -44,7 +49,17 @@ struct __IconPosition {
     std::int32_t slot = 0;
 };
 
-// The item move sent to the game server and not answered yet (moved null: none).
+// The entry being dragged and where it came from; filled by the source window when a drag starts and
+// left filled until the next one.
+struct __SelectedIconInfo {
+    __IconPosition pos;
+    ItemSlot* entry = nullptr;
+};
+
+// The item move sent to the game server and not answered yet (moved null: none). One request at a time:
+// a window that fills it sets g_WaitingForServer and refuses to fill it while that flag is set; the
+// reply's reader first checks that the record names its own window kind and a slot in range; leaving
+// play clears the record and the flag. The loot window keeps its own queue of pick-ups instead.
 struct __PendingIconMove {
     ItemSlot* moved = nullptr;
     __IconPosition movedFrom;
@@ -55,4 +70,7 @@ struct __PendingIconMove {
     std::int32_t wareHousePage = 0;
 };
 
+extern __SelectedIconInfo SelectedIconInfo;
 extern __PendingIconMove PendingIconMove;
+// The drag of a skill icon (skill tree and hot-key bar), kept apart from the item drag.
+extern __SelectedIconInfo g_SkillIconDrag;

@@ -3,6 +3,12 @@
 #include "R4Base/base/HostSlot.h"
 #include "client/players/PerTradeWindows.h"
 
+const PlayWindows& MainProcHost::Windows() const
+{
+    static const PlayWindows none;
+    return none;
+}
+
 std::unique_ptr<PerTradeWindow> MainProcHost::MakePerTradeWindow(CSubProcPerTrade&) { return nullptr; }
 
 std::unique_ptr<TradeGoldWindow> MainProcHost::MakeTradeGoldWindow(CSubProcPerTrade&) { return nullptr; }

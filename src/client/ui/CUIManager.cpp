@@ -21,6 +21,13 @@ bool CUIManager::InList(const CR4UIBase* window) const
     return std::find(m_Children.begin(), m_Children.end(), window) != m_Children.end();
 }
 
+void CUIManager::RemoveChild(CR4UIBase* child)
+{
+    CR4UIBase::RemoveChild(child);
+    if (m_pFocusedUI == child)
+        m_pFocusedUI = nullptr;
+}
+
 CR4UIBase* CUIManager::FirstVisible() const
 {
     for (CR4UIBase* w : m_Children)

@@ -43,6 +43,11 @@ public:
     IUIFont* FpsFont() const { return m_pFpsFont.get(); }
     UIManagerHooks& Hooks() { return m_hooks; }
 
+protected:
+    // Also forgets the focused window when it is the one leaving, so a window deleted while listed leaves
+    // nothing behind.
+    void RemoveChild(CR4UIBase* child) override;
+
 private:
     // Moves a window to the front, raises the always-on-top windows and focuses the first visible one;
     // nothing when the window has left the list.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -138,6 +139,7 @@ TEST(UIManager, ShowRules)
         std::uint32_t shown;
         std::vector<std::uint32_t> others; // styles of the other visible windows
         std::vector<bool> stillVisible;
+        bool listed = true; // the shown window is one of the manager's windows
     };
     const Case cases[] = {
         {"exclusive hides all but independent", UISTYLE_EXCLUSIVE, {0, UISTYLE_ALWAYSTOP, UISTYLE_INDEPENDENT}, {false, false, true}},
@@ -145,6 +147,7 @@ TEST(UIManager, ShowRules)
         {"group A and B hides both groups", UISTYLE_GROUP_A | UISTYLE_GROUP_B, {UISTYLE_GROUP_A, UISTYLE_GROUP_B, 0}, {false, false, true}},
         {"independent hides nobody", UISTYLE_INDEPENDENT, {UISTYLE_EXCLUSIVE, UISTYLE_GROUP_A, 0}, {true, true, true}},
         {"plain window hides exclusive", 0, {UISTYLE_EXCLUSIVE, UISTYLE_GROUP_A, 0}, {false, true, true}},
+        {"window outside the list still hides", UISTYLE_EXCLUSIVE, {0, UISTYLE_INDEPENDENT}, {false, true}, false},
     };
     for (const Case& c : cases) {
         CUIManager mgr;
@@ -152,7 +155,14 @@ TEST(UIManager, ShowRules)
         for (std::size_t i = 0; i < c.others.size(); ++i)
             others.push_back(new RuleWindow(mgr, "o" + std::to_string(i), {}, c.others[i]));
         auto* w = new RuleWindow(mgr, "shown", {}, c.shown);
+        std::unique_ptr<RuleWindow> unlisted;
+        if (!c.listed) {
+            w->SetParent(nullptr);
+            unlisted.reset(w);
+        }
         mgr.BringToFront(others[0]);
+        const std::vector<std::string> orderBefore = Order(mgr);
+        CR4UIBase* const focusBefore = mgr.FocusedUI();
         mgr.SetFocusedUI(w);
         for (std::size_t i = 0; i < others.size(); ++i) {
             EXPECT_EQ(others[i]->IsVisible(), c.stillVisible[i]) << c.name << " " << i;
@@ -162,7 +172,10 @@ TEST(UIManager, ShowRules)
             }
         }
         EXPECT_TRUE(w->IsVisible()) << c.name;
-        if (!(c.shown & UISTYLE_INDEPENDENT)) {
+        if (!c.listed) {
+            EXPECT_EQ(Order(mgr), orderBefore) << c.name;
+            EXPECT_EQ(mgr.FocusedUI(), focusBefore) << c.name;
+        } else if (!(c.shown & UISTYLE_INDEPENDENT)) {
             EXPECT_EQ(mgr.FocusedUI(), w) << c.name;
         } else {
             EXPECT_EQ(mgr.Children().front(), w) << c.name;
@@ -228,6 +241,29 @@ TEST(UIManager, SharedShowBodiesRunTheRulesEvenWhenNothingChanged)
     other->SetVisible(false);
     EXPECT_EQ(mgr.FocusedUI(), nullptr);
     UIManager = nullptr;
+}
+
+TEST(UIManager, AWindowDeletedWhileListedLeavesNothingBehind)
+{
+    CUIManager mgr;
+    auto* owner = new TestWindow(mgr, "owner", {0, 0, 100, 100});
+    auto* dialog = new TestWindow(mgr, "dialog", {0, 0, 50, 50});
+    dialog->ShowAsChildDialog(7, owner);
+    mgr.BringToFront(dialog);
+    ASSERT_EQ(mgr.FocusedUI(), dialog);
+    delete dialog;
+    EXPECT_EQ(mgr.FocusedUI(), nullptr);
+    EXPECT_EQ(Order(mgr), std::vector<std::string>{"owner"});
+    EXPECT_EQ(owner->ChildDialog(), nullptr);
+    // A rule pass, a mouse pass and a drop walk only what is left.
+    EXPECT_EQ(mgr.ApplyShowRules(), owner);
+    EXPECT_EQ(mgr.HandleMouse(MOUSE_LBCLICK, {10, 10}, {10, 10}) & UI_MOUSEPROC_DIALOGFOCUS, UI_MOUSEPROC_DIALOGFOCUS);
+    EXPECT_FALSE(mgr.DispatchIconDrop({10, 10}));
+
+    auto* child = new TestWindow(mgr, "child", {});
+    child->ShowAsChildDialog(3, owner);
+    delete owner; // the child dialog keeps no link to the owner that is gone
+    EXPECT_EQ(child->Owner(), nullptr);
 }
 
 TEST(UIManager, IconDropGoesToTheFrontMostIconWindowOnly)
