@@ -15,8 +15,8 @@
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcCharacterCreate.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
-#include "client/procedures/UIChildById.h"
 #include "client/ui/CUIManager.h"
+#include "client/ui/UIChildById.h"
 #include "platform/device/RenderDevice.h"
 
 #include <vector>

@@ -7,9 +7,9 @@
 #include "client/net/CAPISocket.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
-#include "client/procedures/UIChildById.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
+#include "client/ui/UIChildById.h"
 #include "platform/device/RenderDevice.h"
 #include "platform/window/DikCodes.h"
 

@@ -5,9 +5,9 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "R4Base/texts/Texts.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
-#include "client/procedures/UIChildById.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"
+#include "client/ui/UIChildById.h"
 #include "platform/process/StartProgram.h"
 #include "platform/window/DikCodes.h"
 

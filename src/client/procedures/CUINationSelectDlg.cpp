@@ -5,8 +5,8 @@
 #include "client/net/GameOpcode.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
 #include "client/procedures/CGameProcNationSelect.h"
-#include "client/procedures/UIChildById.h"
 #include "client/ui/CUIManager.h"
+#include "client/ui/UIChildById.h"
 #include "platform/device/RenderDevice.h"
 
 void CUINationSelectDlg::Release()

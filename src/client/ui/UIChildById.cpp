@@ -1,4 +1,4 @@
-#include "client/procedures/UIChildById.h"
+#include "client/ui/UIChildById.h"
 
 namespace {
 
