@@ -444,9 +444,12 @@ void CMagicSkillMng::UndoBuff(int category)
     MainProcHost& proc = TheMainProcHost();
     switch (category) {
     case BUFF_MAX_HP:
-        // The maximum loses the bonus even at full HP, which then stays within it.
-        own->m_iHPMax -= m_iMaxHP;
-        own->m_iHP = std::min(own->m_iHP, own->m_iHPMax);
+        // At full HP the maximum stays as it is (the server sends the next pair); the bonus is dropped
+        // either way.
+        if (own->m_iHP < own->m_iHPMax) {
+            own->m_iHPMax -= m_iMaxHP;
+            own->m_iHP = std::min(own->m_iHP, own->m_iHPMax);
+        }
         m_iMaxHP = 0;
         proc.UpdateHP(own->m_iHP, own->m_iHPMax);
         break;

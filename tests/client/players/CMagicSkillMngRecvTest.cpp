@@ -144,7 +144,18 @@ TEST_F(SkillPackets, BonusBuffsChangeTheOwnValuesAndTheirTexts)
     EXPECT_EQ(s.proc.status.back(), (S{StatusText::RegistPoison, 0, 60}));
     EXPECT_EQ(s.proc.status.size(), 13u);
 
-    // At full HP the maximum drops by the bonus all the same, and the HP with it.
+    // Ending at full HP the maximum stays, and the bonus is forgotten all the same.
+    Receive(play::SkillBuffEnd(1));
+    EXPECT_EQ(me.m_iHPMax, 600);
+    EXPECT_EQ(me.m_iHP, 600);
+    EXPECT_EQ(s.proc.hp.back(), (std::pair<int, int>{600, 600}));
+    EXPECT_EQ(Mng().MaxHPBonus(), 0);
+    // Below full HP the maximum loses the bonus, and the HP stays within it.
+    me.m_iHPMax = 500;
+    me.m_iHP = 480;
+    Effect(11);
+    EXPECT_EQ(me.m_iHPMax, 600);
+    me.m_iHP = 590;
     Receive(play::SkillBuffEnd(1));
     EXPECT_EQ(me.m_iHPMax, 500);
     EXPECT_EQ(me.m_iHP, 500);
