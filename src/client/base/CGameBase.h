@@ -33,8 +33,8 @@ public:
                                   std::uint8_t& plugKind, int raceOverride);
 
     // The character of an id: null for a negative id, the own player for its id, else the NPC, else the
-    // user with that id; with aliveOnly a dead character counts as absent. (Defined with the players, whose
-    // module a caller links.)
+    // user with that id; with aliveOnly a dead NPC or user counts as absent (the own player never does).
+    // (Defined with the players, whose module a caller links.)
     static CPlayerBase* CharacterGetByIDOrMySelf(int id, bool aliveOnly);
 
     // Decimal digits with "," between groups of three from the right, and a leading "-".

@@ -234,12 +234,7 @@ void CPlayerBase::RotateTowards(const CPlayerBase* other)
 
 CPlayerBase* CPlayerBase::TargetOf() const { return CharacterGetByIDOrMySelf(m_iIDTarget, false); }
 
-CPlayerBase* CPlayerBase::LivingTargetOf() const
-{
-    if (OwnPlayer && m_iIDTarget >= 0 && m_iIDTarget == OwnPlayer->m_iID)
-        return OwnPlayer;
-    return CharacterGetByIDOrMySelf(m_iIDTarget, true);
-}
+CPlayerBase* CPlayerBase::LivingTargetOf() const { return CharacterGetByIDOrMySelf(m_iIDTarget, true); }
 
 void CPlayerBase::RebuildCollisionBox()
 {

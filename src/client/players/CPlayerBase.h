@@ -269,7 +269,7 @@ protected:
     void ResetModelPieces();
     // The next animation of the queue, or the next action state again when the queue is empty.
     void AdvanceAnimationQueue();
-    // The target by the target id among the living.
+    // The target by the target id: the own player, or a living NPC or user.
     CPlayerBase* LivingTargetOf() const;
     // The hit effect chosen by an extension row (0: none).
     static int HitEffectOf(const __TABLE_ITEM_EXT* ext);

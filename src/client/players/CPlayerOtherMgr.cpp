@@ -275,8 +275,9 @@ CPlayerBase* CGameBase::CharacterGetByIDOrMySelf(int id, bool aliveOnly)
 {
     if (id < 0)
         return nullptr;
+    // The flag filters NPCs and users; the own player is found by its id, alive or not.
     if (OwnPlayer && id == OwnPlayer->m_iID)
-        return aliveOnly && OwnPlayer->m_eState == PSA_DEAD ? nullptr : OwnPlayer;
+        return OwnPlayer;
     if (!OtherPlayerMgr)
         return nullptr;
     if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(id, aliveOnly))

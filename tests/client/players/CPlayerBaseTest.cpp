@@ -202,4 +202,7 @@ TEST(PlayerBase, TargetsAreFoundAsTheOwnPlayerThenAnNPCThenAUser)
     EXPECT_EQ(CGameBase::CharacterGetByIDOrMySelf(21, true), nullptr);
     EXPECT_EQ(kit.others.UserGetByID(21, true), nullptr);
     EXPECT_EQ(kit.others.UserGetByID(21, false), user);
+    // The own player is found by its id whether it lives or not.
+    kit.own.Action(PSA_DEAD, false, nullptr, true);
+    EXPECT_EQ(CGameBase::CharacterGetByIDOrMySelf(1, true), &kit.own);
 }
