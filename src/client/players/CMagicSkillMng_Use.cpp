@@ -473,18 +473,15 @@ void CMagicSkillMng::ReleaseCast(const __TABLE_UPC_SKILL& skill)
     }
 
     ShowSkillText(kStartText, skill, kCheckColour);
-    m_fRecastTimeNonAction = kCastLock;
+    m_fRecastTimeNonAction = archery ? kArcheryCastLock : kCastLock;
     p.SetPosition(m_vTargetPos);
     p.data[0] = static_cast<std::int16_t>(serial);
     Send(p);
     StartCooldown(&skill);
     if (flyingFx != 0) {
         own->m_iMagicAni = static_cast<std::int16_t>(TableCol::SkillReleaseAnimation(skill));
-        if (archery) {
-            m_fRecastTimeNonAction = kArcheryCastLock;
-            if (HoldsKind(*own, kCrossbowKind))
-                own->m_iMagicAni = kCrossbowReleaseAnimation;
-        }
+        if (archery && HoldsKind(*own, kCrossbowKind))
+            own->m_iMagicAni = kCrossbowReleaseAnimation;
         own->m_fCastingHoldTime = 0.0f;
         own->Action(PSA_CASTING, false, nullptr, false);
         StopCastingEffect(skill, own->m_iID);

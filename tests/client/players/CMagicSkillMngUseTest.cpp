@@ -360,7 +360,8 @@ TEST(SkillUse, ReleasedVolleysAndMeleeCasts)
 {
     SkillKit s;
     s.kit.AddUser(20, {0, 0, 2})->m_eNation = 2;
-    __TABLE_UPC_SKILL volley = SkillKit::Skill(310, 2, 7, 5, 10), slash = SkillKit::Skill(410, 1, 7, 5, 10);
+    __TABLE_UPC_SKILL volley = SkillKit::Skill(310, 2, 7, 5, 10), slash = SkillKit::Skill(410, 1, 7, 5, 10),
+                      aimed = SkillKit::Skill(320, 2, 7, 5, 10);
     TableCol::SkillFlyingEffect(volley) = 911;
     TableCol::SkillCooldown(volley) = 20;
     TableCol::SkillRange(slash) = 3;
@@ -370,13 +371,15 @@ TEST(SkillUse, ReleasedVolleysAndMeleeCasts)
     TableCol::ArcheryArrowCount(arrows) = 3;
     TableCol::ArcheryMoveMode(arrows) = 1;
     TableCol::ArcheryRangePercent(arrows) = 100;
-    s.archery = {arrows};
+    __TABLE_UPC_SKILL_TYPE_2 aimedRow = arrows;
+    aimedRow.dwID = 320;
+    s.archery = {arrows, aimedRow};
     __TABLE_UPC_SKILL_TYPE_1 m;
     m.dwID = 410;
     TableCol::MeleeAnimationCount(m) = 1;
     TableCol::MeleeAnimation(m, 0) = 40;
     s.melee = {m};
-    s.skills = {volley, slash};
+    s.skills = {volley, slash, aimed};
     CMagicSkillMng& mng = s.Manager();
     CPlayerMySelf& me = s.kit.own;
     s.Hold(me, CPlayerBase::kLeftHandPlug, 71, 100); // a crossbow
@@ -413,6 +416,15 @@ TEST(SkillUse, ReleasedVolleysAndMeleeCasts)
     EXPECT_EQ(me.Model().Animation(), 40);
     EXPECT_EQ(mng.CastLock(), 0.0f);
     EXPECT_FLOAT_EQ(mng.Cooldowns().at(410), 2.0f);
+
+    // An archery cast without a flying effect goes out as a hit and takes the short lock all the same.
+    Frames(mng, 2);
+    me.Action(PSA_STAND, true, nullptr, true);
+    ASSERT_TRUE(mng.UseSkill(20, s.Row(320)));
+    me.m_fCastingTime = 1.0f;
+    mng.Tick();
+    EXPECT_EQ(s.SkillPackets().back(), play::SkillEffecting(320, kOwn, 20));
+    EXPECT_FLOAT_EQ(mng.CastLock(), 0.1f);
 }
 
 } // namespace
