@@ -48,7 +48,7 @@ bool CR4FXBundle::Load(File& file)
     for (Slot& slot : m_Parts)
         slot = Slot{};
     m_iVersion = fxio::Read<std::int32_t>(file, kClass);
-    m_fLife0 = std::min(fxio::Read<float>(file, kClass), MaxLife);
+    m_fLife0 = fxio::ReadLife(file, kClass, MaxLife);
     m_fVelocity = fxio::Read<float>(file, kClass);
     m_bDependScale = fxio::Read<std::uint8_t>(file, kClass) != 0;
     const int slots = m_iVersion < 0 ? 0 : (m_iVersion == 0 ? 8 : MaxParts);

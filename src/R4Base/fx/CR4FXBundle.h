@@ -8,12 +8,13 @@
 // life is over, all parts are idle, or by an immediate Stop / Init.
 //
 // Bundle file (little-endian, no object-name record): i32 version (0..2), f32 life (above 10 read as
-// 10), f32 speed, u8 scale-to-target, the part slots (8 for version 0, 26 for any other version, none
-// for a negative one), [version >= 2: u8 fixed-target]. A slot is i32 part type (0 empty: nothing
-// follows; 1 particles, 2 billboard, 3 mesh, 4 ground quad), f32 start delay, then the part's header
-// and data. An unknown part type ends the slot list; so does a part whose data it refuses, since the
-// rest of the file can no longer be found (the parts read before are kept in both cases). A file cut
-// short is refused as a whole.
+// 10, one that is no finite number as 0), f32 speed, u8 scale-to-target, the part slots (8 for version
+// 0, 26 for any other version, none for a negative one), [version >= 2: u8 fixed-target]. A slot is
+// i32 part type (0 empty: nothing follows; 1 particles, 2 billboard, 3 mesh, 4 ground quad), f32 start
+// delay, then the part's header and data. An unknown part type ends the slot list; so does a part
+// whose data it refuses, since the rest of the file can no longer be found (the parts read before are
+// kept in both cases, the refused part is dropped). A file cut short is refused as a whole. What a
+// damaged file loads as: docs/effect-files.md.
 #include "R4Base/base/CR4BaseFileAccess.h"
 #include "R4Base/math/__Vector3.h"
 

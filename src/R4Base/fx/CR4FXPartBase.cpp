@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
@@ -84,9 +83,7 @@ bool CR4FXPartBase::Load(File& file)
 {
     m_iVersion = Read<std::uint8_t>(file);
     m_iBaseVersion = Read<std::uint8_t>(file);
-    // A life that is no number (or infinite) would never end the part: it has no end of its own then.
-    const float life = Read<float>(file);
-    m_fLife = std::isfinite(life) ? std::min(life, MaxLife) : 0.0f;
+    m_fLife = fxio::ReadLife(file, kClass, MaxLife);
     if (m_iBaseVersion >= 3)
         fxio::Skip(file, 8, kClass);
     // The header repeats the part type; the part keeps the type of its own kind, so that a damaged byte

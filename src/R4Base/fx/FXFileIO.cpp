@@ -1,9 +1,16 @@
 #include "R4Base/fx/FXFileIO.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace fxio {
+
+float ReadLife(File& file, const char* className, float maxLife)
+{
+    const float life = Read<float>(file, className);
+    return std::isfinite(life) ? std::min(life, maxLife) : 0.0f;
+}
 
 void ReadFixedName(File& file, char* name, int size, const char* className)
 {

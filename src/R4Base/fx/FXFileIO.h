@@ -17,6 +17,10 @@ T Read(File& file, const char* className)
     return v;
 }
 
+// A life in seconds: above `maxLife` it is read as `maxLife`; one that is no finite number would never
+// end by age, so it is read as 0 (no end of its own).
+float ReadLife(File& file, const char* className, float maxLife);
+
 inline void Skip(File& file, std::int64_t bytes, const char* className)
 {
     loadcheck::CheckFits(file, bytes, 1, className);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace fixtures;
 
 namespace {
@@ -65,14 +67,23 @@ TEST_P(BundleVersions, ReadsTheSlotsAndTheFixedTargetByteOfTheVersion)
 INSTANTIATE_TEST_SUITE_P(Versions, BundleVersions,
                          ::testing::Values(VersionCase{0, 8, false}, VersionCase{1, 26, false}, VersionCase{2, 26, true}));
 
-TEST(CR4FXBundle, LifeAboveTenLoadsAsTen)
+// Above ten is read as ten; a life that is no finite number as 0, which ends with the parts instead of
+// never by age.
+TEST(CR4FXBundle, LifeLoadsWithinItsBounds)
 {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float inFile, loaded;
+    } cases[] = {{12.5f, 10.0f}, {2.5f, 2.5f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {inf, 0.0f}, {-inf, 0.0f}};
     FxScene scene;
-    FxBundleDesc desc;
-    desc.life = 12.5f;
-    CR4FXBundle bundle;
-    ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("long.fxb", desc)));
-    EXPECT_FLOAT_EQ(bundle.Life(), 10.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inFile);
+        FxBundleDesc desc;
+        desc.life = c.inFile;
+        CR4FXBundle bundle;
+        ASSERT_TRUE(bundle.LoadFromFile(scene.PutBundle("life.fxb", desc)));
+        EXPECT_EQ(bundle.Life(), c.loaded);
+    }
 }
 
 TEST(CR4FXBundle, UnknownPartTypeEndsTheSlotListKeepingTheEarlierParts)
