@@ -418,7 +418,7 @@ void CSubProcPerTrade::ReceiveTradeItem(std::uint8_t paneSlot, std::uint32_t ite
         return;
     ItemSlot*& slot = m_pTradeWnd->pane[paneSlot];
     if (slot && slot->ItemID() == itemId && IsCountable(slot->basic)) {
-        slot->count = std::min<std::int32_t>(slot->count + count, MaxCountOf(slot->basic));
+        slot->count = std::int32_t(std::min<std::int64_t>(std::int64_t(slot->count) + count, MaxCountOf(slot->basic)));
         return;
     }
     DeleteEntry(slot);

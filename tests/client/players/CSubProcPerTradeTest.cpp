@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace play = testserver::play;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -332,6 +334,7 @@ TEST_F(Trade, ACompletedTradePutsTheReceivedItemsInTheBag)
 {
     w->bag[0] = Entry(kArrows, 9990);
     w->bag[1] = Entry(kPotions, 490);
+    w->bag[2] = Entry(kArrows, std::numeric_limits<std::int32_t>::max()); // summed past 32 bits: still the cap
     w->bag[3] = Entry(kSword, 1, 30, 5);
     Trading();
     Offer(3, 0);
@@ -340,6 +343,7 @@ TEST_F(Trade, ACompletedTradePutsTheReceivedItemsInTheBag)
 
     Receive(play::TradeDone(4321, {{0, kArrows, 50, 0},
                                    {1, kPotions, 50, 0},
+                                   {2, kArrows, 1, 0},
                                    {3, kSword + 5, 1, 0},
                                    {28, kArrows, 1, 0}, // no such pane slot
                                    {200, kArrows, 1, 0}}));
@@ -347,6 +351,7 @@ TEST_F(Trade, ACompletedTradePutsTheReceivedItemsInTheBag)
     ASSERT_NE(w->bag[0], nullptr);
     EXPECT_EQ(w->bag[0]->count, 9999); // a kind-1 stack stops at 9999
     EXPECT_EQ(w->bag[1]->count, 500);  // kind 3 at 500
+    EXPECT_EQ(w->bag[2]->count, 9999);
     ASSERT_NE(w->bag[3], nullptr);
     EXPECT_EQ(w->bag[3]->ItemID(), kSword + 5);
     EXPECT_TRUE(w->icons[w->bag[3]].broken);
