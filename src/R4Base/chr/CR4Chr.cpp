@@ -13,6 +13,7 @@
 #include "R4Base/mesh/CR4VMesh.h"
 #include "R4Base/mesh/LoadChecks.h"
 #include "R4Base/resource/CR4Mng.h"
+#include "platform/base/Dbcs.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -21,6 +22,13 @@ namespace {
 
 constexpr const char* kClass = "CR4Chr";
 const std::string kNoName;
+
+// Whether an object was loaded from the named file. Stored names are lower case, as the resource
+// managers' keys; names from the tables may use any case.
+bool LoadedFrom(const CR4BaseFileAccess& object, const std::string& name)
+{
+    return object.FileName() == platform::DbcsLower(name);
+}
 
 // Every joint of the tree in depth-first (pre-order) order.
 void CollectJoints(CR4Joint* root, std::vector<CR4Joint*>& out)
@@ -178,10 +186,16 @@ const std::string& CR4Chr::PlugFile(int index) const
     return plug ? plug->FileName() : kNoName;
 }
 
+bool CR4Chr::PlugIsFrom(int index, const std::string& name) const
+{
+    const CR4CPlug* plug = Plug(index);
+    return plug && LoadedFrom(*plug, name);
+}
+
 CR4CPart* CR4Chr::SetPart(int index, const std::string& name)
 {
     CR4CPart* part = Part(index);
-    if (!part || part->FileName() == name)
+    if (!part || LoadedFrom(*part, name))
         return part;
     if (name.empty())
         part->Release();
@@ -193,7 +207,7 @@ CR4CPart* CR4Chr::SetPart(int index, const std::string& name)
 CR4CPlug* CR4Chr::SetPlug(int index, const std::string& name)
 {
     CR4CPlug* plug = Plug(index);
-    if (!plug || plug->FileName() == name)
+    if (!plug || PlugIsFrom(index, name))
         return plug;
     if (name.empty())
         plug->Release();

@@ -81,8 +81,8 @@ public:
     void InitJoints();
     void AllocParts(int count);
     void AllocPlugs(int count);
-    // The part's file: an unchanged name keeps the part, an empty one releases it. Null for a bad index;
-    // the part also when its file does not load (it is then empty).
+    // The part's file: an unchanged name (in any letter case) keeps the part, an empty one releases it.
+    // Null for a bad index; the part also when its file does not load (it is then empty).
     CR4CPart* SetPart(int index, const std::string& name);
     // As SetPart, then the trace buffers are made again.
     CR4CPlug* SetPlug(int index, const std::string& name);
@@ -143,6 +143,8 @@ public:
     // The stored file name of a part or plug, empty for a bad index.
     const std::string& PartFile(int index) const;
     const std::string& PlugFile(int index) const;
+    // Whether the plug was loaded from the named file (in any letter case): SetPlug then keeps it as it is.
+    bool PlugIsFrom(int index, const std::string& name) const;
     CR4CPlug_Cloak* CloakPlug() const { return m_pCloakPlug.get(); }
     CR4FXPlug* FXPlug() const { return m_pFXPlug.get(); }
     // Null for a plug without a trace (or past the list).

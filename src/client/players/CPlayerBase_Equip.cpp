@@ -179,7 +179,7 @@ CR4CPlug* CPlayerBase::SetPlug(int plug, const std::string& file, const __TABLE_
     default: break;
     }
 
-    const bool reloaded = m_Chr.PlugFile(plug) != file; // as the model decides to load it again
+    const bool reloaded = !m_Chr.PlugIsFrom(plug, file);
     CR4CPlug* result = m_Chr.SetPlug(plug, file);
     if (!result)
         return nullptr;

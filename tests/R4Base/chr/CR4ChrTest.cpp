@@ -155,6 +155,35 @@ TEST_F(ChrTest, SkinsAgainstHandComputedPositions)
     ExpectNear(skin2->Vertices()[2].v, {1, 1.5f, 0});
 }
 
+// Names from the tables come in any letter case: a part or plug named again is kept, not read again
+// (the files are broken in between, so a second read would leave them empty).
+TEST_F(ChrTest, PartsAndPlugsNamedAgainInAnotherCaseAreNotReadAgain)
+{
+    fixtures::PlugDesc sword;
+    sword.traceSteps = 3;
+    fixtures::BinaryWriter w;
+    fixtures::WritePlug(w, sword);
+    files.Put("sword.r4cplug", w);
+    chr.AllocPlugs(1);
+    CR4CPlug* plug = chr.SetPlug(0, "Sword.R4CPlug");
+    ASSERT_NE(plug, nullptr);
+    ASSERT_EQ(plug->m_nTraceStep, 3);
+    CR4CPart* part = chr.Part(0);
+    ASSERT_NE(part->Skin(0), nullptr);
+
+    fixtures::BinaryWriter junk;
+    junk.Bytes("x");
+    files.Put("sword.r4cplug", junk);
+    files.Put("test.r4cpart", junk);
+    EXPECT_EQ(chr.SetPart(0, "Test.R4CPart"), part);
+    EXPECT_NE(part->Skin(0), nullptr);
+    EXPECT_EQ(chr.SetPlug(0, "SWORD.r4cplug"), plug);
+    EXPECT_EQ(plug->m_nTraceStep, 3);
+    // Another name is read, and the broken file leaves the part empty.
+    chr.SetPart(0, "sword.r4cplug");
+    EXPECT_EQ(part->Skin(0), nullptr);
+}
+
 TEST_F(ChrTest, SetAnimationStartsOnceAndReportsThePrevious)
 {
     EXPECT_EQ(chr.SetAnimation(STAND, false, 0.0f, 0.0f, true), -1); // none was playing
