@@ -1,5 +1,5 @@
 #pragma once
-// The demo's outdoor zone (zone 21, where the test server puts a selected character): a terrain of
+// The demo's outdoor zone (zone 210, the zone byte 21 of the wire, where the test server puts a selected character): a terrain of
 // 513 x 513 vertices (2048 m a side) with hills, a valley with a river and a hollow with a pond, tile
 // textures around the starting place and colour maps everywhere, light maps near the start, the
 // caustic and water textures, and a sky with its day cycle. The Zones table names these files.
@@ -14,7 +14,7 @@
 
 namespace demo {
 
-inline constexpr int OutdoorZone = 21;
+inline constexpr int OutdoorZone = 210;
 inline constexpr const char* OutdoorTerrainFile = "terrain\\zone21.gtd";
 inline constexpr const char* OutdoorObjectsFile = "terrain\\zone21.gob";
 inline constexpr const char* OutdoorBirdList = "misc\\bird\\zone21_Bird.lst";

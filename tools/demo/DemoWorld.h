@@ -1,5 +1,5 @@
 #pragma once
-// The demo's world data: the indoor zone 51 (three rooms in a row with walls, a pillar and a gate,
+// The demo's world data: the indoor zone 510 (three rooms in a row with walls, a pillar and a gate,
 // read from "R4Indoor\demo_dungeon.pvs"), the placed objects and birds of the outdoor demo zone (its
 // objects file and bird list, around the starting place, standing on its ground), and the Zones table
 // (Data\Zones.tbl) with both zones. Written after the outdoor zone's own files.
@@ -11,7 +11,7 @@
 
 namespace demo {
 
-constexpr int DemoIndoorZone = 51;
+constexpr int DemoIndoorZone = 510;
 
 // The rows of the demo's Zones table.
 std::vector<fixtures::ZoneRowDesc> DemoZoneRows();

@@ -1,5 +1,5 @@
 #pragma once
-// The world of the indoor zone (zone 51): placed shapes grouped by portal volume, read from one PVS
+// The world of the indoor zone (zone 510, the number the wire's zone byte 51 gives): placed shapes grouped by portal volume, read from one PVS
 // file. Visibility goes by volume, not by view: the volume holding the own player is the current
 // one, and exactly the volumes it links to are drawn. Heights, picks and collision look only at the
 // visible or linked volumes. There is no terrain, sky, weather or birds; heights for "nothing here"
@@ -14,7 +14,7 @@ class CPortalVolume;
 class CDungeonManager : public CR4WorldBase {
 public:
     // The indoor zone's number.
-    static constexpr int ZoneNumber = 51;
+    static constexpr int ZoneNumber = 510;
     // Width GetWidth reports for every indoor zone.
     static constexpr float Width = 100.0f;
 

@@ -47,6 +47,7 @@ public:
     float Distance3() const { return m_fDistance3; }
     float Zoom() const { return m_fZoom; }
     void SetFarTarget(float factor) { m_fFarFactorTarget = factor; }
+    float FarTarget() const { return m_fFarFactorTarget; }
     float FarFactor() const { return m_fFarFactor; }
     const __Vector3& EyeComputed() const { return m_vEye; }
     const __Vector3& AtComputed() const { return m_vAt; }

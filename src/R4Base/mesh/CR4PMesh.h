@@ -52,6 +52,9 @@ public:
     int MinNumVertices() const { return m_iMinNumVertices; }
     int MinNumIndices() const { return m_iMinNumIndices; }
     const __VertexT1* Vertices() const { return m_vertices.data(); }
+    // The vertices for a user that reshapes the mesh in place each frame (the target marker drapes its
+    // ground quad); every instance draws what is there.
+    __VertexT1* MutableVertices() { return m_vertices.data(); }
     const __VertexT2* VerticesUV2() const { return m_verticesUV2.empty() ? nullptr : m_verticesUV2.data(); }
     const std::uint16_t* Indices() const { return m_indices.data(); }
     // a + 1 records, the last all zero; null without collapses.

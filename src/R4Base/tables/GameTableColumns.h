@@ -204,4 +204,12 @@ template <RowOf<__TABLE_UPC_SKILL_TYPE_4> R> constexpr auto& BuffResistance(R& r
 // Ground areas (kind 7): the area radius.
 template <RowOf<__TABLE_UPC_SKILL_TYPE_7> R> constexpr auto& AreaRadius(R& r) { return r.iCol1; }
 
+// --- zone rows (__TABLE_ZONE, "Data\Zones.tbl"), keyed by zone number ---
+
+// 0 keeps hostile users off the minimap.
+template <RowOf<__TABLE_ZONE> R> constexpr auto& ZoneShowsHostileUsers(R& r) { return r.iCol9; }
+template <RowOf<__TABLE_ZONE> R> constexpr auto& ZoneMiniMapFile(R& r) { return r.szCol11; }
+// The zone's light file: int32 count, then the lights.
+template <RowOf<__TABLE_ZONE> R> constexpr auto& ZoneLightFile(R& r) { return r.szCol12; }
+
 } // namespace TableCol

@@ -130,6 +130,8 @@ public:
     // Sets the action state and starts its animation; false when the state is above 7, the transition
     // table forbids it (without force), or an attack's target is not hostile.
     bool Action(std::uint8_t state, bool repeat, CPlayerBase* target, bool force);
+    // Neither dying nor dead.
+    bool IsAlive() const { return m_eState != PSA_DYING && m_eState != PSA_DEAD; }
     // Sets the move state and its animation; false while dying or dead or when the state does not change.
     bool ActionMove(std::uint8_t state);
     void ActionDying(std::uint8_t kind, const __Vector3& knockBack);

@@ -99,6 +99,17 @@ void CPlayerOtherMgr::AddCorpse(std::unique_ptr<CPlayerBase> corpse)
     m_Corpses[id] = std::move(corpse);
 }
 
+void CPlayerOtherMgr::NPCToCorpse(std::int32_t id)
+{
+    const auto it = m_NPCs.find(id);
+    if (it == m_NPCs.end())
+        return;
+    std::unique_ptr<CPlayerBase> corpse = std::move(it->second);
+    m_NPCs.erase(it);
+    if (corpse)
+        m_Corpses[id] = std::move(corpse);
+}
+
 void CPlayerOtherMgr::UserToCorpse(std::int32_t id)
 {
     const auto it = m_Users.find(id);

@@ -33,6 +33,12 @@ public:
     void AddCorpse(std::unique_ptr<CPlayerBase> corpse);
     // The user of the id becomes a corpse that disappears 10 s later (dead, dead time 80).
     void UserToCorpse(std::int32_t id);
+    // The NPC of the id moves to the corpses as it is (an older corpse of that id is deleted); nothing
+    // when there is no such NPC. Only the NPC's own map entry goes, so a walk over the NPCs may go on
+    // from the entry after it.
+    void NPCToCorpse(std::int32_t id);
+    // Deletes the corpse of the id; only its own map entry goes.
+    void DeleteCorpse(std::int32_t id) { m_Corpses.erase(id); }
     // Deletes the user of the id, else the NPC; false when neither map holds it (corpses stay).
     bool DeleteCharacter(std::int32_t id);
     // Brings a map in step with a region list: listed holds the ids ascending without repeats. An entry

@@ -95,9 +95,7 @@ void CGameProcMain::Init()
     if (UIManager)
         UIManager->BringToFront(nullptr);
 
-    m_pLightMgr->Release();
-    if (GameEngine)
-        GameEngine->SetLights(m_pLightMgr->Slot(0), m_pLightMgr->Slot(1), m_pLightMgr->Slot(2));
+    ResetLights();
     if (EngineDevice)
         for (std::uint32_t i = 0; i < CLightMgr::kSlots; ++i)
             EngineDevice->LightEnable(i, false);
@@ -112,8 +110,9 @@ void CGameProcMain::Init()
 
     m_pWarMessage->InitFont();
     InitUI();
-    if (OwnPlayer)
-        InitZone(OwnPlayer->m_iZone, OwnPlayer->Position());
+    // Without a zone to enter, play is left at the next update (see InitZone).
+    if (!OwnPlayer || !InitZone(OwnPlayer->m_iZone, OwnPlayer->Position()))
+        return;
 
     if (!m_pSnd_Battle) {
         m_pSnd_Battle = SndMgr.CreateMusicById(OwnPlayer && OwnPlayer->m_eNation == 1 ? 20002 : 20003);

@@ -33,8 +33,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CR4UIBase;
 class CR4Shape;
@@ -45,6 +47,7 @@ class CMagicSkillMng;
 class CSubProcPerTrade;
 class CPlayerBase;
 class GameMainProcHost;
+struct __TABLE_ZONE;
 class Packet;
 enum class GameOpcode : std::uint8_t;
 
@@ -199,6 +202,8 @@ public:
         bool started = false; // previousClock holds a clock
     };
     static RunTimers s_Timers;
+    // Ends the program with the exit code (the delayed quit); the program's event pump by default.
+    static std::function<void(int exitCode)> PostQuit;
 
     // ===================================================================================================
     // Frame render (CGameProcMain_Render.cpp)
@@ -211,6 +216,11 @@ public:
     // Puts the own character on the ground at the position, stands it up, clears its target and moves
     // the camera.
     void SetPlayerPosition(const __Vector3& position);
+    // Where a character put at position stands in the current world: x and z kept on an outdoor map;
+    // y the ground or object surface (indoors the higher, outdoors the one nearer to position.y); a
+    // value that is not a number, or a point without ground, keeps that coordinate of old. Every
+    // handler that places a character goes through it, so no character gets a height of "no ground".
+    static __Vector3 GroundPosition(const __Vector3& position, const __Vector3& old);
     void UpdateCameraAndLight();
 
     // ===================================================================================================
@@ -243,7 +253,9 @@ public:
     // ===================================================================================================
     // Zone change and music (CGameProcMain_Zone.cpp)
     // ===================================================================================================
-    void InitZone(int zone, const __Vector3& position);
+    // Puts the own character into the zone at the position; false (nothing changed) for a zone the data
+    // does not know.
+    bool InitZone(int zone, const __Vector3& position);
     void MsgRecv_ZoneChange(Packet& packet);
     void PlayBGM_Battle();
     void ReleaseSound();
@@ -400,9 +412,45 @@ private:
     // The buff icons of the state bar cleared.
     void ClearStateBarMagic();
 
+    // --- frame update (CGameProcMain_Tick.cpp) ---
+    // Updates users, NPCs (a dead one becomes a corpse) and corpses (removed at 90 s), with their sounds
+    // by distance; returns the detail load of the characters.
+    int TickCharacters();
+    // A character the own one may attack within range (NPCs first).
+    bool HostileNear(float range) const;
+    void TickBattleMusic();
+    void TickTimers();
+    void TickDelayedExit();
+    void TickHalfTurn();
+    // Play cannot go on (no zone to show): back to character selection with the message.
+    void LeaveForCharacterSelect();
+    // The windows the update writes.
+    void TickHelper();
+    void UpdateMiniMapMarkers();
+    void UpdateTargetBar();
+    void UpdateStateBarPosition();
+    void ShowContinuousNotice();
+    void AddCountdownLine(int secondsLeft);
+
+    // --- frame render (CGameProcMain_Render.cpp) ---
+    // Everything of a frame of play between the scene's begin and end; the effects advance only in a
+    // frame that is shown.
+    void DrawPlay(bool tickEffects);
+    void RenderTargetMarker();
+    void DrapeTargetMarker(float width, float height, const __Vector3& position);
+
     // --- zone change (CGameProcMain_Zone.cpp) ---
     // The own model's box from its current frame, and the own collision box from it.
     void RebuildOwnCollision();
+    void ZoneMissing(int zone);
+    // The light manager's built-in lights made again and handed to the engine.
+    void ResetLights();
+    void LoadZoneLights(const std::string& file);
+    // The revival effect of the own nation on the own character.
+    void TriggerRevivalEffect();
+    // The windows the zone change writes.
+    void ClearPartyMembers();
+    void SetUpMiniMap(const __TABLE_ZONE& row);
 
     // The bundle being opened: its sub-packets are dispatched from these buffers, one per level, so
     // unpacking allocates nothing once they have grown.
@@ -410,4 +458,8 @@ private:
     std::array<std::unique_ptr<Packet>, kMaxBundleDepth> m_BundlePackets;
 
     std::unique_ptr<GameMainProcHost> m_pHost;
+    // The characters of one group in drawing order (reused every frame).
+    std::vector<CPlayerBase*> m_RenderList;
+    // Set when play cannot go on; the next update leaves for character selection with it.
+    std::string m_szLeaveMessage;
 };

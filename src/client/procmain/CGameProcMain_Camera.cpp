@@ -1,15 +1,107 @@
 // Placing the own character on the ground, and the camera and lights that follow it.
 #include "client/procmain/CGameProcMain.h"
 
-#include "R4Base/base/StandIn.h"
+#include "R4Base/camera/CR4Camera.h"
+#include "R4Base/chr/CR4Chr.h"
+#include "R4Base/eng/CGameEng.h"
+#include "R4Base/world/CR4WorldBase.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/world/CR4WorldManager.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// A height a world gives where it has ground or floor; none for its "nothing here" values.
+std::optional<float> Ground(float h)
+{
+    if (!std::isfinite(h) || h == NO_GROUND_HEIGHT || h == NO_INDOOR_HEIGHT)
+        return std::nullopt;
+    return h;
+}
+
+} // namespace
+
+__Vector3 CGameProcMain::GroundPosition(const __Vector3& position, const __Vector3& old)
+{
+    __Vector3 p{std::isfinite(position.x) ? position.x : old.x, position.y,
+                std::isfinite(position.z) ? position.z : old.z};
+    CR4WorldBase* world = WorldManager ? WorldManager->World() : nullptr;
+    if (!world) {
+        if (!std::isfinite(p.y) || p.y == NO_GROUND_HEIGHT)
+            p.y = old.y;
+        return p;
+    }
+    const bool indoor = WorldManager->IsIndoor();
+    if (!indoor) {
+        const float width = world->GetWidth();
+        if (width > 0) {
+            p.x = std::clamp(p.x, 0.0f, width);
+            p.z = std::clamp(p.z, 0.0f, width);
+        }
+    }
+    const std::optional<float> terrain = Ground(world->GetHeight(p.x, p.z));
+    const std::optional<float> shape = Ground(world->GetShapeHeight(p, nullptr));
+    if (terrain && shape) {
+        if (indoor)
+            p.y = std::max(*terrain, *shape);
+        else if (std::isfinite(p.y))
+            p.y = std::fabs(p.y - *terrain) > std::fabs(p.y - *shape) ? *shape : *terrain;
+        else
+            p.y = *terrain;
+    } else if (terrain || shape) {
+        p.y = terrain ? *terrain : *shape;
+    } else {
+        p.y = old.y;
+    }
+    return p;
+}
 
 void CGameProcMain::SetPlayerPosition(const __Vector3& position)
 {
-    WF_STANDIN(CGameProcMain::SetPlayerPosition);
-    static_cast<void>(position);
+    if (!OwnPlayer)
+        return;
+    const __Vector3 placed = GroundPosition(position, OwnPlayer->Position());
+    OwnPlayer->SetPosition(placed);
+    OwnPlayer->m_fGroundHeight = placed.y;
+
+    const bool finite = std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)
+                     && position.y != NO_GROUND_HEIGHT;
+    m_vPlayerPosSended = finite ? position : placed;
+    m_fMsgSendTimeMove = 0;
+
+    CommandSitDown(false, true, true);
+    TargetSelect(nullptr);
+    UpdateCameraAndLight();
+    OwnPlayer->Action(PSA_STAND, true, nullptr, true);
 }
 
 void CGameProcMain::UpdateCameraAndLight()
 {
-    WF_STANDIN(CGameProcMain::UpdateCameraAndLight);
+    if (!OwnPlayer || !GameEngine)
+        return;
+    __Vector3 p = OwnPlayer->Position();
+    if (OwnPlayer->m_eState == PSA_SIT) {
+        const CR4Chr& model = OwnPlayer->Model();
+        const float joint = model.JointCount() > 0 ? model.JointMatrices()[0].m[3][1] : 0.0f;
+        p.y += joint - 0.5f * OwnPlayer->Height();
+    }
+    std::uint32_t diffuse[3] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    std::uint32_t ambient[3] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    std::uint32_t fog = 0xFFFFFFFF;
+    float sun = -FLT_MAX;
+    if (CR4WorldBase* world = WorldManager ? WorldManager->World() : nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            diffuse[i] = world->GetLightDiffuse(i);
+            ambient[i] = world->GetLightAmbient(i);
+        }
+        sun = world->GetSunAngle();
+        fog = world->GetFogColour();
+    }
+    GameEngine->UpdateCamera(diffuse, ambient, fog, p, OwnPlayer->Model().Rotation(), OwnPlayer->Height(), sun);
+    if (CR4Camera* camera = GameEngine->CurrentCamera())
+        camera->Apply();
 }

@@ -4,10 +4,10 @@
 
 #include "R4Base/base/StandIn.h"
 #include "R4Base/log/Clock.h"
-#include "client/net/CAPISocket.h"
 #include "client/net/GameOpcode.h"
+#include "client/players/PlayerHost.h"
 
-#include <cstring>
+#include <bit>
 
 void CGameProcMain::CommandSitDown(bool limited, bool stand, bool force)
 {
@@ -37,11 +37,10 @@ void CGameProcMain::MsgSend_Move(bool moving, bool repeat)
 
 void CGameProcMain::MsgSend_ClientTime(std::uint8_t sub)
 {
-    const float clock = GetTimeSeconds();
-    std::uint8_t out[6] = {0x41, sub};
-    std::memcpy(out + 2, &clock, sizeof clock);
-    if (GameSocket)
-        GameSocket->Send(out, sizeof out);
+    const auto clock = std::bit_cast<std::uint32_t>(GetTimeSeconds());
+    const std::uint8_t out[6] = {0x41, sub, std::uint8_t(clock), std::uint8_t(clock >> 8), std::uint8_t(clock >> 16),
+                                 std::uint8_t(clock >> 24)};
+    ThePlayerHost().Send(out, sizeof out);
 }
 
 void CGameProcMain::UpdateUI_PartyOrForceButtons(bool party)

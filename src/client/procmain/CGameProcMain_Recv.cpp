@@ -44,18 +44,7 @@ CR4WorldBase* CurrentWorld()
 
 void SendBytes(std::initializer_list<std::uint8_t> bytes)
 {
-    if (GameSocket)
-        GameSocket->Send(bytes.begin(), int(bytes.size()));
-}
-
-// The revival effect of the own nation on the own character (none for another nation).
-void TriggerOwnEffect(int nationOneFx, int otherFx)
-{
-    if (!FXManager || !OwnPlayer)
-        return;
-    const int fx = OwnPlayer->m_eNation == 1 ? nationOneFx : OwnPlayer->m_eNation == 2 ? otherFx : 0;
-    if (fx)
-        FXManager->TriggerBundle(OwnPlayer->m_iID, -1, fx, OwnPlayer->m_iID, -1, 0, -1);
+    ThePlayerHost().Send(bytes.begin(), int(bytes.size()));
 }
 
 } // namespace
@@ -321,9 +310,9 @@ void CGameProcMain::MsgRecv_Warp(Packet& packet)
     if (CR4WorldBase* world = CurrentWorld())
         y = std::max(world->GetHeight(x, z), world->GetShapeHeightAt(x, z, nullptr));
     SetPlayerPosition({x, y, z});
-    if (FXManager && OwnPlayer)
-        FXManager->TriggerBundle(OwnPlayer->m_iID, -1, OwnPlayer->m_eNation == 1 ? 10046 : 10047, OwnPlayer->m_iID,
-                                 -1, 0, -1);
+    if (OwnPlayer)
+        ThePlayerHost().TriggerBundle(OwnPlayer->m_iID, -1, OwnPlayer->m_eNation == 1 ? 10046 : 10047,
+                                      OwnPlayer->m_iID, -1, 0, -1);
 }
 
 void CGameProcMain::MsgRecv_MyInfo_RealmPoint(Packet& packet)
@@ -421,6 +410,7 @@ void CGameProcMain::MsgSend_CharacterSelect()
 
 bool CGameProcMain::MsgRecv_CharacterSelect(Packet& packet)
 {
+    const __Vector3 before = OwnPlayer ? OwnPlayer->Position() : __Vector3{0, 0, 0};
     const bool accepted = CGameProcedure::MsgRecv_CharacterSelect(packet);
     if (!accepted) {
         // Refused after a server change: there is no zone to enter; back to the character list, where the
@@ -441,10 +431,13 @@ bool CGameProcMain::MsgRecv_CharacterSelect(Packet& packet)
         if (FXManager)
             FXManager->StopOwnBundles();
         CLogWriter::Write("Receive Regeneration");
-        TriggerOwnEffect(10020, 10019);
+        TriggerRevivalEffect();
     }
-    if (OwnPlayer)
-        InitZone(OwnPlayer->m_iZone, OwnPlayer->Position());
+    if (OwnPlayer && !InitZone(OwnPlayer->m_iZone, OwnPlayer->Position())) {
+        // A zone the data does not know: the own character stays where it was.
+        OwnPlayer->SetPosition(before);
+        return accepted;
+    }
     MsgSend_GameStart();
     return accepted;
 }

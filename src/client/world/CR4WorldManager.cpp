@@ -28,7 +28,18 @@ WorldHost GameWorldHost()
     return host;
 }
 
+CR4WorldManager::WorldFactory& Factory()
+{
+    static CR4WorldManager::WorldFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void CR4WorldManager::SetWorldFactory(WorldFactory factory)
+{
+    Factory() = std::move(factory);
+}
 
 CR4WorldManager::CR4WorldManager() { SetWorldHost(GameWorldHost()); }
 
@@ -49,14 +60,20 @@ bool CR4WorldManager::InitWorld(int zone)
     delete m_pWorld;
     m_pWorld = nullptr;
 
-    if (zone == CDungeonManager::ZoneNumber) {
+    m_bIndoor = zone == CDungeonManager::ZoneNumber;
+    if (m_bIndoor)
         WriteLog("CR4WorldManager::InitWorld Pre new Dungeon ZoneID({})", zone);
-        m_pWorld = new CDungeonManager();
-        m_bIndoor = true;
-    } else {
+    else
         WriteLog("CR4WorldManager::InitWorld Pre new Terrain ZoneID({})", zone);
+    if (Factory())
+        m_pWorld = Factory()(zone, m_bIndoor);
+    else if (m_bIndoor)
+        m_pWorld = new CDungeonManager();
+    else
         m_pWorld = new CR4TerrainManager();
-        m_bIndoor = false;
+    if (!m_pWorld) {
+        WriteLog("CR4WorldManager::InitWorld - no world was made for zone {}", zone);
+        return false;
     }
     m_pWorld->InitZone(zone);
     const float width = m_pWorld->GetWidth();

@@ -1,6 +1,6 @@
 #pragma once
 // The holder of the current world (none until a zone is entered). InitWorld replaces the world on a
-// zone change: the indoor world for zone 51, the outdoor world for every other zone with a Zones row.
+// zone change: the indoor world for zone 510, the outdoor world for every other zone with a Zones row.
 #include "client/base/CGameBase.h"
 
 #include <functional>
@@ -27,6 +27,11 @@ public:
     // Receives the new world's width after each zone change (the state bar's minimap sets its map
     // size from it); nothing while unset.
     std::function<void(float width)> MapWidthChanged;
+
+    // Makes the world of a zone (indoor for the indoor zone); while unset, the indoor and outdoor worlds
+    // of the engine. Tests put fake worlds in place with it.
+    using WorldFactory = std::function<CR4WorldBase*(int zone, bool indoor)>;
+    static void SetWorldFactory(WorldFactory factory);
 
 private:
     bool m_bIndoor = false;

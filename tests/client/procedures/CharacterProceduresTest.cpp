@@ -636,11 +636,10 @@ TEST_F(CharacterFixture, ReturningFromPlayReconnectsAndLogsInAgain)
     play.Release(); // what the next frame does
     select.Init();
     ASSERT_TRUE(Run([&] { return world.PacketsOf(0x0C).size() == 1; }));
-    // Play asked to start the game on entering; after the return the character select asked for the
-    // version first, then logged in, then asked for the list.
+    // The character select asked for the version first, then logged in, then asked for the list.
     std::vector<std::uint8_t> order;
     for (const auto& r : world.server.ReceivedPackets())
         order.push_back(r.payload.at(0));
-    EXPECT_EQ(order, (std::vector<std::uint8_t>{0x0D, 0x2B, 0x01, 0x0C}));
+    EXPECT_EQ(order, (std::vector<std::uint8_t>{0x2B, 0x01, 0x0C}));
     EXPECT_FALSE(ReLogInPending);
 }

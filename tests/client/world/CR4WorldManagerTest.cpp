@@ -38,7 +38,7 @@ protected:
         OtherPlayerMgr = nullptr;
     }
 
-    ScopedZonesTable zones{{{21, "zone21.r4terrain"}, {51, "dungeon.pvs"}}};
+    ScopedZonesTable zones{{{210, "zone21.r4terrain"}, {510, "dungeon.pvs"}}};
     WorldDeviceScope scope;
     WorldFiles files;
     IndoorZone indoor{files};
@@ -48,12 +48,12 @@ protected:
     std::vector<float> widths;
 };
 
-TEST_F(WorldManagerTest, ZoneFiftyOneIsIndoorAndOtherZonesAreOutdoor)
+TEST_F(WorldManagerTest, ZoneFiveHundredTenIsIndoorAndOtherZonesAreOutdoor)
 {
     indoor.Write("dungeon.pvs");
     own.SetPosition({5, 0, 5});
     LogCapture log;
-    ASSERT_TRUE(manager.InitWorld(51));
+    ASSERT_TRUE(manager.InitWorld(510));
     auto* dungeon = dynamic_cast<CDungeonManager*>(manager.World());
     ASSERT_NE(dungeon, nullptr);
     // The indoor world loaded the PVS file of the zone's row; its rooms draw around the own player.
@@ -63,32 +63,32 @@ TEST_F(WorldManagerTest, ZoneFiftyOneIsIndoorAndOtherZonesAreOutdoor)
     dungeon->RenderTerrain();
     EXPECT_FALSE(scope.device.Draws().empty());
     EXPECT_TRUE(manager.IsIndoor());
-    EXPECT_EQ(own.m_iZone, 51);
+    EXPECT_EQ(own.m_iZone, 510);
     EXPECT_EQ(others.releases, 1);
     EXPECT_EQ(widths, std::vector<float>{100.0f});
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"CR4WorldManager::InitWorld Pre delete",
-                                                     "CR4WorldManager::InitWorld Pre new Dungeon ZoneID(51)"}));
+                                                     "CR4WorldManager::InitWorld Pre new Dungeon ZoneID(510)"}));
 
     log.Clear();
-    ASSERT_TRUE(manager.InitWorld(21));
+    ASSERT_TRUE(manager.InitWorld(210));
     EXPECT_NE(dynamic_cast<CR4TerrainManager*>(manager.World()), nullptr);
     EXPECT_FALSE(manager.IsIndoor());
-    EXPECT_EQ(own.m_iZone, 21);
+    EXPECT_EQ(own.m_iZone, 210);
     EXPECT_EQ(others.releases, 2);
-    EXPECT_TRUE(log.Has("CR4WorldManager::InitWorld Pre new Terrain ZoneID(21)"));
+    EXPECT_TRUE(log.Has("CR4WorldManager::InitWorld Pre new Terrain ZoneID(210)"));
     // The outdoor world reads its zone from the own player, so its row was found.
     EXPECT_FALSE(log.Contains("Null Zone"));
 }
 
 TEST_F(WorldManagerTest, ZoneWithoutRowKeepsTheOldWorldAndTheOwnZone)
 {
-    ASSERT_TRUE(manager.InitWorld(51));
+    ASSERT_TRUE(manager.InitWorld(510));
     CR4WorldBase* before = manager.World();
     LogCapture log;
     EXPECT_FALSE(manager.InitWorld(7));
     EXPECT_EQ(manager.World(), before);
     EXPECT_TRUE(manager.IsIndoor());
-    EXPECT_EQ(own.m_iZone, 51);
+    EXPECT_EQ(own.m_iZone, 510);
     EXPECT_EQ(others.releases, 1);
     EXPECT_EQ(widths.size(), 1u);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"can't find zone data. (zone : 7)"});
@@ -108,7 +108,7 @@ TEST_F(WorldManagerTest, WorldsAnswerTheHostsOwnPlayer)
 
 TEST_F(WorldManagerTest, IndoorWorldKeepsTheBaseSkyValuesAndLeavesOutputs)
 {
-    ASSERT_TRUE(manager.InitWorld(51));
+    ASSERT_TRUE(manager.InitWorld(510));
     CR4WorldBase& world = *manager.World();
     __Vector3 normal{7, 8, 9}, hit{1, 1, 1}, dir{0, -1, 0};
     world.GetNormal(5, 5, normal);
