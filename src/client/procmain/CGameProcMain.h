@@ -333,9 +333,9 @@ public:
     // ===================================================================================================
     // Commands and small requests (CGameProcMain_Commands.cpp)
     // ===================================================================================================
-    // Posture: stand true stands up; with limited, a repeat within a short time is refused; force acts
-    // even while the own character cannot normally change posture.
-    void CommandSitDown(bool limited, bool stand, bool force = false);
+    // Sit (true) or stand (false); nothing when already so; rate-limited calls at most once per 3 s;
+    // forced is passed on to the action change.
+    void CommandSitDown(bool rateLimited, bool sit, bool forced = false);
     void CommandToggleMoveContinous();
     // Makes the character the own target (null: no target).
     void TargetSelect(CPlayerBase* target);

@@ -73,7 +73,7 @@ void CGameProcMain::SetPlayerPosition(const __Vector3& position)
     m_vPlayerPosSended = finite ? position : placed;
     m_fMsgSendTimeMove = 0;
 
-    CommandSitDown(false, true, true);
+    CommandSitDown(false, false, true);
     TargetSelect(nullptr);
     UpdateCameraAndLight();
     OwnPlayer->Action(PSA_STAND, true, nullptr, true);

@@ -9,12 +9,12 @@
 
 #include <bit>
 
-void CGameProcMain::CommandSitDown(bool limited, bool stand, bool force)
+void CGameProcMain::CommandSitDown(bool rateLimited, bool sit, bool forced)
 {
     WF_STANDIN(CGameProcMain::CommandSitDown);
-    static_cast<void>(limited);
-    static_cast<void>(stand);
-    static_cast<void>(force);
+    static_cast<void>(rateLimited);
+    static_cast<void>(sit);
+    static_cast<void>(forced);
 }
 
 void CGameProcMain::CommandToggleMoveContinous()

@@ -41,7 +41,7 @@ void GameMainProcHost::MsgSend_Move(bool moving)
 
 void GameMainProcHost::CommandStandUp()
 {
-    m_proc.CommandSitDown(false, true, true);
+    m_proc.CommandSitDown(false, false, true);
 }
 
 void GameMainProcHost::PlayBGM_Battle()

@@ -104,10 +104,10 @@ public:
             texts.Row({std::int64_t{id}, "tip" + std::to_string(id)});
         const std::string storedTexts = texts.Stored();
         EXPECT_TRUE(tables.Texts.LoadFromStoredBytes(storedTexts.data(), storedTexts.size(), "texts"));
-        fixtures::ZoneRowSpec outdoor{.zone = 210, .terrain = "outdoor.gtd"};
+        fixtures::ZoneRowDesc outdoor{.zone = 210, .terrain = "outdoor.gtd"};
         outdoor.lights = "zone210.glt";
         outdoor.miniMap = "map210.dxt";
-        const fixtures::ZoneRowSpec indoor{.zone = 510, .terrain = "indoor.pvs"};
+        const fixtures::ZoneRowDesc indoor{.zone = 510, .terrain = "indoor.pvs"};
         const std::string storedZones = fixtures::MakeZoneTable({outdoor, indoor}).Stored();
         EXPECT_TRUE(tables.Zones.LoadFromStoredBytes(storedZones.data(), storedZones.size(), "zones"));
         previousTables = SetGameTables(&tables);
