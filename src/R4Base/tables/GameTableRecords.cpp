@@ -368,3 +368,14 @@ const TableLayout& __TABLE_UPC_SKILL_TYPE_7::Layout()
         .Col<TBL_INT32>(&__TABLE_UPC_SKILL_TYPE_7::iCol1);
     return layout;
 }
+
+const TableLayout& __TABLE_CLOAK::Layout()
+{
+    static const TableLayout layout = TableColumns<__TABLE_CLOAK>(RecordSize)
+        .Col<TBL_KEY>(&__TABLE_CLOAK::dwID)
+        .Col<TBL_TEXT>(&__TABLE_CLOAK::szName)
+        .Col<TBL_INT32>(&__TABLE_CLOAK::iPrice)
+        .Col<TBL_INT32>(&__TABLE_CLOAK::iCol3)
+        .Col<TBL_UINT8>(&__TABLE_CLOAK::byGrade);
+    return layout;
+}

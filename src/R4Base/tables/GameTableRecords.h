@@ -394,3 +394,16 @@ struct __TABLE_UPC_SKILL_TYPE_7 {
 // Quest menus and talks share the texts' layout.
 using __TABLE_QUEST_MENU = __TABLE_TEXTS;
 using __TABLE_QUEST_TALK = __TABLE_TEXTS;
+
+// Clan cloaks ("Data\Cloak.tbl", loaded by the clan mantle window): key = cloak code (colour + 100 x
+// pattern).
+struct __TABLE_CLOAK {
+    std::uint32_t dwID = 0;
+    std::string szName; // empty: the generated name is shown
+    std::int32_t iPrice = 0;
+    std::int32_t iCol3 = 0;
+    std::uint8_t byGrade = 0; // the lowest accepted clan grade number
+
+    static constexpr std::size_t RecordSize = 56;
+    static const TableLayout& Layout();
+};

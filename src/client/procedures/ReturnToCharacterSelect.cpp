@@ -1,5 +1,6 @@
 #include "client/procedures/ReturnToCharacterSelect.h"
 
+#include "R4Base/base/StandIn.h"
 #include "client/net/CAPISocket.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 
@@ -7,6 +8,7 @@
 
 void ReturnToCharacterSelect()
 {
+    WF_STANDIN(ReturnToCharacterSelect); // the own character's effect is not stopped yet
     if (!GameSocket)
         return;
     const std::string host = GameSocket->Host();

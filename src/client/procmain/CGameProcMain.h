@@ -124,26 +124,28 @@ public:
     // ===================================================================================================
     // Windows (CGameProcMain_Windows.cpp)
     // ===================================================================================================
-    // Constructs the windows in the order of the owned-object table; the constructor calls it.
+    // Constructs the windows in the order of the owned-object table; the constructor calls it. When one
+    // fails to construct, those already made are deleted before the failure goes on.
     void CreateWindows();
     // The release of play's windows in Release's order (the inventory, shop, loot, trade board, quest and
     // death windows keep their contents).
     void ReleaseWindows();
-    // Deletes the windows in the destructor's order (the repair tooltip belongs to the interface manager).
+    // Deletes the windows in the destructor's order and clears their pointers. The repair tooltip is
+    // deleted here too: a window leaves the UI manager's list when it is deleted, so it is freed once
+    // whether play was left before or not.
     void DeleteWindows();
 
-    // The windows, in the order they are constructed. Those typed CR4UIBase are the ones the shell and its
-    // tests reach today through the interface base; they take their window classes when those exist.
-    CR4UIBase* m_pUIMsgDlg = nullptr;           // system message window
+    // The windows, in the order they are constructed; never null while the procedure lives.
+    CUIMessageWnd* m_pUIMsgDlg = nullptr;       // system message window
     CUIMessageWnd2* m_pUIMsgDlg2 = nullptr;     // its small toggle
-    CR4UIBase* m_pUIChatDlg = nullptr;          // chat window
+    CUIChat* m_pUIChatDlg = nullptr;            // chat window
     CUIChat2* m_pUIChatDlg2 = nullptr;          // its small toggle
     CUIStateBar* m_pUIStateBarAndMiniMap = nullptr;
     CUIVarious* m_pUIVar = nullptr;             // character information (state, clan, quest, friends)
     CUICmd* m_pUICmd = nullptr;                 // command bar
     CUITargetBar* m_pUITargetBar = nullptr;
-    CR4UIBase* m_pUIExitMenu = nullptr;
-    CR4UIBase* m_pUIHelp = nullptr;
+    CUIExitMenu* m_pUIExitMenu = nullptr;
+    CUIHelp* m_pUIHelp = nullptr;
     CUINotice* m_pUINotice = nullptr;
     CUIClassChange* m_pUIClassChange = nullptr;
     CUINPCEvent* m_pUINpcEvent = nullptr;
@@ -151,18 +153,18 @@ public:
     CUIDroppedItemDlg* m_pUIDroppedItemDlg = nullptr;
     CUITransactionDlg* m_pUITransactionDlg = nullptr;
     CUIInventory* m_pUIInventory = nullptr;
-    CR4UIBase* m_pUIPartyOrForce = nullptr;
+    CUIPartyOrForce* m_pUIPartyOrForce = nullptr;
     CUISkillTreeDlg* m_pUISkillTreeDlg = nullptr;
     CUICmdList* m_pUICmdListDlg = nullptr;
     CUICmdEdit* m_pUICmdEditDlg = nullptr;
-    CR4UIBase* m_pUIHotKeyDlg = nullptr;
+    CUIHotKeyDlg* m_pUIHotKeyDlg = nullptr;
     CUIGenie* m_pUIGenie = nullptr;
     CUIMantle* m_pUIMantle = nullptr;
-    CR4UIBase* m_pUIDropInfo = nullptr;
+    CUIDropInfo* m_pUIDropInfo = nullptr;
     CUIAutoLoot* m_pUIAutoLoot = nullptr;
     CUIPowerUpStore* m_pUIPowerUpStore = nullptr;
     CUIEvents* m_pUIEvents = nullptr;
-    CR4UIBase* m_pUIRankings = nullptr;
+    CUIRankings* m_pUIRankings = nullptr;
     CUIClanBank* m_pUIClanBank = nullptr;
     CUIChaoticGenerator* m_pUIChaoticGenerator = nullptr;
     CUIClanList* m_pUIClanList = nullptr;

@@ -1,6 +1,8 @@
 #include "client/procmain/GameMainProcHost.h"
 
+#include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
+#include "client/procmain/ChatCommandWords.h"
 #include "client/ui/CUIManager.h"
 
 GameMainProcHost::~GameMainProcHost()
@@ -34,6 +36,28 @@ CMagicSkillMng* GameMainProcHost::MagicSkillMng()
     return m_proc.m_pMagicSkillMng;
 }
 
+CSubProcPerTrade* GameMainProcHost::SubProcPerTrade() { return m_proc.m_pSubProcPerTrade; }
+
+const PlayWindows& GameMainProcHost::Windows() const
+{
+    const CGameProcMain& p = m_proc;
+    m_windows = PlayWindows{
+        p.m_pUIMsgDlg,           p.m_pUIMsgDlg2,       p.m_pUIChatDlg,        p.m_pUIChatDlg2,
+        p.m_pUIStateBarAndMiniMap, p.m_pUIVar,         p.m_pUICmd,            p.m_pUITargetBar,
+        p.m_pUIExitMenu,         p.m_pUIHelp,          p.m_pUINotice,         p.m_pUIClassChange,
+        p.m_pUINpcEvent,         p.m_pUIRepairTooltip, p.m_pUIDroppedItemDlg, p.m_pUITransactionDlg,
+        p.m_pUIInventory,        p.m_pUIPartyOrForce,  p.m_pUISkillTreeDlg,   p.m_pUICmdListDlg,
+        p.m_pUICmdEditDlg,       p.m_pUIHotKeyDlg,     p.m_pUIGenie,          p.m_pUIMantle,
+        p.m_pUIDropInfo,         p.m_pUIAutoLoot,      p.m_pUIPowerUpStore,   p.m_pUIEvents,
+        p.m_pUIRankings,         p.m_pUIClanBank,      p.m_pUIChaoticGenerator, p.m_pUIClanList,
+        p.m_pUIPartyBBS,         p.m_pUIWareHouseDlg,  p.m_pUINpcChange,      p.m_pUIWarp,
+        p.m_pUIInn,              p.m_pUICreateClanName, p.m_pUITradeBBS,      p.m_pUITradeBBSSelector,
+        p.m_pUITradeBBSEdit,     p.m_pUIQuestMenu,     p.m_pUIQuestTalk,      p.m_pUIDead,
+        p.m_pUIUpgradeSelect,    p.m_pUIItemUpgrade,   p.m_pUILevelGuide,
+    };
+    return m_windows;
+}
+
 void GameMainProcHost::MsgSend_Move(bool moving)
 {
     m_proc.MsgSend_Move(moving, false);
@@ -48,6 +72,19 @@ void GameMainProcHost::PlayBGM_Battle()
 {
     m_proc.PlayBGM_Battle();
 }
+
+std::string GameMainProcHost::ChatCommandWord(int index) const
+{
+    return index >= 0 && index < kChatCommandWordCount ? ChatCommandWords[std::size_t(index)] : std::string();
+}
+
+void GameMainProcHost::ReturnToCharacterSelect() { ::ReturnToCharacterSelect(); }
+
+float GameMainProcHost::CombatTimer() const { return m_proc.m_fCombatTimer; }
+
+std::uint8_t GameMainProcHost::ExitMode() const { return m_proc.m_iExitMode; }
+
+void GameMainProcHost::SetExitMode(std::uint8_t mode) { m_proc.m_iExitMode = mode; }
 
 std::string GameMainProcHost::MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
                                              int behaviour)

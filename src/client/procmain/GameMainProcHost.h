@@ -22,11 +22,20 @@ public:
 
     bool Exists() const override { return true; }
     CMagicSkillMng* MagicSkillMng() override;
+    CSubProcPerTrade* SubProcPerTrade() override;
+    const PlayWindows& Windows() const override;
 
     // --- commands of the main game procedure ---
     void MsgSend_Move(bool moving) override;
     void CommandStandUp() override;
     void PlayBGM_Battle() override;
+
+    // --- what the windows read and set of play ---
+    std::string ChatCommandWord(int index) const override;
+    void ReturnToCharacterSelect() override;
+    float CombatTimer() const override;
+    std::uint8_t ExitMode() const override;
+    void SetExitMode(std::uint8_t mode) override;
 
     // --- message boxes ---
     std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
@@ -35,6 +44,8 @@ public:
 
 private:
     CGameProcMain& m_proc;
+    // The procedure's window members as Windows() last gave them.
+    mutable PlayWindows m_windows;
     bool m_installed = false;
     MainProcHost* m_previous = nullptr;
 };

@@ -6,11 +6,14 @@
 #include "R4Base/ui/CR4UIEdit.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/cursor/GameCursorHandle.h"
+#include "client/hud/CUIExitMenu.h"
 #include "client/input/CGameInput.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
 #include "client/procmain/CGameProcMain.h"
+#include "client/ranking/CUIDropInfo.h"
+#include "client/ranking/CUIRankings.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/ui/CUIMessageBoxManager.h"
@@ -50,7 +53,8 @@ void Wheel(int delta)
     }
     const bool playing = ProcMain && ActiveProcedure == ProcMain;
     if (playing)
-        for (CR4UIBase* w : {ProcMain->m_pUIDropInfo, ProcMain->m_pUIRankings})
+        for (CR4UIBase* w : {static_cast<CR4UIBase*>(ProcMain->m_pUIDropInfo),
+                             static_cast<CR4UIBase*>(ProcMain->m_pUIRankings)})
             if (w && w->IsVisible() && GameInput && w->IsIn(GameInput->MousePos()) && w->HandleMouseWheel(delta))
                 return;
     if (UIManager) {

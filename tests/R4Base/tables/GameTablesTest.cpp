@@ -55,6 +55,7 @@ TEST(GameTableRecords, DescriptionsLayOutAsTheFormatSays)
                                         {21, 120}, {29, 128}, {30, 130}, {43, 156}, {45, 164}, {52, 178}});
     ExpectLayout<__TABLE_UPC_SKILL>(30, {{3, 72}, {4, 104}, {29, 204}});
     ExpectLayout<__TABLE_FX>(5, {{1, 8}, {2, 40}, {3, 72}, {4, 76}});
+    ExpectLayout<__TABLE_CLOAK>(5, {{1, 8}, {2, 40}, {3, 44}, {4, 48}});
     ExpectLayout<__TABLE_QUEST_CONTENT>(6, {{1, 4}, {2, 8}, {3, 16}, {5, 80}});
     ExpectLayout<__TABLE_HELP>(6, {{3, 12}, {4, 16}, {5, 48}});
     ExpectLayout<__TABLE_NEW_CHR>(20, {{1, 8}, {2, 40}, {7, 60}, {8, 64}});

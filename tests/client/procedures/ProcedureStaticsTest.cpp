@@ -167,8 +167,6 @@ TEST_F(StaticsFixture, ShutDownGivesTheDisplayModeBackBeforeSavingPositionsAndDe
     OwnPlayer = new CPlayerMySelf();
     UIManager = new CUIManager();
     ProcMain = new CGameProcMain();
-    CR4UIBase chat;
-    ProcMain->m_pUIChatDlg = &chat;
     struct Seen {
         bool called = false, socketGone = false, globalsThere = false, positionSaved = true;
     } seen;

@@ -1,6 +1,7 @@
 #include "R4Base/ui/CR4UIEdit.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/cursor/GameCursorHandle.h"
+#include "client/hud/CUIExitMenu.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
@@ -15,6 +16,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using platform::WindowEvent;
 
@@ -72,9 +75,8 @@ TEST_F(WndProcFixture, ClosingOutsidePlayQuitsWithCodeZero)
 
 TEST_F(WndProcFixture, ClosingDuringPlayShowsTheExitMenuOrUsesTheCountdown)
 {
-    CR4UIBase exitMenu;
+    CUIExitMenu& exitMenu = *play.m_pUIExitMenu;
     exitMenu.SetVisible(false);
-    play.m_pUIExitMenu = &exitMenu;
     ActiveProcedure = &play;
     int code = -1;
 
@@ -96,9 +98,11 @@ TEST_F(WndProcFixture, ClosingDuringPlayShowsTheExitMenuOrUsesTheCountdown)
     EXPECT_TRUE(QuitPosted(&code)) << "a termination request ends the program during play too";
 
     play.m_fCombatTimer = -1.0f;
+    std::unique_ptr<CUIExitMenu> menu(play.m_pUIExitMenu);
     play.m_pUIExitMenu = nullptr;
     WndProcMain({WindowEvent::Kind::Close, false, 0});
     EXPECT_TRUE(QuitPosted(&code)) << "with no exit menu to show, closing quits";
+    play.m_pUIExitMenu = menu.release();
 }
 
 TEST_F(WndProcFixture, ActivationFollowsTheWindow)

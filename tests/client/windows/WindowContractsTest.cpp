@@ -13,15 +13,57 @@
 #include "client/chat/CUIMessageWnd.h"
 #include "client/chat/CUIMessageWnd2.h"
 #include "client/chat/CUINotice.h"
+#include "client/clan/CUIClanBank.h"
+#include "client/clan/CUIClanList.h"
+#include "client/clan/CUICreateClanName.h"
+#include "client/clan/CUIMantle.h"
+#include "client/clan/CUIMantleShop.h"
 #include "client/hud/CUIClassChange.h"
 #include "client/hud/CUICmd.h"
 #include "client/hud/CUIExitMenu.h"
 #include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/hud/CUITargetBar.h"
+#include "client/items/CCountableItemEditDlg.h"
+#include "client/items/CUIAutoLoot.h"
+#include "client/items/CUIChaoticGenerator.h"
+#include "client/items/CUIDroppedItemDlg.h"
+#include "client/items/CUIInventory.h"
+#include "client/items/CUIItemUpgrade.h"
+#include "client/items/CUINPCEvent.h"
+#include "client/items/CUIPerTradeDlg.h"
+#include "client/items/CUIPowerUpStore.h"
+#include "client/items/CUIRepairTooltipDlg.h"
+#include "client/items/CUITradeEditDlg.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIUpgradeSelect.h"
+#include "client/items/CUIWareHouseDlg.h"
+#include "client/npc/CUIDead.h"
+#include "client/npc/CUIEvents.h"
+#include "client/npc/CUIInn.h"
+#include "client/npc/CUILevelGuide.h"
+#include "client/npc/CUINPCChangeEvent.h"
+#include "client/npc/CUIPartyBBS.h"
+#include "client/npc/CUIPointInitDlg.h"
+#include "client/npc/CUIQuestMenu.h"
+#include "client/npc/CUIQuestTalk.h"
+#include "client/npc/CUITradeBBSEditDlg.h"
+#include "client/npc/CUITradeBBSSelector.h"
+#include "client/npc/CUITradeExplanation.h"
+#include "client/npc/CUITradeSellBBS.h"
+#include "client/npc/CUIWarp.h"
+#include "client/procmain/CGameProcMain.h"
+#include "client/procmain/GameMainProcHost.h"
 #include "client/ranking/CUIDropInfo.h"
 #include "client/ranking/CUIRankings.h"
+#include "client/skills/CUICmdEdit.h"
+#include "client/skills/CUICmdList.h"
+#include "client/skills/CUIGenie.h"
+#include "client/skills/CUIHotKeyDlg.h"
+#include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/CUIManager.h"
+#include "client/items/ItemSlot.h"
+#include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/WidgetTree.h"
 
 #include <gtest/gtest.h>
@@ -44,26 +86,75 @@ WindowKind Kind(const char* name)
     return {name, [] { return new T(); }};
 }
 
-const std::vector<WindowKind>& AllWindows()
+// The windows of play that the procedure does not own itself: the pages and panels of its windows, and
+// the windows of the trade and the count entry.
+const std::vector<WindowKind>& PartWindows()
 {
     static const std::vector<WindowKind> kinds = {
-        Kind<CUIMessageWnd>("CUIMessageWnd"),
-        Kind<CUIMessageWnd2>("CUIMessageWnd2"),
-        Kind<CUIChat>("CUIChat"),
-        Kind<CUIChat2>("CUIChat2"),
-        Kind<CUIStateBar>("CUIStateBar"),
-        Kind<CUIVarious>("CUIVarious"),
-        Kind<CUICmd>("CUICmd"),
-        Kind<CUITargetBar>("CUITargetBar"),
-        Kind<CUIExitMenu>("CUIExitMenu"),
-        Kind<CUIHelp>("CUIHelp"),
-        Kind<CUINotice>("CUINotice"),
-        Kind<CUIClassChange>("CUIClassChange"),
-        Kind<CUIPartyOrForce>("CUIPartyOrForce"),
-        Kind<CUIDropInfo>("CUIDropInfo"),
-        Kind<CUIRankings>("CUIRankings"),
+        Kind<CUIState>("CUIState"),
+        Kind<CUIClanPage>("CUIClanPage"),
+        Kind<CUIQuest>("CUIQuest"),
+        Kind<CUIFriends>("CUIFriends"),
+        Kind<CUIMantleShop>("CUIMantleShop"),
+        Kind<CUITradeExplanation>("CUITradeExplanation"),
+        Kind<CUIPointInitDlg>("CUIPointInitDlg"),
+        Kind<CCountableItemEditDlg>("CCountableItemEditDlg"),
+        Kind<CUIPerTradeDlg>("CUIPerTradeDlg"),
+        Kind<CUITradeEditDlg>("CUITradeEditDlg"),
     };
     return kinds;
+}
+
+// The procedure's 47 windows, in the order it makes them.
+std::vector<CR4UIBase*> PlayWindowsOf(const CGameProcMain& p)
+{
+    return {p.m_pUIMsgDlg,
+            p.m_pUIMsgDlg2,
+            p.m_pUIChatDlg,
+            p.m_pUIChatDlg2,
+            p.m_pUIStateBarAndMiniMap,
+            p.m_pUIVar,
+            p.m_pUICmd,
+            p.m_pUITargetBar,
+            p.m_pUIExitMenu,
+            p.m_pUIHelp,
+            p.m_pUINotice,
+            p.m_pUIClassChange,
+            p.m_pUINpcEvent,
+            p.m_pUIRepairTooltip,
+            p.m_pUIDroppedItemDlg,
+            p.m_pUITransactionDlg,
+            p.m_pUIInventory,
+            p.m_pUIPartyOrForce,
+            p.m_pUISkillTreeDlg,
+            p.m_pUICmdListDlg,
+            p.m_pUICmdEditDlg,
+            p.m_pUIHotKeyDlg,
+            p.m_pUIGenie,
+            p.m_pUIMantle,
+            p.m_pUIDropInfo,
+            p.m_pUIAutoLoot,
+            p.m_pUIPowerUpStore,
+            p.m_pUIEvents,
+            p.m_pUIRankings,
+            p.m_pUIClanBank,
+            p.m_pUIChaoticGenerator,
+            p.m_pUIClanList,
+            p.m_pUIPartyBBS,
+            p.m_pUIWareHouseDlg,
+            p.m_pUINpcChange,
+            p.m_pUIWarp,
+            p.m_pUIInn,
+            p.m_pUICreateClanName,
+            p.m_pUITradeBBS,
+            p.m_pUITradeBBSSelector,
+            p.m_pUITradeBBSEdit,
+            p.m_pUIQuestMenu,
+            p.m_pUIQuestTalk,
+            p.m_pUIDead,
+            p.m_pUIUpgradeSelect,
+            p.m_pUIItemUpgrade,
+            p.m_pUILevelGuide};
 }
 
 struct ManagerFixture : ::testing::Test {
@@ -74,32 +165,63 @@ struct ManagerFixture : ::testing::Test {
 
 using WindowContracts = ManagerFixture;
 
-TEST_F(WindowContracts, EveryWindowLoadsReleasesAndGoesWhileTheManagerListsIt)
+// Each window joins the manager and loads an empty layout, as the window set-up of play does with the
+// layouts of the data.
+void SetUpInManager(CUIManager& manager, const std::vector<CR4UIBase*>& windows)
 {
     const auto empty = widgets::WidgetTree("base", {0, 0, 100, 80}, {});
-    std::vector<CR4UIBase*> windows;
-    for (const WindowKind& k : AllWindows()) {
-        CR4UIBase* w = k.make();
-        windows.push_back(w);
+    for (CR4UIBase* w : windows) {
         w->Init(&manager);
-        EXPECT_TRUE(widgets::LoadWidgetTree(*w, empty)) << k.name;
-        EXPECT_EQ(w->Region().right, 100) << k.name;
+        EXPECT_TRUE(widgets::LoadWidgetTree(*w, empty));
+        EXPECT_EQ(w->Region().right, 100);
     }
+}
+
+TEST_F(WindowContracts, ThePlayWindowsLoadReleaseAndGoWithTheProcedureWhileTheManagerListsThem)
+{
+    auto play = std::make_unique<CGameProcMain>();
+    std::vector<CR4UIBase*> windows = PlayWindowsOf(*play);
+    ASSERT_EQ(windows.size(), 47u);
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        ASSERT_NE(windows[i], nullptr) << "window " << i;
+
+    SetUpInManager(manager, windows);
     EXPECT_EQ(manager.Children().size(), windows.size());
+    play->ReleaseWindows();
+    // Nine windows keep their loaded state until the next set-up; the others leave the manager.
+    EXPECT_EQ(manager.Children().size(), 9u);
+    for (CR4UIBase* w : {static_cast<CR4UIBase*>(play->m_pUIInventory), static_cast<CR4UIBase*>(play->m_pUIDead)})
+        EXPECT_EQ(w->Region().right, 100) << "kept";
+    EXPECT_EQ(play->m_pUIChatDlg->Region().right, 0) << "released";
+
+    SetUpInManager(manager, windows); // the next entry into play
+    for (CR4UIBase* w : windows)
+        w->SetVisible(true);
+    manager.ApplyShowRules();
+    ASSERT_NE(manager.FocusedUI(), nullptr);
+    play->ReleaseWindows(); // the repair tooltip leaves the manager's list and still goes with the procedure
+    play.reset();
+    EXPECT_TRUE(manager.Children().empty());
+    EXPECT_EQ(manager.FocusedUI(), nullptr);
+    EXPECT_EQ(manager.ApplyShowRules(), nullptr);
+    EXPECT_FALSE(manager.DispatchIconDrop({10, 10}));
+}
+
+TEST_F(WindowContracts, ThePartsAndTradeWindowsLoadReleaseAndGoWhileTheManagerListsThem)
+{
+    std::vector<CR4UIBase*> windows;
+    for (const WindowKind& k : PartWindows())
+        windows.push_back(k.make());
+    SetUpInManager(manager, windows);
     for (CR4UIBase* w : windows)
         w->Release();
     EXPECT_TRUE(manager.Children().empty()) << "a released window leaves the list";
-    for (CR4UIBase* w : windows) { // the next entry into play loads them again
-        w->Init(&manager);
-        EXPECT_TRUE(widgets::LoadWidgetTree(*w, empty));
-        w->SetVisible(true);
-    }
-    manager.ApplyShowRules();
+    SetUpInManager(manager, windows);
+    manager.BringToFront(windows.back());
     for (CR4UIBase* w : windows)
         delete w;
     EXPECT_TRUE(manager.Children().empty());
     EXPECT_EQ(manager.FocusedUI(), nullptr);
-    EXPECT_EQ(manager.ApplyShowRules(), nullptr);
 }
 
 TEST_F(WindowContracts, TheCharacterWindowKeepsLivePagesThroughLoadsAndReleases)
@@ -185,6 +307,53 @@ TEST_F(WindowContracts, StateBarKeepsBarsMarkersZoomAndBuffs)
     EXPECT_EQ(bar.Buffs().front().skillId, 107730u);
     bar.ClearMagic();
     EXPECT_TRUE(bar.Buffs().empty());
+}
+
+TEST_F(WindowContracts, TheTradeWindowTakesTheBagForTheTradeAndGivesItBack)
+{
+    RecordingMainProcHost host;
+    CUIInventory inventory;
+    host.windows.inventory = &inventory;
+    inventory.bag[0] = new ItemSlot;
+    inventory.bag[0]->count = 3;
+    inventory.bag[27] = new ItemSlot;
+    ItemSlot* const first = inventory.bag[0];
+
+    CUIPerTradeDlg trade(nullptr);
+    trade.pane[5] = new ItemSlot; // left over from an earlier trade
+    trade.EnterPerTradeState();
+    EXPECT_EQ(trade.pane[0], first);
+    EXPECT_NE(trade.pane[27], nullptr);
+    EXPECT_EQ(trade.pane[5], nullptr);
+    EXPECT_EQ(inventory.bag[0], nullptr);
+
+    trade.paneOrigin[2] = 0;
+    trade.SetTradeButtonState(PerTradeWindow::Mine, PerTradeWindow::ButtonDisabled);
+    inventory.bag[27] = new ItemSlot; // the bag slot was filled meanwhile: that pane entry stays
+    trade.LeavePerTradeState();
+    EXPECT_EQ(inventory.bag[0], first);
+    EXPECT_NE(trade.pane[27], nullptr);
+    EXPECT_EQ(trade.paneOrigin[2], -1);
+    EXPECT_EQ(trade.TradeButtonState(PerTradeWindow::Mine), PerTradeWindow::ButtonNormal);
+}
+
+TEST_F(WindowContracts, ThePlayAdapterGivesTheWindowsTheProcedureAndItsValues)
+{
+    CGameProcMain play;
+    EXPECT_EQ(TheMainProcHost().Windows().inventory, nullptr) << "no windows outside play";
+    play.Host()->Install();
+    const PlayWindows& windows = TheMainProcHost().Windows();
+    EXPECT_EQ(windows.inventory, play.m_pUIInventory);
+    EXPECT_EQ(windows.messageWnd, play.m_pUIMsgDlg);
+    EXPECT_EQ(windows.levelGuide, play.m_pUILevelGuide);
+    EXPECT_EQ(TheMainProcHost().SubProcPerTrade(), play.m_pSubProcPerTrade);
+    play.m_fCombatTimer = 4.5f;
+    EXPECT_EQ(TheMainProcHost().CombatTimer(), 4.5f);
+    TheMainProcHost().SetExitMode(1);
+    EXPECT_EQ(play.m_iExitMode, 1);
+    EXPECT_EQ(TheMainProcHost().ExitMode(), 1);
+    play.Host()->Remove();
+    EXPECT_EQ(TheMainProcHost().Windows().inventory, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "client/items/ItemWindowEntries.h"
+
+#include "client/items/CR4UIIcon.h"
+
+void FreeEntry(ItemSlot*& entry)
+{
+    if (!entry)
+        return;
+    delete entry->icon; // leaves its window's child list
+    entry->icon = nullptr;
+    ItemSlot::Destroy(entry);
+}
+
+void SetEntry(ItemSlot*& slot, std::int32_t count, std::uint32_t itemId, std::int32_t durability)
+{
+    const __TABLE_ITEM_BASIC* basic = nullptr;
+    const __TABLE_ITEM_EXT* ext = nullptr;
+    if (count <= 0 || !FindItemRows(itemId, basic, ext)) {
+        FreeEntry(slot);
+        return;
+    }
+    if (slot && slot->ItemID() != itemId)
+        FreeEntry(slot);
+    if (!slot) {
+        slot = new ItemSlot;
+        slot->basic = basic;
+        slot->ext = ext;
+    }
+    slot->count = count;
+    slot->durability = durability;
+}

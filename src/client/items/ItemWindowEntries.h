@@ -1,0 +1,50 @@
+#pragma once
+// Entry handling the item windows share: an entry removed with its icon, and a slot set from an item
+// number, count and durability as the item packets give them.
+#include "client/items/CR4UIIcon.h"
+#include "client/items/ItemSlot.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The entry's icon leaves its window and is deleted, then the entry is destroyed; nothing for null.
+void FreeEntry(ItemSlot*& entry);
+
+template <typename... Arrays>
+void FreeEntries(Arrays&... arrays)
+{
+    (..., [](auto& slots) {
+        for (ItemSlot*& entry : slots)
+            FreeEntry(entry);
+    }(arrays));
+}
+
+// The inventory's bag entries move into a window's pane (what the pane still held is freed first), and
+// back into the bag's empty slots; their icons go with them.
+template <typename Slots>
+void TakeBag(Slots& bag, Slots& pane, CR4UIBase* paneWindow)
+{
+    for (std::size_t i = 0; i < pane.size(); ++i) {
+        FreeEntry(pane[i]);
+        pane[i] = bag[i];
+        bag[i] = nullptr;
+        if (pane[i] && pane[i]->icon)
+            pane[i]->icon->SetParent(paneWindow);
+    }
+}
+template <typename Slots>
+void GiveBagBack(Slots& pane, Slots& bag, CR4UIBase* bagWindow)
+{
+    for (std::size_t i = 0; i < pane.size(); ++i) {
+        if (!pane[i] || bag[i])
+            continue;
+        bag[i] = pane[i];
+        pane[i] = nullptr;
+        if (bag[i]->icon)
+            bag[i]->icon->SetParent(bagWindow);
+    }
+}
+
+// Count 0 (or an item without table rows) empties the slot; the same item keeps its entry with the new
+// count and durability; another item replaces the entry.
+void SetEntry(ItemSlot*& slot, std::int32_t count, std::uint32_t itemId, std::int32_t durability);
