@@ -128,7 +128,7 @@ public:
     // fails to construct, those already made are deleted before the failure goes on.
     void CreateWindows();
     // The release of play's windows in Release's order (the inventory, shop, loot, trade board, quest and
-    // death windows keep their contents).
+    // death windows keep their contents); an item request still waiting is forgotten.
     void ReleaseWindows();
     // Deletes the windows in the destructor's order and clears their pointers. The repair tooltip is
     // deleted here too: a window leaves the UI manager's list when it is deleted, so it is freed once

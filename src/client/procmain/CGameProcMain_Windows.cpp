@@ -29,6 +29,7 @@
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
+#include "client/items/ItemSlot.h"
 #include "client/npc/CUIDead.h"
 #include "client/npc/CUIEvents.h"
 #include "client/npc/CUIInn.h"
@@ -163,6 +164,9 @@ void CGameProcMain::ReleaseWindows()
     for (CR4UIBase* window : released)
         if (window)
             window->Release();
+    // An item request still waiting when play is left will get no reply that a window could take.
+    PendingIconMove = {};
+    g_WaitingForServer = false;
 }
 
 void CGameProcMain::DeleteWindows()

@@ -2,6 +2,7 @@
 // loaded again by Init and a layout (or none), releases and is destroyed while the UI manager lists it,
 // and keeps what its setters store.
 #include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/texts/Texts.h"
 #include "client/character/CUIClanPage.h"
 #include "client/character/CUIFriends.h"
 #include "client/character/CUIQuest.h"
@@ -38,6 +39,7 @@
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
+#include "client/items/ItemSlot.h"
 #include "client/npc/CUIDead.h"
 #include "client/npc/CUIEvents.h"
 #include "client/npc/CUIInn.h"
@@ -62,8 +64,8 @@
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/CUIManager.h"
-#include "client/items/ItemSlot.h"
 #include "tests/support/RecordingMainProcHost.h"
+#include "tests/support/ScopedTextsTable.h"
 #include "tests/support/WidgetTree.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,13 @@ TEST_F(WindowContracts, ThePlayWindowsLoadReleaseAndGoWithTheProcedureWhileTheMa
     for (CR4UIBase* w : {static_cast<CR4UIBase*>(play->m_pUIInventory), static_cast<CR4UIBase*>(play->m_pUIDead)})
         EXPECT_EQ(w->Region().right, 100) << "kept";
     EXPECT_EQ(play->m_pUIChatDlg->Region().right, 0) << "released";
+
+    ItemSlot waiting;
+    PendingIconMove.moved = &waiting;
+    g_WaitingForServer = true;
+    play->ReleaseWindows();
+    EXPECT_EQ(PendingIconMove.moved, nullptr) << "leaving play forgets the request that waits";
+    EXPECT_FALSE(g_WaitingForServer);
 
     SetUpInManager(manager, windows); // the next entry into play
     for (CR4UIBase* w : windows)
@@ -354,6 +363,15 @@ TEST_F(WindowContracts, ThePlayAdapterGivesTheWindowsTheProcedureAndItsValues)
     EXPECT_EQ(TheMainProcHost().ExitMode(), 1);
     play.Host()->Remove();
     EXPECT_EQ(TheMainProcHost().Windows().inventory, nullptr);
+}
+
+TEST(TestSupport, NumberedTextsHoldTheirNumber)
+{
+    NumberedTextsTable texts(6000, 6100, {{6501, "costs {}"}, {9400, "king"}});
+    EXPECT_NE(GetText(6033).find("6033"), std::string::npos);
+    EXPECT_EQ(format_text_resource(6501, 500000), "costs 500000");
+    EXPECT_EQ(GetText(9400), "king");
+    EXPECT_EQ(GetText(6101), "");
 }
 
 } // namespace
