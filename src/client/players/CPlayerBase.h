@@ -138,6 +138,7 @@ public:
     std::int16_t StandAnimation();
     std::int16_t DyingAnimation();
     void QueueAnimation(std::int16_t index, bool now);
+    void ClearAnimationQueue() { m_AnimQueue.clear(); }
 
     // --- equipment on the model ---
     void SetCloak(std::int32_t code);

@@ -28,9 +28,10 @@ T* Lookup(const CPlayerOtherMgr::Map<T>& map, std::int32_t id, bool aliveOnly)
 
 // Walks the map and the sorted list side by side (both ascending), so each step is constant time.
 template <typename T>
-void KeepListed(CPlayerOtherMgr::Map<T>& map, const std::vector<std::int32_t>& listed,
-                std::vector<std::int32_t>& unknown)
+void KeepListed(CPlayerOtherMgr::Map<T>& map, std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
 {
+    std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
     unknown.clear();
     auto next = listed.begin();
     for (auto it = map.begin(); it != map.end();) {
@@ -131,12 +132,12 @@ bool CPlayerOtherMgr::DeleteCharacter(std::int32_t id)
     return m_NPCs.erase(id) > 0;
 }
 
-void CPlayerOtherMgr::KeepListedUsers(const std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
+void CPlayerOtherMgr::KeepListedUsers(std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
 {
     KeepListed(m_Users, listed, unknown);
 }
 
-void CPlayerOtherMgr::KeepListedNPCs(const std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
+void CPlayerOtherMgr::KeepListedNPCs(std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown)
 {
     KeepListed(m_NPCs, listed, unknown);
 }

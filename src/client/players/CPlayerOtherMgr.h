@@ -41,12 +41,14 @@ public:
     void DeleteCorpse(std::int32_t id) { m_Corpses.erase(id); }
     // Deletes the user of the id, else the NPC; false when neither map holds it (corpses stay).
     bool DeleteCharacter(std::int32_t id);
-    // Brings a map in step with a region list: listed holds the ids ascending without repeats. An entry
+    // Brings a map in step with a region list (listed is sorted and its repeats removed first). An entry
     // without a character goes; a listed character stays; one not listed is deleted unless it is dying or
     // dead. The listed ids the map held no character for are put into unknown, ascending (it is emptied
     // first). Neither allocates once the vectors have their room.
-    void KeepListedUsers(const std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown);
-    void KeepListedNPCs(const std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown);
+    void KeepListedUsers(std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown);
+    void KeepListedNPCs(std::vector<std::int32_t>& listed, std::vector<std::int32_t>& unknown);
+    // Deletes the NPC of the id (users are not searched); false when there is none.
+    bool DeleteNPC(std::int32_t id) { return m_NPCs.erase(id) > 0; }
     // The nearest character the own player may attack, dead ones included; null when there is none.
     CPlayerBase* FindNearestEnemy(const __Vector3& position) const;
 

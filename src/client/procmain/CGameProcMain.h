@@ -30,6 +30,7 @@
 // Main thread only.
 #include "R4Base/math/__Vector3.h"
 #include "client/procedures/CGameProcedure.h"
+#include "client/procmain/WorldRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -276,6 +277,15 @@ public:
     void MsgRecv_UserStateChange(Packet& packet);
     void MsgRecv_UserLookChange(Packet& packet);
     void MsgRecv_Corpse(Packet& packet);
+    // Reads one user record and puts the user into the world; false (the record read all the same) for
+    // the own id and for an id already present. revived shows the revival effect of its nation.
+    bool MsgRecv_UserIn(Packet& packet, bool revived);
+    // [0x16] (users) or [0x1D] (NPCs): [u16 count][count x i16 id], the records the client lacks.
+    void MsgSend_RegionUserInfoRequest(const std::vector<std::int32_t>& ids);
+    void MsgSend_RegionNPCInfoRequest(const std::vector<std::int32_t>& ids);
+    // An error the server should see: logged and sent as [0xFE][u16 length][text] in the game's code page
+    // (text is UTF-8); nothing for an empty text.
+    void MsgSend_DebugText(const std::string& text);
 
     // ===================================================================================================
     // NPCs (CGameProcMain_Npcs.cpp)
@@ -284,6 +294,9 @@ public:
     void MsgRecv_NPCMove(Packet& packet);
     void MsgRecv_RegionNPCList(Packet& packet);
     void MsgRecv_RegionNPCInfo(Packet& packet);
+    // Reads one NPC record and puts the NPC into the world; false (the record read all the same) for an id
+    // already present, which stands up again at the record's position.
+    bool MsgRecv_NPCIn(Packet& packet);
 
     // ===================================================================================================
     // Attack, death, revival, target HP (CGameProcMain_Attack.cpp)
@@ -293,6 +306,12 @@ public:
     void MsgRecv_Regeneration(Packet& packet);
     void MsgRecv_TargetHP(Packet& packet);
     void MsgSend_TargetHPRequest(std::int16_t id, std::uint8_t kind);
+    // The death box: text 3701 with an OK that asks for the revival.
+    void PostDeathBox();
+    // The own character standing again at position (given as the server sent it): placed, its collision
+    // box rebuilt, its death timer and revival request reset, its buffs and own effects ended and the
+    // revival effect of its nation shown.
+    void ReviveOwn(const __Vector3& position);
 
     // ===================================================================================================
     // Own character record and value changes (CGameProcMain_MyInfo.cpp)
@@ -453,6 +472,19 @@ private:
     // The windows the zone change writes.
     void ClearPartyMembers();
     void SetUpMiniMap(const __TABLE_ZONE& row);
+
+    // --- the records and id lists the world's packets are read into (CGameProcMain_Users.cpp, _Npcs.cpp) ---
+    // Kept between packets so that reading one allocates nothing once they have grown.
+    void MsgSend_RegionInfoRequest(std::uint8_t opcode, const std::vector<std::int32_t>& ids);
+    // --- the windows the fights write (CGameProcMain_Attack.cpp) ---
+    void AddChatLine(int type, const std::string& text, std::uint32_t colour);
+    void SetTargetBarHP(int percent, bool atOnce);
+    UserRecord m_UserRecord;
+    NPCRecord m_NPCRecord;
+    MyInfoRecord m_MyInfoRecord;
+    std::vector<std::int32_t> m_RegionIds;  // the listed ids of a region list, sorted, without repeats
+    std::vector<std::int32_t> m_UnknownIds; // the ids to ask the server for
+    std::vector<std::uint8_t> m_SendBuffer;
 
     // The bundle being opened: its sub-packets are dispatched from these buffers, one per level, so
     // unpacking allocates nothing once they have grown.

@@ -121,7 +121,7 @@ TEST(OtherPlayers, ARegionListKeepsTheListedAndTheDyingAndNamesTheUnknown)
     const Case cases[] = {
         {"A and B listed, B and C known", {2, 3}, {}, {1, 2}, {2}, {1}},
         {"the dying and the dead stay", {2, 3, 4}, {3, 4}, {9}, {3, 4}, {9}},
-        {"listed ids on both sides of the known", {5}, {}, {1, 5, 7, 8}, {5}, {1, 7, 8}},
+        {"listed ids on both sides of the known, in any order and repeated", {5}, {}, {8, 5, 1, 7, 8, 5}, {5}, {1, 7, 8}},
         {"nothing known", {}, {}, {1, 2}, {}, {1, 2}},
         {"everything known", {1, 2}, {}, {1, 2}, {1, 2}, {}},
     };
@@ -136,10 +136,11 @@ TEST(OtherPlayers, ARegionListKeepsTheListedAndTheDyingAndNamesTheUnknown)
                     ch->Action(id % 2 ? PSA_DEAD : PSA_DYING, false, nullptr, true);
             }
             std::vector<std::int32_t> unknown{77}; // emptied first
+            std::vector<std::int32_t> listed = c.listed;
             if (npcs)
-                kit.others.KeepListedNPCs(c.listed, unknown);
+                kit.others.KeepListedNPCs(listed, unknown);
             else
-                kit.others.KeepListedUsers(c.listed, unknown);
+                kit.others.KeepListedUsers(listed, unknown);
             std::vector<int> kept;
             if (npcs)
                 for (const auto& [id, ch] : kit.others.NPCs())
