@@ -478,7 +478,6 @@ private:
     void MsgSend_RegionInfoRequest(std::uint8_t opcode, const std::vector<std::int32_t>& ids);
     // --- the windows the fights write (CGameProcMain_Attack.cpp) ---
     void AddChatLine(int type, const std::string& text, std::uint32_t colour);
-    void SetTargetBarHP(int percent, bool atOnce);
     UserRecord m_UserRecord;
     NPCRecord m_NPCRecord;
     MyInfoRecord m_MyInfoRecord;

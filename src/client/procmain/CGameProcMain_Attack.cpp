@@ -15,6 +15,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
+#include "client/hud/CUITargetBar.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
 #include "client/players/CMagicSkillMng.h"
@@ -204,7 +205,9 @@ void CGameProcMain::MsgRecv_TargetHP(Packet& packet)
     if (hpMax <= 0)
         WriteLog("Invalid HP Change - 0 ID({})", c ? c->m_szName : std::string());
     if (OwnPlayer && id == OwnPlayer->m_iIDTarget && hp >= 0 && hpMax > 0)
-        SetTargetBarHP(int(std::clamp<std::int64_t>(std::int64_t(hp) * 100 / hpMax, 0, 100)), barMode != 0);
+        if (m_pUITargetBar)
+            m_pUITargetBar->SetTargetHP(int(std::clamp<std::int64_t>(std::int64_t(hp) * 100 / hpMax, 0, 100)),
+                                        barMode != 0);
     if (!c)
         return;
     c->m_iHP = hp;
@@ -228,11 +231,4 @@ void CGameProcMain::AddChatLine(int type, const std::string& text, std::uint32_t
     static_cast<void>(type);
     static_cast<void>(text);
     static_cast<void>(colour);
-}
-
-void CGameProcMain::SetTargetBarHP(int percent, bool atOnce)
-{
-    WF_STANDIN(CGameProcMain::SetTargetBarHP);
-    static_cast<void>(percent);
-    static_cast<void>(atOnce);
 }

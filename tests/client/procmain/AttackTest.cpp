@@ -2,6 +2,7 @@
 // timer and the exit it cancels, deaths with their animations, the own death box and the revival that
 // closes it, and the HP of a character with the damage done.
 #include "R4Base/shape/CR4ShapeExtra.h"
+#include "client/hud/CUITargetBar.h"
 #include "R4Base/ui/UITypes.h"
 #include "tools/testserver/CommandPackets.h"
 #include "tests/client/procmain/WorldKit.h"
@@ -175,6 +176,28 @@ TEST(Attack, TheTargetsHPAndTheDamageLines)
     EXPECT_EQ(kit.npc->m_iHP, 60) << "the dead are not updated";
     kit.Feed(world::TargetHP(1, 1, 100, 10, -5));
     EXPECT_EQ(kit.own.m_iHP, 0) << "nor the own character";
+}
+
+TEST(Attack, TheOwnTargetsBarShowsItsHPInPercentWithinBounds)
+{
+    FightKit kit;
+    CUITargetBar bar;
+    kit.proc.m_pUITargetBar = &bar;
+    kit.own.m_iIDTarget = 10001;
+    struct Case {
+        std::int32_t hpMax, hp;
+        int percent;
+    };
+    // HP beyond 21 million would overflow a 32-bit product; HP above the maximum stays at 100.
+    for (const Case c : {Case{200, 50, 25}, Case{2000000000, 1999999999, 99}, Case{100, 250, 100}}) {
+        kit.Feed(world::TargetHP(10001, 1, c.hpMax, c.hp, 0));
+        EXPECT_EQ(bar.TargetHP(), c.percent) << c.hp << " of " << c.hpMax;
+    }
+    bar.SetTargetHP(33, true);
+    kit.FeedAll(world::TargetHP(10001, 1, 0, 50, 0), world::TargetHP(10001, 1, 100, -1, 0),
+                world::TargetHP(10002, 1, 100, 50, 0));
+    EXPECT_EQ(bar.TargetHP(), 33) << "no maximum, negative HP or another character: the bar stays";
+    kit.proc.m_pUITargetBar = nullptr;
 }
 
 TEST(Attack, TheTargetHPRequest)
