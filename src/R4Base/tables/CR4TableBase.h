@@ -22,6 +22,13 @@ public:
         const auto it = m_rows.find(key);
         return it == m_rows.end() ? nullptr : &it->second;
     }
+    // The same row for the few callers that rewrite a loaded row in place (item names that carry the own
+    // character's name).
+    T* FindToEdit(std::uint32_t key)
+    {
+        const auto it = m_rows.find(key);
+        return it == m_rows.end() ? nullptr : &it->second;
+    }
     void Clear()
     {
         m_types.clear();

@@ -42,6 +42,8 @@ template <RowOf<__TABLE_PLAYER_LOOKS> R> constexpr auto& LooksIdleSound(R& r) { 
 
 // --- basic item rows (__TABLE_ITEM_BASIC) ---
 
+// The item's name; it may hold "<selfname>", which the game replaces by the own character's name.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemName(R& r) { return r.szCol2; }
 // The item kind: 11..52 and 70..130 weapons (CGameBase::IsWeaponKind), 60 shield, 255 an item counted in
 // its durability.
 template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemKind(R& r) { return r.byCol11; }
@@ -77,6 +79,8 @@ template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemRequiredStat(R& r, in
 
 // --- item extension rows (__TABLE_ITEM_EXT) ---
 
+// The extension's name (shown for unique items; may hold "<selfname>" as the basic name does).
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtName(R& r) { return r.szCol1; }
 // The extension's grade: 0 normal, 1 magic, 2 rare, 3 craft, 4 unique, 5 upgrade.
 template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtGrade(R& r) { return r.byCol7; }
 // The four element values in a row (i 0..3) that choose a weapon's glow and hit effect.

@@ -66,6 +66,8 @@ void CPlayerMySelf::ResetOwnRecord()
     m_iExpNext = 0;
     m_iLevelAtExp = 0;
     m_iRealmPoint = m_iRealmPointMonthly = 0;
+    m_byRank = m_byRank2 = m_byKept = m_byClanKind = 0;
+    m_iBonusPointRemain = m_iWeight = m_iWeightMax = 0;
 }
 
 void CPlayerMySelf::Release()

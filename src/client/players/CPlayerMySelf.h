@@ -155,6 +155,16 @@ public:
     std::int32_t m_iLevelAtExp = 0;  // the level at the last experience report
     std::uint32_t m_iRealmPoint = 0;
     std::uint32_t m_iRealmPointMonthly = 0;
+    // The rest of the own character's record: the rank (1 the king) and a second rank items may ask for,
+    // the stat points not yet spent, a byte the client keeps unused, the clan's kind (2 a promoted clan)
+    // and the carried and the most weight in tenths. The clan duty (1 chief) is the clan-bar flag above.
+    std::uint8_t m_byRank = 0;
+    std::uint8_t m_byRank2 = 0;
+    std::int32_t m_iBonusPointRemain = 0;
+    std::uint8_t m_byKept = 0;
+    std::uint8_t m_byClanKind = 0;
+    std::int32_t m_iWeight = 0;
+    std::int32_t m_iWeightMax = 0;
     std::int32_t m_iGold = 0;
     std::int32_t m_iZone = 0;
 

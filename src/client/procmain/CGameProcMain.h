@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class CWarMessage;
 class CMagicSkillMng;
 class CSubProcPerTrade;
 class CPlayerBase;
+struct __TABLE_ITEM_BASIC;
+struct __TABLE_ITEM_EXT;
 class GameMainProcHost;
 struct __TABLE_ZONE;
 class Packet;
@@ -57,6 +60,7 @@ class CUIMessageWnd;
 class CUIMessageWnd2;
 class CUIChat;
 class CUIChat2;
+class CUIState;
 class CUIStateBar;
 class CUIVarious;
 class CUICmd;
@@ -322,6 +326,17 @@ public:
     void MsgRecv_PointChange(Packet& packet);
     void MsgRecv_GoldChange(Packet& packet);
     void MsgRecv_WeightChange(Packet& packet);
+    // The character state page (of the character information window), or null.
+    CUIState* StatePage() const;
+    // Every text and value of the state page from the own character (its name too with withName) and the
+    // two stat images of its class; RefreshStatePageStats does the five stats and six resistances only.
+    void RefreshStatePage(bool withName);
+    void RefreshStatePageStats();
+    // HP and MP on the state page, and experience, HP and MP on the state bar (each bar at once or with
+    // its slow animation).
+    void UpdateOwnBars(bool hpAtOnce, bool expAtOnce);
+    // The own gold, shown by the inventory and the NPC shop while they are open and by an open trade.
+    void SetOwnGold(std::uint32_t gold);
 
     // ===================================================================================================
     // Item, loot, shop, warehouse and upgrade packets (CGameProcMain_Items.cpp)
@@ -476,6 +491,29 @@ private:
     // --- the records and id lists the world's packets are read into (CGameProcMain_Users.cpp, _Npcs.cpp) ---
     // Kept between packets so that reading one allocates nothing once they have grown.
     void MsgSend_RegionInfoRequest(std::uint8_t opcode, const std::vector<std::int32_t>& ids);
+    // --- the own record (CGameProcMain_MyInfo.cpp) ---
+    // The item names that hold "<selfname>" get the own name: the rows with the name as the table gave
+    // it, kept for the run (the procedure lives as long): the basic rows are looked for on every record
+    // until one is found, the extension rows on the first record only.
+    struct SelfNameRows {
+        std::map<std::uint32_t, std::string> basic;
+        std::map<std::pair<int, std::uint32_t>, std::string> ext;
+        bool extScanned = false;
+    };
+    SelfNameRows m_SelfNameRows;
+    void PutOwnNameIntoItems(const std::string& own);
+    // --- the item and skill windows the own record fills (CGameProcMain_MyInfo.cpp) ---
+    void FillSkillWindows(const MyInfoRecord& record);
+    void SetFreeSkillPoints(int points);
+    void RefreshPartyBars();
+    void RefreshCommandList();
+    void ClearInventory();
+    // area 0 equipment, 1 bag.
+    void PutInventoryItem(int area, int slot, const std::string& icon, const __TABLE_ITEM_BASIC* basic,
+                          const __TABLE_ITEM_EXT* ext, int count, int durability);
+    void FinishInventory();
+    void InventoryMoveResult(std::uint8_t result);
+    void RefreshGoldTexts();
     // --- the windows the fights write (CGameProcMain_Attack.cpp) ---
     void AddChatLine(int type, const std::string& text, std::uint32_t colour);
     UserRecord m_UserRecord;
