@@ -43,7 +43,6 @@ enum : std::uint8_t {
     kCorpse = 0x4E,
     kWeightChange = 0x54,
     kItemUpgrade = 0x5B,
-    kDebugText = 0xFE,
 };
 
 constexpr int kWareSlots = 192;
@@ -460,9 +459,10 @@ Bytes UpgradeSelect(std::int16_t npcId)
 
 Bytes ItemUpgrade(std::uint8_t sub, const Bytes& rest)
 {
-    Bytes b{kItemUpgrade, sub};
-    b.insert(b.end(), rest.begin(), rest.end());
-    return b;
+    fixtures::BinaryWriter w;
+    w.U8(kItemUpgrade).U8(sub);
+    Append(w, rest);
+    return ToBytes(w);
 }
 
 Bytes WarpList(const std::vector<WarpDesc>& entries, std::optional<std::int16_t> declaredCount)
@@ -526,13 +526,6 @@ Bytes ClassChanged(std::uint16_t classCode, std::uint16_t id)
 
 Bytes RegionUserInfoRequest(const std::vector<std::int16_t>& ids) { return Request(kRegionUserInfo, ids); }
 Bytes RegionNPCInfoRequest(const std::vector<std::int16_t>& ids) { return Request(kRegionNPCInfo, ids); }
-
-Bytes DebugText(const std::string& text)
-{
-    fixtures::BinaryWriter w;
-    w.U8(kDebugText).U16(static_cast<std::uint16_t>(text.size())).Bytes(text);
-    return ToBytes(w);
-}
 
 Bytes RevivalRequest() { return {kRegeneration, 0x01}; }
 

@@ -252,13 +252,12 @@ Bytes SkillReset(std::uint8_t result, std::uint32_t gold, std::uint8_t skillPoin
 Bytes RepointPrice(std::uint32_t price);
 Bytes ClassChanged(std::uint16_t classCode, std::uint16_t id);
 
-// --- requests of the client (the target's HP request is play::TargetHPFromClient) ---
+// --- requests of the client (the target's HP request is play::TargetHPFromClient, the error report
+// [0xFE][u16 length][text] has the layout of play::DebugText) ---
 
 // [0x16] and [0x1D]: [u16 count][count x i16 id].
 Bytes RegionUserInfoRequest(const std::vector<std::int16_t>& ids);
 Bytes RegionNPCInfoRequest(const std::vector<std::int16_t>& ids);
-// [0xFE][u16 length][text].
-Bytes DebugText(const std::string& text);
 Bytes RevivalRequest();
 Bytes WarpSelect(std::int16_t id);
 

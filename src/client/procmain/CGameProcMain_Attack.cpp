@@ -179,9 +179,7 @@ void CGameProcMain::ReviveOwn(const __Vector3& position)
     if (FXManager)
         FXManager->StopOwnBundles();
     CLogWriter::Write("Receive Regeneration");
-    const int fx = OwnPlayer->m_eNation == 1 ? 10020 : OwnPlayer->m_eNation == 2 ? 10019 : 0;
-    if (fx)
-        ThePlayerHost().TriggerBundle(OwnPlayer->m_iID, -1, fx, OwnPlayer->m_iID, -1, 0, -1);
+    TriggerRevivalEffect();
 }
 
 void CGameProcMain::MsgRecv_Regeneration(Packet& packet)

@@ -35,7 +35,7 @@
 #include "client/players/MainProcHost.h"
 #include "client/players/PerTradeWindows.h"
 #include "client/players/PlayerHost.h"
-#include "client/procedures/UIChildById.h"
+#include "client/ui/UIChildById.h"
 
 #include <array>
 #include <map>

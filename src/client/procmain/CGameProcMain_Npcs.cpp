@@ -202,6 +202,7 @@ void CGameProcMain::MsgRecv_NPCMove(Packet& packet)
         MsgSend_RegionNPCInfoRequest(m_UnknownIds);
         return;
     }
-    const __Vector3 at = GroundPosition({x, npc->Position().y, z}, npc->Position());
+    const __Vector3 here{x, npc->Position().y, z};
+    const __Vector3 at = GroundPosition(here, here);
     npc->MoveTo(at.x, at.y, at.z, speed, speed > 0.0f);
 }

@@ -421,17 +421,7 @@ bool CGameProcMain::MsgRecv_CharacterSelect(Packet& packet)
     }
     if (OwnPlayer && (OwnPlayer->m_eState == PSA_DYING || OwnPlayer->m_eState == PSA_DEAD)) {
         // Revived where it stands.
-        SetPlayerPosition(OwnPlayer->Position());
-        RebuildOwnCollision();
-        OwnPlayer->m_iSendRegeneration = 0;
-        OwnPlayer->m_fTimeDead = 0.0f;
-        ClearStateBarMagic();
-        if (m_pMagicSkillMng)
-            m_pMagicSkillMng->RemoveAllBuffs();
-        if (FXManager)
-            FXManager->StopOwnBundles();
-        CLogWriter::Write("Receive Regeneration");
-        TriggerRevivalEffect();
+        ReviveOwn(OwnPlayer->Position());
     }
     if (OwnPlayer && !InitZone(OwnPlayer->m_iZone, OwnPlayer->Position())) {
         // A zone the data does not know: the own character stays where it was.

@@ -339,7 +339,7 @@ void CGameProcMain::MsgRecv_UserMove(Packet& packet)
     }
     if (c->m_eState == PSA_DYING || c->m_eState == PSA_DEAD)
         return;
-    const __Vector3 at = GroundPosition({x, y, z}, c->Position());
+    const __Vector3 at = GroundPosition({x, y, z}, {x, y, z});
     c->m_vPosDest = at;
     c->SetPosition(at);
     c->m_fGroundHeight = at.y;

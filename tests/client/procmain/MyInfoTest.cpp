@@ -6,7 +6,7 @@
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIStateBar.h"
-#include "client/procedures/UIChildById.h"
+#include "client/ui/UIChildById.h"
 #include "platform/store/RegistryStore.h"
 #include "tests/client/procmain/WorldKit.h"
 #include "tests/support/RecordingMainProcHost.h"

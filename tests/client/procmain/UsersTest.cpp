@@ -2,6 +2,10 @@
 // region's user list and records, and the movement, turning, looks and states of users already there.
 #include "R4Base/chr/CR4CPart.h"
 #include "platform/base/CodePage.h"
+#include "tools/testserver/ProcMainPackets.h"
+#include "client/world/CR4WorldManager.h"
+#include "tests/support/EmptyWorld.h"
+#include "tools/fixtures/ZoneTableWriter.h"
 #include "tests/client/procmain/WorldKit.h"
 
 #include <cmath>
@@ -254,7 +258,7 @@ TEST(Users, CountsOutOfRangeAreReportedToTheServer)
         const std::string wire = platform::Utf8ToCodePage(c.report);
         ASSERT_FALSE(wire.empty());
         EXPECT_TRUE(kit.log.Has(wire)) << c.report;
-        EXPECT_EQ(kit.SentOf(0xFE), std::vector<testserver::Bytes>{world::DebugText(wire)}) << c.report;
+        EXPECT_EQ(kit.SentOf(0xFE), std::vector<testserver::Bytes>{testserver::play::DebugText(wire)}) << c.report;
         EXPECT_EQ(kit.others.Users().size(), 1u) << "nothing else changes";
     }
 }
@@ -398,4 +402,30 @@ TEST(Users, StateChanges)
 
     kit.Feed(world::UserStateChange(101, 1, 3));
     EXPECT_EQ(plain->m_eState, PSA_DYING);
+}
+
+TEST(Users, AWorldWithoutGroundLeavesTheServersHeights)
+{
+    WorldKit kit;
+    const std::string zones = fixtures::MakeZoneTable({fixtures::ZoneRowDesc{.zone = 210, .terrain = "t.gtd"}}).Stored();
+    ASSERT_TRUE(kit.tables.Zones.LoadFromStoredBytes(zones.data(), zones.size(), "zones"));
+    CR4WorldManager::SetWorldFactory([](int, bool) { return new EmptyWorld(); });
+    CR4WorldManager holder;
+    WorldManager = &holder;
+    ASSERT_TRUE(holder.InitWorld(210));
+
+    kit.Feed(world::UserIn(User(100)));
+    kit.Feed(world::NPCIn(world::NPCRecordDesc{.id = 10001, .resourceId = kNPCLooks, .x10 = 50, .z10 = 60, .y10 = 25}));
+    kit.FeedAll(world::UserMove(100, 70, 80, 33, 0, 255), world::NPCMove(10001, 90, 90, 10));
+    const CPlayerOther* user = kit.others.UserGetByID(100, false);
+    const CPlayerNPC* npc = kit.others.NPCGetByID(10001, false);
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(user->Position(), (__Vector3{7, 3.3f, 8})) << "the teleport keeps the server's height";
+    EXPECT_FLOAT_EQ(user->m_fGroundHeight, 3.3f);
+    EXPECT_FLOAT_EQ(npc->Position().y, 2.5f);
+    EXPECT_FLOAT_EQ(npc->m_vPosDest.y, 2.5f) << "a move keeps the NPC's height";
+
+    WorldManager = nullptr;
+    CR4WorldManager::SetWorldFactory(nullptr);
 }

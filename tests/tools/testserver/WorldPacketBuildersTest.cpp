@@ -75,7 +75,6 @@ TEST(WorldPacketBuilders, EachFieldInItsPlace)
         {"class changed", ClassChanged(105, 7), {0x34, 6, 105, 0, 7, 0}},
         {"user request", RegionUserInfoRequest({100}), {0x16, 1, 0, 100, 0}},
         {"NPC request", RegionNPCInfoRequest({10001, 10002}), {0x1D, 2, 0, 0x11, 0x27, 0x12, 0x27}},
-        {"report", DebugText("ab"), {0xFE, 2, 0, 'a', 'b'}},
         {"revival request", RevivalRequest(), {0x12, 1}},
         {"warp choice", WarpSelect(-1), {0x4B, 0xFF, 0xFF}},
     };
