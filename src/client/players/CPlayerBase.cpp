@@ -302,11 +302,19 @@ std::string CPlayerBase::IndexedPartFile(const __TABLE_PLAYER_LOOKS& looks, int 
 namespace {
 
 // The frame of an animation record passed on this tick: above 0 (or, with nonZero, not 0), above the
-// frame before the tick and not above the current one.
+// frame before the tick and not above the current one. A looped animation that wrapped in this tick
+// passed the frames after the one before the tick up to its end, and those after its start up to the
+// current one. (A layer just set to an animation stands on its start with the end as the frame before,
+// which passes nothing.)
 bool Passed(float frame, const __ChrAnimLayer& layer, bool nonZero)
 {
     const bool set = nonZero ? frame != 0.0f : frame > 0.0f;
-    return set && frame > layer.fFrmPrev && frame <= layer.fFrmCur;
+    if (!set)
+        return false;
+    if (layer.fFrmCur >= layer.fFrmPrev)
+        return frame > layer.fFrmPrev && frame <= layer.fFrmCur;
+    const __AnimEntry& e = *layer.pAni;
+    return (frame > layer.fFrmPrev && frame <= e.fFrmEnd) || (frame > e.fFrmStart && frame <= layer.fFrmCur);
 }
 
 } // namespace

@@ -313,7 +313,8 @@ protected:
 };
 
 // Whether the model's current animation (the upper-body one while it plays, else the main one) has just
-// passed the first or second sound frame, or one of its strike frames, of its animation record.
+// passed the first or second sound frame, or one of its strike frames, of its animation record; in the
+// tick a looped animation wraps, the frames passed before its end and after its start count.
 bool IsFirstSoundFramePassed(const CR4Chr& model);
 bool IsSecondSoundFramePassed(const CR4Chr& model);
 bool IsStrikeFramePassed(const CR4Chr& model);

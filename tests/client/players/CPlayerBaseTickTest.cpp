@@ -169,6 +169,43 @@ TEST(PlayerTick, SoundsPlayAtTheirAnimationFrames)
     EXPECT_TRUE(kit.host.sounds.empty());
 }
 
+// A looped animation of frames 0..10 at 3 frames a tick: ten ticks play 30 frames and wrap twice, so every
+// frame of the loop is reached three times, also those that a wrapping tick passes before the end and
+// after the start.
+TEST(PlayerTick, SoundAndStrikeFramesAreReachedInEveryLoopAlsoWhereItWraps)
+{
+    PlayerKit kit;
+    CPlayerNPC c;
+    kit.Dress(c, {0, 0, 0});
+    std::vector<__AnimEntry> table = fixtures::MakeHumanoidAnimations();
+    __AnimEntry& loop = table[0];
+    loop.fFrmStart = 0.0f;
+    loop.fFrmEnd = 10.0f;
+    loop.fFrmPerSec = 30.0f;
+    loop.fFrmSound0 = 0.5f;  // just after the start
+    loop.fFrmSound1 = 9.5f;  // just before the end
+    loop.fFrmStrike0 = 5.0f; // in the middle
+    loop.fFrmStrike1 = 0.0f;
+    fixtures::BinaryWriter w;
+    fixtures::WriteAnimTable(w, table);
+    fixtures::SaveDataFile(kit.dir.Path(), "Chr\\loop.r4anim", w);
+    CR4Chr& model = c.Model();
+    model.SetAnimControl("Chr\\loop.r4anim");
+    model.m_fAniSpeed = 1.0f;
+    model.SetAnimation(0, false, 0.0f, 0.0f, true);
+    int first = 0, second = 0, strikes = 0;
+    for (int i = 0; i < 10; ++i) {
+        model.Tick(FRAME_ADVANCE);
+        first += IsFirstSoundFramePassed(model);
+        second += IsSecondSoundFramePassed(model);
+        strikes += IsStrikeFramePassed(model);
+    }
+    ASSERT_EQ(model.AnimLayer(CR4Chr::LAYER_MAIN).iLoopCount, 2);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 3);
+    EXPECT_EQ(strikes, 3);
+}
+
 TEST(PlayerTick, ADyingCharacterIsPushedAwayFromItsKillerOverTheGround)
 {
     PlayerKit kit;
