@@ -183,8 +183,10 @@ void CPlayerBase::Tick()
             if (v > 0.0f && size > 0.0f) {
                 const float w = (0.7f / size + 0.3f) * v * dt;
                 pos = m_Chr.Position() - m_vDirDying * w;
+                // The ground where the body lands is its ground from now on: only a moving NPC's update
+                // refreshes the stored height, and the fall above would lift the body back onto the old one.
                 if (CR4WorldBase* world = host.World())
-                    pos.y = world->GetHeight(pos.x, pos.z);
+                    pos.y = m_fGroundHeight = world->GetHeight(pos.x, pos.z);
                 m_Chr.SetPosition(pos);
             }
         }

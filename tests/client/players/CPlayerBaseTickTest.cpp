@@ -224,6 +224,7 @@ TEST(PlayerTick, ADyingCharacterIsPushedAwayFromItsKillerOverTheGround)
     for (int i = 0; i < 6; ++i)
         c.CPlayerBase::Tick();
     EXPECT_FLOAT_EQ(c.Position().z, p.z) << "no push after 0.4 s";
+    EXPECT_NEAR(c.Position().y, 0.1f * p.z, 1e-4f) << "it stays down the slope where it was pushed to";
 
     CPlayerNPC still;
     kit.Dress(still, {0, 0, 0});
