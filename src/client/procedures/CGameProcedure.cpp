@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 CAPISocket* GameSocket = nullptr;
@@ -245,9 +246,15 @@ std::string CGameProcedure::CaptureScreen()
         }
     }
 
+    // Named by the second it was taken; a second shot within the same second gets a number ("_2", "_3",
+    // ...) so that no screenshot is ever written over.
     const std::tm t = LocalTime();
-    const std::string name = fmt::format("{}_{}_{}_{}.{}.{}.wfs", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+    const std::string stem = fmt::format("{}_{}_{}_{}.{}.{}", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                                          t.tm_min, t.tm_sec);
+    std::string name = stem + ".wfs";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec); ++n)
+        name = fmt::format("{}_{}.wfs", stem, n);
     const std::uint32_t quality = (OwnPlayer && OwnPlayer->m_iAuthority == 0) ? 100 : 90;
     CJpegFile jpeg;
     std::string error;

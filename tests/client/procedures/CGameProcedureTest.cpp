@@ -13,6 +13,7 @@
 #include "platform/window/DikCodes.h"
 #include "platform/window/MouseState.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -323,4 +324,31 @@ TEST_F(ProcedureFixture, KeysOfOneFrameReachTheWindowInTheOrderTheyCame)
     proc.ProcessUIKeyInput(true);
     EXPECT_EQ(window.ups, (std::vector<int>{platform::dik::Left, platform::dik::Return}));
     window.SetParent(nullptr);
+}
+
+// Shots within one second get numbered names; a file already there is never written over.
+TEST_F(ProcedureFixture, ScreenshotsOfOneSecondGetNamesOfTheirOwn)
+{
+    TempDir dir(true);
+    const auto clock = CGameProcedure::LocalTime;
+    CGameProcedure::LocalTime = [] {
+        std::tm t{};
+        t.tm_year = 126;
+        t.tm_mon = 11;
+        t.tm_mday = 18;
+        t.tm_hour = 8;
+        t.tm_min = 9;
+        t.tm_sec = 5;
+        return t;
+    };
+    dir.WriteFile("2026_12_18_8.9.5.wfs", "an earlier shot");
+    const std::string second = CGameProcedure::CaptureScreen();
+    const std::string third = CGameProcedure::CaptureScreen();
+    CGameProcedure::LocalTime = clock;
+    EXPECT_EQ(second, "2026_12_18_8.9.5_2.wfs");
+    EXPECT_EQ(third, "2026_12_18_8.9.5_3.wfs");
+    EXPECT_EQ(dir.ReadFile("2026_12_18_8.9.5.wfs"), "an earlier shot");
+    EXPECT_GT(std::filesystem::file_size(dir / second), 0u);
+    EXPECT_GT(std::filesystem::file_size(dir / third), 0u);
+    EXPECT_TRUE(log.Contains("Screen captured: 2026_12_18_8.9.5_3.wfs"));
 }
