@@ -9,7 +9,7 @@
 namespace wf::gfx {
 
 MemoryBuffer::MemoryBuffer(RenderDevice* owner, BufferKind kind, uint32_t bytes)
-    : owner_(owner), kind_(kind), data_(bytes, 0) {
+    : owner_(owner ? owner->Link() : nullptr), kind_(kind), data_(bytes, 0) {
     if (kind_ == BufferKind::Index16) {
         const uint32_t blocks = (bytes / 2 + kBlockIndices - 1) / kBlockIndices;
         blockMin_.assign(blocks, 0);
@@ -18,8 +18,8 @@ MemoryBuffer::MemoryBuffer(RenderDevice* owner, BufferKind kind, uint32_t bytes)
 }
 
 MemoryBuffer::~MemoryBuffer() {
-    if (owner_)
-        owner_->ForgetResource(this);
+    if (RenderDevice* device = Owner())
+        device->ForgetResource(this);
 }
 
 void* MemoryBuffer::Lock(uint32_t offset, uint32_t size, uint32_t lockFlags) {

@@ -4,6 +4,7 @@
 
 #include "platform/device/IBuffer.h"
 
+#include <memory>
 #include <vector>
 
 namespace wf::gfx {
@@ -22,7 +23,8 @@ public:
     bool IsLocked() const override { return locked_; }
     const uint8_t* Data() const override { return data_.data(); }
     uint64_t Revision() const { return revision_; }
-    RenderDevice* Owner() const { return owner_; }
+    // The device that made it; null once that device has ended (or for one made without a device).
+    RenderDevice* Owner() const { return owner_ ? *owner_ : nullptr; }
 
     // Index buffers: whether the `count` indices from `first` all lie in [lo, hi). Answered from the
     // per-block minimum and maximum taken at unlock, reading single indices only where a block is cut.
@@ -36,7 +38,7 @@ private:
     static constexpr uint32_t kBlockIndices = 64;
     void SummariseBlocks(uint32_t firstBlock, uint32_t endBlock);
 
-    RenderDevice* owner_;
+    std::shared_ptr<RenderDevice*> owner_; // the device's link
     BufferKind kind_;
     std::vector<uint8_t> data_;
     bool locked_ = false;

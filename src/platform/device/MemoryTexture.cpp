@@ -8,15 +8,15 @@
 namespace wf::gfx {
 
 MemoryTexture::MemoryTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format)
-    : owner_(owner), width_(width), height_(height), format_(format) {
+    : owner_(owner ? owner->Link() : nullptr), width_(width), height_(height), format_(format) {
     levels_.resize(levels);
     for (uint32_t i = 0; i < levels; ++i)
         levels_[i].assign(size_t(Pitch(i)) * FormatRows(format, Height(i)), 0);
 }
 
 MemoryTexture::~MemoryTexture() {
-    if (owner_)
-        owner_->ForgetResource(this);
+    if (RenderDevice* device = Owner())
+        device->ForgetResource(this);
 }
 
 uint32_t MemoryTexture::Width(uint32_t level) const {

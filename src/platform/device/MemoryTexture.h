@@ -4,6 +4,7 @@
 
 #include "platform/device/ITexture.h"
 
+#include <memory>
 #include <vector>
 
 namespace wf::gfx {
@@ -33,7 +34,8 @@ public:
     void DecodeLevel(uint32_t level, std::vector<uint32_t>& out) const;
     // Bumped on every unlock that may have changed a level, so back ends know when to upload.
     uint64_t Revision() const { return revision_; }
-    RenderDevice* Owner() const { return owner_; }
+    // The device that made it; null once that device has ended (or for one made without a device).
+    RenderDevice* Owner() const { return owner_ ? *owner_ : nullptr; }
 
     // Number of levels of a full chain down to 1x1.
     static uint32_t FullChainLevels(uint32_t width, uint32_t height);
@@ -42,7 +44,7 @@ protected:
     virtual void OnLevelChanged(uint32_t level) {}
 
 private:
-    RenderDevice* owner_;
+    std::shared_ptr<RenderDevice*> owner_; // the device's link
     uint32_t width_, height_;
     Format format_;
     std::vector<std::vector<uint8_t>> levels_;

@@ -9,7 +9,16 @@ namespace wf::gfx {
 
 RenderDevice::RenderDevice() : state_(DeviceState::Initial()) {}
 
-RenderDevice::~RenderDevice() = default;
+RenderDevice::~RenderDevice() { EndResources(); }
+
+void RenderDevice::EndResources() {
+    *link_ = nullptr;
+    live_.clear();
+    for (auto& st : state_.stages)
+        st.texture = nullptr;
+    state_.stream = nullptr;
+    state_.indices = nullptr;
+}
 
 void RenderDevice::SetRenderState(RenderState s, uint32_t value) {
     const auto i = static_cast<uint32_t>(s);

@@ -16,8 +16,10 @@
 // - State save: CaptureState() copies every settable state (render, stage, sampler states, transforms,
 //   lights and their enables, material, viewport, vertex format, bound textures and buffers). ApplyState()
 //   puts all of it back; bindings of textures or buffers destroyed since the capture become null.
-// - Resources (textures, buffers) are owned by whoever created them and must be destroyed before the device.
-//   Destroying a resource unbinds it from the device. A locked resource must not be drawn with; such a draw
+// - Resources (textures, buffers) are owned by whoever created them and are best destroyed before the
+//   device. Destroying a resource unbinds it from the device. One that outlives its device is left inert
+//   when the device ends: its Owner() becomes null, it keeps its memory copy (locks still work on it) and
+//   it may be destroyed at any time, but it never reaches a device again and must not be drawn with. A locked resource must not be drawn with; such a draw
 //   is refused with InvalidCall.
 // - Draw calls check their input: unknown primitive types, vertex formats without a position, strides
 //   shorter than the vertex format, indices or vertex ranges outside the data given, and missing streams are
@@ -186,10 +188,16 @@ public:
 
     // Called by resources when they are destroyed.
     void ForgetResource(const void* resource);
+    // What the textures and buffers of this device hold to reach it: the device until it ends, then null.
+    const std::shared_ptr<RenderDevice*>& Link() const { return link_; }
     // Called by resources whose contents changed outside a state call (a texture unlocked).
     void MarkChanged(uint32_t changes) { changes_ |= changes; }
 
 protected:
+    // Leaves the textures and buffers still alive without their device (see the contract above). A back
+    // end calls it first in its destructor, while what it holds for them can still be given back; the
+    // base destructor calls it for the others.
+    void EndResources();
     virtual std::unique_ptr<ITexture> MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) = 0;
     // Every buffer of a device is a MemoryBuffer (the draw checks rely on its index summary).
     virtual std::unique_ptr<MemoryBuffer> MakeBuffer(BufferKind kind, uint32_t bytes);
@@ -228,6 +236,7 @@ private:
     FvfLayout layout_;
     std::unordered_set<const void*> live_;
     uint64_t drawCount_ = 0;
+    std::shared_ptr<RenderDevice*> link_ = std::make_shared<RenderDevice*>(this);
 };
 
 } // namespace wf::gfx

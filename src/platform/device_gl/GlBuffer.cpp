@@ -15,15 +15,23 @@ GlBuffer::GlBuffer(RenderDevice* owner, BufferKind kind, uint32_t bytes) : Memor
 }
 
 GlBuffer::~GlBuffer() {
-    static_cast<GlDevice*>(Owner())->FlushDraws(); // queued draws may read this buffer
+    // Once the device has ended, its context has taken the GL buffer and vertex arrays with it.
+    auto* device = static_cast<GlDevice*>(Owner());
+    if (!device)
+        return;
+    device->FlushDraws(); // queued draws may read this buffer
     for (const Binding& b : bindings_)
         glDeleteVertexArrays(1, &b.vao);
     glDeleteBuffers(1, &name_);
 }
 
 void GlBuffer::OnUnlocked(uint32_t offset, uint32_t size) {
-    // Draws still queued read the contents they were made with.
-    static_cast<GlDevice*>(Owner())->FlushDraws();
+    // Draws still queued read the contents they were made with. Without its device only the memory copy
+    // changes.
+    auto* device = static_cast<GlDevice*>(Owner());
+    if (!device)
+        return;
+    device->FlushDraws();
     glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
     if (offset == 0 && size == Size()) {
         // A whole new content: new storage, so draws still reading the old one never wait.

@@ -130,6 +130,7 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
 }
 
 GlDevice::~GlDevice() {
+    EndResources(); // textures and buffers that outlive the device no longer reach it
     ThirdPartyAllocationScope driver; // the driver's teardown
     if (context_) {
         for (auto& p : programs_)

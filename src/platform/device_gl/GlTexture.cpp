@@ -23,8 +23,7 @@ GLenum CompressedFormat(Format f) {
 } // namespace
 
 GlTexture::GlTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format)
-    : MemoryTexture(owner, width, height, levels, format), owner_(owner),
-      dirty_(levels >= 64 ? ~0ull : (1ull << levels) - 1) {
+    : MemoryTexture(owner, width, height, levels, format), dirty_(levels >= 64 ? ~0ull : (1ull << levels) - 1) {
     glGenTextures(1, &name_);
     // A unit the device never draws with, so its bindings stay as they are.
     glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
@@ -35,16 +34,19 @@ GlTexture::GlTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint3
 }
 
 GlTexture::~GlTexture() {
-    if (owner_)
-        static_cast<GlDevice*>(owner_)->FlushDraws(); // queued draws may sample this texture
+    // Once the device has ended, its context has taken the GL texture with it.
+    auto* device = static_cast<GlDevice*>(Owner());
+    if (!device)
+        return;
+    device->FlushDraws(); // queued draws may sample this texture
     if (name_)
         glDeleteTextures(1, &name_);
 }
 
 void GlTexture::OnLevelChanged(uint32_t level) {
     dirty_ |= (1ull << level);
-    if (owner_)
-        owner_->MarkChanged(StateChange::Textures);
+    if (RenderDevice* device = Owner())
+        device->MarkChanged(StateChange::Textures);
 }
 
 void GlTexture::UploadChanged() {

@@ -25,7 +25,6 @@ protected:
 private:
     void Upload(uint32_t level);
 
-    RenderDevice* owner_;
     GLuint name_ = 0;
     uint64_t dirty_;
 };

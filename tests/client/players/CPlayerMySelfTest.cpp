@@ -2,9 +2,11 @@
 
 #include "R4Base/chr/CR4AnimControl.h"
 #include "R4Base/device/DeviceGlobals.h"
+#include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/ui/UITypes.h"
+#include "platform/device/RecordingAdapter.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 #include "R4Base/tables/GameTables.h"
@@ -176,4 +178,17 @@ TEST(PlayerLooks, PreviewDrawsIntoItsRectangleUnderItsOwnLightAndPutsTheDeviceBa
     EXPECT_EQ(device.GetViewport(), viewport);
     EXPECT_EQ(device.GetTransform(wf::gfx::TransformType::Projection), projection);
     EXPECT_TRUE(device.Misuses().empty());
+}
+
+// The engine may end before a player made after it, as the program's benchmarks end: what the player holds
+// of the device (its shadow texture) is left without it, and the player still goes cleanly.
+TEST(OwnPlayer, OutlivesTheEngineItWasMadeWith)
+{
+    auto engine = std::make_unique<CGameEng>();
+    engine->SetAdapter(std::make_unique<wf::gfx::RecordingAdapter>());
+    ASSERT_TRUE(engine->Init(true, nullptr, 0, 0, 32));
+    auto me = std::make_unique<CPlayerMySelf>();
+    engine.reset();
+    EXPECT_EQ(EngineDevice, nullptr);
+    me.reset();
 }

@@ -1,10 +1,12 @@
 #include "platform/device/RecordingDevice.h"
+#include "platform/device/MemoryBuffer.h"
 #include "platform/device/MemoryTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using namespace wf::gfx;
 
@@ -249,4 +251,33 @@ TEST(RecordingDevice, RefusesTexturesTheDeviceCannotMake) {
     EXPECT_EQ(dev.CreateTexture(4096, 4, 1, Format::A8R8G8B8), nullptr);
     EXPECT_EQ(dev.CreateTexture(0, 4, 1, Format::A8R8G8B8), nullptr);
     EXPECT_NE(dev.CreateTexture(64, 64, 1, Format::Dxt5), nullptr);
+}
+
+// A texture or buffer that outlives its device no longer reaches it: it has no owner, its memory copy still
+// locks, and it can be destroyed. A device made later at the same place is no owner of it either.
+TEST(RecordingDevice, ResourcesThatOutliveTheDeviceAreLeftWithoutIt) {
+    auto dev = std::make_unique<RecordingDevice>();
+    auto tex = dev->CreateTexture(4, 4, 1, Format::A8R8G8B8);
+    auto vb = dev->CreateVertexBuffer(64);
+    auto ib = dev->CreateIndexBuffer(12);
+    dev->SetTexture(0, tex.get());
+    dev->SetStreamSource(vb.get(), 0, 16);
+    auto* memTex = static_cast<MemoryTexture*>(tex.get());
+    auto* memVb = static_cast<MemoryBuffer*>(vb.get());
+    ASSERT_EQ(memTex->Owner(), dev.get());
+    dev.reset();
+    EXPECT_EQ(memTex->Owner(), nullptr);
+    EXPECT_EQ(memVb->Owner(), nullptr);
+    LockedRect lr;
+    ASSERT_TRUE(tex->LockRect(0, lr));
+    std::memset(lr.bits, 0xFF, 4 * lr.pitch);
+    EXPECT_TRUE(tex->UnlockRect(0));
+    EXPECT_NE(vb->Lock(0, 16), nullptr);
+    EXPECT_TRUE(vb->Unlock());
+    dev = std::make_unique<RecordingDevice>();
+    EXPECT_EQ(memTex->Owner(), nullptr);
+    tex.reset();
+    vb.reset();
+    ib.reset();
+    EXPECT_EQ(dev->GetTexture(0), nullptr);
 }

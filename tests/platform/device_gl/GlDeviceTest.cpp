@@ -1,6 +1,8 @@
 // Pixel tests of the OpenGL device: small scenes rendered headless and read back. A missing GL context is
 // a failure, never a skip.
 #include "platform/device_gl/GlDevice.h"
+#include "platform/device/MemoryBuffer.h"
+#include "platform/device/MemoryTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -528,6 +530,36 @@ TEST_F(GlDeviceTest, PreparedDrawsCompileTheirProgramsAndDrawNothing) {
     EXPECT_EQ(dev->ProgramCount(), programs);
     EXPECT_EQ(Pixel(8, 8), kClear);
     EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080));
+}
+
+// A texture and a buffer drawn with and then outliving the device: the device's end leaves them inert,
+// so they still lock and can be destroyed without reaching it.
+TEST_F(GlDeviceTest, TexturesAndBuffersThatOutliveTheDeviceAreLeftWithoutIt) {
+    auto tex = Texture(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+    auto vb = dev->CreateVertexBuffer(4 * sizeof(ScreenVertex));
+    ASSERT_NE(vb, nullptr);
+    const ScreenVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                               {kSize - 0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                               {-0.5f, kSize - 0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                               {kSize - 0.5f, kSize - 0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+    std::memcpy(vb->Lock(0, 0), v, sizeof v);
+    ASSERT_TRUE(vb->Unlock());
+    dev->SetTexture(0, tex.get());
+    dev->SetStreamSource(vb.get(), 0, sizeof(ScreenVertex));
+    dev->SetFVF(kScreenFvf);
+    ASSERT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), DeviceResult::Ok);
+    EXPECT_TRUE(Near(Pixel(10, 10), 0xFFFF0000));
+
+    dev.reset();
+    EXPECT_EQ(static_cast<MemoryTexture*>(tex.get())->Owner(), nullptr);
+    EXPECT_EQ(static_cast<MemoryBuffer*>(vb.get())->Owner(), nullptr);
+    LockedRect lr;
+    ASSERT_TRUE(tex->LockRect(0, lr));
+    EXPECT_TRUE(tex->UnlockRect(0));
+    ASSERT_NE(vb->Lock(0, 0), nullptr);
+    EXPECT_TRUE(vb->Unlock());
+    tex.reset();
+    vb.reset();
 }
 
 } // namespace
