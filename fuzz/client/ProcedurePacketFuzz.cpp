@@ -1,6 +1,6 @@
-// Feeds server packets to the procedures before play (log-in, nation selection, character selection and
-// creation) and their shared base, every opcode included (account answers, compressed packets). The first
-// byte picks the procedure, the rest is the packet. The procedures run on the demo data, so their windows
+// Feeds server packets to the procedures (log-in, nation selection, character selection and creation, and
+// play) and their shared base, every opcode included (account answers, compressed packets, bundles). The
+// first byte picks the procedure, the rest is the packet. Play runs in the demo's outdoor zone. The procedures run on the demo data, so their windows
 // are loaded from the demo layouts and the answers reach them. The demo folder is the working directory
 // while the world is made and while a packet is handled, as the game's folder is the game's, and only
 // then: libFuzzer's own paths stay as they were given. There is no game socket, so nothing is
@@ -12,6 +12,8 @@
 #include "R4Base/ui/UIFont.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
+#include "client/players/CPlayerOtherMgr.h"
+#include "client/world/CR4WorldManager.h"
 #include "client/procedures/CGameProcCharacterCreate.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
@@ -23,6 +25,7 @@
 #include "tests/support/FixedFont.h"
 #include "tests/support/TempDir.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoOutdoorZone.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +73,12 @@ struct World {
         for (CGameProcedure* p : {static_cast<CGameProcedure*>(&login), static_cast<CGameProcedure*>(&nation),
                                   static_cast<CGameProcedure*>(&select), static_cast<CGameProcedure*>(&create)})
             p->Init();
+        WorldManager = &worlds;
+        OtherPlayerMgr = &others;
+        me.m_iID = 7;
+        me.m_eNation = 1;
+        if (!play.InitZone(demo::OutdoorZone, {demo::OutdoorStartX, 0, demo::OutdoorStartZ}))
+            std::abort();
     }
     TempDir dir;
     GameTables tables;
@@ -77,6 +86,8 @@ struct World {
     CUIManager ui;
     CUIMessageBoxManager boxes;
     CPlayerMySelf me;
+    CR4WorldManager worlds;
+    CPlayerOtherMgr others;
     CGameProcLogIn login;
     CGameProcNationSelect nation;
     CGameProcCharacterSelect select;

@@ -4,6 +4,7 @@
 // receives it in the program. Each answer is taken from a fresh plain connection, so none is enciphered.
 #include "fuzz/seedwriter/SeedFolder.h"
 #include "platform/net/TcpSocket.h"
+#include "tools/testserver/ProcMainPackets.h"
 #include "tools/testserver/TestServer.h"
 
 #include <poll.h>
@@ -128,4 +129,20 @@ void WriteProcedureSeeds(const SeedFolder& out)
     keep(Play, Ask(server, Role::Game, {0x04}));
     keep(Play, TestServer::ServerChange("game.example", 15001, 2, 1, 2));
     server.Stop();
+
+    // Play: the packets of the procedure of play, with lengths, counts and zones that lie.
+    namespace play = testserver::play;
+    const Bytes hp = play::MyInfoHP(500, 320);
+    for (const Bytes& p : {play::GameStart(), play::Time(2024, 6, 1, 22, 30), play::Weather(2, 80),
+                           play::Weather(3, std::nullopt), hp, play::MyInfoMP(300, 10), play::MyInfoExp(123456),
+                           play::Warp(8200, 4400), play::ZoneChangeAsk(2), play::ZoneChange(51, 100, 100, 0),
+                           play::ZoneChange(21, 8150, 4320, 120), play::ZoneChange(99, 10, 10, 0),
+                           play::RealmPoint(40, 2), play::RealmPointSub(2, 5), play::ChatSelectTarget("Beta"),
+                           play::ChatSelectTarget("Beta", -4), play::CountQuery(12), play::ZoneAbility(1, 2, 1, 7),
+                           play::QuestStart(3, 1), play::DebugText("note"), play::DebugText("note", 900),
+                           play::Bundle({hp, play::CountQuery(2), TestServer::Compressed(play::Weather(1, 40))}),
+                           play::Bundle({hp}, 9), play::NestedBundle(hp, 12), play::OverrunningBundle(hp, 300),
+                           play::CharacterSelectReply(1, 21, 8150, 4320, 120), play::CharacterSelectReply(1, 77, 1, 1, 1),
+                           play::VersionReply(1298)})
+        keep(Play, p);
 }

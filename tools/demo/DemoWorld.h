@@ -12,6 +12,8 @@
 namespace demo {
 
 constexpr int DemoIndoorZone = 510;
+// A place on the floor of the indoor zone's first room.
+inline constexpr float IndoorStartX = 10.0f, IndoorStartZ = 10.0f;
 
 // The rows of the demo's Zones table.
 std::vector<fixtures::ZoneRowDesc> DemoZoneRows();

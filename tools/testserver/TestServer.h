@@ -83,6 +83,12 @@ struct Script {
     std::uint8_t tradeResult = 1;
     std::uint32_t tradeGold = 0;
     std::vector<play::TradeItem> tradeItems;
+    // Entering play: the game-start request [0x0D][0x01] is answered with [0x0D], the game time and the
+    // weather, then the packets of afterGameStart in order (bundles, compressed packets, zone changes ...).
+    std::array<std::int16_t, 5> gameTime{2024, 6, 1, 12, 0}; // year, month, day, hour, minute
+    std::uint8_t weatherKind = 1;                             // 1 clear
+    std::int16_t weatherAmount = 20;
+    std::vector<Bytes> afterGameStart;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -158,6 +164,8 @@ private:
     void HandleGame(Connection& c, std::uint8_t opcode, const Bytes& payload);
     // The packets of play; false for an opcode it does not know.
     bool HandlePlay(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    // Entering play and what the procedure of play sends by itself (TestServerProcMain.cpp).
+    bool HandleProcMain(Connection& c, std::uint8_t opcode, const Bytes& payload);
     // The game-server requests answered from m_accounts; false for the others.
     bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void Reply(Connection& c, const Bytes& payload);

@@ -50,7 +50,7 @@ bool TestServer::HandlePlay(Connection& c, std::uint8_t opcode, const Bytes& pay
         }
         return true;
     default:
-        return false;
+        return HandleProcMain(c, opcode, payload);
     }
 }
 

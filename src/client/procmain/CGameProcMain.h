@@ -224,9 +224,10 @@ public:
     // the camera.
     void SetPlayerPosition(const __Vector3& position);
     // Where a character put at position stands in the current world: x and z kept on an outdoor map;
-    // y the ground or object surface (indoors the higher, outdoors the one nearer to position.y); a
-    // value that is not a number, or a point without ground, keeps that coordinate of old. Every
-    // handler that places a character goes through it, so no character gets a height of "no ground".
+    // y the ground or object surface (indoors the higher, outdoors the one nearer to position.y); where
+    // there is neither, position.y, or old.y when position.y is no height; x or z that is not a number
+    // keeps old's. Every handler that places a character goes through it, so no character gets a height
+    // of "no ground".
     static __Vector3 GroundPosition(const __Vector3& position, const __Vector3& old);
     void UpdateCameraAndLight();
 
@@ -372,7 +373,8 @@ public:
     // Sit (true) or stand (false); nothing when already so; rate-limited calls at most once per 3 s;
     // forced is passed on to the action change.
     void CommandSitDown(bool rateLimited, bool sit, bool forced = false);
-    void CommandToggleMoveContinous();
+    // Auto-move on or off (nothing while dying or dead); the auto-move flag afterwards.
+    bool CommandToggleMoveContinous();
     // Makes the character the own target (null: no target).
     void TargetSelect(CPlayerBase* target);
     // The move report: moving reports a move ahead, repeat marks a re-send of an unchanged order.

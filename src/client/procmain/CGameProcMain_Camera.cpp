@@ -29,10 +29,11 @@ __Vector3 CGameProcMain::GroundPosition(const __Vector3& position, const __Vecto
 {
     __Vector3 p{std::isfinite(position.x) ? position.x : old.x, position.y,
                 std::isfinite(position.z) ? position.z : old.z};
+    // Without ground the height asked for holds, or the old one when no height was asked for.
+    const float fallback = Ground(p.y).value_or(old.y);
     CR4WorldBase* world = WorldManager ? WorldManager->World() : nullptr;
     if (!world) {
-        if (!std::isfinite(p.y) || p.y == NO_GROUND_HEIGHT)
-            p.y = old.y;
+        p.y = fallback;
         return p;
     }
     const bool indoor = WorldManager->IsIndoor();
@@ -48,14 +49,14 @@ __Vector3 CGameProcMain::GroundPosition(const __Vector3& position, const __Vecto
     if (terrain && shape) {
         if (indoor)
             p.y = std::max(*terrain, *shape);
-        else if (std::isfinite(p.y))
+        else if (Ground(p.y))
             p.y = std::fabs(p.y - *terrain) > std::fabs(p.y - *shape) ? *shape : *terrain;
         else
             p.y = *terrain;
     } else if (terrain || shape) {
         p.y = terrain ? *terrain : *shape;
     } else {
-        p.y = old.y;
+        p.y = fallback;
     }
     return p;
 }
@@ -64,7 +65,12 @@ void CGameProcMain::SetPlayerPosition(const __Vector3& position)
 {
     if (!OwnPlayer)
         return;
-    const __Vector3 placed = GroundPosition(position, OwnPlayer->Position());
+    // The character stands at the asked place while the heights are looked up: an indoor world answers
+    // from the rooms around the own character.
+    const __Vector3 old = OwnPlayer->Position();
+    OwnPlayer->SetPosition({std::isfinite(position.x) ? position.x : old.x, Ground(position.y).value_or(old.y),
+                            std::isfinite(position.z) ? position.z : old.z});
+    const __Vector3 placed = GroundPosition(position, old);
     OwnPlayer->SetPosition(placed);
     OwnPlayer->m_fGroundHeight = placed.y;
 

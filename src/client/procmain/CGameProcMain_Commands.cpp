@@ -5,6 +5,7 @@
 #include "R4Base/base/StandIn.h"
 #include "R4Base/log/Clock.h"
 #include "client/net/GameOpcode.h"
+#include "client/players/CPlayerMySelf.h"
 #include "client/players/PlayerHost.h"
 
 #include <bit>
@@ -17,9 +18,13 @@ void CGameProcMain::CommandSitDown(bool rateLimited, bool sit, bool forced)
     static_cast<void>(forced);
 }
 
-void CGameProcMain::CommandToggleMoveContinous()
+bool CGameProcMain::CommandToggleMoveContinous()
 {
     WF_STANDIN(CGameProcMain::CommandToggleMoveContinous);
+    if (!OwnPlayer || !OwnPlayer->IsAlive())
+        return false;
+    OwnPlayer->ToggleAutoMove();
+    return OwnPlayer->m_bMoveContinous != 0;
 }
 
 void CGameProcMain::TargetSelect(CPlayerBase* target)

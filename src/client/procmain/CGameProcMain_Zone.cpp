@@ -86,8 +86,7 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
         if (OwnPlayer)
             OwnPlayer->m_iZone = zone;
         s_iLastZone = zone;
-        if (OtherPlayerMgr)
-            OtherPlayerMgr->Release();
+        // The world holder releases the other characters with the old world.
         if (WorldManager)
             WorldManager->InitWorld(zone);
         SetUpMiniMap(*row);

@@ -81,6 +81,17 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// Counts the releases of the other characters (a zone change releases them).
+class CountingOtherMgr : public CPlayerOtherMgr {
+public:
+    void Release() override
+    {
+        ++releases;
+        CPlayerOtherMgr::Release();
+    }
+    int releases = 0;
+};
+
 // Whether the test texts of this number take an argument.
 inline bool Formatted(std::uint32_t id)
 {
@@ -198,7 +209,7 @@ public:
     wf::gfx::RecordingDevice device{1024, 768};
     CGameEng engine;
     CPlayerMySelf me;
-    CPlayerOtherMgr others;
+    CountingOtherMgr others;
     CR4WorldManager worldManager;
     CUIManager ui;
     CUIMessageBoxManager boxes;

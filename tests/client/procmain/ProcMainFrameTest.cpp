@@ -1,0 +1,281 @@
+// The frame of play: what the update does and when it waits, its characters, timers, delayed exit and
+// half turn; what the render draws in which order.
+#include "R4Base/camera/__CameraData.h"
+#include "R4Base/chr/CR4Chr.h"
+#include "R4Base/chr/ChrGlobals.h"
+#include "R4Base/fx/CR4FXMgr.h"
+#include "R4Base/tables/GameTableColumns.h"
+#include "client/procedures/CGameProcCharacterSelect.h"
+#include "tests/client/procmain/PlayWorld.h"
+#include "tools/fixtures/HumanoidWriter.h"
+#include "tools/fixtures/TableRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using testserver::Bytes;
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProcMain = &proc;
+        ActiveProcedure = &proc;
+        ProcCharacterSelect = &select;
+        ASSERT_TRUE(proc.InitZone(210, {100, 0, 100}));
+        world.host.sent.clear();
+        world.worldLog.clear();
+        CGameProcMain::PostQuit = [this](int code) { quits.push_back(code); };
+    }
+    void TearDown() override { CGameProcMain::PostQuit = nullptr; }
+    // One update, the engine clock moved on by seconds first.
+    void Frame(float seconds = 0.05f)
+    {
+        g_ManualClock += seconds;
+        FrameTime = seconds;
+        proc.Tick();
+    }
+    CPlayerNPC* AddNPC(int id, const __Vector3& position)
+    {
+        auto npc = std::make_unique<CPlayerNPC>();
+        npc->SetIDAndName(id, "npc", 0xFFFFFFFF);
+        npc->SetPosition(position);
+        npc->m_vPosDest = position;
+        npc->m_fGroundHeight = position.y;
+        return world.others.AddNPC(std::move(npc));
+    }
+
+    PlayWorld world;
+    CGameProcMain proc;
+    CGameProcCharacterSelect select;
+    std::vector<int> quits;
+};
+
+} // namespace
+
+TEST_F(FrameTest, TheUpdateWaitsForTheZoneAndTheConnectionAndThenCatchesUp)
+{
+    Frame(); // the first connected update starts the clocks
+    world.worldLog.clear();
+    proc.m_iZoneReady = 0;
+    Frame(700);
+    world.socket.Disconnect();
+    proc.m_iZoneReady = 1;
+    Frame(600);
+    EXPECT_TRUE(world.host.sent.empty());
+    EXPECT_TRUE(world.worldLog.empty());
+
+    ASSERT_EQ(world.socket.Connect(&world.pump, "127.0.0.1", world.server.GamePort()), 0);
+    Frame();
+    // More than 1200 s passed since the clocks started: the periodic requests go out at once.
+    EXPECT_EQ(world.Sent(0x37), (std::vector<Bytes>{{0x37}}));
+    EXPECT_EQ(world.Sent(0x41).size(), 1u);
+    EXPECT_EQ(world.Sent(0x41)[0][1], 0x00);
+    EXPECT_EQ(world.worldLog, std::vector<std::string>{"tick"});
+    EXPECT_GT(proc.m_fRequest37Elapsed, 1600.0f);
+}
+
+TEST_F(FrameTest, TheClockReportAndTheTipsComeAfterTheirPeriods)
+{
+    world.me.m_iLevel = 5;
+    Frame();
+    Frame(10.0f);
+    EXPECT_TRUE(world.Sent(0x41).empty()); // exactly 10 s is not more than 10 s
+    Frame(0.05f);
+    EXPECT_EQ(world.Sent(0x41).size(), 1u);
+    Frame(10.0f);
+    ASSERT_EQ(world.Messages().size(), 2u);
+    EXPECT_EQ(world.Messages()[0], "t5034");
+    EXPECT_EQ(world.Messages()[1].rfind("tip50", 0), 0u);
+    world.me.m_iLevel = 12;
+    world.host.messages.clear();
+    Frame(30.0f);
+    EXPECT_TRUE(world.Messages().empty());
+    world.me.m_iLevel = 11; // the tip timer kept running: the tip comes at once
+    Frame();
+    EXPECT_EQ(world.Messages().size(), 2u);
+}
+
+TEST_F(FrameTest, TheYawIsReportedAtMostEveryFourSecondsWhileNotRunningOn)
+{
+    const auto turn = [this](float yaw) { world.me.m_fYaw = world.me.m_fYawNext = yaw; };
+    turn(1.234f);
+    Frame(5.0f);
+    EXPECT_EQ(world.Sent(0x09), (std::vector<Bytes>{{0x09, 123, 0}}));
+    turn(-1.0f);
+    Frame(3.0f);
+    EXPECT_EQ(world.Sent(0x09).size(), 1u);
+    world.me.m_bMoveContinous = 1;
+    Frame(5.0f);
+    EXPECT_EQ(world.Sent(0x09).size(), 1u);
+    world.me.m_bMoveContinous = 0;
+    Frame(0.05f);
+    EXPECT_EQ(world.Sent(0x09).back(), (Bytes{0x09, 0x9C, 0xFF}));
+    turn(2.0f);
+    world.me.m_eState = PSA_DEAD;
+    Frame(5.0f);
+    EXPECT_EQ(world.Sent(0x09).size(), 2u);
+}
+
+TEST_F(FrameTest, DeadNPCsBecomeCorpsesAndCorpsesGoAtNinetySeconds)
+{
+    AddNPC(10001, {100, 1, 100})->m_eState = PSA_DEAD;
+    CPlayerNPC* alive = AddNPC(10002, {100, 1, 100});
+    CPlayerNPC* dying = AddNPC(10003, {100, 1, 100});
+    dying->m_eState = PSA_DEAD;
+    // An older corpse under the id of a new one is replaced.
+    auto old = std::make_unique<CPlayerNPC>();
+    old->SetIDAndName(10003, "old", 0xFFFFFFFF);
+    world.others.AddCorpse(std::move(old));
+    auto late = std::make_unique<CPlayerNPC>();
+    late->SetIDAndName(20000, "late", 0xFFFFFFFF);
+    late->m_eState = PSA_DEAD;
+    late->m_fTimeDead = 89.97f;
+    world.others.AddCorpse(std::move(late));
+    Frame();
+    EXPECT_EQ(world.others.NPCs().size(), 1u);
+    EXPECT_EQ(world.others.NPCs().begin()->second.get(), alive);
+    ASSERT_EQ(world.others.Corpses().size(), 2u);
+    EXPECT_EQ(world.others.Corpses().at(10003).get(), dying);
+    EXPECT_EQ(world.others.Corpses().count(20000), 0u);
+}
+
+TEST_F(FrameTest, NearCharactersGetTheirSoundsAndManyRaiseTheDetailRow)
+{
+    fixtures::HumanoidFiles files;
+    ASSERT_TRUE(fixtures::WriteHumanoid(world.dir.Path(), "Chr", "npc", {}, &files));
+    __TABLE_PLAYER_LOOKS looks;
+    looks.dwID = 100;
+    TableCol::LooksJointFile(looks) = files.joint;
+    TableCol::LooksAnimFile(looks) = files.anim;
+    TableCol::LooksFootstepSound(looks) = 11;
+    Frame(); // the own character settles on its ground
+    const __Vector3 own = world.me.Position();
+    struct Case {
+        float distance;
+        bool before, after;
+    };
+    const Case cases[] = {{9.9f, false, true}, {10.0f, false, false}, {20.0f, true, true}, {20.5f, true, false}};
+    std::vector<CPlayerNPC*> npcs;
+    int id = 10001;
+    for (const Case& c : cases) {
+        CPlayerNPC* npc = AddNPC(id++, own + __Vector3{c.distance, 0, 0});
+        npc->InitChr(&looks);
+        if (c.before)
+            npc->InitSoundsAndFonts(1);
+        npcs.push_back(npc);
+    }
+    Frame();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(npcs[i]->SoundsLoaded(), cases[i].after)
+            << cases[i].distance << " " << (npcs[i]->Position() - world.me.Position()).Length();
+
+    // Twenty-five characters at the finest level of detail, just in front of the camera, make the
+    // heaviest row.
+    const __Vector3 eye = CurrentCameraData.vEye;
+    __Vector3 ahead = CurrentCameraData.vAt - eye;
+    ahead = ahead * (2.0f / ahead.Length());
+    for (int i = 0; i < 25; ++i)
+        AddNPC(11000 + i, eye + ahead)->InitChr(&looks);
+    Frame();
+    EXPECT_EQ(CharacterLodRow, 3);
+    world.others.ReleaseNPCs();
+    Frame();
+    EXPECT_EQ(CharacterLodRow, 0);
+}
+
+TEST_F(FrameTest, AnExitInCombatCountsDownAndAnExitOutOfCombatLeavesAtOnce)
+{
+    Frame();
+    proc.m_fCombatTimer = 0.0f;
+    proc.m_iCombatTimerRunning = 1;
+    proc.m_iExitMode = 1;
+    std::vector<int> shown;
+    for (int i = 0; i < 12 && ActiveProcedure == &proc; ++i) {
+        Frame(1.0f);
+        shown.push_back(proc.m_iExitCountdownShown);
+    }
+    EXPECT_EQ(ActiveProcedure, &select);
+    EXPECT_EQ(proc.m_iExitMode, 0);
+    EXPECT_EQ(proc.m_fCombatTimer, -1.0f);
+    EXPECT_EQ(proc.m_iCombatTimerRunning, 0);
+    EXPECT_EQ(shown, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 10}));
+    ReLogInPending = false;
+
+    ActiveProcedure = &proc;
+    proc.m_iExitMode = 2;
+    Frame();
+    EXPECT_EQ(quits, std::vector<int>{0});
+}
+
+TEST_F(FrameTest, TheCombatTimerStopsAfterTenSeconds)
+{
+    Frame();
+    proc.m_fCombatTimer = 0.0f;
+    proc.m_iCombatTimerRunning = 1;
+    Frame(6.0f);
+    EXPECT_FLOAT_EQ(proc.m_fCombatTimer, 6.0f);
+    Frame(6.0f);
+    EXPECT_FLOAT_EQ(proc.m_fCombatTimer, 12.0f);
+    Frame(0.05f);
+    EXPECT_EQ(proc.m_fCombatTimer, -1.0f);
+    EXPECT_EQ(proc.m_iCombatTimerRunning, 0);
+}
+
+TEST_F(FrameTest, AHalfTurnTurnsByPiInHalfASecond)
+{
+    constexpr float kPi = std::numbers::pi_v<float>;
+    world.engine.SetViewMode(0);
+    world.me.m_fYaw = 0.0f;
+    proc.m_fTurnAround = 0.0f;
+    int frames = 0;
+    while (proc.m_fTurnAround >= 0.0f && frames < 100) {
+        Frame(0.03f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 17); // 16 frames of 0.03 s turn by 0.96 pi, the 17th by what is left
+    EXPECT_NEAR(std::fabs(world.me.m_fYaw), kPi, 1e-4f);
+
+    world.engine.SetViewMode(3);
+    const float yaw = world.engine.Yaw3();
+    proc.m_fTurnAround = 0.0f;
+    while (proc.m_fTurnAround >= 0.0f)
+        Frame(0.1f);
+    EXPECT_NE(world.engine.Yaw3(), yaw);
+    EXPECT_NEAR(std::fabs(world.me.m_fYaw), kPi, 1e-4f);
+}
+
+TEST_F(FrameTest, NothingIsDrawnBeforeTheZoneIsReady)
+{
+    proc.m_iZoneReady = 0;
+    world.device.ClearLog();
+    proc.Render();
+    EXPECT_TRUE(world.device.Clears().empty());
+    EXPECT_EQ(world.device.PresentCount(), 0u);
+    EXPECT_TRUE(world.worldLog.empty());
+}
+
+TEST_F(FrameTest, AFrameDrawsTheWorldPassesInOrderAndRestoresTheEffectStates)
+{
+    using wf::gfx::RenderState;
+    CR4FXMgr effects;
+    FXManager = &effects;
+    world.device.SetRenderState(RenderState::Lighting, 1);
+    world.device.SetRenderState(RenderState::ZWriteEnable, 1);
+    world.device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    world.device.ClearLog();
+    proc.Render();
+    EXPECT_EQ(world.worldLog, (std::vector<std::string>{"sky", "terrain", "shapes", "birds", "weather"}));
+    ASSERT_FALSE(world.device.Clears().empty());
+    EXPECT_EQ(world.device.Clears().back().color, 0xFF102030u);
+    EXPECT_EQ(world.device.PresentCount(), 1u);
+    EXPECT_EQ(world.device.GetRenderState(RenderState::Lighting), 1u);
+    EXPECT_EQ(world.device.GetRenderState(RenderState::ZWriteEnable), 1u);
+    EXPECT_EQ(world.device.GetRenderState(RenderState::AlphaBlendEnable), 1u);
+    EXPECT_TRUE(world.device.Misuses().empty());
+    FXManager = nullptr;
+}

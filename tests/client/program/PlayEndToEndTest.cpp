@@ -1,0 +1,111 @@
+// Play end to end: the real program enters the demo zone after a selection against the test server and
+// follows the server's word (zone changes, warps, a server change), and stays up under hostile packets.
+#include "tests/client/program/ProgramFixture.h"
+#include "tools/demo/DemoOutdoorZone.h"
+#include "tools/demo/DemoWorld.h"
+#include "tools/testserver/ProcMainPackets.h"
+
+namespace play = testserver::play;
+using testserver::Bytes;
+using testserver::Role;
+
+namespace {
+
+constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27;
+
+class PlayEndToEnd : public ProgramFixture {
+protected:
+    // Logs in and selects the first character; shot gets the selection screen just before.
+    void EnterPlay(fixtures::ScreenshotImage* shot = nullptr)
+    {
+        ToCharacterSelection();
+        if (shot)
+            *shot = Screenshot();
+        ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
+        ASSERT_TRUE(WaitForGameStart(1)) << driver.Log();
+    }
+    // Whether the program asked to start the game and answered the server's start (count times each).
+    bool WaitForGameStart(std::size_t count)
+    {
+        return WaitFor([&] { return Count(kGameStart, 0x01) >= count && Count(kGameStart, 0x02) >= count; }, 20000);
+    }
+    std::size_t Count(std::uint8_t opcode, std::uint8_t sub) const
+    {
+        std::size_t n = 0;
+        for (const Bytes& p : driver.PacketsOf(opcode))
+            n += p.size() == 2 && p[1] == sub;
+        return n;
+    }
+    using ProgramFixture::Count;
+    void Send(const Bytes& payload) { ASSERT_TRUE(driver.Server().SendPacket(Role::Game, payload)); }
+    static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
+};
+
+} // namespace
+
+TEST_F(PlayEndToEnd, ASelectedCharacterEntersTheDemoZone)
+{
+    fixtures::ScreenshotImage selection;
+    EnterPlay(&selection);
+    // Both start packets in their order: the request first.
+    const auto starts = driver.PacketsOf(kGameStart);
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(starts[0], (Bytes{kGameStart, 0x01}));
+    EXPECT_EQ(starts[1], (Bytes{kGameStart, 0x02}));
+    EXPECT_TRUE(driver.WaitForLog("CGameProcMain::InitZone -> Zone Change (-1 -> 210)")) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("CR4WorldManager::InitWorld Pre new Terrain ZoneID(210)")) << driver.Log();
+
+    const fixtures::ScreenshotImage shot = Screenshot();
+    EXPECT_TRUE(NotBlank(shot)) << "play is drawn";
+    EXPECT_GT(ShareDiffering(shot, &selection, {0, 0, shot.width, shot.height}, 40), 0.2)
+        << "play looks unlike the selection screen";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheServerMovesTheCharacterIntoTheIndoorZoneAndBack)
+{
+    EnterPlay();
+    const fixtures::ScreenshotImage outdoor = Screenshot();
+
+    Send(play::ZoneChange(51, Wire(demo::IndoorStartX), Wire(demo::IndoorStartZ), 0));
+    ASSERT_TRUE(driver.WaitForPacket(kZoneChange)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kZoneChange).back(), (Bytes{kZoneChange, 0x01}));
+    EXPECT_TRUE(driver.WaitForLog("CGameProcMain::InitZone -> Zone Change (210 -> 510)")) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("CR4WorldManager::InitWorld Pre new Dungeon ZoneID(510)")) << driver.Log();
+    const fixtures::ScreenshotImage indoor = Screenshot();
+    EXPECT_TRUE(NotBlank(indoor));
+    EXPECT_GT(ShareDiffering(indoor, &outdoor, {0, 0, indoor.width, indoor.height}, 40), 0.2)
+        << "the indoor zone looks unlike the outdoor one";
+
+    Send(play::ZoneChange(21, Wire(demo::OutdoorStartX), Wire(demo::OutdoorStartZ), 0));
+    ASSERT_TRUE(driver.WaitForPacket(kZoneChange, 2)) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("CGameProcMain::InitZone -> Zone Change (510 -> 210)")) << driver.Log();
+    EXPECT_TRUE(NotBlank(Screenshot()));
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, WarpsServerChangesAndHostilePacketsKeepPlayGoing)
+{
+    EnterPlay();
+    Send(play::Warp(Wire(demo::OutdoorStartX + 30), Wire(demo::OutdoorStartZ + 20)));
+    // The hostile set: a bundle nested too deep, a sub-packet that runs past its bundle, a zone the data
+    // does not know, lengths that lie.
+    Send(play::NestedBundle(play::CountQuery(1), 12));
+    Send(play::OverrunningBundle(play::CountQuery(2), 400));
+    Send(play::ZoneChange(99, 10, 10, 0));
+    Send(play::DebugText("x", 3000));
+    Send(play::ChatSelectTarget("y", -7));
+    HandledAllSent();
+    EXPECT_TRUE(driver.WaitForLog("bundle nested deeper than 8")) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("runs past the bundle")) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("can't find zone data. (zone : 990)")) << driver.Log();
+    EXPECT_TRUE(NotBlank(Screenshot()));
+
+    // A move to another game server (here the same one): the program checks its version there, selects
+    // its character again and starts the game again in its zone.
+    Send(testserver::TestServer::ServerChange("127.0.0.1", driver.Server().GamePort(), 1, 21, 1));
+    ASSERT_TRUE(driver.WaitForPacket(kSelect, 2, 20000)) << driver.Log();
+    ASSERT_TRUE(WaitForGameStart(2)) << driver.Log();
+    HandledAllSent();
+    EXPECT_TRUE(driver.Running());
+}
