@@ -116,7 +116,8 @@ void TestServer::Run()
             for (const auto& c : m_connections)
                 fds.push_back({c->socket.Fd(), POLLIN, 0});
         }
-        if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR)
+        // While a client is in the populated zone, its characters move by themselves.
+        if (::poll(fds.data(), fds.size(), m_zone.Entered() ? 100 : 1000) < 0 && errno != EINTR)
             return;
         std::lock_guard lock(m_mutex);
         if (m_stop)
@@ -129,6 +130,7 @@ void TestServer::Run()
             Accept(m_login, Role::Login);
         if (fds[2].revents)
             Accept(m_game, Role::Game);
+        TickWorld();
         for (std::size_t i = 3; i < fds.size(); ++i) {
             if (!fds[i].revents)
                 continue;

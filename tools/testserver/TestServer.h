@@ -11,6 +11,7 @@
 #include "client/net/PacketCipher.h"
 #include "platform/net/TcpListener.h"
 #include "tools/testserver/PlayPackets.h"
+#include "tools/testserver/PlayZone.h"
 
 #include <array>
 #include <chrono>
@@ -89,6 +90,10 @@ struct Script {
     std::uint8_t weatherKind = 1;                             // 1 clear
     std::int16_t weatherAmount = 20;
     std::vector<Bytes> afterGameStart;
+    // The populated play zone (PlayZone): when the client has entered play ([0x0D][0x02]) the server sends
+    // the own record and the region lists, answers the records, fights, revival, stat points, NPC talk,
+    // warps and class changes, and lets its characters move by themselves.
+    bool populatedZone = false;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -133,6 +138,9 @@ public:
     bool SendRaw(Role role, const Bytes& bytes);
     // Closes every connection of the role.
     void Disconnect(Role role);
+    // The own character of the populated zone strikes an NPC there (as its melee request would); false
+    // before the client entered the zone.
+    bool StrikeInZone(std::int16_t npc);
 
     std::vector<Received> ReceivedPackets() const;
     // Problems found in what the client sent (bad frame, sequence, checksum), one line each.
@@ -166,6 +174,11 @@ private:
     bool HandlePlay(Connection& c, std::uint8_t opcode, const Bytes& payload);
     // Entering play and what the procedure of play sends by itself (TestServerProcMain.cpp).
     bool HandleProcMain(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    // The populated zone (TestServerWorld.cpp): the client's packets it answers (false for the others),
+    // entering it, and what happens in it as time passes.
+    bool HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    void EnterWorld(Connection& c);
+    void TickWorld();
     // The game-server requests answered from m_accounts; false for the others.
     bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void Reply(Connection& c, const Bytes& payload);
@@ -180,6 +193,8 @@ private:
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::vector<Received> m_received;
     std::vector<std::string> m_errors;
+    PlayZone m_zone;
+    std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;
     std::uint16_t m_loginPort = 0, m_gamePort = 0;

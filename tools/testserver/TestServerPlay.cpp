@@ -12,6 +12,8 @@ constexpr std::uint8_t kAttack = 0x08, kPerTrade = 0x30, kMagicProcess = 0x31;
 
 bool TestServer::HandlePlay(Connection& c, std::uint8_t opcode, const Bytes& payload)
 {
+    if (HandleWorld(c, opcode, payload))
+        return true;
     const Script& s = m_script;
     switch (opcode) {
     case kAttack:

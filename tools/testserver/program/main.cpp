@@ -53,6 +53,8 @@ int main(int argc, char** argv)
         c.items[7] = demo::kDemoBoots;                       // the feet
         c.durability[1] = 50;
         c.durability[7] = 90;
+        // Play meets other characters: a demo user, monsters to fight, a warp keeper and a class master.
+        s.populatedZone = true;
     });
     server.KeepAccounts(std::move(book));
     if (const int e = server.Start(ports[0], ports[1])) {

@@ -1,0 +1,144 @@
+// The test server's populated zone: what entering it sends, the records it answers, a fight to the death
+// on both sides with the revival, experience and levels, stat points, the warp keeper and the class
+// master, and the zone's own life as time passes.
+#include "tools/testserver/PlayZone.h"
+
+#include "tools/testserver/ProcMainPackets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace world = testserver::world;
+using testserver::Bytes;
+using testserver::PlayZone;
+
+namespace {
+
+PlayZone::Own Own()
+{
+    PlayZone::Own own;
+    own.name = "Wren";
+    own.x10 = 8150;
+    own.z10 = 4320;
+    own.y10 = 120;
+    return own;
+}
+
+std::vector<std::uint8_t> Opcodes(const std::vector<Bytes>& packets)
+{
+    std::vector<std::uint8_t> out;
+    for (const Bytes& p : packets)
+        out.push_back(p.empty() ? 0 : p[0]);
+    return out;
+}
+
+} // namespace
+
+TEST(PlayZone, EnteringSendsTheOwnRecordAndTheRegionsLists)
+{
+    PlayZone zone;
+    EXPECT_TRUE(zone.Answer(world::RegionUserInfoRequest({2})).empty()) << "nothing before entering";
+    const std::vector<Bytes> enter = zone.Enter(Own());
+    ASSERT_EQ(Opcodes(enter), (std::vector<std::uint8_t>{0x0E, 0x15, 0x1C}));
+    EXPECT_EQ(enter[0][3], 4) << "the name's length";
+    EXPECT_EQ(enter[1], world::RegionUserList({PlayZone::kOwnId, PlayZone::kDemoUserId}));
+    std::vector<std::int16_t> npcs;
+    for (const auto& [id, npc] : zone.Npcs())
+        npcs.push_back(id);
+    EXPECT_EQ(enter[2], world::RegionNPCList(npcs));
+
+    const std::vector<Bytes> users = zone.Answer(world::RegionUserInfoRequest({PlayZone::kDemoUserId, 55}));
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0][1], 1) << "one record: the demo user";
+    const std::vector<Bytes> records = zone.Answer(world::RegionNPCInfoRequest({PlayZone::kFirstMonster, 999}));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], world::RegionNPCInfo({zone.Npcs().at(PlayZone::kFirstMonster).record}));
+}
+
+TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    const std::int16_t boar = PlayZone::kFirstMonster;
+    std::vector<Bytes> blows;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<Bytes> b = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(boar), 0, 0));
+        blows.insert(blows.end(), b.begin(), b.end());
+    }
+    ASSERT_EQ(Opcodes(blows), (std::vector<std::uint8_t>{0x08, 0x22, 0x08, 0x22, 0x08, 0x22, 0x08, 0x11, 0x1A}));
+    EXPECT_EQ(blows[1], world::TargetHP(boar, 0, PlayZone::kMonsterHP, PlayZone::kMonsterHP - PlayZone::kStrike,
+                                        -PlayZone::kStrike));
+    EXPECT_EQ(blows[6], world::Attack(1, 2, PlayZone::kOwnId, boar));
+    EXPECT_EQ(blows[7], world::Dead(boar));
+    EXPECT_TRUE(zone.Strike(boar).empty()) << "the dead take no blows";
+
+    // Enough kills make a level.
+    for (std::int16_t id : {std::int16_t(boar + 1), std::int16_t(boar + 2)})
+        for (int i = 0; i < 3; ++i)
+            zone.Strike(id);
+    EXPECT_EQ(zone.OwnLevel(), 2);
+
+    // The dead come back at home after a while; the living wander.
+    world::NPCRecordDesc home = zone.Npcs().at(boar).record;
+    home.x10 = zone.Npcs().at(boar).homeX10;
+    home.z10 = zone.Npcs().at(boar).homeZ10;
+    const std::vector<Bytes> later = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
+    EXPECT_NE(std::find(later.begin(), later.end(), world::NPCIn(home)), later.end());
+    EXPECT_TRUE(zone.Npcs().at(boar).alive);
+    const std::vector<std::uint8_t> ops = Opcodes(later);
+    EXPECT_GE(std::count(ops.begin(), ops.end(), 0x0B), 4) << "the living wander";
+}
+
+TEST(PlayZone, AnAngryWolfKillsTheOwnCharacterWhichRevivesOnRequest)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    EXPECT_TRUE(zone.Answer(world::RevivalRequest()).empty()) << "only the dead are revived";
+    zone.Strike(PlayZone::kWolf);
+    std::vector<Bytes> fight;
+    for (int i = 0; i < 40 && zone.OwnHP() > 0; ++i) {
+        const std::vector<Bytes> p = zone.Advance(0.5f);
+        fight.insert(fight.end(), p.begin(), p.end());
+    }
+    ASSERT_EQ(zone.OwnHP(), 0);
+    EXPECT_NE(std::find(fight.begin(), fight.end(), world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId)), fight.end());
+    EXPECT_EQ(fight.back(), world::Dead(PlayZone::kOwnId));
+    EXPECT_TRUE(zone.Strike(PlayZone::kFirstMonster).empty()) << "the dead strike nothing";
+
+    const std::vector<Bytes> revival = zone.Answer(world::RevivalRequest());
+    ASSERT_EQ(Opcodes(revival), (std::vector<std::uint8_t>{0x12, 0x17}));
+    EXPECT_EQ(revival[0], world::Regeneration(8150, 4320, 120));
+    EXPECT_GT(zone.OwnHP(), 0);
+}
+
+TEST(PlayZone, StatPointsWarpsAndTheClassChange)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    const Bytes stat = {0x28, 2};
+    EXPECT_EQ(Opcodes(zone.Answer(stat)), std::vector<std::uint8_t>{0x28});
+    EXPECT_EQ(Opcodes(zone.Answer(stat)), std::vector<std::uint8_t>{0x28});
+    EXPECT_TRUE(zone.Answer(stat).empty()) << "two points to spend";
+
+    const Bytes talkWarp = {0x20, std::uint8_t(PlayZone::kWarpKeeper & 0xFF), std::uint8_t(PlayZone::kWarpKeeper >> 8)};
+    ASSERT_EQ(Opcodes(zone.Answer(talkWarp)), std::vector<std::uint8_t>{0x4B});
+    EXPECT_EQ(zone.Answer(world::WarpSelect(1)), std::vector<Bytes>{testserver::play::Warp(8150 + 400, 4320)});
+    EXPECT_TRUE(zone.Answer(world::WarpSelect(2)).empty()) << "too dear";
+
+    const Bytes talkClass = {0x20, std::uint8_t(PlayZone::kClassMaster & 0xFF), std::uint8_t(PlayZone::kClassMaster >> 8)};
+    EXPECT_EQ(zone.Answer(talkClass), std::vector<Bytes>{world::ClassPromotion(1)});
+    EXPECT_EQ(zone.Answer({0x34, 0x02, 105, 0}), std::vector<Bytes>{world::ClassChanged(105, PlayZone::kOwnId)});
+}
+
+TEST(PlayZone, TheDemoUserWalksSitsAndChangesItsHand)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    std::vector<std::uint8_t> seen;
+    for (int i = 0; i < 40; ++i)
+        for (std::uint8_t op : Opcodes(zone.Advance(0.5f)))
+            seen.push_back(op);
+    for (std::uint8_t op : {0x06, 0x29, 0x2D, 0x0B})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), op), seen.end()) << int(op);
+}

@@ -1,0 +1,354 @@
+#include "tools/testserver/PlayZone.h"
+
+#include "client/net/Packet.h"
+#include "tools/demo/DemoPlayers.h"
+#include "tools/testserver/ProcMainPackets.h"
+
+#include <algorithm>
+
+namespace testserver {
+
+namespace {
+
+enum : std::uint8_t {
+    kAttack = 0x08,
+    kRegeneration = 0x12,
+    kRegionUserInfo = 0x16,
+    kRegionNPCInfo = 0x1D,
+    kNpcTalk = 0x20,
+    kPointChange = 0x28,
+    kClassChange = 0x34,
+    kWarpList = 0x4B,
+};
+
+constexpr std::int16_t kOwnHPMax = 200, kWolfBite = 45;
+constexpr std::int16_t kMonsterNation = 0;
+constexpr std::uint32_t kKillExp = 40;
+constexpr float kWolfSeconds = 1.5f, kUserSeconds = 3.0f;
+// Where each wanderer goes in turn around its home, in tenths.
+constexpr std::int16_t kWanderX[4] = {30, 30, -30, -30}, kWanderZ[4] = {30, -30, -30, 30};
+
+struct WarpDest {
+    std::int16_t id;
+    const char* name;
+    std::int32_t price;
+    std::int16_t dx10, dz10;
+};
+constexpr WarpDest kWarps[] = {{1, "Gate of the hill", 0, 400, 0}, {2, "Far meadow", 1000000, 0, 600}};
+
+std::vector<std::int16_t> Ids(Packet& p)
+{
+    std::vector<std::int16_t> ids;
+    const int count = p.ReadUInt16();
+    for (int i = 0; i < count && p.Remaining() >= 2; ++i)
+        ids.push_back(p.ReadInt16());
+    return ids;
+}
+
+} // namespace
+
+void PlayZone::Populate()
+{
+    m_npcs.clear();
+    const auto add = [this](std::int16_t id, const char* name, std::int16_t dx10, std::int16_t dz10, std::uint8_t level,
+                            std::uint32_t rightHand) {
+        Npc n;
+        n.record.id = id;
+        n.record.resourceId = 1;
+        n.record.name = name;
+        n.record.nation = kMonsterNation;
+        n.record.level = level;
+        n.record.rightHand = rightHand;
+        n.homeX10 = std::uint16_t(m_own.x10 + dx10);
+        n.homeZ10 = std::uint16_t(m_own.z10 + dz10);
+        n.record.x10 = n.homeX10;
+        n.record.z10 = n.homeZ10;
+        n.record.y10 = m_own.y10;
+        n.hp = n.hpMax = kMonsterHP;
+        m_npcs[id] = n;
+    };
+    add(kFirstMonster, "Boar", 60, 80, 3, 0);
+    add(kFirstMonster + 1, "Boar", -70, 90, 3, 0);
+    add(kFirstMonster + 2, "Hare", 100, -40, 2, 0);
+    add(kFirstMonster + 3, "Hare", -90, -60, 2, 0);
+    add(kWolf, "Grey wolf", 150, 150, 5, 0);
+    add(kWarpKeeper, "Warp keeper", -40, 0, 30, std::uint32_t(demo::kDemoSword));
+    add(kClassMaster, "Class master", 40, 0, 30, std::uint32_t(demo::kDemoShield));
+    m_npcs[kWarpKeeper].record.nation = m_own.nation;
+    m_npcs[kClassMaster].record.nation = m_own.nation;
+}
+
+world::UserRecordDesc PlayZone::DemoUser() const
+{
+    world::UserRecordDesc u;
+    u.id = kDemoUserId;
+    u.name = "Rowan";
+    u.nation = m_own.nation;
+    u.race = 1;
+    u.classCode = 101;
+    u.level = 12;
+    u.x10 = std::uint16_t(m_own.x10 + 25);
+    u.z10 = std::uint16_t(m_own.z10 + 25);
+    u.y10 = m_own.y10;
+    u.equipment[0] = {std::uint32_t(demo::kDemoLongCoat), 100};
+    u.equipment[4] = {std::uint32_t(demo::kDemoBoots), 100};
+    u.equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 100};
+    return u;
+}
+
+world::MyInfoDesc PlayZone::OwnRecord() const
+{
+    world::MyInfoDesc r;
+    r.id = kOwnId;
+    r.name = m_own.name;
+    r.x10 = m_own.x10;
+    r.z10 = m_own.z10;
+    r.y10 = m_own.y10;
+    r.nation = m_own.nation;
+    r.race = m_own.race;
+    r.classCode = m_own.classCode;
+    r.level = m_own.level;
+    r.statPoints = m_statPoints;
+    r.expNeeded = m_expNeeded;
+    r.exp = m_exp;
+    r.hpMax = m_hpMax;
+    r.hp = m_hp;
+    r.stats = m_stats;
+    r.gold = m_gold;
+    r.skillPoints = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    r.equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
+    r.equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
+    r.equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
+    r.equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
+    r.bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
+    r.bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
+    r.bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
+    return r;
+}
+
+std::vector<Bytes> PlayZone::Enter(const Own& own)
+{
+    m_own = own;
+    m_entered = true;
+    m_hp = m_hpMax = kOwnHPMax;
+    m_exp = 0;
+    m_expNeeded = 100;
+    m_statPoints = 2;
+    m_stats = {12, 11, 10, 9, 8};
+    m_gold = 5000;
+    m_wolfAngry = false;
+    m_clock = 0.0f;
+    m_nextWander = kWanderSeconds;
+    m_nextUser = kUserSeconds;
+    m_userStep = 0;
+    Populate();
+    std::vector<std::int16_t> npcIds;
+    for (const auto& [id, npc] : m_npcs)
+        npcIds.push_back(id);
+    return {world::MyInfoAll(OwnRecord()), world::RegionUserList({kOwnId, kDemoUserId}),
+            world::RegionNPCList(npcIds)};
+}
+
+void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
+{
+    npc.alive = false;
+    npc.deadFor = 0.0f;
+    out.push_back(world::Attack(1, 2, kOwnId, npc.record.id));
+    out.push_back(world::Dead(npc.record.id));
+    if (npc.record.id == kWolf)
+        m_wolfAngry = false;
+    m_exp += kKillExp;
+    if (m_exp < m_expNeeded) {
+        out.push_back(play::MyInfoExp(m_exp));
+        return;
+    }
+    m_exp -= m_expNeeded;
+    m_expNeeded *= 2;
+    ++m_own.level;
+    m_statPoints = std::uint8_t(m_statPoints + 3);
+    m_hpMax = std::int16_t(m_hpMax + 20);
+    m_hp = m_hpMax;
+    world::LevelDesc l;
+    l.id = kOwnId;
+    l.level = m_own.level;
+    l.statPoints = m_statPoints;
+    l.skillPoints = 1;
+    l.expNeeded = std::int32_t(m_expNeeded);
+    l.exp = std::int32_t(m_exp);
+    l.hpMax = l.hp = m_hpMax;
+    l.mpMax = l.mp = 50;
+    l.weightMax = 1000;
+    out.push_back(world::LevelChange(l));
+}
+
+std::vector<Bytes> PlayZone::Strike(std::int16_t target)
+{
+    std::vector<Bytes> out;
+    const auto it = m_npcs.find(target);
+    if (it == m_npcs.end() || !it->second.alive || target >= kWarpKeeper || m_hp <= 0)
+        return out;
+    Npc& npc = it->second;
+    npc.hp = std::max(0, npc.hp - kStrike);
+    out.push_back(world::Attack(1, 0, kOwnId, target));
+    out.push_back(world::TargetHP(target, 0, npc.hpMax, npc.hp, std::int16_t(-kStrike)));
+    if (target == kWolf && !m_wolfAngry) {
+        m_wolfAngry = true;
+        m_nextWolf = m_clock + kWolfSeconds;
+    }
+    if (npc.hp == 0)
+        Kill(npc, out);
+    return out;
+}
+
+void PlayZone::HitOwn(std::int16_t attacker, std::vector<Bytes>& out)
+{
+    m_hp = std::int16_t(std::max(0, m_hp - kWolfBite));
+    out.push_back(world::Attack(1, m_hp == 0 ? 2 : 0, attacker, kOwnId));
+    out.push_back(play::MyInfoHP(m_hpMax, m_hp));
+    if (m_hp == 0) {
+        out.push_back(world::Dead(kOwnId));
+        m_wolfAngry = false;
+    }
+}
+
+std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
+{
+    std::vector<Bytes> out;
+    if (payload.empty() || !m_entered)
+        return out;
+    Packet p(payload.data(), payload.size());
+    const std::uint8_t opcode = p.ReadUInt8();
+    switch (opcode) {
+    case kRegionUserInfo: {
+        std::vector<world::UserRecordDesc> users;
+        for (std::int16_t id : Ids(p))
+            if (id == kDemoUserId)
+                users.push_back(DemoUser());
+        if (!users.empty())
+            out.push_back(world::RegionUserInfo(users));
+        break;
+    }
+    case kRegionNPCInfo: {
+        std::vector<world::NPCRecordDesc> npcs;
+        for (std::int16_t id : Ids(p))
+            if (const auto it = m_npcs.find(id); it != m_npcs.end() && it->second.alive)
+                npcs.push_back(it->second.record);
+        if (!npcs.empty())
+            out.push_back(world::RegionNPCInfo(npcs));
+        break;
+    }
+    case kAttack: {
+        p.ReadUInt8();
+        p.ReadUInt8();
+        return Strike(std::int16_t(p.ReadUInt16()));
+    }
+    case kRegeneration:
+        if (p.ReadUInt8() == 1 && m_hp == 0) {
+            m_hp = m_hpMax;
+            out.push_back(world::Regeneration(m_own.x10, m_own.z10, m_own.y10));
+            out.push_back(play::MyInfoHP(m_hpMax, m_hp));
+        }
+        break;
+    case kPointChange: {
+        const std::uint8_t stat = p.ReadUInt8();
+        if (stat < 1 || stat > 5 || m_statPoints == 0)
+            break;
+        --m_statPoints;
+        const std::uint8_t value = ++m_stats[stat - 1];
+        if (stat == 2)
+            m_hpMax = std::int16_t(m_hpMax + 5);
+        out.push_back(world::PointChange(stat, value, m_hpMax, 50, std::int16_t(10 + m_stats[0]), 1000));
+        break;
+    }
+    case kNpcTalk: {
+        const std::int16_t id = p.ReadInt16();
+        if (id == kWarpKeeper) {
+            std::vector<world::WarpDesc> list;
+            for (const WarpDest& d : kWarps) {
+                world::WarpDesc w;
+                w.id = d.id;
+                w.name = d.name;
+                w.agreement = "Travel to " + std::string(d.name) + "?";
+                w.price = d.price;
+                w.x10 = std::int16_t(m_own.x10 + d.dx10);
+                w.z10 = std::int16_t(m_own.z10 + d.dz10);
+                w.y10 = m_own.y10;
+                list.push_back(w);
+            }
+            out.push_back(world::WarpList(list));
+        } else if (id == kClassMaster) {
+            out.push_back(world::ClassPromotion(m_own.classCode % 100 < 5 ? 1 : 3));
+        }
+        break;
+    }
+    case kWarpList: {
+        const std::int16_t id = p.ReadInt16();
+        for (const WarpDest& d : kWarps)
+            if (d.id == id && std::uint32_t(d.price) <= m_gold)
+                out.push_back(play::Warp(std::uint16_t(m_own.x10 + d.dx10), std::uint16_t(m_own.z10 + d.dz10)));
+        break;
+    }
+    case kClassChange:
+        if (p.ReadUInt8() == 2) {
+            const std::uint16_t classCode = p.ReadUInt16();
+            m_own.classCode = classCode;
+            out.push_back(world::ClassChanged(classCode, std::uint16_t(kOwnId)));
+        }
+        break;
+    default: break;
+    }
+    return out;
+}
+
+std::vector<Bytes> PlayZone::Advance(float seconds)
+{
+    std::vector<Bytes> out;
+    if (!m_entered)
+        return out;
+    m_clock += seconds;
+    for (auto& [id, npc] : m_npcs) {
+        if (npc.alive)
+            continue;
+        npc.deadFor += seconds;
+        if (npc.deadFor >= kRespawnSeconds) {
+            npc.alive = true;
+            npc.hp = npc.hpMax;
+            npc.record.x10 = npc.homeX10;
+            npc.record.z10 = npc.homeZ10;
+            out.push_back(world::NPCIn(npc.record));
+        }
+    }
+    if (m_clock >= m_nextWander) {
+        m_nextWander = m_clock + kWanderSeconds;
+        for (auto& [id, npc] : m_npcs) {
+            if (!npc.alive || id >= kWarpKeeper)
+                continue;
+            npc.step = (npc.step + 1) % 4;
+            npc.record.x10 = std::uint16_t(npc.homeX10 + kWanderX[npc.step]);
+            npc.record.z10 = std::uint16_t(npc.homeZ10 + kWanderZ[npc.step]);
+            out.push_back(world::NPCMove(id, npc.record.x10, npc.record.z10, 15));
+        }
+    }
+    if (m_clock >= m_nextUser) {
+        m_nextUser = m_clock + kUserSeconds;
+        const world::UserRecordDesc u = DemoUser();
+        switch (m_userStep++ % 6) {
+        case 0: out.push_back(world::UserMove(kDemoUserId, std::uint16_t(u.x10 + 40), u.z10, u.y10, 15, 1)); break;
+        case 1: out.push_back(world::UserMove(kDemoUserId, u.x10, u.z10, u.y10, 15, 1)); break;
+        case 2: out.push_back(world::UserStateChange(kDemoUserId, 1, 2)); break;
+        case 3: out.push_back(world::UserStateChange(kDemoUserId, 1, 1)); break;
+        case 4: out.push_back(world::UserLookChange(kDemoUserId, 6, 0, 0)); break;
+        default:
+            out.push_back(world::UserLookChange(kDemoUserId, 6, std::uint32_t(demo::kDemoSword + demo::kDemoFire), 100));
+            break;
+        }
+    }
+    const auto wolf = m_npcs.find(kWolf);
+    if (m_wolfAngry && wolf != m_npcs.end() && wolf->second.alive && m_hp > 0 && m_clock >= m_nextWolf) {
+        m_nextWolf = m_clock + kWolfSeconds;
+        HitOwn(kWolf, out);
+    }
+    return out;
+}
+
+} // namespace testserver

@@ -1,0 +1,87 @@
+#pragma once
+// The test server's populated play zone: what a game server tells a client that enters play and what it
+// answers while the player plays. It knows the own character (its record with items worn and carried,
+// HP, level and stat points), a demo user who walks, sits and changes what it holds, NPCs that wander and
+// can be fought (a wolf fights back), a warp keeper with a warp list and a class master with a class
+// change. It only makes payloads: the server sends them (Enter on entering play, Answer to each packet of
+// the client, Advance as time passes). Not thread-safe: the server calls it under its lock.
+#include "tools/testserver/WorldPackets.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+class PlayZone {
+public:
+    static constexpr std::int16_t kOwnId = 1;
+    static constexpr std::int16_t kDemoUserId = 2;
+    static constexpr std::int16_t kFirstMonster = 10001; // 10001..10004 wander and can be fought
+    static constexpr std::int16_t kWolf = 10005;         // fights back once attacked
+    static constexpr std::int16_t kWarpKeeper = 10101;
+    static constexpr std::int16_t kClassMaster = 10102;
+    static constexpr std::int16_t kMonsterHP = 90;
+    static constexpr std::int16_t kStrike = 30;         // the damage of one of the own character's blows
+    static constexpr float kWanderSeconds = 2.0f;
+    static constexpr float kRespawnSeconds = 20.0f;
+
+    struct Npc {
+        world::NPCRecordDesc record;
+        std::int32_t hp = 0, hpMax = 0;
+        bool alive = true;
+        float deadFor = 0.0f;
+        std::uint16_t homeX10 = 0, homeZ10 = 0;
+        int step = 0;
+    };
+
+    // The own character as the selection gave it: name, race, class, level and where it stands.
+    struct Own {
+        std::string name = "Player";
+        std::uint8_t race = 1;
+        std::uint16_t classCode = 101;
+        std::uint8_t nation = 1;
+        std::uint8_t level = 1;
+        std::uint16_t x10 = 0, z10 = 0;
+        std::int16_t y10 = 0;
+    };
+
+    // The own record (0x0E) and the region lists that make the client ask for the others' records.
+    std::vector<Bytes> Enter(const Own& own);
+    // The answers to one payload of the client (opcode first); none for payloads it does not know.
+    std::vector<Bytes> Answer(const Bytes& payload);
+    // What happens by itself over the next seconds: the monsters wander, the demo user walks, sits and
+    // changes its hand, a wolf that was attacked strikes back, the dead monsters come back.
+    std::vector<Bytes> Advance(float seconds);
+    // The own character strikes an NPC as a melee request would.
+    std::vector<Bytes> Strike(std::int16_t target);
+
+    bool Entered() const { return m_entered; }
+    const std::map<std::int16_t, Npc>& Npcs() const { return m_npcs; }
+    std::int16_t OwnHP() const { return m_hp; }
+    std::uint8_t OwnLevel() const { return m_own.level; }
+
+private:
+    void Populate();
+    world::UserRecordDesc DemoUser() const;
+    world::MyInfoDesc OwnRecord() const;
+    void Kill(Npc& npc, std::vector<Bytes>& out);
+    void HitOwn(std::int16_t attacker, std::vector<Bytes>& out);
+
+    Own m_own;
+    bool m_entered = false;
+    std::map<std::int16_t, Npc> m_npcs;
+    std::int16_t m_hp = 0, m_hpMax = 0;
+    std::uint32_t m_exp = 0, m_expNeeded = 100;
+    std::uint8_t m_statPoints = 0;
+    std::array<std::uint8_t, 5> m_stats{};
+    std::uint32_t m_gold = 0;
+    bool m_wolfAngry = false;
+    float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;
+    int m_userStep = 0;
+    float m_nextUser = 0.0f;
+};
+
+} // namespace testserver

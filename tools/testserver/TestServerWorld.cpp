@@ -1,0 +1,102 @@
+// The populated play zone on the game connection: entering it once the client has entered play, the
+// answers to the client's packets of the world, and the zone's own life as time passes. Runs on the
+// server thread under its lock, like the rest of the handling.
+#include "tools/testserver/AccountBook.h"
+#include "tools/testserver/TestServer.h"
+
+#include "client/net/Packet.h"
+
+namespace testserver {
+
+namespace {
+constexpr std::uint8_t kCharacterSelect = 0x04, kGameStart = 0x0D;
+} // namespace
+
+bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& payload)
+{
+    if (!m_script.populatedZone)
+        return false;
+    if (opcode == kGameStart) {
+        // The client has entered play: the zone comes after what the game start itself answers.
+        if (payload.size() >= 2 && payload[1] == 0x02)
+            EnterWorld(c);
+        return false;
+    }
+    if (!m_zone.Entered())
+        return false;
+    const std::vector<Bytes> answers = m_zone.Answer(payload);
+    for (const Bytes& a : answers)
+        Reply(c, a);
+    switch (opcode) {
+    case 0x08: case 0x12: case 0x16: case 0x1D: case 0x20: case 0x28: case 0x34: case 0x4B: return true;
+    default: return false;
+    }
+}
+
+void TestServer::EnterWorld(Connection& c)
+{
+    // The character is the one the client selected last: [0x04][u16 n][account][u16 n][name][kind][zone].
+    std::string account, name;
+    for (auto it = m_received.rbegin(); it != m_received.rend(); ++it) {
+        if (it->role != Role::Game || it->payload.empty() || it->payload[0] != kCharacterSelect)
+            continue;
+        Packet in(it->payload.data(), it->payload.size());
+        in.ReadUInt8();
+        in.ReadString(account, in.ReadUInt16());
+        in.ReadString(name, in.ReadUInt16());
+        break;
+    }
+    PlayZone::Own own;
+    own.x10 = m_script.selectX;
+    own.z10 = m_script.selectZ;
+    own.y10 = m_script.selectY;
+    std::optional<CharacterEntry> chosen;
+    if (m_accounts) {
+        chosen = m_accounts->Find(account, name);
+        if (const auto a = m_accounts->Accounts().find(account); a != m_accounts->Accounts().end() && a->second.nation)
+            own.nation = a->second.nation;
+    } else {
+        for (const CharacterEntry& e : m_script.characters)
+            if (!e.name.empty() && e.name == name)
+                chosen = e;
+    }
+    if (chosen) {
+        own.name = chosen->name;
+        own.race = chosen->race;
+        own.classCode = chosen->classCode;
+        own.level = chosen->level;
+    } else if (!name.empty()) {
+        own.name = name;
+    }
+    for (const Bytes& p : m_zone.Enter(own))
+        Reply(c, p);
+    m_worldClock = std::chrono::steady_clock::now();
+}
+
+void TestServer::TickWorld()
+{
+    if (!m_script.populatedZone || !m_zone.Entered())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const float seconds = std::chrono::duration<float>(now - m_worldClock).count();
+    if (seconds < 0.1f)
+        return;
+    m_worldClock = now;
+    Connection* c = Newest(Role::Game);
+    for (const Bytes& p : m_zone.Advance(seconds))
+        if (c)
+            Reply(*c, p);
+}
+
+bool TestServer::StrikeInZone(std::int16_t npc)
+{
+    std::lock_guard lock(m_mutex);
+    Connection* c = Newest(Role::Game);
+    if (!c || !m_zone.Entered())
+        return false;
+    for (const Bytes& p : m_zone.Strike(npc))
+        Reply(*c, p);
+    return true;
+}
+
+} // namespace testserver
