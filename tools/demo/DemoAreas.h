@@ -3,6 +3,7 @@
 // list; an area that needs files of another (a layout naming a texture) only names them. A new area is
 // a source file of its own in this folder with one writer, added to that list.
 #include "tools/demo/DemoData.h"
+#include "tools/fixtures/PictureWriter.h"
 
 #include <filesystem>
 #include <string>
@@ -22,7 +23,16 @@ bool WriteSettings(const DemoContext& ctx, std::string* error);        // DemoDa
 // Last: every table the program loads at start-up that no area wrote, written empty.
 bool WriteMissingStartUpTables(const DemoContext& ctx, std::string* error); // DemoTables.cpp
 
+bool WriteSelectionScene(const DemoContext& ctx, std::string* error);  // DemoSelectScene.cpp
+
 // Sets error to "cannot write <what>" and gives false.
 bool Fail(std::string* error, const std::string& what);
+
+// A landscape drawn in code (hills in layers, a castle, the sky with its moon or sun), as the screens
+// before play show it. DemoArt.cpp
+enum class DemoSky { Night, Dusk, Day };
+// What the screens show behind everything when the options ask for no pictures.
+constexpr std::uint32_t kPlainBackground = 0xFF182840u;
+fixtures::Picture DemoLandscape(DemoSky sky, int width, int height);
 
 } // namespace demo

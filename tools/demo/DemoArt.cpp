@@ -3,7 +3,7 @@
 // cursor images. Written as A8R8G8B8 engine textures to ui\demo and ui\cursor.
 #include "platform/window/CursorImages.h"
 #include "tools/demo/DemoAreas.h"
-#include "tools/fixtures/TextureWriter.h"
+#include "tools/fixtures/PictureWriter.h"
 
 #include <fmt/format.h>
 
@@ -19,22 +19,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-std::uint8_t Channel(std::uint32_t argb, int shift)
-{
-    return std::uint8_t((argb >> shift) & 0xFF);
-}
-
-// Each channel, alpha included, from a (t = 0) to b (t = 1).
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b, float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float v = float(Channel(a, shift)) + (float(Channel(b, shift)) - float(Channel(a, shift))) * t;
-        out |= std::uint32_t(std::lround(v)) << shift;
-    }
-    return out;
-}
+using fixtures::Picture;
+using fixtures::Random;
+constexpr auto Mix = fixtures::MixArgb;
 
 // A colour through several evenly spaced stops, t from 0 to 1.
 std::uint32_t Ramp(const std::vector<std::uint32_t>& stops, float t)
@@ -44,61 +31,6 @@ std::uint32_t Ramp(const std::vector<std::uint32_t>& stops, float t)
     return Mix(stops[i], stops[i + 1], t - float(i));
 }
 
-struct Picture {
-    int width, height;
-    std::vector<std::uint32_t> pixels; // ARGB, top row first
-
-    Picture(int w, int h, std::uint32_t fill) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
-
-    std::uint32_t& At(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-
-    // Lays colour over the pixel with the given coverage (0..1) times the colour's own alpha.
-    void Blend(int x, int y, std::uint32_t colour, float coverage = 1.0f)
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return;
-        const float a = coverage * float(Channel(colour, 24)) / 255.0f;
-        std::uint32_t& p = At(x, y);
-        p = (Mix(p, colour | 0xFF000000u, a) & 0x00FFFFFFu) | (p & 0xFF000000u);
-    }
-    void FillRect(int x0, int y0, int x1, int y1, std::uint32_t colour)
-    {
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
-                At(x, y) = colour;
-    }
-    void VerticalGradient(int y0, int y1, std::uint32_t top, std::uint32_t bottom)
-    {
-        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-            const std::uint32_t c = Mix(top, bottom, float(y - y0) / float(std::max(1, y1 - y0 - 1)));
-            for (int x = 0; x < width; ++x)
-                At(x, y) = c;
-        }
-    }
-    // A line of the given thickness along the four edges.
-    void Frame(int thickness, std::uint32_t colour)
-    {
-        FillRect(0, 0, width, thickness, colour);
-        FillRect(0, height - thickness, width, height, colour);
-        FillRect(0, 0, thickness, height, colour);
-        FillRect(width - thickness, 0, width, height, colour);
-    }
-};
-
-// A small deterministic generator, so every run draws the same pictures.
-class Random {
-public:
-    explicit Random(std::uint32_t seed) : m_state(seed) {}
-    float Next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return float(m_state >> 8) / float(1u << 24);
-    }
-
-private:
-    std::uint32_t m_state;
-};
-
 struct LandscapeColours {
     std::vector<std::uint32_t> sky; // top to horizon
     std::uint32_t glow;             // the moon or the low sun
@@ -106,7 +38,8 @@ struct LandscapeColours {
     std::uint32_t windows;
     float glowX, glowY, glowRadius; // centre as parts of the width and height, radius in pixels
     bool stars;
-    float castleX; // as a part of the width; 0: none
+    float castleX;    // as a part of the width; 0: none
+    bool seas = true; // grey seas on the disc: a moon, not a sun
 };
 
 // Hills as a sum of waves: the ridge's height above the baseline at x.
@@ -170,6 +103,8 @@ Picture Landscape(int width, int height, const LandscapeColours& c, std::uint32_
                 float shade = 1.0f - 0.18f * (d / r) * (d / r);
                 const float seas[][3] = {{-0.3f, -0.2f, 0.35f}, {0.25f, 0.1f, 0.3f}, {-0.05f, 0.4f, 0.22f}};
                 for (const auto& sea : seas) {
+                    if (!c.seas)
+                        break;
                     const float sd = std::hypot(float(x) - gx - sea[0] * r, float(y) - gy - sea[1] * r) / (sea[2] * r);
                     if (sd < 1.0f)
                         shade -= 0.12f * (1.0f - sd * sd);
@@ -244,17 +179,32 @@ Picture Arrow()
 
 bool Save(const Picture& picture, const fs::path& path)
 {
-    fixtures::TextureDesc desc = fixtures::MakeTexture(picture.width, picture.height, 21, false);
-    std::string bytes;
-    bytes.reserve(picture.pixels.size() * 4);
-    for (std::uint32_t p : picture.pixels)
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.push_back(char(Channel(p, shift)));
-    desc.levels = {bytes};
-    return fixtures::SaveTexture(desc, path);
+    return fixtures::SaveTexture(fixtures::PictureTexture(picture), path);
 }
 
 } // namespace
+
+Picture DemoLandscape(DemoSky sky, int width, int height)
+{
+    switch (sky) {
+    case DemoSky::Night:
+        return Landscape(width, height,
+                         {{0xFF060A1Cu, 0xFF1A1840u, 0xFF4A3468u, 0xFFB0685Au}, 0xFFF4ECC8u, 0xFF3A3458u, 0xFF101226u,
+                          0xFFFFD070u, 0.76f, 0.2f, 34.0f, true, 0.27f},
+                         7);
+    case DemoSky::Dusk:
+        return Landscape(width, height,
+                         {{0xFF1A2450u, 0xFF6A4A78u, 0xFFD07850u, 0xFFF0B060u}, 0xFFFFE0A0u, 0xFF5A3A50u, 0xFF1E1426u,
+                          0xFFFFE090u, 0.16f, 0.5f, 40.0f, false, 0.84f},
+                         11);
+    case DemoSky::Day:
+        break;
+    }
+    return Landscape(width, height,
+                     {{0xFF2C5CA8u, 0xFF5A8CD0u, 0xFF9CC0E4u, 0xFFE4E4D4u}, 0xFFFFF8E0u, 0xFF7890B0u, 0xFF2E4A2Cu,
+                      0xFFFFE090u, 0.7f, 0.3f, 26.0f, false, 0.3f, false},
+                     13);
+}
 
 bool WriteInterfaceArt(const DemoContext& ctx, std::string* error)
 {
@@ -262,16 +212,12 @@ bool WriteInterfaceArt(const DemoContext& ctx, std::string* error)
     std::error_code ec;
     fs::create_directories(ui, ec);
     fs::create_directories(ctx.folder / "ui" / "cursor", ec);
-    const LandscapeColours night{{0xFF060A1Cu, 0xFF1A1840u, 0xFF4A3468u, 0xFFB0685Au},
-                                 0xFFF4ECC8u, 0xFF3A3458u, 0xFF101226u, 0xFFFFD070u, 0.76f, 0.2f, 34.0f, true, 0.27f};
-    const LandscapeColours dusk{{0xFF1A2450u, 0xFF6A4A78u, 0xFFD07850u, 0xFFF0B060u},
-                                0xFFFFE0A0u, 0xFF5A3A50u, 0xFF1E1426u, 0xFFFFE090u, 0.16f, 0.5f, 40.0f, false, 0.84f};
     // The plain option keeps one flat colour behind every screen, so screenshots compare against it.
-    const std::uint32_t plain = 0xFF182840u;
+    const std::uint32_t plain = kPlainBackground;
     const std::vector<std::pair<const char*, Picture>> pictures = [&] {
         std::vector<std::pair<const char*, Picture>> list;
-        list.emplace_back("login_bg", ctx.options.pictures ? Landscape(1024, 512, night, 7) : Picture(4, 4, plain));
-        list.emplace_back("nation_bg", ctx.options.pictures ? Landscape(1024, 512, dusk, 11) : Picture(4, 4, plain));
+        list.emplace_back("login_bg", ctx.options.pictures ? DemoLandscape(DemoSky::Night, 1024, 512) : Picture(4, 4, plain));
+        list.emplace_back("nation_bg", ctx.options.pictures ? DemoLandscape(DemoSky::Dusk, 1024, 512) : Picture(4, 4, plain));
         list.emplace_back("background", Picture(4, 4, plain));
         Picture panel(64, 64, 0xFF34426Au);
         panel.VerticalGradient(0, 64, 0xFF34426Au, 0xFF1E2638u);

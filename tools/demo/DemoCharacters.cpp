@@ -1,16 +1,12 @@
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoAreas.h"
 
-#include "R4Base/camera/CR4Light.h"
 #include "R4Base/tables/GameTableRecords.h"
-#include "tools/fixtures/CameraWriter.h"
 #include "tools/fixtures/HumanoidWriter.h"
-#include "tools/fixtures/ShapeWriter.h"
 #include "tools/fixtures/TableWriter.h"
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <map>
 #include <vector>
 
@@ -126,96 +122,6 @@ bool WriteLooks(const fs::path& folder, const std::map<int, fixtures::HumanoidFi
     return looks.Save(folder / "Data" / "UPC_DefaultLooks.tbl");
 }
 
-// The scene's three lights: a warm key light from the front above, a cool fill from the side, a rim
-// light from behind. Each nation's scene has its own files; the second nation's is a little cooler.
-bool WriteSceneLights(const fs::path& folder)
-{
-    bool ok = true;
-    for (const char* nation : {"ka", "el"}) {
-        const bool cool = std::string(nation) == "el";
-        for (int i = 0; i < 3; ++i) {
-            __LightRecord r{};
-            r.Light.type = wf::gfx::LightType::Directional;
-            const wf::gfx::Vec3F dirs[3] = {{0.3f, -0.6f, -0.75f}, {-0.8f, -0.3f, -0.2f}, {0.0f, -0.4f, 0.9f}};
-            const wf::gfx::ColorF key = cool ? wf::gfx::ColorF{0.85f, 0.9f, 1.0f, 1} : wf::gfx::ColorF{1.0f, 0.92f, 0.8f, 1};
-            const wf::gfx::ColorF colours[3] = {key, {0.35f, 0.4f, 0.55f, 1}, {0.5f, 0.45f, 0.4f, 1}};
-            r.Light.direction = dirs[i];
-            r.Light.diffuse = colours[i];
-            r.Light.ambient = i == 0 ? wf::gfx::ColorF{0.3f, 0.3f, 0.32f, 1} : wf::gfx::ColorF{0, 0, 0, 1};
-            r.Light.range = 1000;
-            r.bOn = 1;
-            r.nNumber = i;
-            fixtures::TransformDesc t;
-            t.name = fmt::format("{}_light_{}", nation, i);
-            fixtures::BinaryWriter w;
-            fixtures::WriteLight(w, t, r);
-            ok &= fixtures::SaveDataFile(folder, fmt::format("ChrSelect\\{}_light_{}.r4light", nation, i), w);
-        }
-    }
-    return ok;
-}
-
-// The chairs the selection's characters stand before, on a stone floor, for each nation's scene (the
-// places of the second nation's scene lie a little lower and further back).
-bool WriteChairs(const fs::path& folder)
-{
-    bool ok = true;
-    const auto mesh = [&](const std::string& name, const __Vector3& lo, const __Vector3& hi) {
-        fixtures::BinaryWriter w;
-        fixtures::WriteProgressiveMesh(w, fixtures::MakeBoxProgressiveMesh(lo, hi));
-        ok &= fixtures::SaveDataFile(folder, name, w);
-    };
-    mesh("ChrSelect\\floor.r4pmesh", {-7, -0.1f, -5}, {7, 0, 7});
-    mesh("ChrSelect\\chair_seat.r4pmesh", {-0.4f, 0, -0.3f}, {0.4f, 0.45f, 0.3f});
-    mesh("ChrSelect\\chair_back.r4pmesh", {-0.4f, 0, -0.08f}, {0.4f, 1.5f, 0.08f});
-    const auto texture = [&](const std::string& name, std::uint32_t base, std::uint32_t stripe, int every) {
-        fixtures::BinaryWriter w;
-        w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(base, stripe, every)));
-        ok &= fixtures::SaveDataFile(folder, name, w);
-    };
-    texture("ChrSelect\\floor.dxt", 0xFF606068, 0xFF484850, 8);
-    texture("ChrSelect\\chair_ka.dxt", 0xFF6A3A20, 0xFFC09030, 6);
-    texture("ChrSelect\\chair_el.dxt", 0xFF303A6A, 0xFFC0C0E0, 6);
-
-    struct Scene {
-        const char* nation;
-        float floorY, placeZ[3];
-        float placeX[3];
-        float turn[3];
-    } scenes[] = {
-        {"ka", -1.16f, {2.72f, 2.1f, 2.1f}, {0, 1.86f, -1.9f}, {0, 0.7330383f, -0.7330383f}},
-        {"el", -1.2f, {2.74f, 2.0f, 2.0f}, {0, 1.86f, -1.9f}, {0, 0.7330383f, -0.8028514f}},
-    };
-    for (const Scene& s : scenes) {
-        fixtures::ShapeDesc shape;
-        shape.transform.name = fmt::format("{}_chairs", s.nation);
-        const std::string wood = fmt::format("ChrSelect\\chair_{}.dxt", s.nation);
-        fixtures::ShapePartDesc floor;
-        floor.pivot = {0, s.floorY, 0};
-        floor.mesh = "ChrSelect\\floor.r4pmesh";
-        floor.textures = {"ChrSelect\\floor.dxt"};
-        shape.parts.push_back(floor);
-        for (int i = 0; i < 3; ++i) {
-            // Each chair stands behind its place, turned as the place is.
-            const float back = 0.6f;
-            const __Vector3 at{s.placeX[i] - back * std::sin(s.turn[i]), s.floorY, s.placeZ[i] - back * std::cos(s.turn[i])};
-            fixtures::ShapePartDesc seat;
-            seat.pivot = at;
-            seat.mesh = "ChrSelect\\chair_seat.r4pmesh";
-            seat.textures = {wood};
-            fixtures::ShapePartDesc rest = seat;
-            rest.pivot = at - __Vector3{0.3f * std::sin(s.turn[i]), 0, 0.3f * std::cos(s.turn[i])};
-            rest.mesh = "ChrSelect\\chair_back.r4pmesh";
-            shape.parts.push_back(seat);
-            shape.parts.push_back(rest);
-        }
-        fixtures::BinaryWriter w;
-        fixtures::WriteShape(w, shape);
-        ok &= fixtures::SaveDataFile(folder, fmt::format("ChrSelect\\{}_chairs.r4shape", s.nation), w);
-    }
-    return ok;
-}
-
 } // namespace
 
 bool WriteDemoCharacters(const fs::path& folder, std::string* error)
@@ -241,10 +147,6 @@ bool WriteDemoCharacters(const fs::path& folder, std::string* error)
     for (const SelectionWeapon& w : kSelectionWeapons)
         if (!fixtures::WriteHumanoidWeapon(folder, w.file, w.kind, {}))
             return Fail(error, w.file);
-    if (!WriteSceneLights(folder))
-        return Fail(error, "the selection scene's lights");
-    if (!WriteChairs(folder))
-        return Fail(error, "the selection scene's chairs");
     return true;
 }
 

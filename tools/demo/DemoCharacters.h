@@ -1,8 +1,8 @@
 #pragma once
 // The demo's characters: a humanoid for every race the demo offers (skeleton, animations, body parts with
 // their face and hair variants, weapons, shield, quiver and cloak), the default looks table that names
-// them, the character selection's skeletons, animation tables and weapons of every race and class, and
-// the selection scene's lights.
+// them, and the character selection's skeletons, animation tables and weapons of every race and class
+// (its scene is DemoSelectScene.cpp's).
 #include <filesystem>
 #include <string>
 

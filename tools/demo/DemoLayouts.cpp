@@ -195,7 +195,7 @@ UifElement CharacterSelectLayout()
                        "Click the place in the middle or press Enter: its character plays, or an empty place "
                        "creates one. The arrows turn to the other places.",
                        14, kGrey, kWrapped),
-                  Image("text00_band", R(262, 607, 500, 40), "place"),
+                  Image("text00_band", R(162, 607, 700, 40), "place"),
                   Text("text00", R(162, 612, 700, 30), "", 18, kWhite, kCentred),
                   Button("bt_left", R(100, 0, 100, 40), "<", 22),
                   Button("bt_right", R(824, 0, 100, 40), ">", 22),

@@ -6,6 +6,7 @@
 #include "R4Base/tables/GameTableRecords.h"
 #include "client/base/CGameBase.h"
 #include "tools/fixtures/CharacterWriter.h"
+#include "tools/fixtures/HumanoidTextures.h"
 #include "tools/fixtures/HumanoidWriter.h"
 #include "tools/fixtures/TableRecords.h"
 #include "tools/fixtures/TextureWriter.h"
@@ -97,7 +98,7 @@ bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_
     fixtures::BinaryWriter pw, sw, tw;
     fixtures::WritePart(pw, part);
     fixtures::WritePartSkins(sw, part.name, lods);
-    tw.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(colour, stripe, 4)));
+    tw.Bytes(fixtures::WriteTexture(fixtures::MakeClothTexture(colour, stripe)));
     return fixtures::SaveDataFile(folder, file, pw) && fixtures::SaveDataFile(folder, part.skins, sw) &&
            fixtures::SaveDataFile(folder, part.texture, tw);
 }

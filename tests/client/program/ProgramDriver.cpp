@@ -35,16 +35,26 @@ ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
         return;
     if (m_server.Start(0, 0) != 0)
         return;
-    demo::DemoOptions options;
-    options.loginPort = m_server.LoginPort();
-    options.gamePort = m_server.GamePort();
-    options.pictures = false; // the tests tell a message box from the plain background behind it
-    options.maxFps = 0;
-    std::string error;
-    if (!demo::WriteDemoData(m_game, options, &error))
+    if (!WriteDemo(false)) // the tests tell a message box from the plain background behind it
         return;
     m_xvfb = std::make_unique<VirtualDisplay>("1280x1024x24");
     m_display = m_xvfb->Number();
+}
+
+bool ProgramDriver::WriteDemo(bool pictures)
+{
+    demo::DemoOptions options;
+    options.loginPort = m_server.LoginPort();
+    options.gamePort = m_server.GamePort();
+    options.pictures = pictures;
+    options.maxFps = 0;
+    std::string error;
+    return demo::WriteDemoData(m_game, options, &error);
+}
+
+bool ProgramDriver::UsePictures()
+{
+    return WriteDemo(true);
 }
 
 ProgramDriver::~ProgramDriver()

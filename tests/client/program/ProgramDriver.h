@@ -20,6 +20,9 @@ public:
     ~ProgramDriver();
 
     bool Ready() const { return !m_display.empty(); }
+    // Writes the demo data again with its pictures (landscapes and skies in place of one plain colour),
+    // before Start; false when it cannot.
+    bool UsePictures();
     testserver::TestServer& Server() { return m_server; }
     const std::filesystem::path& Game() const { return m_game; }
 
@@ -50,6 +53,8 @@ public:
     bool Running();
 
 private:
+    bool WriteDemo(bool pictures);
+
     TempDir m_dir;
     std::filesystem::path m_game;
     std::unique_ptr<VirtualDisplay> m_xvfb;

@@ -16,6 +16,16 @@ struct Point {
 constexpr Point kRodav{362, 360}, kCentre{512, 500}, kRaceArch{204, 160}, kClassWarrior{204, 260},
     kStrengthPlus{408, 320}, kNameEdit{342, 588}, kCreate{222, 652};
 
+// The share of an area's pixels (0..1) darker than `below` (the sum of red, green and blue).
+double ShareDark(const fixtures::ScreenshotImage& image, Area a, int below)
+{
+    int dark = 0, all = 0;
+    for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x, ++all)
+            dark += Brightness(image, x, y) < below;
+    return all ? double(dark) / all : 0.0;
+}
+
 // Where the demo's character scenes show their models on the 1024 x 768 view port: the head and shoulders
 // of the model at the left selection place (above the chairs), the same height at the empty right place,
 // and the creation window's preview area.
@@ -129,6 +139,26 @@ TEST_F(ProgramTest, LogInNationCreationAndSelectionReachPlay)
     const testserver::Bytes select = driver.PacketsOf(kSelect).front();
     EXPECT_EQ(select, (testserver::Bytes{0x04, 6, 0, 't', 'e', 's', 't', 'e', 'r', 5, 0, 'A', 'l', 'p', 'h', 'a', 1, 21}));
     EXPECT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - name(Alpha) zone(21 -> 210)")) << driver.Log();
+    EXPECT_TRUE(driver.Running());
+}
+
+// The selection scene as a player sees it, pictures and all: a sky over the land where the scene used
+// to end in black, a floor of stones under the chairs, and the character in the middle, lit.
+TEST_F(ProgramTest, TheSelectionSceneLooksLikeAPlaceNotABlackVoid)
+{
+    ASSERT_TRUE(driver.UsePictures());
+    ToCharacterSelection(); // Alpha of Rodav stands in the middle
+    // The head of the character in the middle, darker than the sky behind it, above the chair.
+    constexpr Area kWhole{0, 0, 1024, 768}, kSky{0, 80, 1024, 180}, kFloor{0, 540, 1024, 600},
+        kCentreHead{490, 180, 535, 232};
+    fixtures::ScreenshotImage shot;
+    EXPECT_TRUE(WaitFor([&] {
+        shot = Screenshot();
+        return ShareDark(shot, kCentreHead, 400) > 0.15;
+    }, 10000)) << "the character in the middle is drawn";
+    EXPECT_LT(ShareDark(shot, kWhole, 60), 0.05) << "hardly a pixel is (nearly) black";
+    EXPECT_LT(ShareDark(shot, kSky, 240), 0.1) << "the sky is bright";
+    EXPECT_GT(ShareDiffering(shot, nullptr, kFloor, 30), 0.1) << "the floor shows its stones";
     EXPECT_TRUE(driver.Running());
 }
 
