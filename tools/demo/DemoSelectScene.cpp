@@ -3,10 +3,9 @@
 // lights. Everything is drawn and built here in code.
 #include "tools/demo/DemoAreas.h"
 
-#include "R4Base/camera/CR4Light.h"
-#include "tools/fixtures/CameraWriter.h"
 #include "tools/fixtures/HumanoidTextures.h"
 #include "tools/fixtures/HumanoidWriter.h"
+#include "tools/fixtures/LightWriter.h"
 #include "tools/fixtures/PictureWriter.h"
 #include "tools/fixtures/ShapeWriter.h"
 
@@ -195,21 +194,20 @@ bool WriteLights(const fs::path& folder, const char* nation, bool cool)
 {
     bool ok = true;
     for (int i = 0; i < 3; ++i) {
-        __LightRecord r{};
-        r.Light.type = wf::gfx::LightType::Directional;
+        fixtures::LightDesc l;
+        l.light.type = wf::gfx::LightType::Directional;
         const wf::gfx::Vec3F dirs[3] = {{0.55f, -0.55f, -0.63f}, {-0.85f, -0.2f, -0.45f}, {0.0f, -0.4f, 0.9f}};
         const wf::gfx::ColorF key = cool ? wf::gfx::ColorF{0.9f, 0.93f, 1.0f, 1} : wf::gfx::ColorF{1.0f, 0.9f, 0.76f, 1};
         const wf::gfx::ColorF colours[3] = {key, {0.3f, 0.36f, 0.5f, 1}, {0.5f, 0.45f, 0.4f, 1}};
-        r.Light.direction = dirs[i];
-        r.Light.diffuse = colours[i];
-        r.Light.ambient = i == 0 ? wf::gfx::ColorF{0.32f, 0.32f, 0.36f, 1} : wf::gfx::ColorF{0, 0, 0, 1};
-        r.Light.range = 1000;
-        r.bOn = 1;
-        r.nNumber = i;
-        fixtures::TransformDesc t;
-        t.name = fmt::format("{}_light_{}", nation, i);
+        l.light.direction = dirs[i];
+        l.light.diffuse = colours[i];
+        l.light.ambient = i == 0 ? wf::gfx::ColorF{0.32f, 0.32f, 0.36f, 1} : wf::gfx::ColorF{0, 0, 0, 1};
+        l.light.range = 1000;
+        l.on = 1;
+        l.index = i;
+        l.transform.name = fmt::format("{}_light_{}", nation, i);
         fixtures::BinaryWriter w;
-        fixtures::WriteLight(w, t, r);
+        fixtures::WriteLight(w, l);
         ok &= fixtures::SaveDataFile(folder, fmt::format("ChrSelect\\{}_light_{}.r4light", nation, i), w);
     }
     return ok;
