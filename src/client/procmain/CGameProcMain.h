@@ -104,6 +104,7 @@ class CUIDead;
 class CUIUpgradeSelect;
 class CUIItemUpgrade;
 class CUILevelGuide;
+class CUIState;
 
 class CGameProcMain : public CGameProcedure {
 public:
@@ -438,18 +439,6 @@ public:
     std::string m_szWarpDestination;
 
 private:
-    // --- the windows the dispatch writes (CGameProcMain_Recv.cpp) ---
-    // Window receivers of play packets: each reaches its window only while the procedure holds it.
-    void ForwardToWindow(GameOpcode opcode, Packet& packet);
-    void HideTargetBar();
-    // The own MP, experience and realm points to the state page and the state bar.
-    void UpdateMSPWindows();
-    void UpdateExpWindows();
-    void UpdateRealmPointWindows();
-    void ChangeChatMode(int mode);
-    // The buff icons of the state bar cleared.
-    void ClearStateBarMagic();
-
     // --- frame update (CGameProcMain_Tick.cpp) ---
     // Updates users, NPCs (a dead one becomes a corpse) and corpses (removed at 90 s), with their sounds
     // by distance; returns the detail load of the characters.
@@ -462,13 +451,11 @@ private:
     void TickHalfTurn();
     // Play cannot go on (no zone to show): back to character selection with the message.
     void LeaveForCharacterSelect();
-    // The windows the update writes.
-    void TickHelper();
+    // The minimap's markers of the characters around, while the state bar shows.
     void UpdateMiniMapMarkers();
+    bool PartyHasMember(int id) const;
+    // The target bar follows the own target: hidden when it died or went, its HP asked every 2 s.
     void UpdateTargetBar();
-    void UpdateStateBarPosition();
-    void ShowContinuousNotice();
-    void AddCountdownLine(int secondsLeft);
 
     // --- frame render (CGameProcMain_Render.cpp) ---
     // Everything of a frame of play between the scene's begin and end; the effects advance only in a
@@ -486,8 +473,9 @@ private:
     void LoadZoneLights(const std::string& file);
     // The revival effect of the own nation on the own character.
     void TriggerRevivalEffect();
-    // The windows the zone change writes.
-    void ClearPartyMembers();
+    // The buff icons of the state bar cleared.
+    void ClearStateBarMagic();
+    // The state bar's minimap for the zone: the world's size, the zone's picture and the class's zoom.
     void SetUpMiniMap(const __TABLE_ZONE& row);
 
     // --- the records and id lists the world's packets are read into (CGameProcMain_Users.cpp, _Npcs.cpp) ---

@@ -13,6 +13,14 @@
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/world/CR4WorldBase.h"
+#include "client/character/CUIFriends.h"
+#include "client/character/CUIState.h"
+#include "client/character/CUIVarious.h"
+#include "client/chat/CUIChat.h"
+#include "client/hud/CUIStateBar.h"
+#include "client/hud/CUITargetBar.h"
+#include "client/items/CUIAutoLoot.h"
+#include "client/items/CUIPowerUpStore.h"
 #include "client/net/CAPISocket.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
@@ -22,6 +30,14 @@
 #include "client/players/PlayerHost.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/ui/CUIMessageBox.h"
+#include "client/npc/CUIEvents.h"
+#include "client/npc/CUIPartyBBS.h"
+#include "client/npc/CUIQuestMenu.h"
+#include "client/npc/CUIQuestTalk.h"
+#include "client/npc/CUITradeSellBBS.h"
+#include "client/ranking/CUIDropInfo.h"
+#include "client/skills/CUIHotKeyDlg.h"
+#include "client/skills/CUISkillTreeDlg.h"
 #include "client/world/CR4WorldManager.h"
 
 #include <algorithm>
@@ -72,7 +88,8 @@ bool CGameProcMain::ProcessPacket(Packet& packet)
         MsgRecv_Regeneration(packet);
         // The death box was posted with text 3701.
         MessageBoxClose(GetText(3701));
-        HideTargetBar();
+        if (m_pUITargetBar)
+            m_pUITargetBar->SetVisible(false);
         return true;
     case GameOpcode::Time: MsgRecv_Time(packet); return true;
     case GameOpcode::Weather: MsgRecv_Weather(packet); return true;
@@ -123,16 +140,42 @@ bool CGameProcMain::ProcessPacket(Packet& packet)
     case GameOpcode::ZoneAbility: MsgRecv_ZoneAbility(packet); return true;
     case GameOpcode::QuestStart: return MsgRecv_QuestStart(packet);
     case GameOpcode::DebugText: MsgRecv_DebugText(packet); return true;
+    // Receivers of the windows: a packet for a window the procedure does not hold is dropped.
     case GameOpcode::FriendStatus:
+        if (CUIFriends* friends = m_pUIVar ? m_pUIVar->FriendsPage() : nullptr)
+            friends->MsgRecv_FriendStatus(packet);
+        return true;
     case GameOpcode::PartyBBS:
+        if (m_pUIPartyBBS)
+            m_pUIPartyBBS->MsgRecv_PartyBBS(packet);
+        return true;
     case GameOpcode::TradeBBS:
+        if (m_pUITradeBBS)
+            m_pUITradeBBS->MsgRecv_TradeBBS(packet);
+        return true;
     case GameOpcode::QuestMenu:
+        if (m_pUIQuestMenu)
+            m_pUIQuestMenu->MsgRecv_QuestMenu(packet);
+        return true;
     case GameOpcode::QuestTalk:
+        if (m_pUIQuestTalk)
+            m_pUIQuestTalk->MsgRecv_QuestTalk(packet);
+        return true;
     case GameOpcode::PowerUpStore:
+        if (m_pUIPowerUpStore)
+            m_pUIPowerUpStore->MsgRecv_PowerUpStore(packet);
+        return true;
     case GameOpcode::Events:
+        if (m_pUIEvents)
+            m_pUIEvents->MsgRecv_Events(packet);
+        return true;
     case GameOpcode::DropInfo:
+        if (m_pUIDropInfo)
+            m_pUIDropInfo->MsgRecv_DropInfo(packet);
+        return true;
     case GameOpcode::AutoLoot:
-        ForwardToWindow(opcode, packet);
+        if (m_pUIAutoLoot)
+            m_pUIAutoLoot->MsgRecv_AutoLoot(packet);
         return true;
     default:
         // Two opcodes the server sends that play has no use for.
@@ -140,42 +183,10 @@ bool CGameProcMain::ProcessPacket(Packet& packet)
     }
 }
 
-void CGameProcMain::ForwardToWindow(GameOpcode opcode, Packet& packet)
-{
-    WF_STANDIN(CGameProcMain::ForwardToWindow);
-    static_cast<void>(opcode);
-    static_cast<void>(packet);
-}
-
-void CGameProcMain::HideTargetBar()
-{
-    WF_STANDIN(CGameProcMain::HideTargetBar);
-}
-
-void CGameProcMain::UpdateMSPWindows()
-{
-    WF_STANDIN(CGameProcMain::UpdateMSPWindows);
-}
-
-void CGameProcMain::UpdateExpWindows()
-{
-    WF_STANDIN(CGameProcMain::UpdateExpWindows);
-}
-
-void CGameProcMain::UpdateRealmPointWindows()
-{
-    WF_STANDIN(CGameProcMain::UpdateRealmPointWindows);
-}
-
 void CGameProcMain::ClearStateBarMagic()
 {
-    WF_STANDIN(CGameProcMain::ClearStateBarMagic);
-}
-
-void CGameProcMain::ChangeChatMode(int mode)
-{
-    WF_STANDIN(CGameProcMain::ChangeChatMode);
-    static_cast<void>(mode);
+    if (m_pUIStateBarAndMiniMap)
+        m_pUIStateBarAndMiniMap->ClearMagic();
 }
 
 // --- bundles ---
@@ -263,7 +274,10 @@ void CGameProcMain::MsgRecv_MyInfo_HP(Packet& packet)
         AddMessage(format_text_resource(3010, d), kGain);
     OwnPlayer->m_iHPMax = maximum;
     OwnPlayer->m_iHP = hp;
-    TheMainProcHost().UpdateHP(hp, maximum);
+    if (CUIState* page = StatePage())
+        page->UpdateHP(hp, maximum);
+    if (m_pUIStateBarAndMiniMap)
+        m_pUIStateBarAndMiniMap->UpdateHP(hp, maximum, false);
 }
 
 void CGameProcMain::MsgRecv_MyInfo_MP(Packet& packet)
@@ -281,8 +295,14 @@ void CGameProcMain::MsgRecv_MyInfo_MP(Packet& packet)
         AddMessage(format_text_resource(secondPair ? 3013 : 3011, d), kGain);
     OwnPlayer->m_iMSPMax = maximum;
     OwnPlayer->m_iMSP = mp;
-    UpdateMSPWindows();
-    TheMainProcHost().UpdateSkillDisableChecks();
+    if (CUIState* page = StatePage())
+        page->UpdateMSP(mp, maximum);
+    if (m_pUIStateBarAndMiniMap)
+        m_pUIStateBarAndMiniMap->UpdateMSP(mp, maximum, false);
+    if (m_pUISkillTreeDlg)
+        m_pUISkillTreeDlg->UpdateDisableCheck();
+    if (m_pUIHotKeyDlg)
+        m_pUIHotKeyDlg->UpdateDisableCheck();
 }
 
 void CGameProcMain::MsgRecv_MyInfo_Exp(Packet& packet)
@@ -292,7 +312,10 @@ void CGameProcMain::MsgRecv_MyInfo_Exp(Packet& packet)
         return;
     const std::int64_t old = OwnPlayer->m_iExp;
     OwnPlayer->m_iExp = std::int64_t(value);
-    UpdateExpWindows();
+    if (CUIState* page = StatePage())
+        page->UpdateExp(OwnPlayer->m_iExp, OwnPlayer->m_iExpNext);
+    if (m_pUIStateBarAndMiniMap)
+        m_pUIStateBarAndMiniMap->UpdateExp(OwnPlayer->m_iExp, OwnPlayer->m_iExpNext, false);
     if (OwnPlayer->m_iLevel == OwnPlayer->m_iLevelAtExp && OwnPlayer->m_iExp != old) {
         if (std::uint64_t(OwnPlayer->m_iExp) > std::uint64_t(old))
             AddMessage(format_text_resource(3007, std::uint64_t(OwnPlayer->m_iExp) - std::uint64_t(old)), kYellow);
@@ -330,7 +353,8 @@ void CGameProcMain::MsgRecv_MyInfo_RealmPoint(Packet& packet)
             AddMessage(format_text_resource(6104, -d), kLoss);
         OwnPlayer->m_iRealmPoint = points;
         OwnPlayer->m_iRealmPointMonthly = monthly;
-        UpdateRealmPointWindows();
+        if (CUIState* page = StatePage())
+            page->UpdateRealmPoint(int(points), int(monthly));
     } else if (sub == 2) {
         WriteLog("Got manner update packet but didn't update UI since there is no manner feature. New Manner: {}.",
                  packet.ReadUInt32());
@@ -348,7 +372,8 @@ void CGameProcMain::MsgRecv_ChatSelectTarget(Packet& packet)
     packet.ReadString(name, length);
     const bool none = name.empty();
     AddMessage(name + " " + GetText(none ? 1101 : 1102), kYellow);
-    ChangeChatMode(none ? 1 : 2);
+    if (m_pUIChatDlg)
+        m_pUIChatDlg->ChangeChatMode(none ? ChatNormal : ChatPrivate);
 }
 
 void CGameProcMain::MsgRecv_CountQuery(Packet& packet)

@@ -8,7 +8,6 @@
 #include "client/procmain/CGameProcMain.h"
 
 #include "R4Base/audio/CR4SndObj.h"
-#include "R4Base/base/StandIn.h"
 #include "R4Base/chr/CR4Chr.h"
 #include "R4Base/chr/ChrGlobals.h"
 #include "R4Base/eng/CGameEng.h"
@@ -16,7 +15,15 @@
 #include "R4Base/log/Clock.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/world/CR4WorldBase.h"
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/tables/GameTables.h"
+#include "client/chat/CUIChat.h"
+#include "client/hud/CUIPartyOrForce.h"
+#include "client/hud/CUIStateBar.h"
+#include "client/hud/CUITargetBar.h"
+#include "client/hud/PartyMember.h"
 #include "client/input/CGameInput.h"
+#include "client/skills/CUIGenie.h"
 #include "client/net/CAPISocket.h"
 #include "client/net/GameOpcode.h"
 #include "client/players/CMagicSkillMng.h"
@@ -66,7 +73,8 @@ void CGameProcMain::Tick()
         return;
 
     ProcessLocalInput(GameInput ? GameInput->MouseFlag() : 0);
-    TickHelper();
+    if (m_pUIGenie)
+        m_pUIGenie->GenieTick();
 
     const float now = GetTimeSeconds();
     if (now >= m_fMsgSendTimeMove + 1.5f && m_vPlayerPosSended != OwnPlayer->Position())
@@ -94,7 +102,8 @@ void CGameProcMain::Tick()
     UpdateTargetBar();
     TickBattleMusic();
     UpdateCameraAndLight();
-    UpdateStateBarPosition();
+    if (m_pUIStateBarAndMiniMap)
+        m_pUIStateBarAndMiniMap->UpdatePosition(OwnPlayer->Position(), OwnPlayer->m_fYaw);
     if (m_pMagicSkillMng)
         m_pMagicSkillMng->Tick();
     if (m_pWarMessage)
@@ -224,7 +233,8 @@ void CGameProcMain::TickTimers()
         t.tip = 0;
     }
     if (t.notice > 5.0f) {
-        ShowContinuousNotice();
+        if (m_pUIChatDlg)
+            m_pUIChatDlg->ShowContinuousMsg();
         t.notice = 0;
     }
     t.previousClock = clock;
@@ -240,7 +250,8 @@ void CGameProcMain::TickDelayedExit()
     if (left >= m_iExitCountdownShown)
         return;
     m_iExitCountdownShown = left;
-    AddCountdownLine(left);
+    if (m_pUIChatDlg)
+        m_pUIChatDlg->AddChatMsg(ChatNormal, format_text_resource(7632, left), 0xFFFF0000);
     if (left > 0)
         return;
     if (m_iExitMode == 2) {
@@ -283,33 +294,75 @@ void CGameProcMain::LeaveForCharacterSelect()
     MessageBoxPost(text, "", 0, 0);
 }
 
-void CGameProcMain::TickHelper()
-{
-    WF_STANDIN(CGameProcMain::TickHelper);
-}
-
 void CGameProcMain::UpdateMiniMapMarkers()
 {
-    WF_STANDIN(CGameProcMain::UpdateMiniMapMarkers);
+    CUIStateBar* bar = m_pUIStateBarAndMiniMap;
+    if (!bar || !bar->IsVisible() || !OtherPlayerMgr)
+        return;
+    bar->ClearMiniMapMarkers();
+    for (const auto& [id, npc] : OtherPlayerMgr->NPCs())
+        if (npc)
+            bar->AddMiniMapMarker(id, npc->Position(), OwnPlayer->IsHostileTo(npc.get()) ? 0xFF800000 : 0xFF00A0FF,
+                                  false);
+    const __TABLE_ZONE* row = Tables().Zones.Find(std::uint32_t(OwnPlayer->m_iZone));
+    const bool hostileShown = !(row && TableCol::ZoneShowsHostileUsers(*row) == 0);
+    for (const auto& [id, user] : OtherPlayerMgr->Users()) {
+        if (!user)
+            continue;
+        const bool hostile = OwnPlayer->IsHostileTo(user.get());
+        if (hostile && user->m_eState == PSA_SIT) {
+            // A sitting enemy hides: no name and no marker.
+            user->m_bShowName = 0;
+            continue;
+        }
+        if (hostile)
+            user->m_bShowName = 1;
+        if (user->m_iAuthority == 0)
+            continue;
+        if (hostile) {
+            if (hostileShown)
+                bar->AddMiniMapMarker(id, user->Position(), 0xFFFF4040, false);
+        } else if (PartyHasMember(id)) {
+            bar->AddMiniMapMarker(id, user->Position(), 0xFFFFFF00, true);
+        } else {
+            bar->AddMiniMapMarker(id, user->Position(), 0xFF0040FF, false);
+        }
+    }
+}
+
+bool CGameProcMain::PartyHasMember(int id) const
+{
+    if (!m_pUIPartyOrForce)
+        return false;
+    for (const PartyMember& m : m_pUIPartyOrForce->Members())
+        if (m.id == id)
+            return true;
+    return false;
 }
 
 void CGameProcMain::UpdateTargetBar()
 {
-    WF_STANDIN(CGameProcMain::UpdateTargetBar);
-}
-
-void CGameProcMain::UpdateStateBarPosition()
-{
-    WF_STANDIN(CGameProcMain::UpdateStateBarPosition);
-}
-
-void CGameProcMain::ShowContinuousNotice()
-{
-    WF_STANDIN(CGameProcMain::ShowContinuousNotice);
-}
-
-void CGameProcMain::AddCountdownLine(int secondsLeft)
-{
-    WF_STANDIN(CGameProcMain::AddCountdownLine);
-    static_cast<void>(secondsLeft);
+    CUITargetBar* bar = m_pUITargetBar;
+    if (!bar || !bar->IsVisible() || !OtherPlayerMgr)
+        return;
+    const int id = OwnPlayer->m_iIDTarget;
+    auto find = [id](bool aliveOnly) -> CPlayerBase* {
+        if (CPlayerBase* npc = OtherPlayerMgr->NPCGetByID(id, aliveOnly))
+            return npc;
+        return OtherPlayerMgr->UserGetByID(id, aliveOnly);
+    };
+    if (const CPlayerBase* target = find(false); target && target->m_eState == PSA_DEAD) {
+        bar->SetVisible(false);
+        return;
+    }
+    if (find(true)) {
+        const float now = GetTimeSeconds();
+        if (now > bar->LastHPRequestTime + 2.0f) {
+            MsgSend_TargetHPRequest(std::int16_t(id), 0);
+            bar->LastHPRequestTime = now;
+        }
+    } else {
+        OwnPlayer->m_iIDTarget = -1;
+        bar->SetVisible(false);
+    }
 }

@@ -8,7 +8,6 @@
 
 #include "R4Base/audio/CR4SndMgr.h"
 #include "R4Base/audio/CR4SndObj.h"
-#include "R4Base/base/StandIn.h"
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/camera/CR4Light.h"
@@ -23,6 +22,9 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/world/CR4WorldBase.h"
 #include "client/app/ScreenFrame.h"
+#include "client/chat/CUIChat.h"
+#include "client/hud/CUIPartyOrForce.h"
+#include "client/hud/CUIStateBar.h"
 #include "client/hud/CUILoading.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
@@ -67,8 +69,10 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
             return false;
         }
         ResetLights();
-        ChangeChatMode(1);
-        ClearPartyMembers();
+        if (m_pUIChatDlg)
+            m_pUIChatDlg->ChangeChatMode(ChatNormal);
+        if (m_pUIPartyOrForce)
+            m_pUIPartyOrForce->MemberClear();
         UpdateUI_PartyOrForceButtons(true);
         if (OwnPlayer) {
             OwnPlayer->m_bMoveContinous = 1;
@@ -225,13 +229,14 @@ void CGameProcMain::RebuildOwnCollision()
         mesh->CreateCube(model.Min(), model.Max());
 }
 
-void CGameProcMain::ClearPartyMembers()
-{
-    WF_STANDIN(CGameProcMain::ClearPartyMembers);
-}
-
 void CGameProcMain::SetUpMiniMap(const __TABLE_ZONE& row)
 {
-    WF_STANDIN(CGameProcMain::SetUpMiniMap);
-    static_cast<void>(row);
+    CUIStateBar* bar = m_pUIStateBarAndMiniMap;
+    CR4WorldBase* world = WorldManager ? WorldManager->World() : nullptr;
+    if (!bar || !world)
+        return;
+    const float width = world->GetWidth();
+    bar->SetMiniMapSize(width, width);
+    bar->SetMiniMapPicture(TableCol::ZoneMiniMapFile(row));
+    bar->SetMiniMapZoom(OwnPlayer && GetClassGroup(OwnPlayer->m_eClass) == 1 ? 3.0f : 6.0f);
 }

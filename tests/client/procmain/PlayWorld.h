@@ -118,6 +118,7 @@ public:
         fixtures::ZoneRowDesc outdoor{.zone = 210, .terrain = "outdoor.gtd"};
         outdoor.lights = "zone210.glt";
         outdoor.miniMap = "map210.dxt";
+        outdoor.hostileUsersShown = 1;
         const fixtures::ZoneRowDesc indoor{.zone = 510, .terrain = "indoor.pvs"};
         const std::string storedZones = fixtures::MakeZoneTable({outdoor, indoor}).Stored();
         EXPECT_TRUE(tables.Zones.LoadFromStoredBytes(storedZones.data(), storedZones.size(), "zones"));

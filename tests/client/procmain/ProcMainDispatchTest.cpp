@@ -2,6 +2,11 @@
 // reconnection after a server change.
 #include "R4Base/eng/CGameEng.h"
 #include "client/net/Packet.h"
+#include "client/character/CUIState.h"
+#include "client/character/CUIVarious.h"
+#include "client/chat/CUIChat.h"
+#include "client/hud/CUIStateBar.h"
+#include "client/hud/CUITargetBar.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tools/testserver/ProcMainPackets.h"
@@ -282,4 +287,25 @@ TEST_F(DispatchTest, ASelectionIntoAnUnknownZoneKeepsTheWorldAndThePlace)
     EXPECT_TRUE(world.Sent(0x0D).empty());
     EXPECT_TRUE(world.log.Has("can't find zone data. (zone : 770)"));
     EXPECT_NE(world.boxes.Find("The game data holds no zone 770: the zone cannot be entered."), nullptr);
+}
+
+TEST_F(DispatchTest, OwnValuesReachTheStateBarAndTheChatMode)
+{
+    world.me.m_iExpNext = 5000;
+    Dispatch(play::MyInfoHP(300, 120));
+    Dispatch(play::MyInfoMP(90, 45));
+    Dispatch(play::MyInfoExp(777));
+    const CUIStateBar& bar = *proc.m_pUIStateBarAndMiniMap;
+    EXPECT_EQ(bar.HP().current, 120);
+    EXPECT_EQ(bar.HP().maximum, 300);
+    EXPECT_EQ(bar.MSP().current, 45);
+    EXPECT_EQ(bar.Exp().current, 777);
+    EXPECT_EQ(bar.Exp().maximum, 5000);
+    Dispatch(play::ChatSelectTarget("Bob"));
+    EXPECT_EQ(proc.m_pUIChatDlg->ChatMode(), ChatPrivate);
+    Dispatch(play::ChatSelectTarget(""));
+    EXPECT_EQ(proc.m_pUIChatDlg->ChatMode(), ChatNormal);
+    proc.m_pUITargetBar->SetVisible(true);
+    Dispatch({0x12});
+    EXPECT_FALSE(proc.m_pUITargetBar->IsVisible());
 }

@@ -5,6 +5,11 @@
 #include "R4Base/chr/ChrGlobals.h"
 #include "R4Base/fx/CR4FXMgr.h"
 #include "R4Base/tables/GameTableColumns.h"
+#include "client/chat/CUIChat.h"
+#include "client/hud/CUIPartyOrForce.h"
+#include "client/hud/CUIStateBar.h"
+#include "client/hud/CUITargetBar.h"
+#include "client/hud/PartyMember.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tools/fixtures/HumanoidWriter.h"
@@ -38,6 +43,17 @@ protected:
         g_ManualClock += seconds;
         FrameTime = seconds;
         proc.Tick();
+    }
+    CPlayerOther* AddUser(int id, std::uint8_t nation)
+    {
+        auto user = std::make_unique<CPlayerOther>();
+        user->m_eKind = CHR_KIND_USER;
+        user->SetIDAndName(id, "user", 0xFFFFFFFF);
+        user->m_eNation = nation;
+        user->SetPosition(world.me.Position());
+        user->m_vPosDest = world.me.Position();
+        user->m_fGroundHeight = world.me.Position().y;
+        return world.others.AddUser(std::move(user));
     }
     CPlayerNPC* AddNPC(int id, const __Vector3& position)
     {
@@ -204,6 +220,9 @@ TEST_F(FrameTest, AnExitInCombatCountsDownAndAnExitOutOfCombatLeavesAtOnce)
     EXPECT_EQ(proc.m_fCombatTimer, -1.0f);
     EXPECT_EQ(proc.m_iCombatTimerRunning, 0);
     EXPECT_EQ(shown, (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 10}));
+    ASSERT_GE(proc.m_pUIChatDlg->Messages().size(), 10u);
+    EXPECT_EQ(proc.m_pUIChatDlg->Messages().back().text, "t7632 0");
+    EXPECT_EQ(proc.m_pUIChatDlg->Messages().back().color, 0xFFFF0000u);
     ReLogInPending = false;
 
     ActiveProcedure = &proc;
@@ -278,4 +297,67 @@ TEST_F(FrameTest, AFrameDrawsTheWorldPassesInOrderAndRestoresTheEffectStates)
     EXPECT_EQ(world.device.GetRenderState(RenderState::AlphaBlendEnable), 1u);
     EXPECT_TRUE(world.device.Misuses().empty());
     FXManager = nullptr;
+}
+
+TEST_F(FrameTest, TheMinimapMarksCharactersByWhatTheyAreToTheOwnCharacter)
+{
+    proc.m_pUIStateBarAndMiniMap->SetVisible(true);
+    AddNPC(10001, world.me.Position())->m_eNation = 0;
+    AddNPC(10002, world.me.Position())->m_eNation = 1;
+    CPlayerOther* enemy = AddUser(1, 2);
+    enemy->m_bShowName = 0;
+    CPlayerOther* hiding = AddUser(2, 2);
+    hiding->m_eState = PSA_SIT;
+    AddUser(3, 1);
+    AddUser(4, 1);
+    AddUser(5, 2)->m_iAuthority = 0;
+    PartyMember member;
+    member.id = 3;
+    proc.m_pUIPartyOrForce->Members().push_back(member);
+    Frame();
+    using Marker = std::pair<int, std::uint32_t>;
+    auto markers = [&](bool upper) {
+        std::vector<Marker> out;
+        for (const auto& m : proc.m_pUIStateBarAndMiniMap->Markers(upper))
+            out.emplace_back(m.id, m.color);
+        return out;
+    };
+    EXPECT_EQ(markers(false), (std::vector<Marker>{{10001, 0xFF800000}, {10002, 0xFF00A0FF}, {1, 0xFFFF4040},
+                                                   {4, 0xFF0040FF}}));
+    EXPECT_EQ(markers(true), (std::vector<Marker>{{3, 0xFFFFFF00}}));
+    EXPECT_EQ(enemy->m_bShowName, 1);
+    EXPECT_EQ(hiding->m_bShowName, 0);
+
+    // A zone that keeps enemies off the map; and a hidden state bar keeps its markers as they were.
+    world.me.m_iZone = 510;
+    Frame();
+    EXPECT_EQ(markers(false), (std::vector<Marker>{{10001, 0xFF800000}, {10002, 0xFF00A0FF}, {4, 0xFF0040FF}}));
+    proc.m_pUIStateBarAndMiniMap->SetVisible(false);
+    world.others.ReleaseNPCs();
+    Frame();
+    EXPECT_EQ(markers(false).size(), 3u);
+}
+
+TEST_F(FrameTest, TheTargetBarFollowsTheTargetAndAsksForItsHPEveryTwoSeconds)
+{
+    CUITargetBar& bar = *proc.m_pUITargetBar;
+    bar.SetVisible(true);
+    CPlayerOther* target = AddUser(5, 2);
+    world.me.m_iIDTarget = 5;
+    Frame(3.0f);
+    Frame(1.0f);
+    Frame(1.5f);
+    EXPECT_EQ(world.Sent(0x22), (std::vector<Bytes>{{0x22, 5, 0, 0}, {0x22, 5, 0, 0}}));
+    EXPECT_TRUE(bar.IsVisible());
+
+    // Dead, the bar goes and the target stays chosen; gone, the target is dropped too.
+    target->m_eState = PSA_DEAD;
+    Frame();
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_EQ(world.me.m_iIDTarget, 5);
+    bar.SetVisible(true);
+    world.others.ReleaseUsers();
+    Frame();
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_EQ(world.me.m_iIDTarget, -1);
 }
