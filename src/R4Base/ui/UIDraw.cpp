@@ -13,9 +13,10 @@ void DrawColored(Prim prim, const UIColorVertex* vertices, std::uint32_t vertexC
     RenderDevice* dev = EngineDevice;
     if (!dev || !vertices || vertexCount == 0)
         return;
-    const PrimitiveType type = prim == Prim::LineList    ? PrimitiveType::LineList
-                               : prim == Prim::LineStrip ? PrimitiveType::LineStrip
-                                                         : PrimitiveType::TriangleFan;
+    const PrimitiveType type = prim == Prim::LineList      ? PrimitiveType::LineList
+                               : prim == Prim::LineStrip   ? PrimitiveType::LineStrip
+                               : prim == Prim::TriangleFan ? PrimitiveType::TriangleFan
+                                                           : PrimitiveType::TriangleList;
     ITexture* oldTexture = dev->GetTexture(0);
     const uint32_t oldFvf = dev->GetFVF();
     const uint32_t oldColorOp = dev->GetTextureStageState(0, TextureStageState::ColorOp);

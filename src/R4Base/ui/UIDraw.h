@@ -18,7 +18,7 @@ struct UITexVertex {
 
 namespace ui_draw {
 
-enum class Prim { LineList, LineStrip, TriangleFan };
+enum class Prim { LineList, LineStrip, TriangleFan, TriangleList };
 
 // Draws vertices as the primitive type; with indices, an indexed draw of 16-bit indices.
 // blendOverride: switch depth test, fog and alpha blending off and set source-alpha blending, as the
