@@ -15,3 +15,5 @@ bool CUIClanPage::MsgRecv_MemberList(Packet& packet)
 void CUIClanPage::UpdateClanInfo() { WF_STANDIN(CUIClanPage::UpdateClanInfo); }
 
 void CUIClanPage::EnableAdminButtons(std::uint8_t duty) { WF_STANDIN(CUIClanPage::EnableAdminButtons); }
+
+void CUIClanPage::AdvanceTimers(float seconds) { WF_STANDIN(CUIClanPage::AdvanceTimers); }

@@ -30,6 +30,9 @@ public:
     void UpdateClanInfo();
     // The chief's buttons for that duty.
     void EnableAdminButtons(std::uint8_t duty);
+    // Advances the page's elapsed-time counters; the character window does it every frame, whichever page
+    // it shows.
+    void AdvanceTimers(float seconds);
 
     // The member list, chief first; the clan handlers empty it before asking for it again.
     std::list<ClanMember>& Members() { return m_Members; }

@@ -1,7 +1,7 @@
 #include "client/character/CUIQuest.h"
 
-#include "R4Base/base/StandIn.h"
-
 CUIQuest::CUIQuest() = default;
 
 CUIQuest::~CUIQuest() = default;
+
+bool CUIQuest::Load(File& file) { return CR4UIBase::Load(file); }

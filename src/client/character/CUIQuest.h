@@ -6,4 +6,6 @@ class CUIQuest : public CR4UIBase {
 public:
     CUIQuest();
     ~CUIQuest() override;
+
+    bool Load(File& file) override;
 };

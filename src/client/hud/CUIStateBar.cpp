@@ -10,6 +10,8 @@
 #include "R4Base/ui/CR4UIProgress.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/chat/CUIChat.h"
+#include "client/items/CUIPowerUpStore.h"
+#include "client/npc/CUILevelGuide.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MagicSkillRules.h"
@@ -461,11 +463,41 @@ bool CUIStateBar::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             SetMiniMapZoom(m_fZoom * 0.9f);
             return true;
         }
+        if (sender == m_pBtnQuest) {
+            if (CUILevelGuide* guide = TheMainProcHost().Windows().levelGuide)
+                guide->SetVisible(!guide->IsVisible());
+            return true;
+        }
+        if (sender == m_pBtnPower) {
+            TogglePowerUpStore();
+            return true;
+        }
         return false;
     }
     if (code == UIMSG_ICON_DBLCLICK)
         return CancelBuff(sender);
     return false;
+}
+
+void CUIStateBar::TogglePowerUpStore()
+{
+    CUIPowerUpStore* store = TheMainProcHost().Windows().powerUpStore;
+    if (!store)
+        return;
+    if (store->IsVisible()) {
+        store->SetVisible(false);
+        const std::uint8_t close[2] = {0x6A, 0x02};
+        ThePlayerHost().Send(close, 2);
+        return;
+    }
+    // Shown waiting for the server's list.
+    store->ConfirmIndex = -1;
+    store->Busy = true;
+    store->Status = "Connecting to the Power Up Store...";
+    store->StatusColor = 0xFF9C9584;
+    store->SetVisible(true);
+    const std::uint8_t open[2] = {0x6A, 0x01};
+    ThePlayerHost().Send(open, 2);
 }
 
 bool CUIStateBar::HandleKeyDown(int key) { return CUIChat::HandleEscapeKey(*this, key); }

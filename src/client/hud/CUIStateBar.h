@@ -115,6 +115,8 @@ private:
     template <typename Match>
     void RemoveBuffs(Match match);
     bool CancelBuff(CR4UIBase* icon);
+    // The premium store: hidden with a word to the server, or shown waiting for its list.
+    void TogglePowerUpStore();
     void MiniMapTick();
     void AddMarkerQuads(const std::vector<MiniMapMarker>& markers);
     void SetTextIfChanged(CR4UIString* text, std::string_view value);

@@ -56,10 +56,49 @@ int CAPISocket::Connect(platform::SocketPump* pump, const std::string& host, int
         return -1;
     if (m_socket.IsOpen())
         Disconnect();
+    m_connecting = false;
     const int error = m_socket.Connect(host, static_cast<std::uint16_t>(port),
                                        platform::TcpSocket::kDefaultConnectTimeoutMs, kBufferBytes);
     if (error != 0)
         return error;
+    Attach(pump, host, port);
+    return 0;
+}
+
+int CAPISocket::BeginConnect(platform::SocketPump* pump, const std::string& host, int port)
+{
+    if (host.empty() || port <= 0 || port > 0xFFFF)
+        return -1;
+    if (m_socket.IsOpen())
+        Disconnect();
+    m_connecting = false;
+    const int error = m_socket.StartConnect(host, static_cast<std::uint16_t>(port), kBufferBytes);
+    if (error == 0)
+        Attach(pump, host, port);
+    if (error != EINPROGRESS)
+        return error;
+    m_pendingPump = pump;
+    m_pendingHost = host;
+    m_pendingPort = port;
+    m_connecting = true;
+    return EINPROGRESS;
+}
+
+int CAPISocket::PollConnect()
+{
+    if (!m_connecting)
+        return m_connected ? 0 : EBADF;
+    const int error = m_socket.FinishConnect(0);
+    if (error == EINPROGRESS)
+        return error;
+    m_connecting = false;
+    if (error == 0)
+        Attach(m_pendingPump, m_pendingHost, m_pendingPort);
+    return error;
+}
+
+void CAPISocket::Attach(platform::SocketPump* pump, const std::string& host, int port)
+{
     m_pump = pump;
     if (m_pump) {
         m_watchId = m_pump->Watch(m_socket.Fd(), [this](platform::SocketEvent event) {
@@ -80,11 +119,11 @@ int CAPISocket::Connect(platform::SocketPump* pump, const std::string& host, int
     m_host = host;
     m_port = port;
     m_connected = true;
-    return 0;
 }
 
 void CAPISocket::Disconnect()
 {
+    m_connecting = false;
     if (m_pump && m_watchId)
         m_pump->Unwatch(m_watchId);
     m_watchId = 0;

@@ -39,6 +39,12 @@ public:
     // -1 for an empty host, a port of 0 (an open connection is then left alone) or an unresolved
     // host; else the system's error code. An open connection is closed first.
     int Connect(platform::SocketPump* pump, const std::string& host, int port);
+    // The same connect without waiting, for a caller that keeps drawing frames meanwhile: BeginConnect
+    // starts it (0 when it is made at once, EINPROGRESS while it goes on, else the error as Connect gives
+    // it), PollConnect looks again (the same three answers; EBADF when none was started). Until it is made
+    // the socket counts as not connected and sends nothing.
+    int BeginConnect(platform::SocketPump* pump, const std::string& host, int port);
+    int PollConnect();
     // Closes the socket and resets the connection and cipher state; the queue is kept.
     void Disconnect();
     // Disconnect, then empties the queue and zeroes the sent-byte counter.
@@ -95,6 +101,8 @@ public:
     int BufferedBytes() const { return m_ring.Used(); }
 
 private:
+    // The connection is made: the pump watches the socket and the address is kept.
+    void Attach(platform::SocketPump* pump, const std::string& host, int port);
     // False when the connection was given up (a wrong frame tail).
     bool CutFrames();
     void GiveUpConnection();
@@ -107,6 +115,11 @@ private:
     platform::TcpSocket m_socket;
     platform::SocketPump* m_pump = nullptr;
     int m_watchId = 0;
+    // A connect begun and not yet made: where it goes.
+    platform::SocketPump* m_pendingPump = nullptr;
+    std::string m_pendingHost;
+    int m_pendingPort = 0;
+    bool m_connecting = false;
     std::string m_host;
     int m_port = 0;
     std::vector<std::uint8_t> m_sendBuffer;

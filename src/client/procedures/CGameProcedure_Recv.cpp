@@ -8,6 +8,7 @@
 #include "client/net/CompressedPacket.h"
 #include "client/net/GameOpcode.h"
 #include "client/players/CPlayerMySelf.h"
+#include "client/procedures/GameReconnect.h"
 #include "client/ui/CUIMessageBox.h"
 #include "platform/base/CodePage.h"
 
@@ -30,16 +31,14 @@ void ServerChange(Packet& packet)
     if (!GameSocket)
         return;
 
-    DisconnectNoticeEnabled = false;
-    GameSocket->Disconnect();
-    CGameProcedure::WaitWhilePumping(2000);
-    const int error = GameSocket->Connect(GameSocketPump, host, port);
-    DisconnectNoticeEnabled = true;
-    if (error != 0) {
-        CGameProcedure::ReportServerConnectFailure("Current Zone", error, CUIMessageBox::BEHAVIOR_EXIT);
-        return;
-    }
-    CGameProcedure::MsgSend_VersionCheck();
+    // Frames go on while the socket reconnects: the version check follows once it is made.
+    GameReconnect::Start(host, port, 2.0, [](int error) {
+        if (error != 0) {
+            CGameProcedure::ReportServerConnectFailure("Current Zone", error, CUIMessageBox::BEHAVIOR_EXIT);
+            return;
+        }
+        CGameProcedure::MsgSend_VersionCheck();
+    });
 }
 
 } // namespace

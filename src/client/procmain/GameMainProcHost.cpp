@@ -1,5 +1,8 @@
 #include "client/procmain/GameMainProcHost.h"
 
+#include "client/character/CUIState.h"
+#include "client/character/CUIVarious.h"
+#include "client/hud/CUIStateBar.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
@@ -85,6 +88,47 @@ float GameMainProcHost::CombatTimer() const { return m_proc.m_fCombatTimer; }
 std::uint8_t GameMainProcHost::ExitMode() const { return m_proc.m_iExitMode; }
 
 void GameMainProcHost::SetExitMode(std::uint8_t mode) { m_proc.m_iExitMode = mode; }
+
+void GameMainProcHost::StateBarAddMagic(const __TABLE_UPC_SKILL& skill, float seconds)
+{
+    if (CUIStateBar* bar = m_proc.m_pUIStateBarAndMiniMap)
+        bar->AddMagic(skill, seconds);
+}
+
+void GameMainProcHost::StateBarDelMagic(const __TABLE_UPC_SKILL& skill)
+{
+    if (CUIStateBar* bar = m_proc.m_pUIStateBarAndMiniMap)
+        bar->DelMagic(skill);
+}
+
+void GameMainProcHost::UpdateHP(int current, int maximum)
+{
+    // A buff that changes the maximum HP refreshes the HP text of the state page.
+    if (CUIState* page = m_proc.m_pUIVar ? m_proc.m_pUIVar->StatePage() : nullptr)
+        page->UpdateHP(current, maximum);
+}
+
+void GameMainProcHost::UpdateStatus(StatusText text, int base, int bonus)
+{
+    CUIState* page = m_proc.m_pUIVar ? m_proc.m_pUIVar->StatePage() : nullptr;
+    if (!page)
+        return;
+    switch (text) {
+    case StatusText::Attack: page->UpdateAttackPoint(base, bonus); break;
+    case StatusText::Guard: page->UpdateGuardPoint(base, bonus); break;
+    case StatusText::Strength: page->UpdateStrength(base, bonus); break;
+    case StatusText::Stamina: page->UpdateStamina(base, bonus); break;
+    case StatusText::Dexterity: page->UpdateDexterity(base, bonus); break;
+    case StatusText::Intelligence: page->UpdateIntelligence(base, bonus); break;
+    case StatusText::MagicAttack: page->UpdateMagicAttack(base, bonus); break;
+    case StatusText::RegistFire: page->UpdateRegistFire(base, bonus); break;
+    case StatusText::RegistIce: page->UpdateRegistIce(base, bonus); break;
+    case StatusText::RegistLight: page->UpdateRegistLight(base, bonus); break;
+    case StatusText::RegistMagic: page->UpdateRegistMagic(base, bonus); break;
+    case StatusText::RegistCurse: page->UpdateRegistCurse(base, bonus); break;
+    case StatusText::RegistPoison: page->UpdateRegistPoison(base, bonus); break;
+    }
+}
 
 std::string GameMainProcHost::MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
                                              int behaviour)

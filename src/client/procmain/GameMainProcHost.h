@@ -37,6 +37,12 @@ public:
     std::uint8_t ExitMode() const override;
     void SetExitMode(std::uint8_t mode) override;
 
+    // --- state bar and status page ---
+    void StateBarAddMagic(const __TABLE_UPC_SKILL& skill, float seconds) override;
+    void StateBarDelMagic(const __TABLE_UPC_SKILL& skill) override;
+    void UpdateHP(int current, int maximum) override;
+    void UpdateStatus(StatusText text, int base, int bonus) override;
+
     // --- message boxes ---
     std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
                                int behaviour) override;

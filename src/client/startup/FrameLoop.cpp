@@ -1,9 +1,12 @@
 #include "client/startup/FrameLoop.h"
 
 #include "client/procedures/CGameProcedure.h"
+#include "client/procedures/GameReconnect.h"
 
 bool FrameLoop::RunFrame()
 {
+    // A reconnect of the game socket runs as part of the frame, so frames keep drawing while it waits.
+    GameReconnect::Tick();
     if (ActiveProcedure != m_pRunning) {
         if (m_pRunning)
             m_pRunning->Release();

@@ -1,7 +1,7 @@
 #pragma once
-// One frame of the main loop: carry out a procedure switch asked since the last frame (release the
-// procedure that ran, initialise the new one), update the active procedure, and draw it unless the
-// update asked for another switch.
+// One frame of the main loop: the step of a running reconnect of the game socket, then carry out a
+// procedure switch asked since the last frame (release the procedure that ran, initialise the new one),
+// update the active procedure, and draw it unless the update asked for another switch.
 class CGameProcedure;
 
 class FrameLoop {

@@ -4,6 +4,7 @@
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIEdit.h"
+#include "client/chat/CUIChat.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/cursor/GameCursorHandle.h"
 #include "client/hud/CUIExitMenu.h"
@@ -29,12 +30,14 @@ namespace {
 void Close(bool alt)
 {
     if (ProcMain && ActiveProcedure == ProcMain) {
-        // Without an exit menu to offer (play has none yet) the close request ends the program.
+        // The close button offers the exit menu; with Alt held it quits, in combat at the countdown's end.
         if (!alt && ProcMain->m_pUIExitMenu) {
             ProcMain->m_pUIExitMenu->SetVisible(true);
             return;
         }
         if (alt && ProcMain->m_fCombatTimer != -1.0f) {
+            if (ProcMain->m_pUIChatDlg)
+                ProcMain->m_pUIChatDlg->AddChatMsg(ChatNormal, GetText(7634), 0xFFFF0000);
             ProcMain->m_iExitMode = 2;
             return;
         }

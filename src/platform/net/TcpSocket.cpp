@@ -74,7 +74,7 @@ void TcpSocket::Adopt(int fd)
     MakeNonBlocking(fd);
 }
 
-int TcpSocket::Connect(std::string_view host, std::uint16_t port, int timeoutMs, int receiveBufferBytes)
+int TcpSocket::StartConnect(std::string_view host, std::uint16_t port, int receiveBufferBytes)
 {
     if (host.empty() || port == 0)
         return kUnresolved;
@@ -93,32 +93,54 @@ int TcpSocket::Connect(std::string_view host, std::uint16_t port, int timeoutMs,
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 
-    int error = 0;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            int n;
-            do {
-                n = ::poll(&p, 1, timeoutMs);
-            } while (n < 0 && errno == EINTR);
-            if (n == 0) {
-                error = ETIMEDOUT;
-            } else if (n < 0) {
-                error = errno;
-            } else {
-                socklen_t len = sizeof error;
-                if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
-                    error = errno;
-            }
+        const int error = errno;
+        if (error != EINPROGRESS) {
+            ::close(fd);
+            return error;
         }
-    }
-    if (error != 0) {
-        ::close(fd);
-        return error;
+        m_fd = fd;
+        return EINPROGRESS;
     }
     m_fd = fd;
     return 0;
+}
+
+int TcpSocket::FinishConnect(int waitMs)
+{
+    if (m_fd < 0)
+        return EBADF;
+    pollfd p{m_fd, POLLOUT, 0};
+    int n;
+    do {
+        n = ::poll(&p, 1, waitMs);
+    } while (n < 0 && errno == EINTR);
+    if (n == 0)
+        return EINPROGRESS;
+    int error = 0;
+    if (n < 0) {
+        error = errno;
+    } else {
+        socklen_t len = sizeof error;
+        if (::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0)
+            error = errno;
+    }
+    if (error != 0)
+        Close();
+    return error;
+}
+
+int TcpSocket::Connect(std::string_view host, std::uint16_t port, int timeoutMs, int receiveBufferBytes)
+{
+    const int started = StartConnect(host, port, receiveBufferBytes);
+    if (started != EINPROGRESS)
+        return started;
+    const int error = FinishConnect(timeoutMs);
+    if (error == EINPROGRESS) {
+        Close();
+        return ETIMEDOUT;
+    }
+    return error;
 }
 
 int TcpSocket::BytesWaiting() const

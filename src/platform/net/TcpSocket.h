@@ -29,6 +29,14 @@ public:
     int Connect(std::string_view host, std::uint16_t port, int timeoutMs = kDefaultConnectTimeoutMs,
                 int receiveBufferBytes = 0);
 
+    // The same connect without waiting: 0 when it is made at once, EINPROGRESS while it goes on (the
+    // socket is then open; FinishConnect tells when it is made), else the error as Connect gives it (the
+    // socket stays closed). A host name is still looked up before it returns.
+    int StartConnect(std::string_view host, std::uint16_t port, int receiveBufferBytes = 0);
+    // Looks whether a started connect is made, waiting at most waitMs (0: only looks): 0 when it is,
+    // EINPROGRESS while it goes on, else its error (the socket is closed then).
+    int FinishConnect(int waitMs = 0);
+
     // Takes an already connected descriptor (from a listener); makes it non-blocking.
     void Adopt(int fd);
 

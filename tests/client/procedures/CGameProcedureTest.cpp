@@ -13,6 +13,7 @@
 #include "platform/window/DikCodes.h"
 #include "platform/window/MouseState.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ReconnectDriver.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -244,14 +245,20 @@ TEST_F(ProcedureFixture, RequestsHaveTheirLayouts)
     AccountPassword.clear();
 }
 
-TEST_F(ProcedureFixture, ServerChangeReconnectsWhilePumpingAndReportsAFailure)
+TEST_F(ProcedureFixture, ServerChangeReconnectsWhileFramesGoOnAndReportsAFailure)
 {
+    ReconnectDriver reconnect;
     platform::TcpListener listener;
     ASSERT_EQ(listener.Listen(0), 0);
     const std::uint16_t port = listener.Port();
     Queue({0x46, 9, 0, '1', '2', '7', '.', '0', '.', '0', '.', '1', std::uint8_t(port), std::uint8_t(port >> 8), 3, 21, 2});
     proc.Tick();
-    EXPECT_EQ(waited, std::vector<int>{2000}) << "the wait goes through the pumping hook";
+    EXPECT_TRUE(waited.empty()) << "nothing waits inside the frame";
+    EXPECT_FALSE(DisconnectNoticeEnabled) << "the closed connection shows no notice";
+    EXPECT_FALSE(socket.IsConnected());
+    reconnect.Advance(1.9);
+    EXPECT_FALSE(socket.IsConnected()) << "2 s pass first";
+    ASSERT_TRUE(reconnect.Finish());
     EXPECT_TRUE(socket.IsConnected());
     EXPECT_EQ(socket.Port(), port);
     EXPECT_FALSE(socket.IsSendingEnabled()) << "the version check went out";
@@ -263,6 +270,7 @@ TEST_F(ProcedureFixture, ServerChangeReconnectsWhilePumpingAndReportsAFailure)
     listener.Close();
     Queue({0x46, 9, 0, '1', '2', '7', '.', '0', '.', '0', '.', '1', std::uint8_t(port), std::uint8_t(port >> 8), 3, 21, 2});
     proc.Tick();
+    ASSERT_TRUE(reconnect.Finish());
     EXPECT_TRUE(DisconnectNoticeEnabled);
     ASSERT_NE(VisibleBox(), nullptr);
     EXPECT_EQ(VisibleBox()->Behavior(), CUIMessageBox::BEHAVIOR_EXIT);

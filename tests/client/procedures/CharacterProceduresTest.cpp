@@ -5,6 +5,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/resource/CR4Mng.h"
 #include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/texts/Texts.h"
 #include "R4Base/texture/CR4Texture.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIEdit.h"
@@ -19,7 +20,9 @@
 #include "client/procedures/CUICharacterSelect.h"
 #include "client/procedures/CUINationSelectDlg.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
+#include "platform/net/TcpListener.h"
 #include "tests/client/procedures/ProcedureWorld.h"
+#include "tests/support/ReconnectDriver.h"
 #include "tools/demo/DemoData.h"
 #include "tools/fixtures/CameraWriter.h"
 #include "tools/fixtures/HumanoidWriter.h"
@@ -623,12 +626,52 @@ TEST_F(CharacterFixture, ThePreviewFollowsTheOwnPlayerAndReopeningCreationStarts
     EXPECT_EQ(w->StatText(0)->GetString(), "0");
 }
 
+TEST_F(CharacterFixture, ABoxPostedAfterTheReturnBeganOutlivesTheSwitch)
+{
+    Enter(play);
+    ReconnectDriver reconnect;
+    CGameProcedure::MessageBoxPost("leaving play", "", 0, 0);
+    ReturnToCharacterSelect();
+    CGameProcedure::MessageBoxPost("the reason", "", 0, 0);
+    ReturnToCharacterSelect(); // a second return while the first runs changes nothing
+    ASSERT_TRUE(reconnect.Finish());
+    EXPECT_EQ(ActiveProcedure, &select);
+    EXPECT_FALSE(world.boxes.Find("leaving play")->IsVisible()) << "the switch closes what was open before";
+    EXPECT_TRUE(world.boxes.Find("the reason")->IsVisible());
+    EXPECT_EQ(world.boxes.FocusedBox(), world.boxes.Find("the reason"));
+    ReLogInPending = false;
+}
+
+TEST_F(CharacterFixture, AFailedReconnectionShowsTheNoticeAndGoesToTheLogIn)
+{
+    platform::TcpListener gone;
+    ASSERT_EQ(gone.Listen(0), 0);
+    ASSERT_EQ(world.socket.Connect(&world.pump, "127.0.0.1", gone.Port()), 0);
+    Enter(play);
+    ReconnectDriver reconnect;
+    ReturnToCharacterSelect();
+    gone.Close();
+    ASSERT_TRUE(reconnect.Finish());
+    EXPECT_EQ(ActiveProcedure, &login);
+    EXPECT_FALSE(ReLogInPending);
+    EXPECT_TRUE(DisconnectNoticeEnabled);
+    EXPECT_FALSE(world.socket.IsConnected());
+    EXPECT_EQ(world.BoxText(), GetText(1601));
+    EXPECT_NE(GetText(1601), "");
+}
+
 TEST_F(CharacterFixture, ReturningFromPlayReconnectsAndLogsInAgain)
 {
     AccountID = "tester";
     AccountPassword = "pw";
     Enter(play);
+    ReconnectDriver reconnect;
     ReturnToCharacterSelect();
+    EXPECT_FALSE(DisconnectNoticeEnabled) << "closing the connection shows no notice";
+    EXPECT_FALSE(world.socket.IsConnected());
+    reconnect.Advance(3.9);
+    EXPECT_EQ(ActiveProcedure, &play) << "play goes on for the 4 s of the wait";
+    ASSERT_TRUE(reconnect.Finish());
     EXPECT_TRUE(ReLogInPending);
     EXPECT_TRUE(DisconnectNoticeEnabled);
     EXPECT_EQ(ActiveProcedure, &select);

@@ -9,6 +9,7 @@
 #include "client/hud/CUITargetBar.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "tests/client/procmain/PlayWorld.h"
+#include "tests/support/ReconnectDriver.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <gtest/gtest.h>
@@ -265,8 +266,10 @@ TEST_F(DispatchTest, ARefusedSelectionLeavesPlayForTheCharacterListWithoutStarti
 {
     CGameProcCharacterSelect select;
     ProcCharacterSelect = &select;
+    ReconnectDriver reconnect;
     EXPECT_TRUE(Dispatch(play::CharacterSelectReply(0, 0, 0, 0, 0)));
     EXPECT_TRUE(world.Sent(0x0D).empty());
+    ASSERT_TRUE(reconnect.Finish());
     EXPECT_EQ(ActiveProcedure, &select);
     EXPECT_TRUE(ReLogInPending);
     ASSERT_NE(world.boxes.Find("t6066"), nullptr);

@@ -270,18 +270,23 @@ TEST_F(ProgramTest, AnInterruptEndsTheProgramAsATerminationDoes)
 
 class PlayEnding : public ProgramTest, public ::testing::WithParamInterface<bool> {};
 
-// Play (still a stand-in) answers the window's close button and the Enter key on the box of a lost
-// connection, both of which end the program.
-TEST_P(PlayEnding, ByTheCloseButtonOrTheBoxOfALostConnection)
+// In play the window's close button offers the exit menu and the program goes on; closing with Alt held
+// (out of combat) quits, as does the Enter key on the box of a lost connection.
+TEST_P(PlayEnding, ByAltAndTheCloseButtonOrTheBoxOfALostConnection)
 {
     ToCharacterSelection();
     ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
     ASSERT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - name(Alpha)")) << driver.Log();
-    // Two frames after the acceptance the selection has handed over to play.
-    Screenshot();
-    Screenshot();
+    ASSERT_TRUE(driver.WaitForLog("InitZone -> Zone Change")) << "play has begun: " << driver.Log();
     if (GetParam()) {
         ASSERT_TRUE(driver.RequestClose());
+        // A screenshot is taken in a later frame than the close request: the request has been handled.
+        Screenshot();
+        EXPECT_TRUE(driver.Running()) << "the close button shows the exit menu";
+        ASSERT_TRUE(driver.Xdo({"keydown", "alt"}));
+        Screenshot();
+        ASSERT_TRUE(driver.RequestClose());
+        driver.Xdo({"keyup", "alt"});
     } else {
         driver.Server().Disconnect(testserver::Role::Game);
         ASSERT_TRUE(driver.WaitForLog("Socket Closed...")) << driver.Log();

@@ -1,4 +1,5 @@
 #include "R4Base/ui/CR4UIEdit.h"
+#include "client/chat/CUIChat.h"
 #include "client/cursor/CGameCursor.h"
 #include "client/cursor/GameCursorHandle.h"
 #include "client/hud/CUIExitMenu.h"
@@ -13,6 +14,7 @@
 #include "platform/textentry/SdlTextEntry.h"
 #include "platform/window/GameWindow.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedTextsTable.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -84,10 +86,13 @@ TEST_F(WndProcFixture, ClosingDuringPlayShowsTheExitMenuOrUsesTheCountdown)
     EXPECT_TRUE(exitMenu.IsVisible());
     EXPECT_FALSE(QuitPosted(&code));
 
+    NumberedTextsTable texts(7634, 7634);
     play.m_fCombatTimer = 5.0f;
     WndProcMain({WindowEvent::Kind::Close, true, 0});
     EXPECT_EQ(play.m_iExitMode, 2);
     EXPECT_FALSE(QuitPosted(&code));
+    ASSERT_EQ(play.m_pUIChatDlg->Messages().size(), 1u) << "the chat says the countdown began";
+    EXPECT_EQ(play.m_pUIChatDlg->Messages().back().color, 0xFFFF0000u);
 
     play.m_fCombatTimer = -1.0f;
     WndProcMain({WindowEvent::Kind::Close, true, 0});

@@ -15,6 +15,8 @@
 #include "client/hud/CUIStateBar.h"
 #include "client/hud/CUITargetBar.h"
 #include "client/hud/MiniMapGeometry.h"
+#include "client/items/CUIPowerUpStore.h"
+#include "client/npc/CUILevelGuide.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOther.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -347,6 +349,33 @@ TEST_F(StateBarTest, MarkersAndArrowAreOneListOfTrianglesInTheirOrderWithTheStat
     EXPECT_EQ(device.GetRenderState(RenderState::SrcBlend), Blend::One);
     EXPECT_EQ(device.GetRenderState(RenderState::DestBlend), Blend::Zero);
     EXPECT_TRUE(device.Misuses().empty());
+}
+
+TEST_F(StateBarTest, TheQuestButtonTogglesTheLevelGuideAndThePowerButtonTheStore)
+{
+    CUILevelGuide guide;
+    CUIPowerUpStore store;
+    guide.SetVisible(false);
+    store.SetVisible(false);
+    EXPECT_TRUE(bar.ReceiveMessage(bar.FindChildButton("btn_power"), UIMSG_PRESSED)) << "true without a store";
+    EXPECT_TRUE(players.sent.empty());
+    host.windows.levelGuide = &guide;
+    host.windows.powerUpStore = &store;
+    EXPECT_TRUE(bar.ReceiveMessage(bar.FindChildButton("btn_quest"), UIMSG_PRESSED));
+    EXPECT_TRUE(guide.IsVisible());
+    bar.ReceiveMessage(bar.FindChildButton("btn_quest"), UIMSG_PRESSED);
+    EXPECT_FALSE(guide.IsVisible());
+
+    store.ConfirmIndex = 3;
+    EXPECT_TRUE(bar.ReceiveMessage(bar.FindChildButton("btn_power"), UIMSG_PRESSED));
+    EXPECT_TRUE(store.IsVisible());
+    EXPECT_EQ(store.ConfirmIndex, -1);
+    EXPECT_TRUE(store.Busy);
+    EXPECT_EQ(store.Status, "Connecting to the Power Up Store...");
+    EXPECT_EQ(store.StatusColor, 0xFF9C9584u);
+    bar.ReceiveMessage(bar.FindChildButton("btn_power"), UIMSG_PRESSED);
+    EXPECT_FALSE(store.IsVisible());
+    EXPECT_EQ(players.sent, (std::vector<std::vector<std::uint8_t>>{{0x6A, 0x01}, {0x6A, 0x02}}));
 }
 
 // --- buffs ---

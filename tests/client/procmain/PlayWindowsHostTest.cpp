@@ -1,0 +1,68 @@
+// What play hands to its windows: a new zone's map size, picture and the zoom of the own class to the
+// minimap, and, through the procedure's host, the skill manager's buff icons and status texts.
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/ui/CR4UIImage.h"
+#include "client/character/CUIState.h"
+#include "client/character/CUIVarious.h"
+#include "client/hud/CUIStateBar.h"
+#include "client/procmain/GameMainProcHost.h"
+#include "tests/client/procmain/PlayWorld.h"
+#include "tests/support/WidgetTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlayWindowsHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProcMain = &proc;
+        fixtures::UifElement bar = fixtures::UifBase("statebar", {0, 0, 200, 200});
+        fixtures::UifElement group = fixtures::UifBase("Group_MiniMap", {0, 0, 128, 128});
+        group.children.push_back(fixtures::UifImage("Img_MiniMap", {0, 0, 128, 128}));
+        bar.children.push_back(group);
+        ASSERT_TRUE(widgets::LoadWidgetTree(*proc.m_pUIStateBarAndMiniMap, bar));
+        proc.Host()->Install();
+    }
+    void TearDown() override { proc.Host()->Remove(); }
+
+    PlayWorld world;
+    CGameProcMain proc;
+};
+
+TEST_F(PlayWindowsHost, AZoneGivesTheMiniMapItsSizePictureAndTheZoomOfTheOwnClass)
+{
+    for (const auto& [classCode, zoom] : std::vector<std::pair<int, float>>{{102, 3.0f}, {101, 6.0f}}) {
+        CGameProcMain::s_iLastZone = -1;
+        world.me.m_eClass = std::uint8_t(classCode);
+        world.worlds.clear();
+        ASSERT_TRUE(proc.InitZone(210, {10, 0, 10}));
+        CUIStateBar& bar = *proc.m_pUIStateBarAndMiniMap;
+        EXPECT_EQ(bar.MapWidth(), 1000.0f);
+        EXPECT_EQ(bar.MapHeight(), 1000.0f);
+        EXPECT_EQ(bar.MiniMapImage()->TextureName(), "map210.dxt");
+        EXPECT_EQ(bar.MiniMapZoom(), zoom) << classCode;
+    }
+}
+
+TEST_F(PlayWindowsHost, BuffsRefreshTheStatePageAndTheStateBarsIcons)
+{
+    MainProcHost& host = TheMainProcHost();
+    ASSERT_EQ(&host, proc.Host());
+    host.UpdateStatus(StatusText::Attack, 120, 15);
+    host.UpdateStatus(StatusText::RegistPoison, 9, -2);
+    host.UpdateHP(80, 700);
+    CUIState* page = proc.m_pUIVar->StatePage();
+    EXPECT_EQ(page->Value("Text_AP"), (std::pair<std::int64_t, std::int64_t>{120, 15}));
+    EXPECT_EQ(page->Value("Text_RegistPoison"), (std::pair<std::int64_t, std::int64_t>{9, -2}));
+    EXPECT_EQ(page->Value("Text_HP"), (std::pair<std::int64_t, std::int64_t>{80, 700}));
+
+    __TABLE_UPC_SKILL skill;
+    skill.dwID = 101;
+    host.StateBarAddMagic(skill, 30.0f); // no texture source: the icon is not kept
+    host.StateBarDelMagic(skill);
+    EXPECT_TRUE(proc.m_pUIStateBarAndMiniMap->Buffs().empty());
+}
+
+} // namespace
