@@ -12,6 +12,7 @@
 #include "client/hud/PartyMember.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "tests/client/procmain/PlayWorld.h"
+#include "tests/support/ReconnectDriver.h"
 #include "tools/fixtures/HumanoidWriter.h"
 #include "tools/fixtures/TableRecords.h"
 
@@ -210,11 +211,13 @@ TEST_F(FrameTest, AnExitInCombatCountsDownAndAnExitOutOfCombatLeavesAtOnce)
     proc.m_fCombatTimer = 0.0f;
     proc.m_iCombatTimerRunning = 1;
     proc.m_iExitMode = 1;
+    ReconnectDriver reconnect;
     std::vector<int> shown;
-    for (int i = 0; i < 12 && ActiveProcedure == &proc; ++i) {
+    for (int i = 0; i < 12 && proc.m_iExitMode != 0; ++i) {
         Frame(1.0f);
         shown.push_back(proc.m_iExitCountdownShown);
     }
+    ASSERT_TRUE(reconnect.Finish()) << "the countdown's end leaves for the character list";
     EXPECT_EQ(ActiveProcedure, &select);
     EXPECT_EQ(proc.m_iExitMode, 0);
     EXPECT_EQ(proc.m_fCombatTimer, -1.0f);

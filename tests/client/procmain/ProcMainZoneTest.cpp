@@ -7,6 +7,7 @@
 #include "client/procmain/CLightMgr.h"
 #include "client/procmain/GameMainProcHost.h"
 #include "tests/client/procmain/PlayWorld.h"
+#include "tests/support/ReconnectDriver.h"
 #include "tools/fixtures/LightWriter.h"
 #include "tools/testserver/ProcMainPackets.h"
 
@@ -124,9 +125,13 @@ TEST_F(ZoneTest, EnteringAnUnknownZoneLeavesForTheCharacterListWithAWord)
     EXPECT_EQ(proc.m_iZoneReady, 0);
     EXPECT_TRUE(world.Sent(0x0D).empty());
     EXPECT_EQ(ActiveProcedure, &proc);
+    ReconnectDriver reconnect;
     proc.Tick();
+    ASSERT_TRUE(reconnect.Finish());
     EXPECT_EQ(ActiveProcedure, &select);
-    EXPECT_NE(world.boxes.Find("The game data holds no zone 330: the zone cannot be entered."), nullptr);
+    const CUIMessageBox* word = world.boxes.Find("The game data holds no zone 330: the zone cannot be entered.");
+    ASSERT_NE(word, nullptr);
+    EXPECT_TRUE(word->IsVisible()) << "the word stays open in the character list";
     ReLogInPending = false;
     proc.Release();
 }
