@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run.sh and test.sh: the number of parallel jobs for builds (and the test runs of test.sh),
 # from WF_JOBS (default: the number of cores). A value that is not a whole number above 0 stops the
 # script at once, before anything is installed or built.
