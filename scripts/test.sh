@@ -16,7 +16,8 @@
 #   WF_FUZZ_SECONDS   seconds per fuzz target (default 20); scripts/fuzz.sh runs one target longer
 #   WF_FUZZ_JOBS      fuzz targets run at once (default: WF_JOBS)
 #   WF_TEST_SELF_CHECK=1      run the stage and summary logic over small fake stages in a temporary
-#                             folder instead of the real builds: some pass, some fail (seconds)
+#                             folder instead of the real builds: some pass, some fail on purpose, as
+#                             its last line says (seconds)
 #   WF_TEST_SELF_CHECK=clean  the same with only the fakes that pass
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -239,8 +240,13 @@ self_check_stages() {
 
 if [ "$SELF_CHECK" != 0 ]; then
   self_check_stages
-else
-  [ "${WF_SKIP_SETUP:-0}" = 1 ] || bash scripts/setup.sh
-  real_stages
+  rc=0
+  summary || rc=$?
+  # Said last, so that nobody reads the planted failures as a broken build.
+  [ "$SELF_CHECK" = clean ] ||
+    echo "self-check: the failures above are planted by the self-check and expected; nothing real was built or tested"
+  exit $rc
 fi
+[ "${WF_SKIP_SETUP:-0}" = 1 ] || bash scripts/setup.sh
+real_stages
 summary

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that scripts/test.sh runs every stage after a failure, lists the failed tests above its
-# closing line, counts test cases, failed builds and fuzz targets, and sets its exit status.
+# summary line, counts test cases, failed builds and fuzz targets, sets its exit status, and, in the
+# self-check, says last that the failures shown are planted.
 #   test_sh_summary.sh <path to test.sh> failing|clean
 set -uo pipefail
 script=$1 mode=$2
@@ -21,6 +22,9 @@ WF_TEST_SELF_CHECK=1 bash "$script" >"$out" 2>&1; rc=$?
 # skipped), then two fuzz targets of which one crashes. The fuzz stage must run after the broken build.
 grep -q '^=== fuzz targets (fake) ===$' "$out" || fail "the stages after the broken build did not run"
 grep -q '^skipped: its build failed$' "$out" || fail "the tests of a broken build were not skipped"
-[ "$(tail -n1 "$out")" = "tests: 2 passed, 3 failed" ] || fail "wrong closing line"
+# The summary closes the run, and the self-check's last line says that its failures are planted.
+tail -n1 "$out" | grep -q '^self-check: the failures above are planted by the self-check and expected' ||
+  fail "the last line does not say that the failures are planted"
+[ "$(tail -n2 "$out" | head -n1)" = "tests: 2 passed, 3 failed" ] || fail "wrong summary line"
 expected=$'failed:\n  fails\n  build (broken)\n  fuzz fuzz_crash'
-[ "$(tail -n5 "$out" | head -n4)" = "$expected" ] || fail "the failed tests are not listed above the closing line"
+[ "$(tail -n6 "$out" | head -n4)" = "$expected" ] || fail "the failed tests are not listed above the summary line"
