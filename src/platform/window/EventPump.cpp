@@ -51,6 +51,11 @@ bool EventPump::Pump()
     while (!m_quit && m_next < m_waiting.size()) {
         const SDL_Event e = m_waiting[m_next++];
         Handle(e);
+        // A mouse button going down or up ends the turn too: the frame sees the button where it went
+        // down or up, so a click whose release waits behind the pointer moving on (a busy frame, the next
+        // click already queued) is let go where it was made, not over whatever the pointer reached.
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            break;
         if (e.type != SDL_KEYDOWN)
             continue;
         // A key press ends the turn, with the text it typed: the frame handles the key before anything

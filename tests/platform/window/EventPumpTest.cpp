@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -228,4 +229,45 @@ TEST_F(EventPumpTest, AKeyPressEndsTheTurnWithItsOwnText)
     ASSERT_TRUE(pump.Pump());
     EXPECT_EQ(text, "as");
     EXPECT_FALSE(keyboard.IsDown(dik::Tab));
+}
+
+// Two clicks at different places queued between two frames (a busy frame): each frame sees one button
+// change, at the place where it happened, so the first click is let go where it was made.
+TEST_F(EventPumpTest, AMouseButtonEndsTheTurnWhereItWentDownOrUp)
+{
+    const auto push = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    for (const auto& [x, y] : {std::pair{10, 20}, std::pair{40, 30}}) {
+        push(SDL_MOUSEMOTION, x, y);
+        push(SDL_MOUSEBUTTONDOWN, x, y);
+        push(SDL_MOUSEBUTTONUP, x, y);
+    }
+    PushKey(SDL_SCANCODE_A, true);
+    const struct {
+        int x, y;
+        bool left;
+        unsigned presses;
+    } frames[] = {{10, 20, true, 1}, {10, 20, false, 1}, {40, 30, true, 2}, {40, 30, false, 2}};
+    for (const auto& f : frames) {
+        ASSERT_TRUE(pump.Pump());
+        EXPECT_EQ(pump.Mouse().x, f.x);
+        EXPECT_EQ(pump.Mouse().y, f.y);
+        EXPECT_EQ(pump.Mouse().left, f.left);
+        EXPECT_EQ(pump.Mouse().leftPresses, f.presses);
+        EXPECT_FALSE(keyboard.IsDown(dik::A)) << "the key waits behind the clicks";
+    }
+    ASSERT_TRUE(pump.Pump());
+    EXPECT_TRUE(keyboard.IsDown(dik::A));
 }
