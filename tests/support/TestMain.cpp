@@ -2,6 +2,8 @@
 // starts them (ctest, a debugger, a plain shell): unless the caller chose otherwise, video goes to the
 // offscreen driver, OpenAL to its null output, and the settings store to a private folder of this process,
 // removed at exit.
+#include "platform/device/ThirdPartyAllocationScope.h" // WF_LEAK_CHECKER, whichever compiler built it
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -24,7 +26,7 @@ void SetHeadlessDefaults()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WF_LEAK_CHECKER
     // Under the leak checker llvmpipe renders on the calling thread: the checker stops every thread of a
     // process to scan it, which a pool of driver threads in many parallel test programs makes fragile.
     setenv("LP_NUM_THREADS", "0", 0);
@@ -45,7 +47,7 @@ void SetHeadlessDefaults()
 // never to be unloaded, keeps its name on them.
 void PinSystemLibraries()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef WF_LEAK_CHECKER
     for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})

@@ -103,7 +103,7 @@ std::array<std::uint8_t, SDL_NUM_SCANCODES> BuildTable()
 
 } // namespace
 
-std::uint8_t ScancodeToDik(SDL_Scancode scancode)
+std::uint8_t ScancodeToDik(int scancode)
 {
     static const auto table = BuildTable();
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// The game's key code of the key, or 0 for a key the game does not know.
-std::uint8_t ScancodeToDik(SDL_Scancode scancode);
+// The game's key code of the key, or 0 for a key the game does not know (also for a number that is no
+// scan code at all, which the enumeration could not hold).
+std::uint8_t ScancodeToDik(int scancode);
 
 } // namespace platform

@@ -37,7 +37,8 @@ TEST(TableScrambler, UnscramblingFollowsTheKeyRuleAtEveryLength)
     std::uint16_t k = TableScrambler::StartKey;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         expected[i] = static_cast<std::uint8_t>(stored[i] ^ (k >> 8));
-        k = static_cast<std::uint16_t>((stored[i] + k) * TableScrambler::Multiplier + TableScrambler::Addend);
+        const std::uint32_t sum = std::uint32_t{stored[i]} + k; // unsigned: the product passes 31 bits
+        k = static_cast<std::uint16_t>(sum * TableScrambler::Multiplier + TableScrambler::Addend);
     }
     for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{4},
                                      std::size_t{5}, std::size_t{8}, stored.size()}) {

@@ -16,8 +16,6 @@ using wf::gfx::RenderState;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 // The kit's animation table with sound frames halfway through standing (idle) and dying, written beside
 // the others.
 void UseSoundTable(PlayerKit& kit, CPlayerBase& c)

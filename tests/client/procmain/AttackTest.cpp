@@ -8,6 +8,7 @@
 #include "tests/client/procmain/WorldKit.h"
 
 #include <cmath>
+#include <utility>
 
 namespace world = testserver::world;
 
@@ -182,7 +183,7 @@ TEST(Attack, TheOwnTargetsBarShowsItsHPInPercentWithinBounds)
 {
     FightKit kit;
     CUITargetBar bar;
-    kit.proc.m_pUITargetBar = &bar;
+    CUITargetBar* const own = std::exchange(kit.proc.m_pUITargetBar, &bar); // put back for the procedure to delete
     kit.own.m_iIDTarget = 10001;
     struct Case {
         std::int32_t hpMax, hp;
@@ -197,7 +198,7 @@ TEST(Attack, TheOwnTargetsBarShowsItsHPInPercentWithinBounds)
     kit.FeedAll(world::TargetHP(10001, 1, 0, 50, 0), world::TargetHP(10001, 1, 100, -1, 0),
                 world::TargetHP(10002, 1, 100, 50, 0));
     EXPECT_EQ(bar.TargetHP(), 33) << "no maximum, negative HP or another character: the bar stays";
-    kit.proc.m_pUITargetBar = nullptr;
+    kit.proc.m_pUITargetBar = own;
 }
 
 TEST(Attack, TheTargetHPRequest)

@@ -12,6 +12,8 @@
 #include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/WidgetTree.h"
 
+#include <utility>
+
 namespace world = testserver::world;
 using namespace worldkit;
 
@@ -48,8 +50,9 @@ public:
                                                        Widget{6, "Text_Nation"}, Widget{4, "img_str"},
                                                        Widget{4, "img_sta"}, Widget{4, "img_dex"},
                                                        Widget{4, "img_int"}, Widget{4, "img_map"}})));
-        proc.m_pUIVar = &various;
-        proc.m_pUIStateBarAndMiniMap = &bar;
+        // The procedure's own windows are put back before it deletes its windows.
+        ownVarious = std::exchange(proc.m_pUIVar, &various);
+        ownBar = std::exchange(proc.m_pUIStateBarAndMiniMap, &bar);
         GameEngine = &engine;
         engine.SetViewMode(1);
         const platform::RegistryStore store = platform::RegistryStore::CurrentUser();
@@ -60,14 +63,16 @@ public:
     }
     ~OwnKit()
     {
-        proc.m_pUIVar = nullptr;
-        proc.m_pUIStateBarAndMiniMap = nullptr;
+        proc.m_pUIVar = ownVarious;
+        proc.m_pUIStateBarAndMiniMap = ownBar;
         GameEngine = nullptr;
     }
     std::string Text(const char* id) { return various.StatePage()->FindChildString(id)->GetString(); }
     bool Shown(const char* id) { return UIChildById(various.StatePage(), id)->IsVisible(); }
 
     CUIVarious various;
+    CUIVarious* ownVarious = nullptr;
+    CUIStateBar* ownBar = nullptr;
     CUIStateBar bar;
     CGameEng engine;
     RecordingMainProcHost mainHost;

@@ -112,9 +112,8 @@ TEST(Npcs, ASecondRecordStandsTheNPCUpAgainWhereItSays)
 
 TEST(Npcs, ObjectNPCsTakeTheirPlacedObject)
 {
-    WorldKit kit;
+    // The placed objects outlive the kit, whose NPCs let go of them as they go.
     ObjectWorld objects;
-    kit.host.world = &objects;
     CR4ShapeExtra gate;
     gate.m_iObjectId = 8121;
     gate.m_iObjectKind = 2;
@@ -122,6 +121,8 @@ TEST(Npcs, ObjectNPCsTakeTheirPlacedObject)
     gate.m_bVisible = false; // identifiable objects wait hidden for their NPC
     CR4Shape rock;
     objects.shapes = {{8121, &gate}, {300, &rock}};
+    WorldKit kit;
+    kit.host.world = &objects;
 
     world::NPCRecordDesc n = Npc(10001);
     n.kind = 1;

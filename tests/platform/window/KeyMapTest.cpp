@@ -33,8 +33,8 @@ TEST(KeyMap, UnknownAndOutOfRangeScancodesGiveZero)
 {
     EXPECT_EQ(ScancodeToDik(SDL_SCANCODE_UNKNOWN), 0);
     EXPECT_EQ(ScancodeToDik(SDL_SCANCODE_AUDIOPLAY), 0);
-    EXPECT_EQ(ScancodeToDik(SDL_Scancode(-1)), 0);
-    EXPECT_EQ(ScancodeToDik(SDL_Scancode(SDL_NUM_SCANCODES)), 0);
+    EXPECT_EQ(ScancodeToDik(-1), 0);
+    EXPECT_EQ(ScancodeToDik(SDL_NUM_SCANCODES), 0);
 }
 
 TEST(KeyMap, NoTwoOrdinaryKeysShareACode)
@@ -44,7 +44,7 @@ TEST(KeyMap, NoTwoOrdinaryKeysShareACode)
     for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
         if (sc == SDL_SCANCODE_NONUSHASH)
             continue;
-        const std::uint8_t d = ScancodeToDik(SDL_Scancode(sc));
+        const std::uint8_t d = ScancodeToDik(sc);
         if (d != 0) {
             EXPECT_TRUE(seen.insert(d).second) << "code " << int(d) << " twice, at " << sc;
         }

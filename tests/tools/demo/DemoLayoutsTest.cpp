@@ -95,11 +95,12 @@ TEST_F(DemoLayouts, EveryLabelShowsWhole)
 {
     int labels = 0;
     for (const auto& [name, root] : demo::DemoLayouts()) {
+        const std::string& layout = name; // a structured binding cannot be captured before clang 16
         ForEachString(root, [&](const UifElement& e) {
             if (e.text.empty())
                 return;
             ++labels;
-            EXPECT_EQ(Misfit(e, e.text), "") << name << ": " << e.id;
+            EXPECT_EQ(Misfit(e, e.text), "") << layout << ": " << e.id;
         });
     }
     EXPECT_GT(labels, 40);
