@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and passes the tests: the normal build, the same suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded suites under ThreadSanitizer, and each fuzz target for a
-# bounded time. Headless: offscreen video, null audio, loopback network only.
+# UndefinedBehaviorSanitizer (built with clang), the threaded suites under ThreadSanitizer, and each fuzz
+# target for a bounded time. Headless: offscreen video, null audio, loopback network only.
 #
 # Every stage runs even when an earlier one failed (a stage whose build failed skips its own tests).
 # The run ends with the failed tests, one a line, and the line "tests: N passed, N failed": each test
@@ -173,6 +173,16 @@ tests_tsan() {
     run_ctest --test-dir build/tsan -j "$JOBS" --output-on-failure --timeout 600 -L 'wf_tsan'
 }
 
+# The sanitizer build is made with clang, as the fuzz build is: GCC narrows some 16-bit arithmetic before
+# UBSan sees it. A folder configured earlier with another compiler is configured afresh.
+build_asan() {
+  if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build/asan/CMakeCache.txt; then
+    rm -rf build/asan
+  fi
+  CC=clang CXX=clang++ configure_build build/asan -- -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=address,undefined \
+    -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+}
+
 build_fuzz() {
   CC=clang CXX=clang++ configure_build build/fuzz wf_fuzz_all -- -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWF_BUILD_FUZZ=ON -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
@@ -183,8 +193,7 @@ real_stages() {
   stage_after $STAGE_STATUS "tests" tests_release
 
   if [ "${WF_SKIP_ASAN:-0}" != 1 ]; then
-    stage "build (address and undefined-behaviour sanitizers)" configure_build build/asan -- \
-      -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=address,undefined -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+    stage "build (address and undefined-behaviour sanitizers, clang)" build_asan
     stage_after $STAGE_STATUS "tests under sanitizers" tests_asan
   fi
 
