@@ -30,6 +30,7 @@
 #include "client/procmain/ChatCommandWords.h"
 #include "client/procmain/GameMainProcHost.h"
 #include "client/ui/CUIManager.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 #include "platform/device/RenderDevice.h"
 
@@ -129,7 +130,9 @@ void CGameProcMain::Init()
         }
     }
 
+    const double preloadStart = platform::SecondsSinceStart();
     PreloadCharacterData();
+    m_EntryTimes.preload = platform::SecondsSinceStart() - preloadStart;
     MsgSend_GameStart();
 }
 

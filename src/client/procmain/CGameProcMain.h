@@ -127,6 +127,15 @@ public:
     // installed by Init, removed by Release.
     GameMainProcHost* Host() const { return m_pHost.get(); }
 
+    // How long the last entry into play spent on its heavy parts, in seconds (what a maintainer looks at
+    // when entering play feels slow; the benchmark reports it).
+    struct EntryTimes {
+        double world = 0;         // the new zone's world loading
+        double preparedFrame = 0; // the frame prepared behind the loading screen
+        double preload = 0;       // the character data preload
+    };
+    const EntryTimes& LastEntryTimes() const { return m_EntryTimes; }
+
     // ===================================================================================================
     // Windows (CGameProcMain_Windows.cpp)
     // ===================================================================================================
@@ -199,6 +208,9 @@ public:
     // Frame update (CGameProcMain_Tick.cpp)
     // ===================================================================================================
     void Tick() override;
+
+    // The benchmark of the update times its steps one by one.
+    friend struct PlayUpdateSteps;
 
     // The timers of play that run for the whole program (not reset by Init or Release), in seconds.
     struct RunTimers {
@@ -523,4 +535,5 @@ private:
     std::vector<CPlayerBase*> m_RenderList;
     // Set when play cannot go on; the next update leaves for character selection with it.
     std::string m_szLeaveMessage;
+    EntryTimes m_EntryTimes;
 };

@@ -36,6 +36,7 @@
 #include "client/procmain/CLightMgr.h"
 #include "client/ui/CUIMessageBox.h"
 #include "client/world/CR4WorldManager.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Paths.h"
 
 #include <cfloat>
@@ -91,8 +92,10 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
             OwnPlayer->m_iZone = zone;
         s_iLastZone = zone;
         // The world holder releases the other characters with the old world.
+        const double worldStart = platform::SecondsSinceStart();
         if (WorldManager)
             WorldManager->InitWorld(zone);
+        m_EntryTimes.world = platform::SecondsSinceStart() - worldStart;
         SetUpMiniMap(*row);
         LoadZoneLights(TableCol::ZoneLightFile(*row));
         m_iZoneReady = 1;
@@ -119,8 +122,11 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
 
     // The first frame of the new zone is prepared behind the loading screen, so it does not stall on
     // building the device's programs and buffers.
-    if (newZone)
+    if (newZone) {
+        const double start = platform::SecondsSinceStart();
         PrepareScreenFrame([this] { DrawPlay(false); });
+        m_EntryTimes.preparedFrame = platform::SecondsSinceStart() - start;
+    }
     return true;
 }
 

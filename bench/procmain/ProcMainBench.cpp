@@ -1,0 +1,349 @@
+// The procedure of play on the demo data:
+//  - dispatch: a stream of the short packets that play handles itself, alone and in bundles of ten,
+//    through ProcessPacket: packets per second and "allocs_per_packet";
+//  - the update of play on the demo's outdoor zone with 300 users around the own character: time per
+//    frame and "allocs_per_frame"; the procedure's own steps (minimap markers, target bar, music,
+//    listener, timers, half turn) timed apart as BM_PlayUpdateOwnSteps;
+//  - entering play on the OpenGL device headless, from the selection's answer to the first frame drawn,
+//    once, with "world_s", "prepared_frame_s" and "preload_s" beside the whole.
+#include "R4Base/audio/CR4SndObj.h"
+#include "R4Base/base/BasePath.h"
+#include "R4Base/chr/ChrGlobals.h"
+#include "R4Base/device/DeviceGlobals.h"
+#include "R4Base/eng/CGameEng.h"
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/log/Clock.h"
+#include "R4Base/tables/GameTables.h"
+#include "bench/support/AllocationCount.h"
+#include "client/app/ClientOptions.h"
+#include "client/hud/CUIStateBar.h"
+#include "client/net/CAPISocket.h"
+#include "client/net/Packet.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/players/CPlayerOtherMgr.h"
+#include "client/players/PlayerHost.h"
+#include "client/procmain/CGameProcMain.h"
+#include "client/ui/CUIManager.h"
+#include "client/ui/CUIMessageBoxManager.h"
+#include "client/world/CR4WorldManager.h"
+#include "platform/base/Clock.h"
+#include "platform/device/RecordingDevice.h"
+#include "platform/device_gl/GlAdapter.h"
+#include "platform/net/SocketPump.h"
+#include "platform/window/GameWindow.h"
+#include "tools/demo/DemoData.h"
+#include "tools/demo/DemoOutdoorZone.h"
+#include "tools/demo/DemoPlayers.h"
+#include "tools/testserver/ProcMainPackets.h"
+#include "tools/testserver/TestServer.h"
+#include "tools/testserver/WorldPackets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace play = testserver::play;
+namespace world = testserver::world;
+using testserver::Bytes;
+
+// Runs the procedure's own steps of the update one by one.
+struct PlayUpdateSteps {
+    static void Run(CGameProcMain& p)
+    {
+        p.UpdateMiniMapMarkers();
+        p.UpdateTargetBar();
+        p.TickBattleMusic();
+        CR4SndObj::UpdateListenerPosition(OwnPlayer->Position());
+        CR4SndObj::UpdateListenerOrientation(OwnPlayer->ForwardDirection(), {0, 1, 0});
+        p.TickTimers();
+        p.TickHalfTurn();
+    }
+};
+
+namespace {
+
+// Sends nothing (counting what play would send); the world is the holder's.
+class QuietHost : public PlayerHost {
+public:
+    CR4SndObj* CreateSound(int) override { return nullptr; }
+    bool Send(const std::uint8_t*, int) override
+    {
+        ++sent;
+        return true;
+    }
+    long sent = 0;
+};
+
+float g_Clock = 100.0f;
+
+// The demo data as the working folder, its tables, the globals of play and the procedure, in the demo's
+// outdoor zone at the starting place; with gl the engine draws on the OpenGL device of a hidden window.
+class DemoPlay {
+public:
+    explicit DemoPlay(bool gl)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        folder = fs::temp_directory_path() / ("wf-bench-procmain-" + std::to_string(getpid()));
+        if (!demo::WriteDemoData(folder, demo::DemoOptions{}, nullptr))
+            return;
+        savedDir = fs::current_path();
+        fs::current_path(folder);
+        savedBase = BasePath;
+        SetBasePath(folder.string());
+        Options = ClientOptions();
+        engine = std::make_unique<CGameEng>();
+        GameEngine = engine.get();
+        if (gl) {
+            std::string error;
+            window = platform::GameWindow::Create({"bench", 1024, 768, true, true}, &error);
+            engine->SetAdapter(std::make_unique<wf::gfx::GlAdapter>());
+            if (!window || !engine->Init(true, window->Handle(), 1024, 768, 32))
+                return;
+        } else {
+            EngineDevice = &recording;
+            EngineDeviceCaps = recording.GetCaps();
+        }
+        LoadGameTables();
+        OwnPlayer = &me;
+        OtherPlayerMgr = &others;
+        WorldManager = holder.get();
+        UIManager = &ui;
+        MessageBoxManager = &boxes;
+        previousHost = SetPlayerHost(&host);
+        SetTimeSecondsSource([] { return g_Clock; });
+        server.Start(0, 0);
+        GameSocket = &socket;
+        if (socket.Connect(&pump, "127.0.0.1", server.GamePort()) != 0)
+            return;
+        me.SetIDAndName(1, "me", 0xFFFFFFFF);
+        me.m_eNation = 1;
+        me.m_eRace = 1;
+        me.m_iLevel = 30;
+        me.m_iZone = demo::OutdoorZone;
+        me.SetPosition({demo::OutdoorStartX, 0, demo::OutdoorStartZ});
+        CGameProcMain::s_iLastZone = -1;
+        proc = std::make_unique<CGameProcMain>();
+        ActiveProcedure = ProcMain = proc.get();
+        ready = true;
+    }
+    ~DemoPlay()
+    {
+        if (proc)
+            proc->Release();
+        proc.reset();
+        ActiveProcedure = ProcMain = nullptr;
+        others.Release();
+        // The world goes while the device it drew on is still there.
+        holder.reset();
+        socket.Release();
+        GameSocket = nullptr;
+        SetTimeSecondsSource(nullptr);
+        SetPlayerHost(previousHost);
+        MessageBoxManager = nullptr;
+        UIManager = nullptr;
+        WorldManager = nullptr;
+        OtherPlayerMgr = nullptr;
+        OwnPlayer = nullptr;
+        GameEngine = nullptr;
+        engine.reset();
+        EngineDevice = nullptr;
+        EngineDeviceCaps = {};
+        std::error_code ec;
+        if (!savedDir.empty()) {
+            BasePath = savedBase;
+            fs::current_path(savedDir, ec);
+        }
+        fs::remove_all(folder, ec);
+    }
+
+    void Feed(const Bytes& payload)
+    {
+        Packet p(payload.data(), payload.size());
+        proc->ProcessPacket(p);
+    }
+
+    bool ready = false;
+    std::unique_ptr<CGameProcMain> proc;
+    QuietHost host;
+    CPlayerMySelf me;
+
+private:
+    fs::path folder, savedDir;
+    std::string savedBase;
+    std::unique_ptr<platform::GameWindow> window;
+    std::unique_ptr<CGameEng> engine;
+    wf::gfx::RecordingDevice recording{1024, 768};
+    CPlayerOtherMgr others;
+    std::unique_ptr<CR4WorldManager> holder = std::make_unique<CR4WorldManager>();
+    CUIManager ui;
+    CUIMessageBoxManager boxes;
+    PlayerHost* previousHost = nullptr;
+    testserver::TestServer server;
+    platform::SocketPump pump;
+    CAPISocket socket;
+};
+
+// The short packets of play that change no window text: time, weather, unchanged HP, MP and
+// experience, zone abilities, and the two opcodes play takes without reading.
+std::vector<Bytes> InlinePackets(const CPlayerMySelf& me)
+{
+    return {play::Time(2024, 6, 1, 12, 0),
+            play::Weather(1, 20),
+            play::MyInfoHP(std::int16_t(me.m_iHPMax), std::int16_t(me.m_iHP)),
+            play::MyInfoMP(std::int16_t(me.m_iMSPMax), std::int16_t(me.m_iMSP)),
+            play::MyInfoExp(std::uint32_t(me.m_iExp)),
+            play::ZoneAbility(0, 1, 0, 0),
+            {0x5F, 1, 2, 3},
+            {0x69}};
+}
+
+void BM_DispatchInline(benchmark::State& state)
+{
+    DemoPlay demo(false);
+    if (!demo.ready || !demo.proc->InitZone(demo::OutdoorZone, demo.me.Position())) {
+        state.SkipWithError("the demo zone did not load");
+        return;
+    }
+    const bool bundled = state.range(0) != 0;
+    const std::vector<Bytes> singles = InlinePackets(demo.me);
+    std::vector<Packet> stream;
+    int perPass = 0;
+    if (bundled) {
+        // Bundles of ten, taken from the singles in turn.
+        for (int b = 0; b < 8; ++b) {
+            std::vector<Bytes> ten;
+            for (int i = 0; i < 10; ++i)
+                ten.push_back(singles[std::size_t(b * 10 + i) % singles.size()]);
+            const Bytes bundle = play::Bundle(ten);
+            stream.emplace_back(bundle.data(), bundle.size());
+            perPass += 10;
+        }
+    } else {
+        for (const Bytes& b : singles)
+            stream.emplace_back(b.data(), b.size());
+        perPass = int(singles.size());
+    }
+    const auto pass = [&] {
+        for (Packet& p : stream) {
+            p.SetReadPosition(0);
+            demo.proc->ProcessPacket(p);
+        }
+    };
+    pass();
+    bench::ResetAllocations();
+    bench::CountAllocations(true);
+    for (auto _ : state)
+        pass();
+    bench::CountAllocations(false);
+    state.SetItemsProcessed(state.iterations() * perPass);
+    state.counters["allocs_per_packet"] = double(bench::Allocations()) / double(state.iterations() * perPass);
+}
+BENCHMARK(BM_DispatchInline)->Arg(0)->Arg(1)->ArgName("bundled")->Unit(benchmark::kNanosecond);
+
+// The outdoor zone with 300 dressed users around the own character and the state bar's minimap shown.
+bool Populate(DemoPlay& demo)
+{
+    if (!demo.ready || !demo.proc->InitZone(demo::OutdoorZone, demo.me.Position()))
+        return false;
+    for (int i = 0; i < 300; ++i) {
+        world::UserRecordDesc u;
+        u.id = std::int16_t(2 + i);
+        u.name = "user" + std::to_string(i);
+        u.race = 1;
+        u.nation = std::uint8_t(1 + i % 2);
+        u.x10 = std::uint16_t(demo::OutdoorStartX * 10 + (i % 20) * 15 - 150);
+        u.z10 = std::uint16_t(demo::OutdoorStartZ * 10 + (i / 20) * 15 - 100);
+        u.equipment[0] = {std::uint32_t(demo::kDemoLongCoat), 100};
+        u.equipment[3] = {std::uint32_t(demo::kDemoBoots), 100};
+        demo.Feed(world::UserIn(u));
+    }
+    demo.proc->m_pUIStateBarAndMiniMap->SetVisible(true);
+    return OtherPlayerMgr->Users().size() == 300;
+}
+
+void Frame(DemoPlay& demo)
+{
+    g_Clock += 1.0f / 60.0f;
+    FrameTime = 1.0f / 60.0f;
+    demo.proc->Tick();
+}
+
+void BM_PlayUpdate(benchmark::State& state)
+{
+    DemoPlay demo(false);
+    if (!Populate(demo)) {
+        state.SkipWithError("the demo zone or its users did not load");
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        Frame(demo);
+    bench::ResetAllocations();
+    bench::CountAllocations(true);
+    for (auto _ : state)
+        Frame(demo);
+    bench::CountAllocations(false);
+    state.counters["users"] = double(OtherPlayerMgr->Users().size());
+    state.counters["detail_row"] = double(CharacterLodRow);
+    state.counters["markers"] = double(demo.proc->m_pUIStateBarAndMiniMap->Markers(false).size()
+                                       + demo.proc->m_pUIStateBarAndMiniMap->Markers(true).size());
+    state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
+}
+BENCHMARK(BM_PlayUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_PlayUpdateOwnSteps(benchmark::State& state)
+{
+    DemoPlay demo(false);
+    if (!Populate(demo)) {
+        state.SkipWithError("the demo zone or its users did not load");
+        return;
+    }
+    Frame(demo);
+    bench::ResetAllocations();
+    bench::CountAllocations(true);
+    for (auto _ : state) {
+        g_Clock += 1.0f / 60.0f;
+        PlayUpdateSteps::Run(*demo.proc);
+    }
+    bench::CountAllocations(false);
+    state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
+}
+BENCHMARK(BM_PlayUpdateOwnSteps)->Unit(benchmark::kMicrosecond);
+
+void BM_EnterPlay(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DemoPlay demo(true);
+        if (!demo.ready) {
+            state.SkipWithError("no OpenGL device or demo data");
+            return;
+        }
+        // The selection's answer as the character selection receives it, then the switch to play.
+        const Bytes reply = play::CharacterSelectReply(1, std::uint8_t(demo::OutdoorZone / 10),
+                                                       std::uint16_t(demo::OutdoorStartX * 10),
+                                                       std::uint16_t(demo::OutdoorStartZ * 10), 0);
+        Packet packet(reply.data(), reply.size());
+        packet.ReadUInt8();
+        const double start = platform::SecondsSinceStart();
+        demo.proc->CGameProcedure::MsgRecv_CharacterSelect(packet);
+        demo.proc->Init();
+        demo.proc->Tick();
+        demo.proc->Render();
+        const double whole = platform::SecondsSinceStart() - start;
+        state.SetIterationTime(whole);
+        const CGameProcMain::EntryTimes& t = demo.proc->LastEntryTimes();
+        state.counters["whole_s"] = whole;
+        state.counters["world_s"] = t.world;
+        state.counters["prepared_frame_s"] = t.preparedFrame;
+        state.counters["preload_s"] = t.preload;
+        state.counters["drawn"] = demo.proc->m_iZoneReady;
+    }
+}
+BENCHMARK(BM_EnterPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
