@@ -13,7 +13,12 @@
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tests/support/ReconnectDriver.h"
+#include "R4Base/mesh/CR4PMesh.h"
+#include "R4Base/shape/CR4SPart.h"
+#include "R4Base/shape/CR4Shape.h"
 #include "tools/fixtures/HumanoidWriter.h"
+#include "tools/fixtures/MeshWriter.h"
+#include "tools/fixtures/ShapeWriter.h"
 #include "tools/fixtures/TableRecords.h"
 
 #include <gtest/gtest.h>
@@ -363,4 +368,66 @@ TEST_F(FrameTest, TheTargetBarFollowsTheTargetAndAsksForItsHPEveryTwoSeconds)
     Frame();
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_EQ(world.me.m_iIDTarget, -1);
+}
+
+TEST_F(FrameTest, TheTargetMarkerLiesJustAboveTheGroundUnderItsSubject)
+{
+    // The marker: a post (part 0) and a ground quad of four corners (part 1), as the layouts give it.
+    world.World()->ground = [](float x, float z) { return 1.0f + 0.1f * (x - 100.0f) + 0.05f * (z - 100.0f); };
+    fixtures::ProgressiveMeshDesc quad;
+    quad.name = "quad";
+    for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+        quad.vertices.push_back({{x, 0, z}, {0, 1, 0}, 0, 0});
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    quad.minVertices = 4;
+    quad.minIndices = 6;
+    fixtures::BinaryWriter w;
+    fixtures::WriteProgressiveMesh(w, quad);
+    w.SaveTo(world.dir / "quad.pmesh");
+    w = {};
+    fixtures::WriteProgressiveMesh(w, fixtures::MakeBoxProgressiveMesh({-0.1f, 0, -0.1f}, {0.1f, 1, 0.1f}));
+    w.SaveTo(world.dir / "post.pmesh");
+    fixtures::ShapeDesc marker;
+    marker.transform.name = "marker";
+    marker.parts.resize(2);
+    marker.parts[0].mesh = "post.pmesh";
+    marker.parts[1].mesh = "quad.pmesh";
+    w = {};
+    fixtures::WriteShape(w, marker);
+    w.SaveTo(world.dir / "marker.r4shape");
+    ASSERT_TRUE(proc.m_pTargetSymbol->LoadFromFile("marker.r4shape"));
+    CR4PMesh* mesh = proc.m_pTargetSymbol->Part(1)->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->NumVertices(), 4);
+
+    fixtures::HumanoidFiles files;
+    ASSERT_TRUE(fixtures::WriteHumanoid(world.dir.Path(), "Chr", "npc", {}, &files));
+    __TABLE_PLAYER_LOOKS looks;
+    looks.dwID = 100;
+    TableCol::LooksJointFile(looks) = files.joint;
+    TableCol::LooksAnimFile(looks) = files.anim;
+    const __Vector3 at{103, 1.3f, 104};
+    CPlayerNPC* npc = AddNPC(10001, at);
+    npc->InitChr(&looks);
+    npc->Model().Tick();
+    npc->Model().FindMinMax();
+    ASSERT_GT(npc->Height(), 0.0f);
+    world.me.m_iIDTarget = 10001;
+    proc.Render();
+    const float width = 2.0f * npc->Radius(), height = 1.3f * npc->Height();
+    for (int i = 0; i < 4; ++i) {
+        const __Vector3& v = mesh->Vertices()[i].v;
+        const float x = at.x + width * v.x, z = at.z + width * v.z;
+        EXPECT_NEAR(at.y + height * v.y, world.World()->ground(x, z) + 0.1f, 1e-4f) << "corner " << i;
+    }
+
+    // A subject without height keeps the quad as it was.
+    std::vector<float> before;
+    for (int i = 0; i < 4; ++i)
+        before.push_back(mesh->Vertices()[i].v.y);
+    AddNPC(10002, at);
+    world.me.m_iIDTarget = 10002;
+    proc.Render();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mesh->Vertices()[i].v.y, before[std::size_t(i)]);
 }

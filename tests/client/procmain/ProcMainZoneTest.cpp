@@ -8,7 +8,13 @@
 #include "client/procmain/GameMainProcHost.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tests/support/ReconnectDriver.h"
+#include "R4Base/chr/CR4AnimControl.h"
+#include "R4Base/chr/CR4Joint.h"
+#include "R4Base/resource/CR4Mng.h"
+#include "R4Base/texture/CR4Texture.h"
+#include "tools/fixtures/HumanoidWriter.h"
 #include "tools/fixtures/LightWriter.h"
+#include "tools/fixtures/TextureWriter.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +151,32 @@ TEST_F(ZoneTest, EnteringPlayBuildsTheZoneAndAsksToStart)
     EXPECT_NE(proc.m_pLightMgr->Slot(0), nullptr);
     proc.Release();
     EXPECT_FALSE(TheMainProcHost().Exists());
+}
+
+TEST_F(ZoneTest, EnteringPlayPreloadsCharacterDataWithoutLeavingTheWorkingFolder)
+{
+    fixtures::HumanoidFiles files;
+    ASSERT_TRUE(fixtures::WriteHumanoid(world.dir.Path(), "Chr", "hero", {}, &files));
+    ASSERT_TRUE(fixtures::SaveTexture(fixtures::MakeTexture(4, 4, 21, false), world.dir / "Item" / "SWORD.DXT"));
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    proc.Init();
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+    auto& joints = CR4Mng<CR4Joint>::Instance();
+    auto& anims = CR4Mng<CR4AnimControl>::Instance();
+    auto& textures = CR4Mng<CR4Texture>::Instance();
+    EXPECT_NE(joints.Find(r4mng::KeyOf(files.joint)), nullptr);
+    EXPECT_NE(anims.Find(r4mng::KeyOf(files.anim)), nullptr);
+    CR4Texture* sword = textures.Find(r4mng::KeyOf("Item\\SWORD.DXT"));
+    ASSERT_NE(sword, nullptr);
+    // The preload keeps its references for the run: a second entry takes one more.
+    const int count = textures.RefCount(sword);
+    proc.Release();
+    proc.Init();
+    EXPECT_EQ(textures.RefCount(sword), count + 1);
+    proc.Release();
+    joints.DeleteAll();
+    anims.DeleteAll();
+    textures.DeleteAll();
 }
 
 TEST_F(ZoneTest, TheZoneChangePacketMovesTheCharacterAndAnswers)
