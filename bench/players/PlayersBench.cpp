@@ -2,8 +2,9 @@
 // frame updated (moves, ground, facing, animation, cloak, sounds) and drawn with its shadow, name and clan
 // bar on the OpenGL device headless at 1024 x 768; and picking the character under the mouse among them.
 // "fps" is frames per second of wall time; the CPU column is the main thread's time per frame; "allocs"
-// the heap allocations of the calling thread inside the timed frames; "gl_draws" the draw commands the
-// device sent to GL per frame; "shadowed" the characters near enough to cast a shadow.
+// the heap allocations of the calling thread inside the timed frames; "gl_commands", "program_changes" and
+// "texture_binds" what the device sent to GL per frame; "shadowed" the characters near enough to cast a
+// shadow.
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/camera/__CameraData.h"
@@ -15,6 +16,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/GlFrameCounters.h"
 #include "client/app/ClientOptions.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -223,7 +225,7 @@ void BM_OtherCharactersFrameOpenGL(benchmark::State& state)
         };
         for (int i = 0; i < 3; ++i)
             drawFrame(); // the first frames make the fonts' and shadows' textures ready
-        const std::size_t submissions = gl->Submissions();
+        const bench::GlFrameCounters counters(*gl);
         bench::ResetAllocations();
         bench::CountAllocations(true);
         for (auto _ : state)
@@ -232,7 +234,7 @@ void BM_OtherCharactersFrameOpenGL(benchmark::State& state)
         const auto frames = double(state.iterations());
         state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         state.counters["allocs_per_frame"] = double(bench::Allocations()) / frames;
-        state.counters["gl_draws_per_frame"] = double(gl->Submissions() - submissions) / frames;
+        counters.Report(state, frames);
         state.counters["shadowed"] = crowd.Shadowed();
         FrameTime = 0.0f;
         CharacterLodRow = 0;

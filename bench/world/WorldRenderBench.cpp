@@ -1,14 +1,16 @@
 // The outdoor world on the OpenGL device (llvmpipe when headless) at 1024 x 768: the demo's outdoor zone
 // loaded through the world holder's zone change, then frames of a camera flying over it at far 512 with
 // sky, terrain, water, shapes, birds and rain drawn as the game's frame draws them. Counters: frames per
-// second, the zone's load time and its first frame, the engine's draws and the OpenGL draw commands per frame, and the heap
-// allocations of the world's update per frame (only frames that cross into another patch make any: the
-// light maps coming into reach and the buffers of slots drawn for the first time). One rendered frame
-// is written to wf-world-frame.png in the folder the benchmark runs in.
+// second, the zone's load time and its first frame, the engine's draws per frame, what the device sent to
+// GL per frame (draw commands, program changes, texture binds), and the heap allocations of the world's
+// update per frame (only frames that cross into another patch make any: the light maps coming into reach
+// and the buffers of slots drawn for the first time). One rendered frame is written to wf-world-frame.png
+// in the folder the benchmark runs in.
 //
 // The terrain's own costs: the grid rebuild when the camera crosses into another patch, and the height
 // and normal queries per call.
 #include "bench/support/AllocationCount.h"
+#include "bench/support/GlFrameCounters.h"
 #include "R4Base/base/BasePath.h"
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/device/DeviceGlobals.h"
@@ -211,7 +213,7 @@ void BM_WorldFrame(benchmark::State& state)
     }
     bench::ResetAllocations();
     const std::uint64_t draws = dev.DrawCount();
-    const std::size_t submissions = dev.Submissions();
+    const bench::GlFrameCounters counters(dev);
     for (auto _ : state) {
         scene.Fly(t++);
         scene.Frame(true);
@@ -219,7 +221,7 @@ void BM_WorldFrame(benchmark::State& state)
     const double frames = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["draws_per_frame"] = double(dev.DrawCount() - draws) / frames;
-    state.counters["gl_draws_per_frame"] = double(dev.Submissions() - submissions) / frames;
+    counters.Report(state, frames);
     state.counters["update_allocs_per_frame"] = double(bench::Allocations()) / frames;
     state.counters["zone_load_ms"] = scene.LoadSeconds() * 1000.0;
     state.counters["first_frame_ms"] = scene.FirstFrameSeconds() * 1000.0;

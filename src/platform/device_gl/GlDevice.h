@@ -61,6 +61,10 @@ public:
     size_t UniformUploads() const { return uniformUploads_; }
     // Draw commands sent to GL: consecutive draws with nothing to send between them share one.
     size_t Submissions() const { return submissions_; }
+    // Draws that had to switch to another program.
+    size_t ProgramChanges() const { return programChanges_; }
+    // Textures bound to a unit a draw samples (a new texture there, or one whose contents changed).
+    size_t TextureBinds() const { return textureBinds_; }
     // Sends the draws still queued; called before anything else reaches GL.
     void FlushDraws();
 
@@ -139,6 +143,8 @@ private:
     std::unique_ptr<Applied> applied_;
     size_t uniformUploads_ = 0;
     size_t submissions_ = 0;
+    size_t programChanges_ = 0;
+    size_t textureBinds_ = 0;
     GlDrawQueue queue_;
 };
 

@@ -323,6 +323,7 @@ void GlDevice::BindTextures(const ShaderKey& key) {
         if (a.textures[i] != name || (tex && tex->Changed())) {
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, name);
+            ++textureBinds_;
             if (tex && tex->Changed())
                 tex->UploadChanged();
             a.textures[i] = name;
@@ -601,6 +602,7 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
                 return;
             }
             glUseProgram(p->id);
+            ++programChanges_;
             current_ = p;
             currentKey_ = key;
             newProgram = true;
