@@ -1,6 +1,7 @@
 // Other characters as play shows them: users and NPCs walking to destinations the server sends, each
-// frame updated (moves, ground, facing, animation, cloak, sounds) and drawn with its shadow, name and clan
-// bar on the OpenGL device headless at 1024 x 768; and picking the character under the mouse among them.
+// frame updated (moves, ground, facing, animation, cloak, sounds) and drawn far to near, pass by pass, with
+// their shadows, names and clan bars on the OpenGL device headless at 1024 x 768; and picking the character
+// under the mouse among them.
 // "fps" is frames per second of wall time; the CPU column is the main thread's time per frame; "allocs"
 // the heap allocations of the calling thread inside the timed frames; "gl_commands", "program_changes" and
 // "texture_binds" what the device sent to GL per frame; "shadowed" the characters near enough to cast a
@@ -31,7 +32,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -105,6 +108,10 @@ public:
             else
                 m_others.AddNPC(std::move(c));
         }
+        for (const auto& [id, npc] : m_others.NPCs())
+            m_drawOrder.push_back(npc.get());
+        for (const auto& [id, user] : m_others.Users())
+            m_drawOrder.push_back(user.get());
     }
     ~Crowd()
     {
@@ -139,11 +146,12 @@ public:
         for (const auto& [id, user] : m_others.Users())
             update(*user);
         CharacterLodRow = lodSum >= 100 ? 3 : lodSum >= 60 ? 2 : lodSum >= 30 ? 1 : 0;
-        const float sun = 1.2f;
-        for (const auto& [id, npc] : m_others.NPCs())
-            npc->Render(sun);
-        for (const auto& [id, user] : m_others.Users())
-            user->Render(sun);
+        // Far to near, as play draws them.
+        const __Vector3 eye = CurrentCameraData.vEye;
+        std::sort(m_drawOrder.begin(), m_drawOrder.end(), [&eye](const CPlayerBase* a, const CPlayerBase* b) {
+            return (a->Position() - eye).Length() > (b->Position() - eye).Length();
+        });
+        RenderCharacters(m_drawOrder.data(), m_drawOrder.size(), 1.2f);
     }
 
     CPlayerOtherMgr& Others() { return m_others; }
@@ -171,6 +179,7 @@ private:
     __TABLE_ITEM_BASIC m_shield;
     CPlayerMySelf m_own;
     CPlayerOtherMgr m_others;
+    std::vector<CPlayerBase*> m_drawOrder;
 };
 
 // The camera of play: behind and above the field, which it sees whole.

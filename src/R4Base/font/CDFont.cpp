@@ -76,7 +76,11 @@ DeviceResult CDFont::CreateGdiFont()
     if (!m_pd3dDevice)
         return DeviceResult::Fail;
     m_pVB = m_pd3dDevice->CreateVertexBuffer(MaxVertices * VertexSize);
-    return m_pVB ? DeviceResult::Ok : DeviceResult::OutOfVideoMemory;
+    if (!m_pVB)
+        return DeviceResult::OutOfVideoMemory;
+    m_Vertices.assign(std::size_t(MaxVertices) * VertexSize, 0);
+    m_bVBStale = false;
+    return DeviceResult::Ok;
 }
 
 bool CDFont::GetTextExtent(std::string_view text, std::size_t length, FontSize* size) const
@@ -180,11 +184,9 @@ DeviceResult CDFont::SetText(std::string_view text, std::uint32_t flags)
 
 void CDFont::BuildTextQuads(std::int32_t h, std::string_view text, std::uint8_t* bitmap)
 {
-    if (!m_pVB || !m_pFont || text.empty())
+    if (!m_pVB || !m_pFont || text.empty() || m_Vertices.empty())
         return;
-    auto* v = static_cast<FontVertex*>(m_pVB->Lock(0, 0));
-    if (!v)
-        return;
+    auto* v = reinterpret_cast<FontVertex*>(m_Vertices.data());
     m_dwFontColor = 0xFFFFFFFFu;
     const int side = static_cast<int>(m_dwTexWidth);
     const float s = static_cast<float>(side);
@@ -239,8 +241,8 @@ void CDFont::BuildTextQuads(std::int32_t h, std::string_view text, std::uint8_t*
         i += n;
     }
     closeRun();
-    m_pVB->Unlock();
     m_iPrimitiveCount = static_cast<std::int32_t>(quads * 2);
+    FillVertexBuffer();
     m_PrevLeftTop[0] = m_PrevLeftTop[1] = 0;
     m_Size.cx = static_cast<std::int32_t>(right);
     m_Size.cy = static_cast<std::int32_t>(bottom);
@@ -252,14 +254,21 @@ DeviceResult CDFont::SetFontColor(std::uint32_t argb)
         return DeviceResult::Fail;
     if (argb == m_dwFontColor)
         return DeviceResult::Ok;
-    auto* v = static_cast<FontVertex*>(m_pVB->Lock(0, 0));
-    if (!v)
-        return DeviceResult::Fail;
+    auto* v = reinterpret_cast<FontVertex*>(m_Vertices.data());
     for (std::int32_t i = 0; i < m_iPrimitiveCount * 3; ++i)
         v[i].color = argb;
-    m_pVB->Unlock();
     m_dwFontColor = argb;
+    FillVertexBuffer();
     return DeviceResult::Ok;
+}
+
+void CDFont::FillVertexBuffer()
+{
+    if (void* v = m_pVB->Lock(0, 0)) {
+        std::memcpy(v, m_Vertices.data(), std::size_t(m_iPrimitiveCount) * 3 * VertexSize);
+        m_pVB->Unlock();
+        m_bVBStale = false;
+    }
 }
 
 bool CDFont::NeedsPlacing(const float prev[2], std::uint32_t colour, float x, float y, std::uint32_t argb)
@@ -298,11 +307,11 @@ DeviceResult CDFont::Draw(float x, float y, std::uint32_t argb, std::uint32_t fl
         return DeviceResult::Fail;
 
     if (NeedsPlacing(m_PrevLeftTop, m_dwFontColor, x, y, argb)) {
-        if (void* v = m_pVB->Lock(0, 0)) {
-            Place(v, m_iPrimitiveCount * 3, m_PrevLeftTop, m_dwFontColor, x, y, argb);
-            m_pVB->Unlock();
-        }
+        Place(m_Vertices.data(), m_iPrimitiveCount * 3, m_PrevLeftTop, m_dwFontColor, x, y, argb);
+        m_bVBStale = true;
     }
+    if (m_bVBStale)
+        FillVertexBuffer();
     return Submit(nullptr, static_cast<std::uint32_t>(m_iPrimitiveCount), flags);
 }
 
@@ -320,7 +329,7 @@ DeviceResult CDFont::DrawPasses(const Pass* passes, std::size_t count, std::uint
     static std::vector<FontVertex> passVertices;
     const auto n = static_cast<std::size_t>(m_iPrimitiveCount) * 3;
     passVertices.resize(n * count);
-    std::memcpy(passVertices.data(), m_pVB->Data(), n * sizeof(FontVertex));
+    std::memcpy(passVertices.data(), m_Vertices.data(), n * sizeof(FontVertex));
     float prev[2] = {m_PrevLeftTop[0], m_PrevLeftTop[1]};
     std::uint32_t colour = m_dwFontColor;
     bool placed = false;
@@ -334,15 +343,13 @@ DeviceResult CDFont::DrawPasses(const Pass* passes, std::size_t count, std::uint
             placed = true;
         }
     }
-    // The vertex buffer ends as the last pass left it, for the next Draw.
+    // The font ends as the last pass left it; the vertex buffer follows when a Draw needs it.
     if (placed) {
-        if (void* v = m_pVB->Lock(0, 0)) {
-            std::memcpy(v, passVertices.data() + (count - 1) * n, n * sizeof(FontVertex));
-            m_pVB->Unlock();
-            m_PrevLeftTop[0] = prev[0];
-            m_PrevLeftTop[1] = prev[1];
-            m_dwFontColor = colour;
-        }
+        std::memcpy(m_Vertices.data(), passVertices.data() + (count - 1) * n, n * sizeof(FontVertex));
+        m_PrevLeftTop[0] = prev[0];
+        m_PrevLeftTop[1] = prev[1];
+        m_dwFontColor = colour;
+        m_bVBStale = true;
     }
     return Submit(passVertices.data(), static_cast<std::uint32_t>(m_iPrimitiveCount * count), flags);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class FontRasterizer;
@@ -43,7 +44,8 @@ public:
         std::uint32_t argb;
     };
     // The same as Draw for each pass in turn (the same pixels, and the font left as the last Draw leaves
-    // it), in one draw call: an outlined text costs one draw instead of one per pass.
+    // it), in one draw call from memory: an outlined text costs one draw instead of one per pass, and the
+    // vertex buffer is brought up to date only when a Draw needs it.
     wf::gfx::DeviceResult DrawPasses(const Pass* passes, std::size_t count, std::uint32_t flags = 0);
     wf::gfx::DeviceResult SetFontColor(std::uint32_t argb);
     // Pixel size of a text in this font (its first `length` bytes); false when it cannot be measured.
@@ -72,6 +74,8 @@ private:
                       std::uint32_t argb);
     // Draws `triangles` triangles in the text's states: from the vertex buffer, or from `vertices` in memory.
     wf::gfx::DeviceResult Submit(const void* vertices, std::uint32_t triangles, std::uint32_t flags);
+    // Copies the placed vertices into the vertex buffer.
+    void FillVertexBuffer();
 
     std::string m_strFontName;
     std::int32_t m_dwFontHeight;
@@ -79,6 +83,8 @@ private:
     wf::gfx::RenderDevice* m_pd3dDevice = nullptr;
     std::unique_ptr<wf::gfx::ITexture> m_pTexture;
     std::unique_ptr<wf::gfx::IBuffer> m_pVB;
+    std::vector<std::uint8_t> m_Vertices; // the vertices as last placed (MaxVertices of VertexSize bytes)
+    bool m_bVBStale = false;              // the vertex buffer holds an older placement
     std::uint32_t m_dwTexWidth = 0;
     std::uint32_t m_dwTexHeight = 0;
     float m_fTextScale = 1.0f;

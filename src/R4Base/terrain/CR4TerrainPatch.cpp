@@ -5,6 +5,8 @@
 #include "R4Base/texture/CR4Texture.h"
 #include "platform/device/RenderDevice.h"
 
+#include <algorithm>
+
 using namespace wf::gfx;
 
 namespace {
@@ -188,6 +190,29 @@ void CR4TerrainPatch::BuildLevel1()
     if (lightOut)
         m_pLightMap->Unlock();
     m_pMain->Unlock();
+    SortCells();
+}
+
+void CR4TerrainPatch::SortCells()
+{
+    const int tileCount = m_pTerrain->TileTextureCount();
+    std::array<std::uint32_t, Cells> keys{};
+    std::array<int, CellKinds> counts{};
+    for (int k = 0; k < Cells; ++k) {
+        const bool tiled = m_TileFlag[k] && IsTile(m_Tile1[k], tileCount);
+        const CellKind kind = !tiled ? CellKind::ColourMap
+                              : IsTile(m_Tile2[k], tileCount) ? CellKind::TwoTiles
+                                                              : CellKind::OneTile;
+        ++counts[std::size_t(kind)];
+        const auto tile = [](std::int32_t t) { return std::uint32_t(t) & 0x3FF; };
+        keys[std::size_t(k)] = std::uint32_t(kind) << 26 | tile(m_Tile1[k]) << 16 | tile(m_Tile2[k]) << 6 | std::uint32_t(k);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (int k = 0; k < Cells; ++k)
+        m_CellOrder[std::size_t(k)] = std::uint8_t(keys[std::size_t(k)] & 0x3F);
+    m_KindStart[0] = 0;
+    for (int kind = 0; kind < CellKinds; ++kind)
+        m_KindStart[std::size_t(kind + 1)] = std::uint8_t(m_KindStart[std::size_t(kind)] + counts[std::size_t(kind)]);
 }
 
 void CR4TerrainPatch::BuildFans()
@@ -249,10 +274,13 @@ void CR4TerrainPatch::Render() const
 {
     if (!valid || !m_pMain || !EngineDevice)
         return;
-    if (m_iLevel == 1)
-        RenderLevel1();
-    else
+    if (m_iLevel != 1) {
         RenderFans();
+        return;
+    }
+    for (int kind = 0; kind < CellKinds; ++kind)
+        RenderCells(CellKind(kind));
+    RenderLightMaps();
 }
 
 void CR4TerrainPatch::RenderFans() const
@@ -273,8 +301,11 @@ void CR4TerrainPatch::RenderFans() const
     }
 }
 
-void CR4TerrainPatch::RenderLevel1() const
+void CR4TerrainPatch::RenderCells(CellKind kind) const
 {
+    const int first = m_KindStart[std::size_t(kind)], last = m_KindStart[std::size_t(kind) + 1];
+    if (!valid || !m_pMain || m_iLevel != 1 || !EngineDevice || first == last)
+        return;
     RenderDevice& dev = *EngineDevice;
     const CR4Terrain& t = *m_pTerrain;
     const int tileCount = t.TileTextureCount();
@@ -284,13 +315,14 @@ void CR4TerrainPatch::RenderLevel1() const
     dev.SetTextureStageState(0, TextureStageState::TexCoordIndex, 0);
     dev.SetTextureStageState(1, TextureStageState::TexCoordIndex, 1);
 
-    for (int k = 0; k < Cells; ++k) {
+    for (int n = first; n < last; ++n) {
+        const int k = m_CellOrder[std::size_t(n)];
         const std::int32_t tile1 = m_Tile1[k], tile2 = m_Tile2[k];
         SetStage(dev, 0, TexOp::SelectArg1, TexArg::Texture, TexArg::Diffuse);
         dev.SetTexture(2, nullptr);
-        if (IsTile(tile1, tileCount) && m_TileFlag[k]) {
+        if (kind != CellKind::ColourMap) {
             dev.SetTexture(0, DeviceTexture(t.TileTexture(tile1)));
-            if (IsTile(tile2, tileCount)) {
+            if (kind == CellKind::TwoTiles) {
                 dev.SetTexture(1, DeviceTexture(t.TileTexture(tile2)));
                 SetStage(dev, 1, TexOp::Add, TexArg::Texture, TexArg::Current);
                 if (support)
@@ -312,7 +344,7 @@ void CR4TerrainPatch::RenderLevel1() const
         dev.DrawPrimitive(PrimitiveType::TriangleFan, static_cast<std::uint32_t>(4 * k), 2);
 
         // Without the third stage the lighting is multiplied into the frame by a second pass.
-        if (!support && IsTile(tile1, tileCount) && IsTile(tile2, tileCount)) {
+        if (!support && kind == CellKind::TwoTiles && IsTile(tile2, tileCount)) {
             BlendStates blend(dev);
             blend.Set(Blend::Zero, Blend::SrcColor);
             dev.SetTexture(0, nullptr);
@@ -324,9 +356,13 @@ void CR4TerrainPatch::RenderLevel1() const
             dev.DrawPrimitive(PrimitiveType::TriangleFan, static_cast<std::uint32_t>(4 * k), 2);
         }
     }
+}
 
-    if (m_iLightMapCount == 0 || !m_pLightMap)
+void CR4TerrainPatch::RenderLightMaps() const
+{
+    if (!valid || m_iLevel != 1 || m_iLightMapCount == 0 || !m_pLightMap || !EngineDevice)
         return;
+    RenderDevice& dev = *EngineDevice;
     dev.SetFVF(FvfT1);
     dev.SetStreamSource(m_pLightMap.get(), 0, sizeof(__VertexTerrainT1));
     DisableStage(dev, 1);

@@ -3,6 +3,9 @@
 // vertices at its level of detail. Level 1 draws every cell as its own quad with tile textures, the
 // colour map and light maps; levels 2 and 3 draw blocks of 4 x 4 or 8 x 8 cells as fans over the colour
 // map, adding edge vertices on the sides whose flag is cleared so that a finer neighbour leaves no crack.
+// A level-1 patch draws its cells grouped by how they are drawn (two tiles, one tile, the colour map) and
+// by their tiles, an order kept from the build, then its light maps; the cells are opaque and do not
+// overlap, so the picture is that of drawing them in map order.
 #include "platform/device/IBuffer.h"
 
 #include <array>
@@ -34,6 +37,9 @@ public:
     static constexpr std::uint32_t FvfT1 = 0x112; // XYZ | NORMAL | TEX1
     static constexpr int Level1Vertices = 256, Level2Vertices = 56, Level3Vertices = 10;
     static constexpr int Cells = 64;
+    // How a level-1 cell is drawn.
+    enum class CellKind : std::uint8_t { TwoTiles, OneTile, ColourMap };
+    static constexpr int CellKinds = 3;
 
     explicit CR4TerrainPatch(CR4Terrain* terrain);
     ~CR4TerrainPatch();
@@ -44,6 +50,10 @@ public:
     // Rebuilds the vertices of the bound map patch; an unbound or invalid slot builds nothing.
     void Build();
     void Render() const;
+    // The passes of Render for a level-1 patch, for drawing many patches pass by pass (the light maps
+    // after the cells of every patch): the cells of one kind, and the light maps. Nothing at other levels.
+    void RenderCells(CellKind kind) const;
+    void RenderLightMaps() const;
 
     bool valid = false;
     int startX = -1, startZ = -1; // map start in cells, multiples of 8
@@ -67,8 +77,9 @@ private:
     bool MakeBuffers();
     void BuildLevel1();
     void BuildFans();
-    void RenderLevel1() const;
     void RenderFans() const;
+    // Orders the cells by kind and tiles.
+    void SortCells();
 
     CR4Terrain* m_pTerrain;
     int m_iStep = 0;
@@ -80,6 +91,8 @@ private:
     std::array<std::int32_t, Cells> m_Tile1{};
     std::array<std::int32_t, Cells> m_Tile2{};
     std::array<std::uint8_t, Cells> m_TileFlag{};
+    std::array<std::uint8_t, Cells> m_CellOrder{};          // cells by kind, then tiles
+    std::array<std::uint8_t, CellKinds + 1> m_KindStart{}; // where each kind starts in m_CellOrder
     std::unique_ptr<wf::gfx::IBuffer> m_pLightMap;
     std::array<CR4Texture*, Cells> m_LightMaps{};
     int m_iLightMapCount = 0;

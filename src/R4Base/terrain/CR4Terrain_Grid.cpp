@@ -160,8 +160,20 @@ void CR4Terrain::Tick()
 
 void CR4Terrain::RenderPatches()
 {
-    for (int i = std::max(m_rcVisible.left, 0); i <= m_rcVisible.right; ++i)
-        for (int j = std::max(m_rcVisible.top, 0); j <= m_rcVisible.bottom; ++j)
-            if (CR4TerrainPatch* p = Patch(i, j))
-                p->Render();
+    // Pass by pass over the visible patches, so draws of one kind reach the device together: the level-1
+    // cells kind by kind, the coarser patches, then the light maps. Only the blended light maps need the
+    // cells under them first, and they get them, so the picture is that of drawing each patch in turn.
+    const auto each = [this](auto&& draw) {
+        for (int i = std::max(m_rcVisible.left, 0); i <= m_rcVisible.right; ++i)
+            for (int j = std::max(m_rcVisible.top, 0); j <= m_rcVisible.bottom; ++j)
+                if (CR4TerrainPatch* p = Patch(i, j))
+                    draw(*p);
+    };
+    for (int kind = 0; kind < CR4TerrainPatch::CellKinds; ++kind)
+        each([kind](const CR4TerrainPatch& p) { p.RenderCells(CR4TerrainPatch::CellKind(kind)); });
+    each([](const CR4TerrainPatch& p) {
+        if (p.Level() != 1)
+            p.Render();
+    });
+    each([](const CR4TerrainPatch& p) { p.RenderLightMaps(); });
 }

@@ -116,6 +116,12 @@ public:
     virtual void SetDurability(std::uint8_t equipPosition, std::int32_t durability);
     virtual void Tick();
     virtual void Render(float sunAngle);
+    // Render in its passes, for drawing many characters pass by pass (RenderCharacters): the model (false
+    // beyond the drawing distance, where nothing else is drawn either), the shadow, and what goes over the
+    // head.
+    bool RenderModel();
+    void RenderShadowPass(float sunAngle);
+    void RenderOverheadPass();
 
     // --- identity and texts ---
     void SetIDAndName(std::int32_t id, const std::string& name, std::uint32_t colour);
@@ -332,3 +338,7 @@ int RankBadgeTier(std::int32_t rank);
 // The badge shown beside a name for its two ranking places: the lower tier wins, the first ranking on a
 // tie; 20..25 the first ranking's badges, 30..35 the second's, 0 none.
 int RankBadgeNumber(std::int32_t firstRank, std::int32_t secondRank);
+// Draws characters, given far to near, as each one's Render draws it but pass by pass: every model first,
+// then the shadows, then what goes over the heads, so the device receives draws of one kind one after
+// another. Texts and shadows no longer go under the models of nearer characters.
+void RenderCharacters(CPlayerBase* const* farToNear, std::size_t count, float sunAngle);

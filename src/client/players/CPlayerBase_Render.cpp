@@ -21,6 +21,7 @@
 
 #include <array>
 #include <iterator>
+#include <vector>
 
 using namespace wf::gfx;
 
@@ -79,9 +80,32 @@ bool HasText(const CDFont* font) { return font && font->GetSize().cx > 0 && font
 
 void CPlayerBase::Render(float sunAngle)
 {
+    if (!RenderModel())
+        return;
+    RenderShadowPass(sunAngle);
+    RenderOverheadPass();
+}
+
+void RenderCharacters(CPlayerBase* const* farToNear, std::size_t count, float sunAngle)
+{
+    // The characters whose model was drawn this frame; kept for the run (main thread only), so a frame
+    // allocates nothing once it has grown.
+    static std::vector<CPlayerBase*> drawn;
+    drawn.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        if (farToNear[i] && farToNear[i]->RenderModel())
+            drawn.push_back(farToNear[i]);
+    for (CPlayerBase* c : drawn)
+        c->RenderShadowPass(sunAngle);
+    for (CPlayerBase* c : drawn)
+        c->RenderOverheadPass();
+}
+
+bool CPlayerBase::RenderModel()
+{
     const int lod = m_Chr.ChrLOD();
     if (lod > 3)
-        return;
+        return false;
 
     const float clock = GetTimeSeconds();
     for (int i = 0; i < kParts; ++i)
@@ -126,9 +150,17 @@ void CPlayerBase::Render(float sunAngle)
         d->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::TFactor);
         m_Chr.Render();
     }
+    return true;
+}
 
+void CPlayerBase::RenderShadowPass(float sunAngle)
+{
     if (Options.ShadowUse != 0)
         RenderShadow(sunAngle);
+}
+
+void CPlayerBase::RenderOverheadPass()
+{
     // The cloak borrows the clan symbol; a symbol that arrived since the last frame goes on it now.
     ApplyClanSymbolToCloak();
     RenderTexts();

@@ -4,6 +4,7 @@
 #include "platform/device_gl/GlBuffer.h"
 #include "platform/device_gl/GlCheck.h"
 #include "platform/device_gl/GlTexture.h"
+#include "platform/device_gl/GlTextureArray.h"
 #include "platform/device_gl/GlUniforms.h"
 
 #include <SDL2/SDL.h>
@@ -18,6 +19,8 @@ namespace {
 // Where draws from memory stream through; each grows when one draw needs more.
 constexpr uint32_t kStreamVertexBytes = 4u << 20;
 constexpr uint32_t kStreamIndexBytes = 1u << 20;
+// Where the commands' draw blocks stream through.
+constexpr uint32_t kDrawStreamBytes = 4u << 20;
 
 } // namespace
 
@@ -73,7 +76,7 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     caps_.maxTextureWidth = caps_.maxTextureHeight = uint32_t(std::min(maxSize, 8192));
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
-    bool clipControl = false;
+    bool clipControl = false, drawIds = false;
     for (GLint i = 0; i < extensions; ++i) {
         const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         if (!e)
@@ -82,10 +85,15 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
             s3tc_ = true;
         if (!std::strcmp(e, "GL_ARB_clip_control"))
             clipControl = true;
+        if (!std::strcmp(e, "GL_ARB_shader_draw_parameters"))
+            drawIds = true;
+        if (!std::strcmp(e, "GL_ARB_copy_image"))
+            copyImages_ = true;
     }
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
+    copyImages_ = copyImages_ || (major * 10 + minor) >= 43;
     if (!clipControl && (major * 10 + minor) < 45) {
         *error = "OpenGL without clip control (depth range 0..1)";
         return false;
@@ -95,18 +103,31 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glFrontFace(GL_CW);
 
+    GLint layers = 0, blockBytes = 0, blockAlign = 0;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &blockAlign);
+    maxLayers_ = uint32_t(std::clamp(layers, 1, 2048));
+    drawBlockAlign_ = uint32_t(std::max(blockAlign, 16));
+    // Draws of one command are told apart by their index, where GL gives one; a command then holds as
+    // many draws as a draw block can describe.
+    batching_ = config.batching;
+    const uint32_t perBlock = uint32_t(std::max(blockBytes, 16384)) / uint32_t(sizeof(GlDrawData));
+    const uint32_t limit = drawIds && batching_ ? std::min(perBlock, GlDrawQueue::Capacity) : 1u;
+    queue_.SetLimit(limit);
+    shaderEnv_.drawIds = limit > 1;
+    shaderEnv_.drawBlockSize = queue_.Limit();
+
     streamVertices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamVertexBytes);
     streamIndices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamIndexBytes);
+    drawStream_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kDrawStreamBytes);
     glGenSamplers(GLsizei(kMaxTextureStages), samplers_);
     for (uint32_t i = 0; i < kMaxTextureStages; ++i)
         glBindSampler(i, samplers_[i]);
 
     // Stages without a texture sample opaque white.
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    const uint32_t white = 0xFFFFFFFFu;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    white_ = std::make_unique<GlTextureArray>(GlTextureArrayKey{1, 1, 1, GL_RGBA8}, 1, true, false);
+    draw_.worldView[0] = draw_.worldView[5] = draw_.worldView[10] = draw_.worldView[15] = 1.0f;
 
     // Prepared draws land in one pixel of the same formats as the target, so the driver readies exactly
     // what the real draws will need.
@@ -141,7 +162,9 @@ GlDevice::~GlDevice() {
         glDeleteRenderbuffers(1, &prepareColour_);
         glDeleteRenderbuffers(1, &prepareDepth_);
         glDeleteSamplers(GLsizei(kMaxTextureStages), samplers_);
-        glDeleteTextures(1, &white_);
+        arrays_.clear();
+        white_.reset();
+        drawStream_.reset();
         for (const StreamLayout& l : streamLayouts_)
             glDeleteVertexArrays(1, &l.vao);
         streamVertices_.reset();
@@ -190,8 +213,11 @@ bool GlDevice::IsTextureFormatSupported(Format f) const {
 }
 
 std::unique_ptr<ITexture> GlDevice::MakeTexture(uint32_t width, uint32_t height, uint32_t levels, Format format) {
-    FlushDraws(); // making a texture binds it
-    return std::make_unique<GlTexture>(this, width, height, levels, format);
+    auto texture = std::make_unique<GlTexture>(this, width, height, levels, format);
+    PlaceTexture(*texture, batching_);
+    if (!texture->Array())
+        return nullptr;
+    return texture;
 }
 
 std::unique_ptr<MemoryBuffer> GlDevice::MakeBuffer(BufferKind kind, uint32_t bytes) {
@@ -200,9 +226,9 @@ std::unique_ptr<MemoryBuffer> GlDevice::MakeBuffer(BufferKind kind, uint32_t byt
 
 void GlDevice::OnResourceDestroyed(const void*) {
     FlushDraws();
-    // GL forgets the bindings of a deleted object, and may hand its name to the next one made.
+    // GL forgets the bindings of a deleted object, and may hand its name to the next one made. (A texture
+    // gives back a layer; the arrays see to their own bindings when they go.)
     applied_->vertexArray = ~0u;
-    applied_->textures.fill(~0u);
     ++bufferEpoch_;
 }
 
@@ -215,6 +241,7 @@ void GlDevice::OnBeginPrepare() {
 
 void GlDevice::OnEndPrepare() {
     FlushDraws();
+    ++frame_; // what the preparation drew with is not drawn with in the next frame yet
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     applied_->viewport = Applied{}.viewport;
     MarkChanged(StateChange::Viewport);
@@ -275,6 +302,7 @@ DeviceResult GlDevice::Present() {
     // The window's default frame buffer counts rows bottom-up.
     glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window_);
+    ++frame_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     WF_GL_CHECK("Present");
     return DeviceResult::Ok;
@@ -313,6 +341,7 @@ void GlDevice::MakeCurrent() {
 void GlDevice::InvalidateApplied() {
     *applied_ = Applied{};
     applied_->textures.fill(~0u);
+    lastSentStorage_ = 0;
     current_ = nullptr;
     MarkChanged(StateChange::All);
 }

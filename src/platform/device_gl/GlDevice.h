@@ -8,14 +8,20 @@
 // vertex program, clockwise front faces.
 //
 // The cost of a draw: buffers live in GL buffer objects (GlBuffer), draws from memory stream through one
-// buffer (GlStreamBuffer); a draw sends only what changed since the last one (the StateChange bits), the
-// uniforms in groups each program keeps until their values change, and looks nothing up by name.
+// buffer (GlStreamBuffer) in one upload per command; a draw sends only what changed since the last one
+// (the StateChange bits, then the values themselves), the uniforms in groups each program keeps until
+// their values change, and looks nothing up by name. Textures of one size and format share an array
+// texture (GlTextureArray), and a draw's world matrix, material and texture layers travel with the draw,
+// so draws that differ only in those join one multi-draw command and leave the driver's fragment state
+// alone (on a software rasteriser each change of it costs a copy of the whole state).
 #pragma once
 
 #include "platform/device/RenderDevice.h"
 #include "platform/device_gl/GlDrawQueue.h"
 #include "platform/device_gl/GlHeaders.h"
 #include "platform/device_gl/GlStreamBuffer.h"
+#include "platform/device_gl/GlTextureArray.h"
+#include "platform/device_gl/ShaderGenerator.h"
 #include "platform/device_gl/ShaderKey.h"
 
 #include <memory>
@@ -35,7 +41,13 @@ struct GlDeviceConfig {
     bool hidden = false; // no visible window (tests, tools)
     bool vsync = false;
     SDL_Window* window = nullptr; // draw into this window (not owned) instead of opening one
+    // Textures share array textures and draws that differ only in world matrix, material or texture layer
+    // share a command. Off, every texture has a GL texture of its own and every state call ends a command,
+    // as a plain device hands draws to the driver: the same pictures, for comparisons.
+    bool batching = true;
 };
+
+class GlTexture;
 
 class GlDevice : public RenderDevice {
 public:
@@ -63,8 +75,12 @@ public:
     size_t Submissions() const { return submissions_; }
     // Draws that had to switch to another program.
     size_t ProgramChanges() const { return programChanges_; }
-    // Textures bound to a unit a draw samples (a new texture there, or one whose contents changed).
+    // Textures bound to a unit a draw samples.
     size_t TextureBinds() const { return textureBinds_; }
+    // Array textures the device's textures live in (tests).
+    size_t TextureArrayCount() const { return arrays_.size(); }
+    // Whether one command can hold draws with different world matrices, materials or texture layers.
+    bool MergesDraws() const { return queue_.Limit() > 1; }
     // Sends the draws still queued; called before anything else reaches GL.
     void FlushDraws();
 
@@ -78,9 +94,10 @@ protected:
     void OnEndPrepare() override;
 
 private:
+    friend class GlTexture;
     // The uniforms in groups that change together; a program is sent a group when the device's values
     // of it changed since that program last got them.
-    enum Group { Transform, Projection, Lighting, TexMatrices, Fragment, GroupCount };
+    enum Group { Projection, Lighting, TexMatrices, Fragment, GroupCount };
     struct Program;
     struct UniformValues;
     // The GL state as last sent, so unchanged states are not sent again.
@@ -97,6 +114,7 @@ private:
         GLuint vertexArray = ~0u;
         GLuint elementBuffer = ~0u; // bound to the stream vertex arrays
         std::array<GLuint, kMaxTextureStages> textures{};
+        std::array<GlTextureArray*, kMaxTextureStages> arrays{};
         std::array<std::array<uint32_t, kSamplerStateCount>, kMaxTextureStages> samplers{};
         std::array<bool, kMaxTextureStages> samplerValid{};
     };
@@ -111,10 +129,20 @@ private:
     void RefreshGroup(Group g);
     void Upload(Program& p, Group g);
     void BindTextures(const ShaderKey& key);
+    void SetSampler(uint32_t unit, const std::array<uint32_t, kSamplerStateCount>& states);
+    void UpdateDrawData(uint32_t changes);
+    void SendDrawData();
     void BindVertexArray(GLuint vao);
     void Draw(const DrawBatch& batch);
     GLuint StreamVertexArray(const DrawBatch& batch);
     void InvalidateApplied();
+
+    // Textures: a layer for a new one, its layer given back, and a change of its contents.
+    void PlaceTexture(GlTexture& texture, bool shared);
+    void ForgetTexture(GlTexture& texture);
+    void TextureChanged(GlTexture& texture);
+    void DropArray(GlTextureArray* array);
+    void ForgetArrayBindings(const GlTextureArray* array);
 
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
@@ -132,7 +160,18 @@ private:
     };
     std::vector<StreamLayout> streamLayouts_;
     GLuint samplers_[kMaxTextureStages] = {};
-    GLuint white_ = 0;
+    std::vector<std::unique_ptr<GlTextureArray>> arrays_;
+    std::unique_ptr<GlTextureArray> white_; // what a stage without a texture samples
+    uint32_t maxLayers_ = 256;
+    bool copyImages_ = false; // GL copies images between textures (arrays grow without uploads)
+    bool batching_ = true;
+    uint64_t frame_ = 1; // counts presented frames (and preparations)
+    ShaderEnvironment shaderEnv_;
+    GlDrawData draw_{}; // the values the next draw carries
+    std::unique_ptr<GlStreamBuffer> drawStream_; // the draw blocks of the commands
+    uint32_t drawBlockAlign_ = 256;
+    GlDrawData lastSent_{}; // the draw block of the last command of one draw, while it stays bound
+    uint64_t lastSentStorage_ = 0;
     std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
     ShaderKey currentKey_;
     Program* current_ = nullptr; // the program of currentKey_, in use

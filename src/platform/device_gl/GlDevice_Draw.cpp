@@ -111,12 +111,18 @@ void CopyMatrix(const Matrix4& m, float* out) {
 
 // Which groups' values depend on which state changes.
 constexpr uint32_t kGroupSources[] = {
-    StateChange::World | StateChange::View,                                                     // Transform
-    StateChange::Projection | StateChange::Viewport,                                            // Projection
-    StateChange::Lights | StateChange::Material | StateChange::RenderStates | StateChange::View, // Lighting
-    StateChange::TextureTransforms,                                                             // TexMatrices
-    StateChange::RenderStates | StateChange::StageStates,                                       // Fragment
+    StateChange::Projection | StateChange::Viewport,                        // Projection
+    StateChange::Lights | StateChange::RenderStates | StateChange::View,    // Lighting
+    StateChange::TextureTransforms,                                         // TexMatrices
+    StateChange::RenderStates | StateChange::StageStates,                   // Fragment
 };
+
+// A stage without a texture samples white, which any layer that is white throughout gives whatever the
+// sampler says, as long as the sampler cannot reach a border colour.
+bool SamplesWhiteAnywhere(const std::array<uint32_t, kSamplerStateCount>& ss) {
+    return ss[static_cast<uint32_t>(SamplerState::AddressU)] != TexAddress::Border &&
+           ss[static_cast<uint32_t>(SamplerState::AddressV)] != TexAddress::Border;
+}
 
 // What changes the program a draw needs.
 constexpr uint32_t kKeySources =
@@ -149,7 +155,7 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
     auto p = std::make_unique<Program>();
     p->key = key;
     ThirdPartyAllocationScope compiler; // the driver's shader compiler caches for the whole run
-    const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderGenerator::VertexSource(key));
+    const GLuint vs = Compile(GL_VERTEX_SHADER, ShaderGenerator::VertexSource(key, shaderEnv_));
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderGenerator::FragmentSource(key));
     if (vs && fs) {
         p->id = glCreateProgram();
@@ -174,7 +180,9 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
         auto loc = [id](const char* name) { return glGetUniformLocation(id, name); };
         for (int i = 0; i < int(kMaxTextureStages); ++i)
             glUniform1i(loc(("uTex[" + std::to_string(i) + "]").c_str()), i);
-        p->worldView = loc("uWorldView");
+        const GLuint block = glGetUniformBlockIndex(id, "DrawBlock");
+        if (block != GL_INVALID_INDEX)
+            glUniformBlockBinding(id, block, 0);
         p->proj = loc("uProj");
         p->viewport = loc("uViewport");
         p->lightDiffuse = loc("uLightDiffuse");
@@ -184,11 +192,6 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
         p->lightDir = loc("uLightDir");
         p->lightAtt = loc("uLightAtt");
         p->lightSpot = loc("uLightSpot");
-        p->matDiffuse = loc("uMatDiffuse");
-        p->matAmbient = loc("uMatAmbient");
-        p->matSpecular = loc("uMatSpecular");
-        p->matEmissive = loc("uMatEmissive");
-        p->matPower = loc("uMatPower");
         p->globalAmbient = loc("uGlobalAmbient");
         p->texMatrix = loc("uTexMatrix");
         p->tfactor = loc("uTFactor");
@@ -196,7 +199,7 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
         p->fogParams = loc("uFogParams");
         p->fogColor = loc("uFogColor");
         p->alphaRef = loc("uAlphaRef");
-        p->groups = 1u << Transform | 1u << Projection | 1u << Fragment;
+        p->groups = 1u << Projection | 1u << Fragment;
         if (key.lighting)
             p->groups |= 1u << Lighting;
         if (key.UsesTextureTransforms())
@@ -209,9 +212,11 @@ GlDevice::Program* GlDevice::ProgramFor(const ShaderKey& key) {
 void GlDevice::ApplyFixedState() {
     const DeviceState& s = state_;
     Applied& a = *applied_;
-    auto set = [](int& cached, int value) {
+    // What is queued was made with the states as they stand: it goes out before the first one changes.
+    auto set = [this](int& cached, int value) {
         if (cached == value)
             return false;
+        FlushDraws();
         cached = value;
         return true;
     };
@@ -262,6 +267,7 @@ void GlDevice::ApplyFixedState() {
 
     const uint32_t mask = s.Get(RenderState::ColorWriteEnable);
     if (a.colourMask != mask) {
+        FlushDraws();
         a.colourMask = mask;
         glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
     }
@@ -273,6 +279,7 @@ void GlDevice::ApplyFixedState() {
         const uint32_t ref = s.Get(RenderState::StencilRef), readMask = s.Get(RenderState::StencilMask);
         const bool changedRef = a.stencilRef != ref || a.stencilMask != readMask;
         if (set(a.stencilFunc, int(s.Get(RenderState::StencilFunc))) || changedRef) {
+            FlushDraws();
             a.stencilRef = ref;
             a.stencilMask = readMask;
             glStencilFunc(GlCompare(s.Get(RenderState::StencilFunc)), GLint(ref), readMask);
@@ -283,6 +290,7 @@ void GlDevice::ApplyFixedState() {
             glStencilOp(GlStencilOp(s.Get(RenderState::StencilFail)), GlStencilOp(s.Get(RenderState::StencilZFail)),
                         GlStencilOp(s.Get(RenderState::StencilPass)));
         if (a.stencilWriteMask != s.Get(RenderState::StencilWriteMask) || changedRef) {
+            FlushDraws();
             a.stencilWriteMask = s.Get(RenderState::StencilWriteMask);
             glStencilMask(a.stencilWriteMask);
         }
@@ -291,6 +299,7 @@ void GlDevice::ApplyFixedState() {
     const float bias = BitsFloat(s.Get(RenderState::DepthBias));
     const float slope = BitsFloat(s.Get(RenderState::SlopeScaleDepthBias));
     if (a.depthBias != bias || a.slopeBias != slope) {
+        FlushDraws();
         a.depthBias = bias;
         a.slopeBias = slope;
         if (bias != 0.0f || slope != 0.0f) {
@@ -307,6 +316,7 @@ void GlDevice::ApplyFixedState() {
     // Prepared draws keep the one pixel of their own target.
     const Viewport& vp = s.viewport;
     if (!Preparing() && !(a.viewport == vp)) {
+        FlushDraws();
         a.viewport = vp;
         glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
         glDepthRange(vp.minZ, vp.maxZ);
@@ -319,34 +329,89 @@ void GlDevice::BindTextures(const ShaderKey& key) {
         ITexture* t = state_.stages[i].texture;
         // Every texture this device made is a GlTexture; one of another device samples white.
         auto* tex = t && static_cast<MemoryTexture*>(t)->Owner() == this ? static_cast<GlTexture*>(t) : nullptr;
-        const GLuint name = tex ? tex->Name() : white_;
-        if (a.textures[i] != name || (tex && tex->Changed())) {
-            glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, name);
-            ++textureBinds_;
-            if (tex && tex->Changed())
-                tex->UploadChanged();
-            a.textures[i] = name;
-        }
-
+        if (tex && !tex->Array())
+            tex = nullptr;
         const auto& ss = state_.stages[i].samplers;
-        if (a.samplerValid[i] && a.samplers[i] == ss)
-            continue;
-        a.samplerValid[i] = true;
-        a.samplers[i] = ss;
-        const GLuint smp = samplers_[i];
-        auto get = [&ss](SamplerState st) { return ss[static_cast<uint32_t>(st)]; };
-        glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, GLint(GlAddress(get(SamplerState::AddressU))));
-        glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, GLint(GlAddress(get(SamplerState::AddressV))));
-        glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER,
-                            get(SamplerState::MagFilter) == TexFilter::Point ? GL_NEAREST : GL_LINEAR);
-        glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER,
-                            GLint(GlMinFilter(get(SamplerState::MinFilter), get(SamplerState::MipFilter))));
-        glSamplerParameterf(smp, GL_TEXTURE_LOD_BIAS, BitsFloat(get(SamplerState::MipMapLodBias)));
-        float border[4];
-        ArgbToFloats(get(SamplerState::BorderColor), border);
-        glSamplerParameterfv(smp, GL_TEXTURE_BORDER_COLOR, border);
+        GlTextureArray* array = white_.get();
+        int32_t layer = 0;
+        bool samplerMatters = true;
+        if (tex) {
+            if (tex->Changed()) { // placed but never written: its layer gets its zeros
+                FlushDraws();
+                tex->UploadChanged();
+            }
+            array = tex->Array();
+            layer = int32_t(tex->Layer());
+        } else if (batching_) {
+            // Without a texture: the white layer of what the unit holds, if it has one, so nothing is bound.
+            const bool anySampler = a.samplerValid[i] && SamplesWhiteAnywhere(a.samplers[i]) && SamplesWhiteAnywhere(ss);
+            if (anySampler && a.arrays[i] && a.arrays[i]->WhiteLayer() >= 0) {
+                array = a.arrays[i];
+                layer = array->WhiteLayer();
+            }
+            samplerMatters = !anySampler;
+        }
+        if (a.arrays[i] != array || a.textures[i] != array->Name()) {
+            FlushDraws();
+            glActiveTexture(GL_TEXTURE0 + i);
+            array->Bind();
+            ++textureBinds_;
+            a.textures[i] = array->Name();
+            a.arrays[i] = array;
+        }
+        array->usedFrame = frame_;
+        draw_.layers[i] = layer;
+        if (samplerMatters && !(a.samplerValid[i] && a.samplers[i] == ss)) {
+            FlushDraws();
+            SetSampler(i, ss);
+        }
     }
+}
+
+void GlDevice::SetSampler(uint32_t unit, const std::array<uint32_t, kSamplerStateCount>& ss) {
+    Applied& a = *applied_;
+    a.samplerValid[unit] = true;
+    a.samplers[unit] = ss;
+    const GLuint smp = samplers_[unit];
+    auto get = [&ss](SamplerState st) { return ss[static_cast<uint32_t>(st)]; };
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_S, GLint(GlAddress(get(SamplerState::AddressU))));
+    glSamplerParameteri(smp, GL_TEXTURE_WRAP_T, GLint(GlAddress(get(SamplerState::AddressV))));
+    glSamplerParameteri(smp, GL_TEXTURE_MAG_FILTER,
+                        get(SamplerState::MagFilter) == TexFilter::Point ? GL_NEAREST : GL_LINEAR);
+    glSamplerParameteri(smp, GL_TEXTURE_MIN_FILTER,
+                        GLint(GlMinFilter(get(SamplerState::MinFilter), get(SamplerState::MipFilter))));
+    glSamplerParameterf(smp, GL_TEXTURE_LOD_BIAS, BitsFloat(get(SamplerState::MipMapLodBias)));
+    float border[4];
+    ArgbToFloats(get(SamplerState::BorderColor), border);
+    glSamplerParameterfv(smp, GL_TEXTURE_BORDER_COLOR, border);
+}
+
+void GlDevice::UpdateDrawData(uint32_t changes) {
+    if (changes & (StateChange::World | StateChange::View)) {
+        const Matrix4 worldView = Multiply(state_.Get(TransformType::World), state_.Get(TransformType::View));
+        CopyMatrix(worldView, draw_.worldView);
+    }
+    if (changes & StateChange::Material) {
+        const Material& m = state_.material;
+        Put(draw_.matDiffuse, m.diffuse);
+        Put(draw_.matAmbient, m.ambient);
+        Put(draw_.matSpecular, m.specular);
+        Put(draw_.matEmissive, m.emissive);
+        draw_.matPower[0] = m.power;
+    }
+}
+
+void GlDevice::SendDrawData() {
+    const uint32_t n = queue_.Count();
+    const GlDrawData* d = queue_.Data();
+    // A command of one draw whose values the bound block starts with sends nothing.
+    if (n == 1 && lastSentStorage_ == drawStream_->Storage() && d[0] == lastSent_)
+        return;
+    const auto block = uint32_t(queue_.Limit() * sizeof(GlDrawData));
+    const uint32_t at = drawStream_->Write(d, uint32_t(n * sizeof(GlDrawData)), drawBlockAlign_, block);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, drawStream_->Name(), GLintptr(at), GLsizeiptr(block));
+    lastSent_ = d[0];
+    lastSentStorage_ = drawStream_->Storage();
 }
 
 void GlDevice::RefreshGroup(Group g) {
@@ -360,11 +425,6 @@ void GlDevice::RefreshGroup(Group g) {
     };
     const Matrix4& view = s.Get(TransformType::View);
     switch (g) {
-    case Transform: {
-        const Matrix4 worldView = Multiply(s.Get(TransformType::World), view);
-        update(v.transform.worldView, &worldView.m[0][0], sizeof v.transform.worldView);
-        break;
-    }
     case Projection: {
         decltype(v.projection) p;
         CopyMatrix(s.Get(TransformType::Projection), p.proj);
@@ -406,11 +466,6 @@ void GlDevice::RefreshGroup(Group g) {
             l.spot[3 * n + 2] = light.falloff;
             ++n;
         }
-        Put(l.matDiffuse, s.material.diffuse);
-        Put(l.matAmbient, s.material.ambient);
-        Put(l.matSpecular, s.material.specular);
-        Put(l.matEmissive, s.material.emissive);
-        l.matPower = s.material.power;
         ArgbToFloats(s.Get(RenderState::Ambient), l.globalAmbient);
         update(&v.lighting, &l, sizeof l);
         break;
@@ -444,9 +499,6 @@ void GlDevice::RefreshGroup(Group g) {
 void GlDevice::Upload(Program& p, Group g) {
     const UniformValues& v = *values_;
     switch (g) {
-    case Transform:
-        glUniformMatrix4fv(p.worldView, 1, GL_FALSE, v.transform.worldView);
-        break;
     case Projection:
         glUniformMatrix4fv(p.proj, 1, GL_FALSE, v.projection.proj);
         glUniform4fv(p.viewport, 1, v.projection.viewport);
@@ -462,11 +514,6 @@ void GlDevice::Upload(Program& p, Group g) {
             glUniform4fv(p.lightAtt, n, l.attenuation);
             glUniform3fv(p.lightSpot, n, l.spot);
         }
-        glUniform4fv(p.matDiffuse, 1, l.matDiffuse);
-        glUniform4fv(p.matAmbient, 1, l.matAmbient);
-        glUniform4fv(p.matSpecular, 1, l.matSpecular);
-        glUniform4fv(p.matEmissive, 1, l.matEmissive);
-        glUniform1f(p.matPower, l.matPower);
         glUniform4fv(p.globalAmbient, 1, l.globalAmbient);
         break;
     }
@@ -498,6 +545,7 @@ void GlDevice::ApplyUniforms(Program& p, uint32_t changes) {
             staleGroups_ &= ~(1u << g);
         }
         if (p.sent[g] != generation_[g]) {
+            FlushDraws(); // the queued draws read the values they were made with
             Upload(p, Group(g));
             p.sent[g] = generation_[g];
             sent = true;
@@ -530,10 +578,14 @@ GLuint GlDevice::StreamVertexArray(const DrawBatch& b) {
 }
 
 void GlDevice::FlushDraws() {
-    if (queue_.Send()) {
-        ++submissions_;
-        WF_GL_CHECK("draw");
-    }
+    if (queue_.Empty())
+        return;
+    streamVertices_->Commit();
+    streamIndices_->Commit();
+    SendDrawData();
+    queue_.Send();
+    ++submissions_;
+    WF_GL_CHECK("draw");
 }
 
 void GlDevice::Draw(const DrawBatch& b) {
@@ -550,8 +602,9 @@ void GlDevice::Draw(const DrawBatch& b) {
         source.indexBuffer = b.indices ? b.indexBuffer : nullptr;
         source.offset = b.streamOffset;
     }
-    // A draw of another source binds another vertex array: what is queued goes first.
-    if (!queue_.Joins(source))
+    // A draw of another source binds another vertex array, and one the program cannot tell from the last
+    // one needs a command of its own: what is queued goes first.
+    if (!queue_.Joins(source, draw_))
         FlushDraws();
     if (own) {
         // Every buffer this device made is a GlBuffer: the data is on the GL side already.
@@ -559,7 +612,7 @@ void GlDevice::Draw(const DrawBatch& b) {
             static_cast<const GlBuffer*>(b.vertexBuffer)->VertexArray(b.fvf, b.layout, b.stride, b.streamOffset);
         BindVertexArray(binding.vao);
         if (!b.indices) {
-            queue_.AddArrays(source, b.baseVertex, GLsizei(b.vertexCount));
+            queue_.AddArrays(source, draw_, b.baseVertex, GLsizei(b.vertexCount));
             return;
         }
         const GLuint elements = static_cast<const GlBuffer*>(b.indexBuffer)->Name();
@@ -568,33 +621,35 @@ void GlDevice::Draw(const DrawBatch& b) {
             binding.elements = elements;
             binding.epoch = bufferEpoch_;
         }
-        queue_.AddElements(source, GLsizei(b.indexCount), uintptr_t(b.startIndex) * 2, b.baseVertex);
+        queue_.AddElements(source, draw_, GLsizei(b.indexCount), uintptr_t(b.startIndex) * 2, b.baseVertex);
         return;
     }
-    // From memory: the data goes through the stream buffers. A stream that starts afresh takes new
-    // storage, which the queued draws must not read.
+    // From memory: the data goes through the stream buffers, staged until the command goes out. A stream
+    // that starts afresh takes new storage, which the queued draws must not read.
     const uint32_t first = b.indices ? b.minIndex : 0; // indexed draws use vertices [minIndex, vertexCount)
     const uint32_t bytes = (b.vertexCount - first) * b.stride;
     if (!streamVertices_->Fits(bytes, b.stride) || (b.indices && !streamIndices_->Fits(b.indexCount * 2, 2)))
         FlushDraws();
     BindVertexArray(StreamVertexArray(b));
-    const uint32_t at = streamVertices_->Write(b.vertices + size_t(first) * b.stride, bytes, b.stride);
+    const uint32_t at = streamVertices_->Stage(b.vertices + size_t(first) * b.stride, bytes, b.stride);
     if (!b.indices) {
-        queue_.AddArrays(source, GLint(at / b.stride), GLsizei(b.vertexCount));
+        queue_.AddArrays(source, draw_, GLint(at / b.stride), GLsizei(b.vertexCount));
         return;
     }
-    const uint32_t indexAt = streamIndices_->Write(b.indices, b.indexCount * 2, 2);
-    queue_.AddElements(source, GLsizei(b.indexCount), uintptr_t(indexAt), GLint(at / b.stride) - GLint(b.minIndex));
+    const uint32_t indexAt = streamIndices_->Stage(b.indices, b.indexCount * 2, 2);
+    queue_.AddElements(source, draw_, GLsizei(b.indexCount), uintptr_t(indexAt),
+                       GLint(at / b.stride) - GLint(b.minIndex));
 }
 
 void GlDevice::SubmitDraw(const DrawBatch& batch) {
     const uint32_t changes = TakeChanges();
-    if (changes)
-        FlushDraws(); // the queued draws go out with the states they were made with
+    if (changes && !batching_)
+        FlushDraws(); // a plain device: every state call ends the command
     bool newProgram = false;
     if (!current_ || (changes & kKeySources)) {
         const ShaderKey key = ShaderKey::From(state_, batch.fvf);
         if (!current_ || !(key == currentKey_)) {
+            FlushDraws();
             Program* p = ProgramFor(key);
             if (!p->id) {
                 MarkChanged(changes); // nothing was sent: the next draw sends it
@@ -608,11 +663,14 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
             newProgram = true;
         }
     }
+    // Each step below sends what is queued before it changes anything in GL: states set back to what
+    // they were (a state save around a draw) let the next draw join the last one.
     if (changes & (StateChange::RenderStates | StateChange::Viewport))
         ApplyFixedState();
     ApplyUniforms(*current_, changes);
     if (newProgram || (changes & (StateChange::Textures | StateChange::Samplers)))
         BindTextures(currentKey_);
+    UpdateDrawData(changes);
     Draw(batch);
 }
 

@@ -2,22 +2,22 @@
 
 namespace wf::gfx {
 
-void GlDrawQueue::Start(const GlDrawSource& source) {
-    if (!Joins(source)) {
-        Send();
+void GlDrawQueue::Start(const GlDrawSource& source, const GlDrawData& data) {
+    if (count_ == 0)
         source_ = source;
-    }
+    data_[count_] = data;
 }
 
-void GlDrawQueue::AddArrays(const GlDrawSource& source, GLint first, GLsizei count) {
-    Start(source);
+void GlDrawQueue::AddArrays(const GlDrawSource& source, const GlDrawData& data, GLint first, GLsizei count) {
+    Start(source, data);
     firsts_[count_] = first;
     counts_[count_] = count;
     ++count_;
 }
 
-void GlDrawQueue::AddElements(const GlDrawSource& source, GLsizei count, uintptr_t byteOffset, GLint baseVertex) {
-    Start(source);
+void GlDrawQueue::AddElements(const GlDrawSource& source, const GlDrawData& data, GLsizei count,
+                              uintptr_t byteOffset, GLint baseVertex) {
+    Start(source, data);
     counts_[count_] = count;
     offsets_[count_] = reinterpret_cast<const void*>(byteOffset);
     bases_[count_] = baseVertex;

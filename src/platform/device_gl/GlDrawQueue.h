@@ -1,12 +1,16 @@
 // The draws waiting to go to GL. Consecutive draws that need no state sent between them and read the
 // same vertex array go out as one multi-draw command: the terrain's cells and fans, the sky's and the
-// interface's quads drawn one after another with the same textures and states. The device sends the
-// queue before anything else reaches GL (a state change, an upload, a clear, a resource going away).
+// interface's quads drawn one after another with the same textures and states, a character's parts. Each
+// draw keeps what may differ from the one before it without a state change (its world matrix, material and
+// texture layers), which the program reads by the draw's index in the command. The device sends the queue
+// before anything else reaches GL (a state change, an upload, a clear, a resource going away).
 #pragma once
 
+#include "platform/device/DeviceTypes.h"
 #include "platform/device_gl/GlHeaders.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace wf::gfx {
 
@@ -22,29 +26,51 @@ struct GlDrawSource {
     bool operator==(const GlDrawSource&) const = default;
 };
 
+// The values of one draw the program reads from its draw block (std140 layout).
+struct GlDrawData {
+    float worldView[16];
+    float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4];
+    float matPower[4];
+    int32_t layers[kMaxTextureStages]; // the layer each stage samples
+    bool operator==(const GlDrawData& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+static_assert(sizeof(GlDrawData) == 176);
+
 class GlDrawQueue {
 public:
     static constexpr uint32_t Capacity = 256;
 
-    // True when a draw of this source can join the queued ones.
-    bool Joins(const GlDrawSource& s) const { return count_ > 0 && count_ < Capacity && s == source_; }
+    // Draws one command may hold (at most Capacity): 1 where the program cannot tell draws apart.
+    void SetLimit(uint32_t limit) { limit_ = limit < 1 ? 1 : limit > Capacity ? Capacity : limit; }
+    uint32_t Limit() const { return limit_; }
+    // True when a draw of this source with these values can join the queued ones.
+    bool Joins(const GlDrawSource& s, const GlDrawData& d) const
+    {
+        return count_ > 0 && count_ < limit_ && s == source_ && (limit_ > 1 || d == data_[count_ - 1]);
+    }
     bool Empty() const { return count_ == 0; }
+    uint32_t Count() const { return count_; }
+    const GlDrawData* Data() const { return data_; }
 
-    // The vertex array of `source` must be bound until the queue is sent.
-    void AddArrays(const GlDrawSource& source, GLint first, GLsizei count);
-    void AddElements(const GlDrawSource& source, GLsizei count, uintptr_t byteOffset, GLint baseVertex);
+    // The vertex array of `source` must be bound until the queue is sent; the caller sends the queue first
+    // when the draw does not join it.
+    void AddArrays(const GlDrawSource& source, const GlDrawData& data, GLint first, GLsizei count);
+    void AddElements(const GlDrawSource& source, const GlDrawData& data, GLsizei count, uintptr_t byteOffset,
+                     GLint baseVertex);
     // Sends the queued draws as one command; false when there were none.
     bool Send();
 
 private:
-    void Start(const GlDrawSource& source);
+    void Start(const GlDrawSource& source, const GlDrawData& data);
 
     GlDrawSource source_;
     uint32_t count_ = 0;
+    uint32_t limit_ = Capacity;
     GLint firsts_[Capacity];
     GLsizei counts_[Capacity];
     const void* offsets_[Capacity];
     GLint bases_[Capacity];
+    GlDrawData data_[Capacity];
 };
 
 } // namespace wf::gfx

@@ -1,8 +1,10 @@
 #include "platform/device_gl/GlTexture.h"
 
-#include "platform/device/RenderDevice.h"
 #include "platform/device_gl/GlCheck.h"
 #include "platform/device_gl/GlDevice.h"
+#include "platform/device_gl/GlTextureArray.h"
+
+#include <vector>
 
 namespace wf::gfx {
 namespace {
@@ -20,36 +22,45 @@ GLenum CompressedFormat(Format f) {
     }
 }
 
-} // namespace
-
-GlTexture::GlTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format)
-    : MemoryTexture(owner, width, height, levels, format), dirty_(levels >= 64 ? ~0ull : (1ull << levels) - 1) {
-    glGenTextures(1, &name_);
-    // A unit the device never draws with, so its bindings stay as they are.
-    glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
-    glBindTexture(GL_TEXTURE_2D, name_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels) - 1);
-    WF_GL_CHECK("glGenTextures");
+uint64_t AllLevels(uint32_t levels) {
+    return levels >= 64 ? ~0ull : (1ull << levels) - 1;
 }
 
+} // namespace
+
+GlTexture::GlTexture(GlDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format)
+    : MemoryTexture(owner, width, height, levels, format), dirty_(AllLevels(levels)) {}
+
 GlTexture::~GlTexture() {
-    // Once the device has ended, its context has taken the GL texture with it.
-    auto* device = static_cast<GlDevice*>(Owner());
-    if (!device)
-        return;
-    device->FlushDraws(); // queued draws may sample this texture
-    if (name_)
-        glDeleteTextures(1, &name_);
+    if (GlDevice* device = Device())
+        device->ForgetTexture(*this);
+}
+
+GlDevice* GlTexture::Device() const {
+    // Only a GlDevice makes GlTextures. Once the device has ended there is none: it took the array
+    // textures with it, and the texture keeps only its memory copy.
+    return static_cast<GlDevice*>(Owner());
+}
+
+GLenum GlTexture::GlFormat() const {
+    return IsBlockCompressed(GetFormat()) ? CompressedFormat(GetFormat()) : GLenum(GL_RGBA8);
+}
+
+void GlTexture::Place(GlTextureArray* array, uint32_t layer) {
+    array_ = array;
+    layer_ = layer;
+    dirty_ = AllLevels(LevelCount()); // the layer holds what its last texture left there
 }
 
 void GlTexture::OnLevelChanged(uint32_t level) {
     dirty_ |= (1ull << level);
-    if (RenderDevice* device = Owner())
-        device->MarkChanged(StateChange::Textures);
+    if (GlDevice* device = Device())
+        device->TextureChanged(*this);
 }
 
 void GlTexture::UploadChanged() {
+    if (!array_)
+        return;
     for (uint32_t level = 0; level < LevelCount(); ++level)
         if (dirty_ & (1ull << level))
             Upload(level);
@@ -57,27 +68,38 @@ void GlTexture::UploadChanged() {
     WF_GL_CHECK("texture upload");
 }
 
+void GlTexture::UploadAll() {
+    dirty_ = AllLevels(LevelCount());
+    UploadChanged();
+}
+
 void GlTexture::Upload(uint32_t level) {
     const GLsizei w = GLsizei(Width(level)), h = GLsizei(Height(level));
+    const auto layer = GLint(layer_);
+    // A unit the device never draws with, so its bindings stay as they are.
+    glActiveTexture(GL_TEXTURE0 + kMaxTextureStages);
+    array_->Bind();
     const Format f = GetFormat();
     if (IsBlockCompressed(f)) {
         const auto& data = LevelData(level);
-        glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), CompressedFormat(f), w, h, 0, GLsizei(data.size()),
-                               data.data());
+        glCompressedTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(level), 0, 0, layer, w, h, 1, CompressedFormat(f),
+                                  GLsizei(data.size()), data.data());
         return;
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (f == Format::A8R8G8B8) {
         // Stored as B, G, R, A bytes: GL takes the rows as they are.
-        glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     LevelData(level).data());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(level), 0, 0, layer, w, h, 1, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, LevelData(level).data());
         return;
     }
     // The other formats go through A8R8G8B8. The buffer is kept for the next upload (a text changing its
     // texture allocates nothing), unless a large picture made it large.
     static std::vector<uint32_t> argb;
     DecodeLevel(level, argb);
-    glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    if (!argb.empty())
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, GLint(level), 0, 0, layer, w, h, 1, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
     constexpr size_t kKeptPixels = 512 * 512;
     if (argb.capacity() > kKeptPixels)
         argb = {};

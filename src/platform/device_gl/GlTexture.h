@@ -1,5 +1,6 @@
-// A texture of the OpenGL device: the memory copy of MemoryTexture plus a GL texture object that is
-// brought up to date, level by level, when the texture is next drawn with.
+// A texture of the OpenGL device: the memory copy of MemoryTexture plus a layer of a GL array texture
+// (GlTextureArray) the device chose for it. A level is uploaded into the layer when it is unlocked (or,
+// for a texture never written, when it is first drawn with).
 #pragma once
 
 #include "platform/device/MemoryTexture.h"
@@ -9,23 +10,35 @@
 
 namespace wf::gfx {
 
+class GlDevice;
+class GlTextureArray;
+
 class GlTexture : public MemoryTexture {
 public:
-    GlTexture(RenderDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format);
+    GlTexture(GlDevice* owner, uint32_t width, uint32_t height, uint32_t levels, Format format);
     ~GlTexture() override;
 
-    GLuint Name() const { return name_; }
+    // GL_RGBA8, or the compressed format of a block-compressed texture.
+    GLenum GlFormat() const;
+    GlTextureArray* Array() const { return array_; }
+    uint32_t Layer() const { return layer_; }
+    // Set by the device when it places the texture; every level is uploaded again.
+    void Place(GlTextureArray* array, uint32_t layer);
+
     bool Changed() const { return dirty_ != 0; }
-    // Uploads the levels changed since the last upload; the texture must be bound to the active unit.
+    // Uploads the levels changed since the last upload into the texture's layer.
     void UploadChanged();
+    void UploadAll();
 
 protected:
     void OnLevelChanged(uint32_t level) override;
 
 private:
     void Upload(uint32_t level);
+    GlDevice* Device() const;
 
-    GLuint name_ = 0;
+    GlTextureArray* array_ = nullptr;
+    uint32_t layer_ = 0;
     uint64_t dirty_;
 };
 

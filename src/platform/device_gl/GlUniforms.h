@@ -7,9 +7,6 @@ namespace wf::gfx {
 
 struct GlDevice::UniformValues {
     struct {
-        float worldView[16];
-    } transform;
-    struct {
         float proj[16], viewport[4];
     } projection;
     struct {
@@ -17,7 +14,7 @@ struct GlDevice::UniformValues {
         float diffuse[4 * kMaxLights], specular[4 * kMaxLights], ambient[4 * kMaxLights];
         float position[3 * kMaxLights], direction[3 * kMaxLights], attenuation[4 * kMaxLights],
             spot[3 * kMaxLights];
-        float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4], matPower, globalAmbient[4];
+        float globalAmbient[4];
     } lighting;
     struct {
         float m[kMaxTextureStages][16];
@@ -32,10 +29,10 @@ struct GlDevice::Program {
     ShaderKey key;
     uint32_t groups = 0; // bits of the groups the program reads
     std::array<uint32_t, GroupCount> sent{}; // the generation of each group it holds
-    GLint worldView = -1, proj = -1, viewport = -1;
+    GLint proj = -1, viewport = -1;
     GLint lightDiffuse = -1, lightSpecular = -1, lightAmbient = -1, lightPos = -1, lightDir = -1, lightAtt = -1,
           lightSpot = -1;
-    GLint matDiffuse = -1, matAmbient = -1, matSpecular = -1, matEmissive = -1, matPower = -1, globalAmbient = -1;
+    GLint globalAmbient = -1;
     GLint texMatrix = -1;
     GLint tfactor = -1, stageConst = -1, fogParams = -1, fogColor = -1, alphaRef = -1;
 };

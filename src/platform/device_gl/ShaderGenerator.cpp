@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace wf::gfx {
 namespace {
 
@@ -70,16 +72,27 @@ std::string OpExpr(uint32_t op, const std::string& a0, const std::string& a1, co
 
 } // namespace
 
-std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
+std::string ShaderGenerator::VertexSource(const ShaderKey& k, const ShaderEnvironment& env) {
     const FvfLayout l = DecodeFvf(k.fvf);
     std::string s = "#version 330 core\n";
-    s += "uniform mat4 uWorldView;\nuniform mat4 uProj;\n";
+    if (env.drawIds)
+        s += "#extension GL_ARB_shader_draw_parameters : require\n";
+    // The values of each draw of a command, in the layout of GlDrawData.
+    s += fmt::format(R"(struct DrawData {{
+    mat4 worldView;
+    vec4 matDiffuse, matAmbient, matSpecular, matEmissive, matPower;
+    ivec4 layers[2];
+}};
+layout(std140) uniform DrawBlock {{ DrawData uDraw[{}]; }};
+#define DRAW uDraw[{}]
+)",
+                     std::max(env.drawBlockSize, 1u), env.drawIds ? "gl_DrawIDARB" : "0");
+    s += "uniform mat4 uProj;\n";
     s += "uniform vec4 uViewport; // x, y, width, height in window pixels, top-left origin\n";
     if (k.UsesTextureTransforms())
         s += "uniform mat4 uTexMatrix[8];\n";
     if (k.lighting) {
-        s += "uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;\n"
-             "uniform float uMatPower;\nuniform vec4 uGlobalAmbient;\n";
+        s += "uniform vec4 uGlobalAmbient;\n";
         if (k.lightCount) {
             // The enabled lights in slot order, positions and directions in view space.
             s += fmt::format("uniform vec4 uLightDiffuse[{0}];\nuniform vec4 uLightSpecular[{0}];\n"
@@ -103,7 +116,7 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
     if (k.fogMode)
         s += "out float vFogDist;\n";
     for (uint32_t i = 0; i < k.stageCount; ++i)
-        s += fmt::format("out vec4 vTex{};\n", i);
+        s += fmt::format("out vec4 vTex{0};\nflat out float vLayer{0};\n", i);
 
     s += "void main() {\n";
     s += kPixelShift;
@@ -117,7 +130,7 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
 )";
     } else {
         s += R"(
-    vec4 vp = uWorldView * vec4(aPosition.xyz, 1.0);
+    vec4 vp = DRAW.worldView * vec4(aPosition.xyz, 1.0);
     vec3 viewPos = vp.xyz;
     gl_Position = uProj * vp;
     gl_Position.xy += vec2(2.0 * kShift / uViewport.z, -2.0 * kShift / uViewport.w) * gl_Position.w;
@@ -129,11 +142,11 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
         auto source = [&](int i, const char* material) -> std::string {
             return k.materialSource[i] == 1 ? "aDiffuse" : k.materialSource[i] == 2 ? "aSpecular" : material;
         };
-        s += "    vec4 md = " + source(0, "uMatDiffuse") + ";\n";
-        s += "    vec4 ma = " + source(1, "uMatAmbient") + ";\n";
-        s += "    vec4 ms = " + source(2, "uMatSpecular") + ";\n";
-        s += "    vec4 me = " + source(3, "uMatEmissive") + ";\n";
-        s += l.normal >= 0 ? "    vec3 n = normalize(mat3(uWorldView) * aNormal);\n" : "    vec3 n = vec3(0.0);\n";
+        s += "    vec4 md = " + source(0, "DRAW.matDiffuse") + ";\n";
+        s += "    vec4 ma = " + source(1, "DRAW.matAmbient") + ";\n";
+        s += "    vec4 ms = " + source(2, "DRAW.matSpecular") + ";\n";
+        s += "    vec4 me = " + source(3, "DRAW.matEmissive") + ";\n";
+        s += l.normal >= 0 ? "    vec3 n = normalize(mat3(DRAW.worldView) * aNormal);\n" : "    vec3 n = vec3(0.0);\n";
         s += "    vec3 d = me.rgb + uGlobalAmbient.rgb * ma.rgb;\n";
         if (k.specular) {
             s += "    vec3 sp = vec3(0.0);\n";
@@ -149,7 +162,7 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
             if (k.specular)
                 terms += fmt::format("        if (ndl > 0.0)\n"
                                      "            sp += att * uLightSpecular[{0}].rgb * ms.rgb * "
-                                     "pow(max(dot(n, normalize(L + viewDir)), 0.0), uMatPower);\n",
+                                     "pow(max(dot(n, normalize(L + viewDir)), 0.0), DRAW.matPower.x);\n",
                                      i);
             if (type == LightType::Directional) {
                 s += fmt::format("    {{\n        vec3 L = -uLightDir[{}];\n        float att = 1.0;\n", i) + terms +
@@ -184,6 +197,7 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
         s += k.rangeFog ? "    vFogDist = length(viewPos);\n" : "    vFogDist = viewPos.z;\n";
     for (uint32_t i = 0; i < k.stageCount; ++i) {
         const auto& st = k.stages[i];
+        s += fmt::format("    vLayer{} = float(DRAW.layers[{}][{}]);\n", i, i / 4, i % 4);
         const std::string src = st.texCoordSet < l.texCount ? fmt::format("aTex{}", st.texCoordSet) : "vec4(0.0)";
         uint32_t size = st.texCoordSet < l.texCount ? l.texSize[st.texCoordSet] : 2;
         // Missing components: the one after the last given is 1, the rest 0.
@@ -211,7 +225,7 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k) {
 
 std::string ShaderGenerator::FragmentSource(const ShaderKey& k) {
     std::string s = "#version 330 core\n";
-    s += "uniform vec4 uTFactor;\nuniform vec4 uStageConst[8];\nuniform sampler2D uTex[8];\n";
+    s += "uniform vec4 uTFactor;\nuniform vec4 uStageConst[8];\nuniform sampler2DArray uTex[8];\n";
     if (k.fogMode)
         s += "uniform vec3 uFogParams; // start, end, density\nuniform vec4 uFogColor;\n";
     if (k.alphaFunc)
@@ -220,12 +234,12 @@ std::string ShaderGenerator::FragmentSource(const ShaderKey& k) {
     if (k.fogMode)
         s += "in float vFogDist;\n";
     for (uint32_t i = 0; i < k.stageCount; ++i)
-        s += fmt::format("in vec4 vTex{};\n", i);
+        s += fmt::format("in vec4 vTex{0};\nflat in float vLayer{0};\n", i);
     s += "out vec4 fragColour;\n";
     s += "void main() {\n    vec4 cur = vDiffuse;\n    vec4 temp = vec4(0.0);\n";
     for (uint32_t i = 0; i < k.stageCount; ++i) {
         const auto& st = k.stages[i];
-        s += fmt::format("    vec4 t{0} = texture(uTex[{0}], vTex{0}.xy);\n", i);
+        s += fmt::format("    vec4 t{0} = texture(uTex[{0}], vec3(vTex{0}.xy, vLayer{0}));\n", i);
         const std::string c = OpExpr(st.colorOp, ArgExpr(st.colorArg0, i, false), ArgExpr(st.colorArg1, i, false),
                                      ArgExpr(st.colorArg2, i, false), ".rgb", i);
         std::string a;

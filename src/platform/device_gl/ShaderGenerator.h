@@ -1,6 +1,7 @@
 // Writes the GLSL of the fixed-function pipeline for one ShaderKey: vertex transform (or pre-transformed
 // window coordinates with the engine's pixel-centre convention), per-vertex lighting written out for each
 // enabled light, fog, the texture stage cascade with its colour and alpha operations, and the alpha test.
+// Every stage samples a layer of an array texture.
 #pragma once
 
 #include "platform/device_gl/ShaderKey.h"
@@ -18,9 +19,18 @@ enum ShaderAttribute : uint32_t {
     AttrTex0 = 4, // sets 0..7 at 4..11
 };
 
+// What the programs may use of the GL they run on. Every program reads its draw's values (world-view matrix,
+// material, texture layers) from the uniform block "DrawBlock", an array of `drawBlockSize` GlDrawData
+// records indexed by the draw's place in a multi-draw command when the GL can tell (`drawIds`), else the
+// first record.
+struct ShaderEnvironment {
+    bool drawIds = false;
+    uint32_t drawBlockSize = 1;
+};
+
 class ShaderGenerator {
 public:
-    static std::string VertexSource(const ShaderKey& key);
+    static std::string VertexSource(const ShaderKey& key, const ShaderEnvironment& env);
     static std::string FragmentSource(const ShaderKey& key);
 };
 

@@ -1,0 +1,305 @@
+// How the OpenGL device hands draws to GL, rendered headless and read back: textures of one size as layers
+// of one array texture, draws that differ only in world matrix, material or layer in one command, stages
+// without a texture on the white layer of what is bound, textures written while a frame draws, and the
+// same pictures as a device that sends every draw on its own.
+#include "platform/device_gl/GlDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace wf::gfx;
+
+namespace {
+
+constexpr uint32_t kSize = 64;
+constexpr uint32_t kClear = 0xFF000000;
+
+struct Vertex3 {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t color;
+    float u, v;
+};
+constexpr uint32_t kFvf3 = Fvf::Xyz | Fvf::Normal | Fvf::Diffuse | Fvf::Tex1;
+
+// The unit square at z 0.5, facing the viewer, texture 0..1 across it.
+constexpr Vertex3 kSquare[4] = {{0, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                                {1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 0},
+                                {0, 0, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+                                {1, 0, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
+
+// Cell i of a 5 x 5 grid over the target in clip space (view and projection are identities).
+Matrix4 Cell(int i) {
+    Matrix4 m = Matrix4::Identity();
+    m.m[0][0] = m.m[1][1] = 0.3f;
+    m.m[3][0] = -1.0f + 0.4f * float(i % 5) + 0.05f;
+    m.m[3][1] = 1.0f - 0.4f * float(i / 5) - 0.35f;
+    return m;
+}
+
+// The pixel at the centre of cell i.
+std::pair<uint32_t, uint32_t> CellCentre(int i) {
+    const float x = -1.0f + 0.4f * float(i % 5) + 0.2f, y = 1.0f - 0.4f * float(i / 5) - 0.2f;
+    return {uint32_t((x + 1) / 2 * kSize), uint32_t((1 - y) / 2 * kSize)};
+}
+
+class GlBatchingTest : public ::testing::Test {
+protected:
+    std::unique_ptr<GlDevice> Open(bool batching) {
+        std::string error;
+        GlDeviceConfig cfg;
+        cfg.width = cfg.height = kSize;
+        cfg.hidden = true;
+        cfg.batching = batching;
+        auto dev = GlDevice::Create(cfg, &error);
+        EXPECT_NE(dev, nullptr) << "no OpenGL device: " << error;
+        return dev;
+    }
+
+    static void Begin(GlDevice& dev) {
+        dev.Clear(ClearFlags::Target | ClearFlags::ZBuffer, kClear, 1.0f, 0);
+        ASSERT_EQ(dev.BeginScene(), DeviceResult::Ok);
+        dev.SetRenderState(RenderState::Lighting, 0);
+        dev.SetRenderState(RenderState::CullMode, Cull::None);
+        dev.SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+        dev.SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+        dev.SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+        dev.SetSamplerState(0, SamplerState::MinFilter, TexFilter::Point);
+        dev.SetSamplerState(0, SamplerState::MagFilter, TexFilter::Point);
+        dev.SetFVF(kFvf3);
+    }
+
+    static std::vector<uint32_t> End(GlDevice& dev) {
+        dev.EndScene();
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(dev.ReadBackBuffer(pixels));
+        return pixels;
+    }
+
+    static void Square(GlDevice& dev, int cell, uint32_t color = 0xFFFFFFFF) {
+        Vertex3 v[4];
+        std::memcpy(v, kSquare, sizeof v);
+        for (Vertex3& c : v)
+            c.color = color;
+        dev.SetTransform(TransformType::World, Cell(cell));
+        ASSERT_EQ(dev.DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(Vertex3)), DeviceResult::Ok);
+    }
+
+    static std::unique_ptr<ITexture> Solid(GlDevice& dev, uint32_t argb, uint32_t side = 4) {
+        auto t = dev.CreateTexture(side, side, 1, Format::A8R8G8B8);
+        Fill(*t, argb);
+        return t;
+    }
+
+    static void Fill(ITexture& t, uint32_t argb) {
+        LockedRect lr;
+        ASSERT_TRUE(t.LockRect(0, lr));
+        for (uint32_t y = 0; y < t.Height(); ++y)
+            for (uint32_t x = 0; x < t.Width(); ++x)
+                std::memcpy(lr.bits + y * lr.pitch + x * 4, &argb, 4);
+        t.UnlockRect(0);
+    }
+
+    static uint32_t At(const std::vector<uint32_t>& pixels, int cell) {
+        const auto [x, y] = CellCentre(cell);
+        return pixels[size_t(y) * kSize + x];
+    }
+
+    static uint32_t Colour(int i) { return 0xFF000000u | uint32_t(40 + 9 * i) << 16 | uint32_t(250 - 7 * i) << 8 | uint32_t(17 * i); }
+};
+
+TEST_F(GlBatchingTest, DrawsAcrossTexturesOfOneSizeAndTheirMatricesGoOutAsOneCommand) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    if (!dev->MergesDraws())
+        GTEST_SKIP() << "the GL cannot tell the draws of one command apart";
+    // More textures than a new array holds: it grows, keeping what its layers hold.
+    std::vector<std::unique_ptr<ITexture>> textures;
+    for (int i = 0; i < 20; ++i)
+        textures.push_back(Solid(*dev, Colour(i)));
+    EXPECT_EQ(dev->TextureArrayCount(), 1u);
+
+    Begin(*dev);
+    Square(*dev, 24); // the first draw sends the states
+    const size_t commands = dev->Submissions(), binds = dev->TextureBinds(), programs = dev->ProgramChanges();
+    for (int i = 0; i < 20; ++i) {
+        dev->SetTexture(0, textures[size_t(i)].get());
+        // A state changed and put back, as a state save around a draw does, changes nothing.
+        dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        dev->SetRenderState(RenderState::AlphaBlendEnable, 0);
+        Square(*dev, i);
+    }
+    const std::vector<uint32_t> pixels = End(*dev);
+    EXPECT_EQ(dev->Submissions() - commands, 2u) << "the first square, then the twenty together";
+    EXPECT_EQ(dev->TextureBinds() - binds, 1u);
+    EXPECT_EQ(dev->ProgramChanges() - programs, 0u);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(At(pixels, i), Colour(i)) << i;
+    EXPECT_EQ(At(pixels, 24), 0xFFFFFFFFu);
+}
+
+TEST_F(GlBatchingTest, MaterialsOfLitDrawsTravelWithTheirDraws) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    Begin(*dev);
+    dev->SetRenderState(RenderState::Lighting, 1);
+    dev->SetRenderState(RenderState::ColorVertex, 0); // the material's colours, not the vertices'
+    Light light;
+    light.type = LightType::Directional;
+    light.direction = {0, 0, 1};
+    light.diffuse = {1, 1, 1, 1};
+    dev->SetLight(0, light);
+    dev->LightEnable(0, true);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808040};
+    for (int i = 0; i < 4; ++i) {
+        Material m;
+        m.diffuse = {float((colours[i] >> 16) & 0xFF) / 255.0f, float((colours[i] >> 8) & 0xFF) / 255.0f,
+                     float(colours[i] & 0xFF) / 255.0f, 1};
+        dev->SetMaterial(m);
+        Square(*dev, i);
+    }
+    const std::vector<uint32_t> pixels = End(*dev);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(At(pixels, i), colours[i]) << i;
+}
+
+TEST_F(GlBatchingTest, AStageWithoutATextureSamplesTheWhiteLayerOfWhatIsBound) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    auto red = Solid(*dev, 0xFFFF0000);
+    Begin(*dev);
+    dev->SetTexture(0, red.get());
+    Square(*dev, 0);
+    const size_t binds = dev->TextureBinds(), commands = dev->Submissions();
+    for (int i = 1; i < 6; ++i) {
+        dev->SetTexture(0, i % 2 ? nullptr : red.get());
+        // The sampler of a stage without a texture does not matter: white is white.
+        dev->SetSamplerState(0, SamplerState::MinFilter, i % 2 ? TexFilter::Linear : TexFilter::Point);
+        Square(*dev, i, 0xFF20C040);
+    }
+    // A sampler that can reach its border colour makes white come from a texture that is white everywhere.
+    dev->SetTexture(0, nullptr);
+    dev->SetSamplerState(0, SamplerState::AddressU, TexAddress::Border);
+    Square(*dev, 6, 0xFF4080C0);
+    const std::vector<uint32_t> pixels = End(*dev);
+    EXPECT_EQ(At(pixels, 0), 0xFFFF0000u);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(At(pixels, i), i % 2 ? 0xFF20C040u : 0xFF200000u) << i;
+    EXPECT_EQ(At(pixels, 6), 0xFF4080C0u);
+    if (dev->MergesDraws()) {
+        EXPECT_EQ(dev->Submissions() - commands, 2u) << "five squares together, then the bordered one";
+    }
+    EXPECT_EQ(dev->TextureBinds() - binds, 1u) << "only the texture that is white everywhere";
+}
+
+TEST_F(GlBatchingTest, ATextureWrittenWhileAFrameDrawsLeavesEarlierDrawsAsTheyWere) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    auto changing = Solid(*dev, 0xFFFF0000), other = Solid(*dev, 0xFF00FF00);
+    EXPECT_EQ(dev->TextureArrayCount(), 1u);
+    Begin(*dev);
+    dev->SetTexture(0, changing.get());
+    Square(*dev, 0);
+    Fill(*changing, 0xFF0000FF);
+    Square(*dev, 1);
+    dev->SetTexture(0, other.get());
+    Square(*dev, 2);
+    const std::vector<uint32_t> pixels = End(*dev);
+    EXPECT_EQ(At(pixels, 0), 0xFFFF0000u);
+    EXPECT_EQ(At(pixels, 1), 0xFF0000FFu);
+    EXPECT_EQ(At(pixels, 2), 0xFF00FF00u);
+    // It now has an array of its own; between frames a texture is written where it is.
+    EXPECT_EQ(dev->TextureArrayCount(), 2u);
+    dev->Present();
+    Fill(*other, 0xFFFFFF00);
+    EXPECT_EQ(dev->TextureArrayCount(), 2u);
+    Begin(*dev);
+    dev->SetTexture(0, other.get());
+    Square(*dev, 3);
+    EXPECT_EQ(At(End(*dev), 3), 0xFFFFFF00u);
+    // The last texture of an array takes the array with it.
+    changing.reset();
+    EXPECT_EQ(dev->TextureArrayCount(), 1u);
+}
+
+// The same frame on a device that sends each draw on its own and gives each texture a GL texture of its
+// own: textures of several sizes and formats, mipmaps, stages without textures, lighting with materials,
+// blending, two texture stages, draws from buffers and from memory.
+TEST_F(GlBatchingTest, ThePictureIsTheOneAPlainDeviceDraws) {
+    const auto frame = [this](bool batching, size_t& commands) {
+        auto dev = Open(batching);
+        std::vector<uint32_t> pixels;
+        if (!dev)
+            return pixels;
+        std::vector<std::unique_ptr<ITexture>> textures;
+        for (int i = 0; i < 12; ++i) {
+            const uint32_t side = i % 6 == 0 ? 8 : 4;
+            auto t = dev->CreateTexture(side, side, i == 5 ? 0 : 1, i % 2 ? Format::A4R4G4B4 : Format::A8R8G8B8);
+            for (uint32_t level = 0; level < t->LevelCount(); ++level) {
+                LockedRect lr;
+                EXPECT_TRUE(t->LockRect(level, lr));
+                for (uint32_t y = 0; y < t->Height(level); ++y)
+                    for (uint32_t x = 0; x < FormatPitch(t->GetFormat(), t->Width(level)); ++x)
+                        lr.bits[y * lr.pitch + x] = uint8_t(31 * i + 7 * x + 13 * y + 50 * level);
+                t->UnlockRect(level);
+            }
+            textures.push_back(std::move(t));
+        }
+        auto buffer = dev->CreateVertexBuffer(sizeof kSquare);
+        std::memcpy(buffer->Lock(0, 0), kSquare, sizeof kSquare);
+        buffer->Unlock();
+
+        Begin(*dev);
+        Light light;
+        light.type = LightType::Directional;
+        light.direction = {0.3f, -0.2f, 1};
+        light.diffuse = {0.9f, 0.8f, 0.7f, 1};
+        light.ambient = {0.2f, 0.2f, 0.3f, 1};
+        dev->SetLight(0, light);
+        dev->LightEnable(0, true);
+        dev->SetSamplerState(0, SamplerState::MinFilter, TexFilter::Linear);
+        dev->SetSamplerState(0, SamplerState::MagFilter, TexFilter::Linear);
+        dev->SetSamplerState(0, SamplerState::MipFilter, TexFilter::Linear);
+        for (int i = 0; i < 25; ++i) {
+            dev->SetRenderState(RenderState::Lighting, i < 12);
+            Material m;
+            m.diffuse = {0.2f + 0.03f * float(i), 0.9f - 0.02f * float(i), 0.5f, 1};
+            m.ambient = {0.4f, 0.4f, 0.4f, 1};
+            dev->SetMaterial(m);
+            dev->SetTexture(0, i % 7 == 3 ? nullptr : textures[size_t(i) % textures.size()].get());
+            if (i == 9 || i == 10) {
+                dev->SetTexture(1, textures[size_t(i + 1) % textures.size()].get());
+                dev->SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Add);
+                dev->SetTextureStageState(1, TextureStageState::ColorArg1, TexArg::Texture);
+                dev->SetTextureStageState(1, TextureStageState::ColorArg2, TexArg::Current);
+            }
+            dev->SetRenderState(RenderState::AlphaBlendEnable, i >= 18 && i <= 20);
+            dev->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+            dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+            if (i == 15 || i == 16) {
+                dev->SetTransform(TransformType::World, Cell(i));
+                dev->SetStreamSource(buffer.get(), 0, sizeof(Vertex3));
+                EXPECT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), DeviceResult::Ok);
+            } else {
+                Square(*dev, i, 0xC0FFFFFF - uint32_t(i) * 0x040302);
+            }
+            dev->SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Disable);
+            dev->SetTexture(1, nullptr);
+        }
+        const size_t before = dev->Submissions();
+        pixels = End(*dev);
+        commands = before;
+        return pixels;
+    };
+    size_t batched = 0, plain = 0;
+    const std::vector<uint32_t> expected = frame(false, plain);
+    ASSERT_EQ(expected.size(), size_t(kSize) * kSize);
+    EXPECT_EQ(frame(true, batched), expected);
+    EXPECT_LT(batched, plain);
+}
+
+} // namespace
