@@ -33,3 +33,18 @@ std::vector<std::uint32_t> DrawnPixels(wf::gfx::GlDevice& gl, std::uint32_t clea
         pixels.clear();
     return pixels;
 }
+
+// Pixels of two frames of the same size whose red, green or blue differ by more than `tolerance`.
+inline int DifferingPixels(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int tolerance)
+{
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift : {16, 8, 0}) {
+            const int ca = int((a[i] >> shift) & 0xFF), cb = int((b[i] >> shift) & 0xFF);
+            if (ca - cb > tolerance || cb - ca > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    return differing;
+}

@@ -88,16 +88,21 @@ void CPlayerBase::Render(float sunAngle)
 
 void RenderCharacters(CPlayerBase* const* farToNear, std::size_t count, float sunAngle)
 {
-    // The characters whose model was drawn this frame; kept for the run (main thread only), so a frame
-    // allocates nothing once it has grown.
-    static std::vector<CPlayerBase*> drawn;
+    // The characters whose model was drawn this frame, with the material their model left on the device
+    // (the shadow is lit with it); kept for the run (main thread only), so a frame allocates nothing once
+    // it has grown.
+    static std::vector<std::pair<CPlayerBase*, Material>> drawn;
     drawn.clear();
+    RenderDevice* d = EngineDevice;
     for (std::size_t i = 0; i < count; ++i)
         if (farToNear[i] && farToNear[i]->RenderModel())
-            drawn.push_back(farToNear[i]);
-    for (CPlayerBase* c : drawn)
+            drawn.emplace_back(farToNear[i], d ? d->GetMaterial() : Material{});
+    for (const auto& [c, material] : drawn) {
+        if (d)
+            d->SetMaterial(material);
         c->RenderShadowPass(sunAngle);
-    for (CPlayerBase* c : drawn)
+    }
+    for (const auto& [c, material] : drawn)
         c->RenderOverheadPass();
 }
 
