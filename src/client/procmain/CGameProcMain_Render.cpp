@@ -1,6 +1,7 @@
-// The frame render of play: sky, terrain and shapes; users, NPCs and corpses far to near, the own
-// character last; the target marker; effects (whose update runs only when a frame is drawn); birds,
-// alpha-blended primitives and weather; then the interface, the war banner and the cursor above it.
+// The frame render of play: sky, terrain and shapes; users, NPCs and corpses far to near (pass by pass:
+// models, shadows, texts), the own character last; the target marker; effects (whose update runs only
+// when a frame is drawn); birds, alpha-blended primitives and weather; then the interface, the war banner
+// and the cursor above it.
 #include "client/procmain/CGameProcMain.h"
 
 #include "R4Base/camera/__CameraData.h"
@@ -40,10 +41,10 @@ void Collect(std::vector<CPlayerBase*>& list, const Map& map, Keep keep)
     });
 }
 
-void RenderFarToNear(const std::vector<CPlayerBase*>& list, float sunAngle)
+// Appends the characters of a list sorted nearest first, far to near.
+void AppendFarToNear(std::vector<CPlayerBase*>& order, const std::vector<CPlayerBase*>& list)
 {
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        (*it)->Render(sunAngle);
+    order.insert(order.end(), list.rbegin(), list.rend());
 }
 
 } // namespace
@@ -84,15 +85,20 @@ void CGameProcMain::DrawPlay(bool tickEffects)
     }
 
     if (OtherPlayerMgr) {
+        // Users, NPCs and corpses, each group far to near, drawn pass by pass: every model, then the
+        // shadows, then the texts over the heads (the order kept for the run, main thread only).
+        static std::vector<CPlayerBase*> order;
+        order.clear();
         Collect(m_RenderList, OtherPlayerMgr->Users(), [](const CPlayerBase& c) { return c.m_bVisible != 0; });
-        RenderFarToNear(m_RenderList, sun);
+        AppendFarToNear(order, m_RenderList);
         Collect(m_RenderList, OtherPlayerMgr->NPCs(), [](const CPlayerBase&) { return true; });
-        RenderFarToNear(m_RenderList, sun);
+        AppendFarToNear(order, m_RenderList);
         Collect(m_RenderList, OtherPlayerMgr->Corpses(), [](CPlayerBase& c) {
             c.m_bShowName = 0;
             return true;
         });
-        RenderFarToNear(m_RenderList, sun);
+        AppendFarToNear(order, m_RenderList);
+        RenderCharacters(order.data(), order.size(), sun);
     }
     if (OwnPlayer)
         OwnPlayer->Render(sun);
