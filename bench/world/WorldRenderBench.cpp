@@ -16,7 +16,6 @@
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
-#include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/sky/CR4SkyMng.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/terrain/CR4Terrain.h"
@@ -27,6 +26,7 @@
 #include "platform/device_gl/GlAdapter.h"
 #include "platform/device_gl/GlDevice.h"
 #include "platform/window/GameWindow.h"
+#include "tests/support/WorldFrame.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/picture_fixtures/PictureWriter.h"
@@ -105,12 +105,7 @@ public:
         dev.SetRenderState(RenderState::FogColor, world->GetFogColour());
         GameEngine->Clear(world->GetSkyColour());
         dev.BeginScene();
-        world->RenderSky();
-        world->RenderTerrain();
-        world->RenderShapes();
-        world->RenderBirds();
-        CR4AlphaPrimitiveManager::Render();
-        world->RenderWeather();
+        DrawWorldPasses(*world);
         dev.EndScene();
         dev.Present();
     }

@@ -2,7 +2,6 @@
 
 #include "platform/base/CodePage.h"
 #include "platform/base/Dbcs.h"
-#include "platform/device/StateSaver.h"
 #include "platform/font/FontRasterizer.h"
 
 #include <algorithm>
@@ -354,15 +353,18 @@ DeviceResult CDFont::DrawPasses(const Pass* passes, std::size_t count, std::uint
     return Submit(passVertices.data(), static_cast<std::uint32_t>(m_iPrimitiveCount * count), flags);
 }
 
-DeviceResult CDFont::Submit(const void* vertices, std::uint32_t triangles, std::uint32_t flags)
+StateSaver CDFont::SaveTextStates(RenderDevice& d)
 {
-    RenderDevice& d = *m_pd3dDevice;
-    StateSaver saved(d,
-                     {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
-                      RenderState::FogEnable},
-                     {{0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1}, {0, TextureStageState::ColorArg2},
-                      {0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}, {0, TextureStageState::AlphaArg2}},
-                     {{0, SamplerState::MipFilter}, {0, SamplerState::MinFilter}});
+    return StateSaver(d,
+                      {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
+                       RenderState::FogEnable},
+                      {{0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1}, {0, TextureStageState::ColorArg2},
+                       {0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}, {0, TextureStageState::AlphaArg2}},
+                      {{0, SamplerState::MipFilter}, {0, SamplerState::MinFilter}});
+}
+
+void CDFont::SetTextStates(RenderDevice& d)
+{
     d.SetRenderState(RenderState::AlphaBlendEnable, 1);
     d.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
     d.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
@@ -374,6 +376,13 @@ DeviceResult CDFont::Submit(const void* vertices, std::uint32_t triangles, std::
     d.SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::Modulate);
     d.SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Texture);
     d.SetTextureStageState(0, TextureStageState::AlphaArg2, TexArg::Diffuse);
+}
+
+DeviceResult CDFont::Submit(const void* vertices, std::uint32_t triangles, std::uint32_t flags)
+{
+    RenderDevice& d = *m_pd3dDevice;
+    StateSaver saved = SaveTextStates(d);
+    SetTextStates(d);
     const std::uint32_t filter = (flags & FILTERED) ? TexFilter::Linear : TexFilter::Point;
     d.SetSamplerState(0, SamplerState::MipFilter, filter);
     d.SetSamplerState(0, SamplerState::MinFilter, filter);

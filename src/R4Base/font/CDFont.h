@@ -7,6 +7,7 @@
 // Use: construct, set the device (normally EngineDevice), CreateGdiFont, then SetText and Draw.
 #include "R4Base/base/CR4Base.h"
 #include "platform/device/RenderDevice.h"
+#include "platform/device/StateSaver.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,12 @@ public:
     // vertex buffer is brought up to date only when a Draw needs it.
     wf::gfx::DeviceResult DrawPasses(const Pass* passes, std::size_t count, std::uint32_t flags = 0);
     wf::gfx::DeviceResult SetFontColor(std::uint32_t argb);
+    // The states texts are drawn in, which other drawings on the screen share so that they go out in one
+    // command with the texts around them: alpha blending, no depth test and no fog, stage 0 the texture
+    // (white without one) times the vertex colour. SaveTextStates keeps what SetTextStates changes, and
+    // sampler 0's filters, and puts them back when it goes.
+    static wf::gfx::StateSaver SaveTextStates(wf::gfx::RenderDevice& device);
+    static void SetTextStates(wf::gfx::RenderDevice& device);
     // Pixel size of a text in this font (its first `length` bytes); false when it cannot be measured.
     bool GetTextExtent(std::string_view text, std::size_t length, FontSize* size) const;
 

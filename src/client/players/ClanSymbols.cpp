@@ -1,6 +1,7 @@
 #include "client/players/ClanSymbols.h"
 
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/font/CDFont.h"
 #include "R4Base/log/Clock.h"
 #include "R4Base/texture/CR4Texture.h"
 #include "R4Base/texture/PictureScale.h"
@@ -221,28 +222,14 @@ void RectCorners(float x, float y, float width, float height, std::uint32_t colo
     out[3] = {r, b, 0, 1, colour, 1, 1};
 }
 
-// Draws screen vertices with the 2D states, saving and restoring what it changes. The stage modulates the
-// texture by the vertex colour, as texts draw: a rectangle without a texture samples white and a textured
-// quad has white vertices, so both show what they always showed and can join the texts' draws.
+// Draws screen vertices in the states texts are drawn in, saving and restoring what it changes: the
+// texture times the vertex colour, so a rectangle without a texture (which samples white) and a textured
+// quad (with white vertices) show what they always showed and join the texts' draws.
 void DrawScreenVertices(RenderDevice& d, PrimitiveType type, std::uint32_t primitives, const ScreenVertex* vertices,
                         ITexture* texture)
 {
-    StateSaver saved(d,
-                     {RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend, RenderState::ZEnable,
-                      RenderState::FogEnable},
-                     {{0, TextureStageState::ColorOp}, {0, TextureStageState::ColorArg1}, {0, TextureStageState::ColorArg2},
-                      {0, TextureStageState::AlphaOp}, {0, TextureStageState::AlphaArg1}, {0, TextureStageState::AlphaArg2}});
-    d.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    d.SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
-    d.SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-    d.SetRenderState(RenderState::ZEnable, ZBuffer::Off);
-    d.SetRenderState(RenderState::FogEnable, 0);
-    d.SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
-    d.SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
-    d.SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
-    d.SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::Modulate);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Texture);
-    d.SetTextureStageState(0, TextureStageState::AlphaArg2, TexArg::Diffuse);
+    StateSaver saved = CDFont::SaveTextStates(d);
+    CDFont::SetTextStates(d);
     d.SetTextureStageState(1, TextureStageState::ColorOp, TexOp::Disable);
     d.SetTexture(0, texture);
     d.SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);

@@ -21,11 +21,7 @@ protected:
     {
         TerrainTest::SetUp();
         std::string error;
-        GlDeviceConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.hidden = true;
-        gl = GlDevice::Create(config, &error);
+        gl = OpenHiddenGlDevice(kWidth, kHeight, error);
         ASSERT_NE(gl, nullptr) << error;
         EngineDevice = gl.get();
         EngineDeviceCaps = gl->GetCaps();

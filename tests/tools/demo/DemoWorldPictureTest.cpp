@@ -6,7 +6,6 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/math/R4Random.h"
-#include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/sky/CR4SkyMng.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/terrain/CR4TerrainManager.h"
@@ -18,6 +17,7 @@
 #include "platform/window/GameWindow.h"
 #include "tests/support/HiddenGlDevice.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WorldFrame.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoOutdoorZone.h"
 
@@ -104,12 +104,7 @@ Frame DrawWorld(bool batched)
             const std::size_t commands = dev.Submissions(), programs = dev.ProgramChanges();
             GameEngine->Clear(world->GetSkyColour());
             dev.BeginScene();
-            world->RenderSky();
-            world->RenderTerrain();
-            world->RenderShapes();
-            world->RenderBirds();
-            CR4AlphaPrimitiveManager::Render();
-            world->RenderWeather();
+            DrawWorldPasses(*world);
             dev.EndScene();
             EXPECT_TRUE(dev.ReadBackBuffer(frame.pixels));
             frame.commands = dev.Submissions() - commands;
