@@ -25,6 +25,9 @@
 
 class CR4AnimControl;
 class CR4CPart;
+namespace chrdraw {
+struct TextureKind;
+}
 class CR4CPlug;
 class CR4CPlug_Cloak;
 class CR4FXPlug;
@@ -115,6 +118,20 @@ public:
 
     void Tick(float frame = FRAME_ADVANCE) override;
     void Render();
+    // Render in two halves, for drawing many models grouped by texture: the body (level of detail, pose,
+    // skinning and the parts; false when the model is not drawn), then what hangs on it (the plugs with
+    // their weapon traces, the cloak, the effect plug), drawn as Render draws them after the body.
+    bool RenderBody();
+    void RenderAttachments();
+    // The body half once more split, for grouping the parts of many models by their textures: the pose
+    // and skinning (false when the model is not drawn), then the parts whose textures are of one kind (all
+    // of them without a kind); and the kinds of the visible parts, added to `kinds` when not there yet.
+    bool PoseBody();
+    void DrawPartsOfKind(const chrdraw::TextureKind* kind);
+    void AddPartTextureKinds(std::vector<chrdraw::TextureKind>& kinds) const;
+    // Whether the model draws something blended with what lies behind it (a part or plug whose material
+    // blends, an effect plug), so its draws keep their place among other models' draws.
+    bool HasBlendedPieces() const;
     // Rewrites the positions of the current level's skins from the joint matrices.
     void SkinParts();
     // The same for the skins of another level (the ground shadow casts from a coarser one).
@@ -168,7 +185,7 @@ private:
     void SampleTrace(int plugIndex);
     // Poses joint i by a layer and copies its matrix.
     void PoseJoint(int i, const __ChrAnimLayer& layer);
-    void DrawParts();
+    void DrawParts(const chrdraw::TextureKind* kind = nullptr);
     void DrawPlugs();
 
     int m_nLOD = 0;

@@ -14,6 +14,8 @@
 #include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/texture/CR4Texture.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -108,8 +110,22 @@ void CR4Chr::SkinLevel(int lod)
 
 void CR4Chr::Render()
 {
+    if (RenderBody())
+        RenderAttachments();
+}
+
+bool CR4Chr::RenderBody()
+{
+    if (!PoseBody())
+        return false;
+    DrawParts();
+    return true;
+}
+
+bool CR4Chr::PoseBody()
+{
     if (!m_pJointRoot || m_nLOD < 0 || m_nLOD > 3)
-        return;
+        return false;
     if (CharacterLodRow > 0 && CharacterLodRow <= 3) {
         const float* t = CharacterLodTable[CharacterLodRow];
         const float m = m_fLODMetric;
@@ -117,11 +133,42 @@ void CR4Chr::Render()
     }
     RenderDevice* device = EngineDevice;
     if (!device)
-        return;
+        return false;
     device->SetTransform(TransformType::World, chrdraw::ToDevice(m_Matrix));
     UpdateJoints();
     SkinParts();
-    DrawParts();
+    return true;
+}
+
+void CR4Chr::DrawPartsOfKind(const chrdraw::TextureKind* kind)
+{
+    RenderDevice* device = EngineDevice;
+    if (!m_pJointRoot || m_nLOD < 0 || m_nLOD > 3 || !device)
+        return;
+    // As the pose left it, when other models were drawn since.
+    device->SetTransform(TransformType::World, chrdraw::ToDevice(m_Matrix));
+    DrawParts(kind);
+}
+
+void CR4Chr::AddPartTextureKinds(std::vector<chrdraw::TextureKind>& kinds) const
+{
+    for (const auto& part : m_Parts) {
+        if (!part || !part->m_bVisible)
+            continue;
+        const chrdraw::TextureKind k = chrdraw::KindOf(part->Texture() ? part->Texture()->Texture() : nullptr,
+                                                       part->Texture2() ? part->Texture2()->Texture() : nullptr);
+        if (std::find(kinds.begin(), kinds.end(), k) == kinds.end())
+            kinds.push_back(k);
+    }
+}
+
+void CR4Chr::RenderAttachments()
+{
+    RenderDevice* device = EngineDevice;
+    if (!m_pJointRoot || m_nLOD < 0 || m_nLOD > 3 || !device)
+        return;
+    // As the parts left it, when other models were drawn since.
+    device->SetTransform(TransformType::World, chrdraw::ToDevice(m_Matrix));
     DrawPlugs();
 
     if (CR4CPlug_Cloak* cloak = m_pCloakPlug.get()) {
@@ -133,7 +180,20 @@ void CR4Chr::Render()
         m_pFXPlug->Render();
 }
 
-void CR4Chr::DrawParts()
+bool CR4Chr::HasBlendedPieces() const
+{
+    if (m_pFXPlug && m_pFXPlug->EntryCount() > 0)
+        return true;
+    for (const auto& part : m_Parts)
+        if (part && part->m_bVisible && (part->m_Mtl.nRenderFlags & MTL_ALPHABLEND))
+            return true;
+    for (const auto& plug : m_Plugs)
+        if (plug && plug->m_bVisible && (plug->m_Mtl.nRenderFlags & MTL_ALPHABLEND))
+            return true;
+    return false;
+}
+
+void CR4Chr::DrawParts(const chrdraw::TextureKind* kind)
 {
     RenderDevice& d = *EngineDevice;
     for (const auto& part : m_Parts) {
@@ -142,11 +202,13 @@ void CR4Chr::DrawParts()
         const CR4Skin* skin = part->Skin(m_nLOD);
         if (!skin || skin->VertexCount() < 1)
             continue;
+        ITexture* tex = part->Texture() ? part->Texture()->Texture() : nullptr;
+        ITexture* tex2 = part->Texture2() ? part->Texture2()->Texture() : nullptr;
+        if (kind && !(chrdraw::KindOf(tex, tex2) == *kind))
+            continue;
         chrdraw::MaterialFlags flags;
         flags.Apply(d, part->m_Mtl);
         d.SetMaterial(part->m_Mtl);
-        ITexture* tex = part->Texture() ? part->Texture()->Texture() : nullptr;
-        ITexture* tex2 = part->Texture2() ? part->Texture2()->Texture() : nullptr;
         if (tex) {
             d.SetTexture(0, tex);
             d.SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);

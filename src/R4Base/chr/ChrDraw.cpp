@@ -14,6 +14,20 @@ Matrix4 ToDevice(const __Matrix44& m)
     return out;
 }
 
+TextureKind KindOf(const ITexture* stage0, const ITexture* stage1)
+{
+    TextureKind k;
+    const ITexture* stages[2] = {stage0, stage1};
+    for (int i = 0; i < 2; ++i)
+        if (const ITexture* t = stages[i]) {
+            k.width[i] = t->Width();
+            k.height[i] = t->Height();
+            k.levels[i] = t->LevelCount();
+            k.format[i] = t->GetFormat();
+        }
+    return k;
+}
+
 void MaterialFlags::Apply(RenderDevice& device, const __Material& material)
 {
     m_dwFlags = material.nRenderFlags;

@@ -11,6 +11,15 @@ namespace chrdraw {
 
 wf::gfx::Matrix4 ToDevice(const __Matrix44& m);
 
+// What the device keeps textures apart by (size, levels, format) for the two stages of a part: parts of
+// one kind are drawn from the same textures' storage, so many models' parts of a kind go out together.
+struct TextureKind {
+    std::uint32_t width[2] = {}, height[2] = {}, levels[2] = {};
+    wf::gfx::Format format[2] = {};
+    bool operator==(const TextureKind&) const = default;
+};
+TextureKind KindOf(const wf::gfx::ITexture* stage0, const wf::gfx::ITexture* stage1);
+
 // The material's flags switch alpha blending on (with its blend factors), fog off and culling off for
 // one draw; Restore puts back exactly what Apply changed.
 class MaterialFlags {

@@ -118,8 +118,15 @@ public:
     virtual void Render(float sunAngle);
     // Render in its passes, for drawing many characters pass by pass (RenderCharacters): the model (false
     // beyond the drawing distance, where nothing else is drawn either), the shadow, and what goes over the
-    // head.
+    // head. The model is itself the frame's glow and opacity (PrepareModel) and its drawing in them
+    // (DrawModel): whole, or in the steps of CR4Chr (the pose, the parts of a kind of textures, what hangs
+    // on the body).
     bool RenderModel();
+    bool PrepareModel();
+    enum class ModelPieces { All, Pose, Parts, Attachments };
+    void DrawModel(ModelPieces pieces, const chrdraw::TextureKind* kind = nullptr);
+    // Whether the model as prepared covers what lies behind it: fully opaque, nothing of it blended.
+    bool DrawsOpaque() const { return m_fDrawnAlpha >= 1.0f && !m_Chr.HasBlendedPieces(); }
     void RenderShadowPass(float sunAngle);
     void RenderOverheadPass();
 
@@ -338,7 +345,9 @@ int RankBadgeTier(std::int32_t rank);
 // The badge shown beside a name for its two ranking places: the lower tier wins, the first ranking on a
 // tie; 20..25 the first ranking's badges, 30..35 the second's, 0 none.
 int RankBadgeNumber(std::int32_t firstRank, std::int32_t secondRank);
-// Draws characters, given far to near, as each one's Render draws it but pass by pass: every model first,
-// then the shadows, then what goes over the heads, so the device receives draws of one kind one after
-// another. Texts and shadows no longer go under the models of nearer characters.
+// Draws characters, given far to near, as each one's Render draws it but pass by pass, so the device
+// receives draws of one kind one after another: the parts of the opaque models grouped by the kind of
+// their textures, then what hangs on those models, then the models that blend whole and in their order,
+// then the shadows, then what goes over the heads. The opaque models hide behind each other
+// by depth whatever their order; texts and shadows no longer go under the models of nearer characters.
 void RenderCharacters(CPlayerBase* const* farToNear, std::size_t count, float sunAngle);

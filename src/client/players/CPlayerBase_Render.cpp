@@ -4,6 +4,7 @@
 #include "R4Base/camera/__CameraData.h"
 #include "R4Base/chr/CR4CPart.h"
 #include "R4Base/chr/CR4CPlug.h"
+#include "R4Base/chr/ChrDraw.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/font/CDFont.h"
 #include "R4Base/log/Clock.h"
@@ -88,25 +89,61 @@ void CPlayerBase::Render(float sunAngle)
 
 void RenderCharacters(CPlayerBase* const* farToNear, std::size_t count, float sunAngle)
 {
-    // The characters whose model was drawn this frame, with the material their model left on the device
-    // (the shadow is lit with it); kept for the run (main thread only), so a frame allocates nothing once
-    // it has grown.
-    static std::vector<std::pair<CPlayerBase*, Material>> drawn;
+    // The characters drawn this frame, with the material their model left on the device (the shadow is
+    // lit with it); kept for the run (main thread only), so a frame allocates nothing once it has grown.
+    struct Drawn {
+        CPlayerBase* character;
+        bool opaque;
+        Material material;
+    };
+    static std::vector<Drawn> drawn;
     drawn.clear();
-    RenderDevice* d = EngineDevice;
     for (std::size_t i = 0; i < count; ++i)
-        if (farToNear[i] && farToNear[i]->RenderModel())
-            drawn.emplace_back(farToNear[i], d ? d->GetMaterial() : Material{});
-    for (const auto& [c, material] : drawn) {
+        if (farToNear[i] && farToNear[i]->PrepareModel())
+            drawn.push_back({farToNear[i], farToNear[i]->DrawsOpaque(), {}});
+    RenderDevice* d = EngineDevice;
+    const auto draw = [d](Drawn& c, CPlayerBase::ModelPieces pieces, const chrdraw::TextureKind* kind = nullptr) {
+        c.character->DrawModel(pieces, kind);
         if (d)
-            d->SetMaterial(material);
-        c->RenderShadowPass(sunAngle);
+            c.material = d->GetMaterial();
+    };
+    // The opaque models: posed, then their parts kind of texture by kind of texture, then what hangs on
+    // them. Their pieces hide each other by depth, whatever the order.
+    static std::vector<chrdraw::TextureKind> kinds;
+    kinds.clear();
+    for (Drawn& c : drawn)
+        if (c.opaque) {
+            c.character->DrawModel(CPlayerBase::ModelPieces::Pose);
+            c.character->Model().AddPartTextureKinds(kinds);
+        }
+    for (const chrdraw::TextureKind& kind : kinds)
+        for (Drawn& c : drawn)
+            if (c.opaque)
+                draw(c, CPlayerBase::ModelPieces::Parts, &kind);
+    for (Drawn& c : drawn)
+        if (c.opaque)
+            draw(c, CPlayerBase::ModelPieces::Attachments);
+    for (Drawn& c : drawn)
+        if (!c.opaque)
+            draw(c, CPlayerBase::ModelPieces::All);
+    for (const Drawn& c : drawn) {
+        if (d)
+            d->SetMaterial(c.material);
+        c.character->RenderShadowPass(sunAngle);
     }
-    for (const auto& [c, material] : drawn)
-        c->RenderOverheadPass();
+    for (const Drawn& c : drawn)
+        c.character->RenderOverheadPass();
 }
 
 bool CPlayerBase::RenderModel()
+{
+    if (!PrepareModel())
+        return false;
+    DrawModel(ModelPieces::All);
+    return true;
+}
+
+bool CPlayerBase::PrepareModel()
 {
     const int lod = m_Chr.ChrLOD();
     if (lod > 3)
@@ -141,6 +178,12 @@ bool CPlayerBase::RenderModel()
         }
     }
     m_fDrawnAlpha = a;
+    return true;
+}
+
+void CPlayerBase::DrawModel(ModelPieces pieces, const chrdraw::TextureKind* kind)
+{
+    const float a = m_fDrawnAlpha;
     // A model faded out completely (a corpse at the end of its time) is not drawn, rather than drawn
     // whole without blending; its shadow and the lines over its head stay until the corpse is removed.
     if (RenderDevice* d = EngineDevice; d && a > 0.0f) {
@@ -153,9 +196,13 @@ bool CPlayerBase::RenderModel()
         d->SetRenderState(RenderState::TextureFactor, std::uint32_t(std::min(a, 1.0f) * 255.0f) << 24);
         d->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::SelectArg1);
         d->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::TFactor);
-        m_Chr.Render();
+        switch (pieces) {
+        case ModelPieces::All: m_Chr.Render(); break;
+        case ModelPieces::Pose: m_Chr.PoseBody(); break;
+        case ModelPieces::Parts: m_Chr.DrawPartsOfKind(kind); break;
+        case ModelPieces::Attachments: m_Chr.RenderAttachments(); break;
+        }
     }
-    return true;
 }
 
 void CPlayerBase::RenderShadowPass(float sunAngle)

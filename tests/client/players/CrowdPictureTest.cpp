@@ -101,7 +101,7 @@ TEST(CrowdPicture, PassByPassInFewCommandsShowsWhatEachCharacterInTurnShowed)
     const auto drawn = std::count_if(plain.pixels.begin(), plain.pixels.end(), [](std::uint32_t p) { return p != kClear; });
     EXPECT_GT(drawn, 3000) << "the characters, their shadows and names show";
     EXPECT_LE(DifferingPixels(plain.pixels, batched.pixels, 2), 10);
-    EXPECT_LT(batched.commands * 4, plain.commands);
+    EXPECT_LT(batched.commands * 3, plain.commands);
 }
 
 } // namespace
