@@ -21,6 +21,7 @@ constexpr AreaWriter kAreas[] = {
     WriteTextsAndTables,
     WriteInterfaceArt,
     WriteLayouts,
+    WriteHudArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },

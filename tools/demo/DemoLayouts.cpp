@@ -4,125 +4,17 @@
 #include "platform/window/CursorImages.h"
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoLayoutKit.h"
 
 #include <fmt/format.h>
-
-#include <optional>
 
 namespace demo {
 using fixtures::UifElement;
 using fixtures::UifRect;
+using namespace layout_kit;
 
 namespace {
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-const char* const kFace = "Liberation Sans";
-
-// String styles: one line, left or centred, centred vertically; or left-aligned lines that wrap.
-constexpr std::uint32_t kLine = 0x100000 | 0x200000 | 0x4000000;
-constexpr std::uint32_t kCentred = 0x100000 | 0x800000 | 0x4000000;
-constexpr std::uint32_t kWrapped = 0x200000;
-
-constexpr std::uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE080, kGrey = 0xFFB0B4C0;
-
-UifRect R(int x, int y, int w, int h)
-{
-    return {x, y, x + w, y + h};
-}
-
-UifElement Image(const std::string& id, UifRect r, const std::string& texture, int role = 0)
-{
-    return fixtures::UifImage(id, r, role, "ui\\demo\\" + texture + ".dxt");
-}
-
-UifElement Text(const std::string& id, UifRect r, const std::string& text, int height = 16,
-                std::uint32_t colour = kWhite, std::uint32_t style = kLine)
-{
-    UifElement e = fixtures::UifString(id, r, text, style);
-    e.face = kFace;
-    e.fontHeight = height;
-    e.color = colour;
-    return e;
-}
-
-// A button with an image for each of its four states and a centred label.
-UifElement Button(const std::string& id, UifRect r, const std::string& label, int height = 16)
-{
-    UifElement b = fixtures::UifButton(id, r);
-    b.children = {Image(id + "_normal", r, "button", 0), Image(id + "_down", r, "button_down", 1),
-                  Image(id + "_on", r, "button_on", 2), Image(id + "_off", r, "button_off", 3)};
-    if (!label.empty())
-        b.children.push_back(Text(id + "_label", r, label, height, kWhite, kCentred));
-    return b;
-}
-
-UifElement Edit(const std::string& id, UifRect r, bool password)
-{
-    UifElement e = fixtures::UifBase(id, r);
-    e.type = 8;
-    e.style = password ? 0x10000000u : 0u;
-    e.children = {Image(id + "_bg", r, "edit"),
-                  Text(id + "_text", R(r.left + 6, r.top, r.right - r.left - 12, r.bottom - r.top), "")};
-    return e;
-}
-
-// A frame of two lines around r: a light one outside, a dark one inside.
-std::vector<UifElement> FrameLines(const std::string& id, UifRect r)
-{
-    std::vector<UifElement> lines;
-    const auto edges = [&](int inset, int thickness, const char* texture) {
-        const int x = r.left + inset, y = r.top + inset, w = r.right - r.left - 2 * inset, h = r.bottom - r.top - 2 * inset;
-        lines.push_back(Image(id + "_" + texture + "_top", R(x, y, w, thickness), texture));
-        lines.push_back(Image(id + "_" + texture + "_bottom", R(x, y + h - thickness, w, thickness), texture));
-        lines.push_back(Image(id + "_" + texture + "_left", R(x, y, thickness, h), texture));
-        lines.push_back(Image(id + "_" + texture + "_right", R(x + w - thickness, y, thickness, h), texture));
-    };
-    edges(0, 2, "frame");
-    edges(2, 1, "frame_inner");
-    return lines;
-}
-
-// A see-through framed box of images only (images take no mouse input, so the box never hides the
-// screen's own clicks).
-std::vector<UifElement> Box(const std::string& id, UifRect r)
-{
-    std::vector<UifElement> box{Image(id, r, "place")};
-    for (auto& line : FrameLines(id, r))
-        box.push_back(std::move(line));
-    return box;
-}
-
-// A window panel: its fill, a frame of two lines, and with a title a strip along the top that holds it
-// (an empty title: the strip alone, for a title string among the children). The children come in front
-// of all that.
-UifElement Panel(const std::string& id, UifRect r, std::vector<UifElement> children,
-                 const std::optional<std::string>& title = std::nullopt)
-{
-    UifElement g = fixtures::UifBase(id, r);
-    const int w = r.right - r.left;
-    g.children.push_back(Image(id + "_panel", r, "panel"));
-    if (title) {
-        g.children.push_back(Image(id + "_title_bg", R(r.left, r.top, w, 36), "title"));
-        if (!title->empty())
-            g.children.push_back(Text(id + "_title", R(r.left + 16, r.top + 4, w - 32, 28), *title, 20, kGold, kCentred));
-    }
-    for (auto& line : FrameLines(id, r))
-        g.children.push_back(std::move(line));
-    for (auto& c : children)
-        g.children.push_back(std::move(c));
-    return g;
-}
-
-// A screen-sized root with a picture behind everything.
-UifElement Screen(const std::string& id, std::vector<UifElement> children, const std::string& background)
-{
-    UifElement s = fixtures::UifBase(id, R(0, 0, kWidth, kHeight));
-    s.children.push_back(Image(id + "_bg", R(0, 0, kWidth, kHeight), background));
-    for (auto& c : children)
-        s.children.push_back(std::move(c));
-    return s;
-}
 
 UifElement LogInLayout()
 {
@@ -323,7 +215,7 @@ UifElement CursorLayout()
 
 std::vector<std::pair<std::string, UifElement>> DemoLayouts()
 {
-    return {
+    std::vector<std::pair<std::string, UifElement>> layouts = {
         {"demo_login.uif", LogInLayout()},         {"demo_nation.uif", NationLayout()},
         {"demo_charselect.uif", CharacterSelectLayout()},
         {"demo_charcreate_ka.uif", CharacterCreateLayout(1)}, {"demo_charcreate_el.uif", CharacterCreateLayout(2)},
@@ -331,6 +223,9 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
         {"demo_ending.uif", EndingLayout()},       {"demo_tooltip.uif", TooltipLayout()},
         {"cursor.uif", CursorLayout()},
     };
+    for (auto& hud : HudLayouts())
+        layouts.push_back(std::move(hud));
+    return layouts;
 }
 
 bool WriteLayouts(const DemoContext& ctx, std::string* error)

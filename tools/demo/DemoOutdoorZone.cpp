@@ -1,5 +1,7 @@
 #include "tools/demo/DemoOutdoorZone.h"
+
 #include "tools/demo/DemoAreas.h"
+#include "tools/demo/DemoHudLayouts.h"
 
 #include "tools/fixtures/BinaryWriter.h"
 #include "tools/fixtures/DibWriter.h"
@@ -418,6 +420,7 @@ fixtures::ZoneRowDesc OutdoorZoneRow()
     row.lightMap = "terrain\\zone21.glm";
     row.objects = OutdoorObjectsFile;
     row.sky = "misc\\sky\\zone21.sky";
+    row.miniMap = kDemoMiniMapFile;
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/CodePage.h"
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCommandTexts.h"
+#include "tools/demo/DemoHudLayouts.h"
 #include "tools/fixtures/TableWriter.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ const std::map<int, std::string>& Texts()
     static const std::map<int, std::string> merged = [] {
         std::map<int, std::string> all = texts;
         all.insert(CommandTexts().begin(), CommandTexts().end());
+        all.insert(HudTexts().begin(), HudTexts().end());
         return all;
     }();
     return merged;

@@ -9,8 +9,10 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <mutex>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -65,6 +67,11 @@ bool MatchFont(const std::string& family, bool bold, bool italic, std::string& f
 
 struct FontRasterizer::Impl {
     FT_Face face = nullptr;
+    // Advances measured so far (loading a hinted glyph is costly, and texts are measured a character at a
+    // time): the first 256 code points in a table (-1 not yet measured), the others in a map.
+    std::array<int, 256> latin;
+    std::unordered_map<char32_t, int> others;
+    Impl() { latin.fill(-1); }
 };
 
 std::u32string DecodeUtf8(const std::string& s) {
@@ -176,9 +183,22 @@ bool FontRasterizer::Load(char32_t cp) {
 }
 
 int FontRasterizer::Advance(char32_t cp) {
-    if (!impl_ || !impl_->face || !Load(cp))
+    if (!impl_ || !impl_->face)
         return 0;
-    return int((impl_->face->glyph->advance.x + 32) >> 6);
+    int* known = nullptr;
+    if (cp < impl_->latin.size()) {
+        known = &impl_->latin[cp];
+    } else if (const auto it = impl_->others.find(cp); it != impl_->others.end()) {
+        return it->second;
+    }
+    if (known && *known >= 0)
+        return *known;
+    const int advance = Load(cp) ? int((impl_->face->glyph->advance.x + 32) >> 6) : 0;
+    if (known)
+        *known = advance;
+    else
+        impl_->others.emplace(cp, advance);
+    return advance;
 }
 
 int FontRasterizer::Draw(char32_t cp, int x, int y, uint8_t* bitmap, int width, int height, int pitch) {

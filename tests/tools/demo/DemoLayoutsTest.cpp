@@ -122,7 +122,7 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
                                          fmt::format(fmt::runtime(text(2905)), "Test Server", 111),
                                          fmt::format(fmt::runtime(text(2906)), "Test Server", 255)};
     for (int n : {1501, 1502, 1601, 1902, 1904, 1905, 1906, 1907, 1908, 1910, 1911, 1912, 1913, 1915, 2902, 2903,
-                  2904, 2907, 2908, 4803, 6066, 6120, 6524})
+                  2904, 2907, 2908, 3401, 3403, 4803, 6066, 6120, 6524, 6609})
         messages.push_back(text(n));
     std::vector<std::string> descriptions = {text(6124), text(6125)};
     for (int n = 3201; n <= 3220; ++n)
@@ -136,6 +136,24 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         {"demo_charcreate_el.uif", "text_desc", descriptions},
         {"demo_login.uif", "List_Server", {"Test Server"}},
         {"demo_login.uif", "text_notice_01", {"A local test server."}},
+        {"demo_messagebox.uif", "Text_Message", {text(3402) + "Wwwwwwwwwwwwwwwwwwww"}},
+        {"demo_statebar.uif", "Text_HP", {"9999999 / 9999999"}},
+        {"demo_statebar.uif", "Text_MSP", {"9999999 / 9999999"}},
+        {"demo_statebar.uif", "Text_ExpP", {"100.00 %"}},
+        {"demo_statebar.uif", "Text_Position", {"2047.9, 2047.9"}},
+        {"demo_statebar.uif", "string_fps", {"1000.0"}},
+        {"demo_statebar.uif", "Text_Version", {"Ver. 1.298"}},
+        {"demo_targetbar.uif", "text_target", {"Wwwwwwwwwwwwwwwwwwww"}},
+        {"demo_state.uif", "Text_ID", {"Wwwwwwwwwwwwwwwwwwww"}},
+        {"demo_state.uif", "Text_Exp", {"9999999999 / 9999999999"}},
+        {"demo_state.uif", "Text_HP", {"9999999 / 9999999"}},
+        {"demo_state.uif", "Text_RealmPoint", {"9999999 / 9999999"}},
+        {"demo_state.uif", "Text_Weight", {"6553.5/6553.5"}},
+        {"demo_state.uif", "Text_AP", {"9999(+9999)"}},
+        {"demo_state.uif", "Text_Strength", {"255(+255)", "255(-255)"}},
+        {"demo_state.uif", "Text_RegistLightR", {"255(+255)"}},
+        {"demo_state.uif", "Text_Class", {text(1420), text(1421)}},
+        {"demo_state.uif", "Text_Race", {text(3203), text(3216)}},
     };
     for (const Case& c : cases) {
         const UifElement& e = Find(c.layout, c.string);

@@ -1,0 +1,322 @@
+#include "tools/demo/DemoHudLayouts.h"
+
+#include "tools/demo/DemoLayoutKit.h"
+
+#include <fmt/format.h>
+
+namespace demo {
+using namespace layout_kit;
+
+namespace {
+
+constexpr int kSmall = 14; // the font height of the windows' values and lines
+constexpr int kPage = 12;  // the state page's, whose rows are many
+
+// A bar: a dark background (role 0) and its coloured fill (role 1), left to right.
+UifElement Bar(const std::string& id, UifRect r, const std::string& fill)
+{
+    UifElement p = fixtures::UifBase(id, r);
+    p.type = 3;
+    p.children = {Image(id + "_back", r, "bar_back", 0), Image(id + "_fill", r, fill, 1)};
+    return p;
+}
+
+// A vertical scroll bar: a step button at each end and the track with its thumb between them.
+UifElement ScrollBar(const std::string& id, UifRect r)
+{
+    const int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
+    UifElement s = fixtures::UifBase(id, r);
+    s.type = 5;
+    UifElement track = fixtures::UifBase(id + "_track", R(x, y + w, w, h - 2 * w));
+    track.type = 7;
+    track.style = 0x20000; // vertical
+    track.children = {Image(id + "_track_bg", R(x, y + w, w, h - 2 * w), "track", 0),
+                      Image(id + "_thumb", R(x, y + w, w, 24), "thumb", 1)};
+    UifElement up = Button(id + "_up", R(x, y, w, w), "^", 12);
+    up.role = 0;
+    UifElement down = Button(id + "_down", R(x, y + h - w, w, w), "v", 12);
+    down.role = 1;
+    s.children = {track, up, down};
+    return s;
+}
+
+// A label on the left of a row and its value string beside it.
+void Row(std::vector<UifElement>& out, const std::string& id, const std::string& label, int x, int y, int labelWidth,
+         int valueWidth)
+{
+    out.push_back(Text(id + "_label", R(x, y, labelWidth, 18), label, kPage, kGrey));
+    out.push_back(Text(id, R(x + labelWidth, y, valueWidth, 18), "", kPage));
+}
+
+UifElement StateBarLayout()
+{
+    // The bars at the top left, above where the character window slides in (y 80); the minimap beside
+    // them with the guide and store buttons below it. The buff icons line up along the top right of the
+    // screen by themselves.
+    UifElement root = fixtures::UifBase("statebar", R(0, 0, 440, 250));
+    for (auto& e : Box("statebar_back", R(0, 0, 262, 78)))
+        root.children.push_back(std::move(e));
+    const struct {
+        const char* label;
+        const char* bar;
+        const char* text;
+        const char* fill;
+        int y;
+    } bars[] = {{"HP", "Progress_HP", "Text_HP", "bar_hp", 4}, {"MP", "Progress_MSP", "Text_MSP", "bar_mp", 24}};
+    for (const auto& b : bars) {
+        root.children.push_back(Text(std::string(b.bar) + "_label", R(8, b.y, 36, 18), b.label, kSmall, kGold));
+        root.children.push_back(Bar(b.bar, R(44, b.y, 210, 18), b.fill));
+        root.children.push_back(Text(b.text, R(44, b.y, 210, 18), "", kSmall, kWhite, kCentred));
+    }
+    // The trail bars lie under the HP bar; nothing shows them.
+    for (const char* trail : {"Progress_HP_slow", "Progress_HP_drop", "Progress_HP_lasting"})
+        root.children.push_back(Bar(trail, R(44, 4, 210, 18), "bar_hp"));
+    root.children.push_back(Text("Progress_ExpP_label", R(8, 43, 36, 18), "EXP", kSmall, kGold));
+    root.children.push_back(Bar("Progress_ExpP", R(44, 44, 210, 12), "bar_exp"));
+    root.children.push_back(Bar("Progress_ExpC", R(44, 57, 210, 3), "bar_exp_tenth"));
+    root.children.push_back(Text("Text_ExpP", R(44, 42, 210, 16), "", kSmall, kWhite, kCentred));
+    root.children.push_back(Text("Text_Position", R(8, 60, 130, 18), "", kSmall, kGrey));
+    root.children.push_back(Text("string_fps", R(144, 60, 110, 18), "", kSmall, kGrey));
+    root.children.push_back(Text("SystemTime", R(144, 60, 110, 18), "", kSmall, kGrey));
+
+    UifElement map = fixtures::UifBase("Group_MiniMap", R(268, 0, 172, 204));
+    for (auto& e : Box("minimap_back", R(268, 0, 172, 204)))
+        map.children.push_back(std::move(e));
+    map.children.push_back(fixtures::UifImage("Img_MiniMap", R(279, 8, 150, 150), 0, kDemoMiniMapFile));
+    map.children.push_back(Button("Btn_ZoomIn", R(279, 166, 72, 30), "+", 20));
+    map.children.push_back(Button("Btn_ZoomOut", R(357, 166, 72, 30), "-", 20));
+    root.children.push_back(std::move(map));
+    root.children.push_back(Button("btn_quest", R(268, 206, 84, 24), "Guide", kSmall));
+    root.children.push_back(Button("btn_power", R(356, 206, 84, 24), "Store", kSmall));
+    root.children.push_back(Text("Text_Version", R(268, 232, 172, 18), "", kSmall, kGrey, kCentred));
+    return root;
+}
+
+UifElement CommandBarLayout()
+{
+    // Twelve places: walk and run, sit and stand, invite and leave share theirs (the commands show one
+    // of each pair).
+    const int x0 = 65, y = 730, w = 72, step = 74;
+    const struct {
+        const char* id;
+        const char* label;
+        int place;
+    } buttons[] = {{"btn_control", "Menu", 0},     {"btn_walk", "Walk", 1},        {"btn_run", "Run", 1},
+                   {"btn_attack", "Attack", 2},    {"btn_sit", "Sit", 3},          {"btn_stand", "Stand", 3},
+                   {"btn_character", "Status", 4}, {"btn_inventory", "Items", 5},  {"btn_skill", "Skills", 6},
+                   {"btn_option", "Cmd list", 7},  {"btn_camera", "Camera", 8},    {"btn_invite", "Invite", 9},
+                   {"btn_disband", "Leave", 9},    {"btn_map", "Map", 10},         {"btn_exit", "Exit", 11}};
+    std::vector<UifElement> children;
+    for (const auto& b : buttons)
+        children.push_back(Button(b.id, R(x0 + 4 + b.place * step, y + 3, w, 30), b.label, kSmall));
+    return Panel("cmd", R(x0, y, 12 * step + 6, 36), std::move(children));
+}
+
+UifElement TargetBarLayout()
+{
+    UifElement root = fixtures::UifBase("targetbar", R(470, 40, 300, 46));
+    for (auto& e : Box("targetbar_back", R(470, 40, 300, 46)))
+        root.children.push_back(std::move(e));
+    root.children.push_back(Text("text_target", R(478, 42, 284, 20), "", kSmall, kWhite, kCentred));
+    root.children.push_back(Bar("pro_target", R(480, 64, 280, 14), "bar_hp"));
+    for (const char* trail : {"Progress_HP_slow", "Progress_HP_drop", "Progress_HP_lasting"})
+        root.children.push_back(Bar(trail, R(480, 64, 280, 14), "bar_hp"));
+    return root;
+}
+
+UifElement ExitMenuLayout()
+{
+    const int x = 392, y = 250;
+    return Panel("exitmenu", R(x, y, 240, 228),
+                 {Button("btn_chr", R(x + 20, y + 48, 200, 34), "Character selection"),
+                  Button("btn_option", R(x + 20, y + 90, 200, 34), "Settings"),
+                  Button("btn_exit", R(x + 20, y + 132, 200, 34), "Quit"),
+                  Button("btn_cancel", R(x + 20, y + 180, 200, 34), "Back to the game")},
+                 "Leave");
+}
+
+UifElement ChatLayout()
+{
+    const int x = 0, y = 476, w = 424, h = 248;
+    std::vector<UifElement> c;
+    const struct {
+        const char* id;
+        const char* label;
+        int width;
+    } modes[] = {{"btn_normal", "All", 44},   {"btn_private", "Whisper", 72}, {"btn_party_force", "Party", 52},
+                 {"btn_clan", "Clan", 48},    {"btn_shout", "Shout", 52},     {"btn_check_normal", "Show", 52}};
+    int bx = x + 8;
+    for (const auto& m : modes) {
+        UifElement b = Button(m.id, R(bx, y + 6, m.width, 22), m.label, kSmall);
+        if (std::string(m.id) == "btn_check_normal")
+            b.style = 0x20000; // a check button: it keeps its own state
+        c.push_back(std::move(b));
+        bx += m.width + 4;
+    }
+    c.push_back(Button("btn_off", R(x + w - 30, y + 6, 22, 22), "x", kSmall));
+    c.push_back(Text("text_notice_title", R(x + 10, y + 32, w - 20, 18), "", kSmall, kGold));
+    c.push_back(Text("text0", R(x + 10, y + 52, w - 40, 160), "", kSmall));
+    c.push_back(ScrollBar("scroll", R(x + w - 24, y + 52, 16, 160)));
+    c.push_back(Edit("edit0", R(x + 8, y + h - 32, w - 16, 26), false));
+    return Panel("chat", R(x, y, w, h), std::move(c));
+}
+
+UifElement FoldedLayout(const std::string& id, UifRect r, const std::string& label)
+{
+    return Panel(id, r, {Button("btn_on", R(r.left + 3, r.top + 3, r.right - r.left - 6, r.bottom - r.top - 6), label, kSmall)});
+}
+
+UifElement MessageWindowLayout()
+{
+    const int x = 600, y = 520, w = 424, h = 204;
+    return Panel("msgwnd", R(x, y, w, h),
+                 {Text("msgwnd_caption", R(x + 10, y + 6, 200, 20), "Messages", 16, kGold),
+                  Button("btn_off", R(x + w - 30, y + 6, 22, 22), "x", kSmall),
+                  Text("text_message", R(x + 10, y + 32, w - 40, 160), "", kSmall),
+                  ScrollBar("scroll", R(x + w - 24, y + 32, 16, 160))});
+}
+
+UifElement NoticeLayout()
+{
+    // The notice packet's handler places the window at the top right of the screen.
+    const int x = 0, y = 0, w = 400, h = 300;
+    return Panel("notice", R(x, y, w, h),
+                 {Text("Text_Notice", R(x + 16, y + 44, w - 52, h - 100), "", kSmall, kWhite, kWrapped),
+                  ScrollBar("ScrollBar", R(x + w - 30, y + 44, 16, h - 100)),
+                  Button("Btn_Quit", R(x + w / 2 - 50, y + h - 46, 100, 32), "Close")},
+                 "Notices");
+}
+
+UifElement HelpLayout()
+{
+    const int x = 262, y = 134, w = 500, h = 500;
+    const char* const pages[3][2] = {
+        {"Moving",
+         "Click the ground to walk there, or use the\narrow keys. R switches between walking and\n"
+         "running. Hold the right button and move the\nmouse to look around; the wheel zooms."},
+        {"Fighting",
+         "Click a character to choose it as your target;\nits name and health show at the top. Click it\n"
+         "again or press the attack button to attack.\nSkills on the hot-key bar go off with the\nnumber keys."},
+        {"Talking",
+         "Type in the chat field and press Enter. Start\na line with @ and a name to whisper, # for\n"
+         "your party, $ for your clan and ! to shout.\nLines starting with / are commands."},
+    };
+    std::vector<UifElement> c;
+    for (int i = 0; i < 3; ++i) {
+        UifElement page = fixtures::UifBase(fmt::format("Page{}", i), R(x + 16, y + 44, w - 32, h - 110));
+        page.children = {Text(fmt::format("page{}_title", i), R(x + 24, y + 50, w - 48, 24), pages[i][0], 18, kGold),
+                         Text(fmt::format("page{}_text", i), R(x + 24, y + 80, w - 48, h - 150), pages[i][1], 16,
+                              kWhite, kWrapped)};
+        c.push_back(std::move(page));
+    }
+    c.push_back(Button("Btn_Left", R(x + 16, y + h - 50, 80, 34), "<"));
+    c.push_back(Button("Btn_Right", R(x + 104, y + h - 50, 80, 34), ">"));
+    c.push_back(Button("Btn_Close", R(x + w - 116, y + h - 50, 100, 34), "Close"));
+    return Panel("help", R(x, y, w, h), std::move(c), "Help");
+}
+
+UifElement CharacterWindowLayout()
+{
+    // Opened, the window slides in to x 0 at y 80; the pages lie below the tabs.
+    const int x = 0, y = 80, w = 320, h = 480;
+    return Panel("various", R(x, y, w, h),
+                 {Button("Btn_State", R(x + 8, y + 6, 62, 26), "Status", kSmall),
+                  Button("btn_clan", R(x + 74, y + 6, 54, 26), "Clan", kSmall),
+                  Button("Btn_Quest", R(x + 132, y + 6, 62, 26), "Quests", kSmall),
+                  Button("Btn_Friends", R(x + 198, y + 6, 62, 26), "Friends", kSmall),
+                  Button("Btn_Close", R(x + w - 34, y + 6, 26, 26), "x", kSmall)});
+}
+
+UifElement StatePageLayout()
+{
+    const int x = 0, y = 116;
+    UifElement page = fixtures::UifBase("state", R(x, y, 320, 444));
+    std::vector<UifElement>& c = page.children;
+    // The name across the top, then a label and a value a row.
+    c.push_back(Text("Text_ID", R(x + 12, y + 4, 296, 20), "", 14, kGold, kCentred));
+    const std::pair<const char*, const char*> rows[] = {
+        {"Text_Level", "Level"},  {"Text_Class", "Class"},      {"Text_Race", "Race"},
+        {"Text_Nation", "Nation"}, {"Text_RealmPoint", "Realm points"}, {"Text_HP", "HP"}, {"Text_MP", "MP"},
+        {"Text_Exp", "Experience"}, {"Text_AP", "Attack"}, {"Text_GP", "Defence"}, {"Text_Weight", "Weight"},
+        {"Text_BonusPoint", "Free points"}};
+    int ry = y + 26;
+    for (const auto& [id, label] : rows) {
+        Row(c, id, label, x + 12, ry, 100, 204);
+        ry += 18;
+    }
+    ry += 8;
+    // The stats with their highlight marks and the buttons that spend a point.
+    const struct {
+        const char* text;
+        const char* button;
+        const char* image;
+        const char* label;
+    } stats[] = {{"Text_Strength", "Btn_Strength", "img_str", "Strength"},
+                 {"Text_Stamina", "Btn_Stamina", "img_sta", "Stamina"},
+                 {"Text_Dexterity", "Btn_Dexterity", "img_dex", "Dexterity"},
+                 {"Text_Intelligence", "Btn_Intelligence", "img_int", "Intelligence"},
+                 {"Text_MagicAttack", "Btn_MagicAttack", "img_map", "Magic power"}};
+    for (const auto& s : stats) {
+        c.push_back(Image(s.image, R(x + 2, ry + 5, 8, 8), "mark"));
+        Row(c, s.text, s.label, x + 12, ry, 100, 120);
+        c.push_back(Button(s.button, R(x + 240, ry, 24, 18), "+", kSmall));
+        ry += 20;
+    }
+    ry += 8;
+    c.push_back(Text("resist_caption", R(x + 12, ry, 296, 18), "Resistances", kPage, kGold));
+    ry += 20;
+    const std::pair<const char*, const char*> resists[] = {{"Text_RegistFire", "Fire"},   {"Text_RegistCurse", "Curse"},
+                                                           {"Text_RegistIce", "Ice"},     {"Text_RegistLightR", "Lightning"},
+                                                           {"Text_RegistMagic", "Magic"}, {"Text_RegistPoison", "Poison"}};
+    for (int i = 0; i < 6; ++i) {
+        const auto& [id, label] = resists[i];
+        Row(c, id, label, x + 12 + (i % 2) * 154, ry + (i / 2) * 18, 70, 84);
+    }
+    return page;
+}
+
+UifElement QuestPageLayout()
+{
+    UifElement page = fixtures::UifBase("quest", R(0, 116, 320, 444));
+    page.children = {Text("quest_none", R(12, 130, 296, 40), "No quests yet.", 16, kGrey, kWrapped)};
+    return page;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, fixtures::UifElement>> HudLayouts()
+{
+    return {
+        {"demo_statebar.uif", StateBarLayout()},
+        {"demo_cmd.uif", CommandBarLayout()},
+        {"demo_targetbar.uif", TargetBarLayout()},
+        {"demo_exitmenu.uif", ExitMenuLayout()},
+        {"demo_chat.uif", ChatLayout()},
+        {"demo_chat2.uif", FoldedLayout("chat2", R(0, 700, 90, 24), "Chat")},
+        {"demo_msgwnd.uif", MessageWindowLayout()},
+        {"demo_msgwnd2.uif", FoldedLayout("msgwnd2", R(914, 700, 110, 24), "Messages")},
+        {"demo_notice.uif", NoticeLayout()},
+        {"demo_help.uif", HelpLayout()},
+        {"demo_various.uif", CharacterWindowLayout()},
+        {"demo_state.uif", StatePageLayout()},
+        {"demo_quest.uif", QuestPageLayout()},
+    };
+}
+
+const std::map<int, std::string>& HudTexts()
+{
+    static const std::map<int, std::string> texts = {
+        {2202, kFace},
+        {3401, "Disband the party?"},
+        {3402, "Remove this member from the party?\n"},
+        {3403, "Leave the party?"},
+        {6605, "Weight "},
+        {6609, "Returning to the character selection..."},
+        {7632, "Leaving in {} s"},
+        {7633, "An attack stopped the leaving."},
+        {7634, "Leaving in 10 s; an attack stops it."},
+    };
+    return texts;
+}
+
+} // namespace demo
