@@ -121,6 +121,12 @@ public:
     void PlayBGM_Battle() override { calls.push_back("battle music"); }
     __Vector3 MouseGroundPoint() const override { return groundPoint; }
 
+    void SetGameCursor(int cursor, bool lock) override
+    {
+        calls.push_back("cursor " + std::to_string(cursor) + (lock ? " lock" : ""));
+    }
+    void RestoreGameCursor() override { calls.push_back("restore cursor"); }
+
     std::string MessageBoxPost(const std::string& text, const std::string& title, int style, int behaviour) override
     {
         boxes.push_back({text, title, style, behaviour});

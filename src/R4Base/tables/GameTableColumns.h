@@ -77,6 +77,30 @@ template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemRequiredStat(R& r, in
     return r.*columns[i];
 }
 
+// The item's description (the tooltip's last lines).
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemDescription(R& r) { return r.szCol3; }
+// The three further values the item tooltip shows: the damage (text 4525, with the extension's bonus), the
+// defence (text 4526, with the extension's bonus) and a value in tenths (text 4553).
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemDamage(R& r) { return r.sCol15; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemDefence(R& r) { return r.sCol22; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemTenthsValue(R& r) { return r.sCol18; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemWeight(R& r) { return r.iCol20; }
+// The price; an NPC buys the item back for a sixth of it unless the sale rule is 1 (full price).
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemPrice(R& r) { return r.iCol21; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemSaleRule(R& r) { return r.iCol9; }
+// 255: the item may serve as an upgrade material.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemUpgradeMaterial(R& r) { return r.iCol24; }
+// The skill that using the item casts (0 none; item skills are numbered from 450000).
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemUseSkill(R& r) { return r.iCol25; }
+// The two further requirements (the two values the character record carries just before the level).
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemRequirementA(R& r) { return r.byCol27; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemRequirementB(R& r) { return r.byCol28; }
+// The upgrade rules: the grade-5 count, the trade group (an NPC shop compares it with its trade id / 1000)
+// and the upgrade class.
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemGrade5Count(R& r) { return r.byCol34; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemTradeGroup(R& r) { return r.byCol35; }
+template <RowOf<__TABLE_ITEM_BASIC> R> constexpr auto& ItemUpgradeClass(R& r) { return r.byCol36; }
+
 // --- item extension rows (__TABLE_ITEM_EXT) ---
 
 // The extension's name (shown for unique items; may hold "<selfname>" as the basic name does).
@@ -94,6 +118,43 @@ template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtAttribute(R& r, int i)
 template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtDurabilityBonus(R& r) { return r.sCol19; }
 // The swing delay of the weapon in percent of the basic row's (the tooltip's speed bonus).
 template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtAttackDelayPercent(R& r) { return r.sCol9; }
+// The bonuses the item tooltip lists, in the order of the row: i 0..10 the eleven 16-bit bonuses of
+// columns 8..18 (the tooltip's texts 4525, 4502-4506 (the speed, ExtAttackDelayPercent), 4534, 4515,
+// 4526, 4530, 4532, 4529, 4528, 4531, 4527); i 0..6 the seven byte bonuses of columns 21..27 (texts 4508
+// to 4514; the first four are the element values of ExtAttribute); i 0..12 the thirteen 16-bit bonuses
+// of columns 30..42 (texts 4521, 4802, 4518, 4520, 4517, 4519, 4522, 4548, 4549, 4547, 4550, 4551, 4546).
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtBonus(R& r, int i)
+{
+    constexpr std::int16_t __TABLE_ITEM_EXT::*columns[11] = {
+        &__TABLE_ITEM_EXT::sCol8,  &__TABLE_ITEM_EXT::sCol9,  &__TABLE_ITEM_EXT::sCol10, &__TABLE_ITEM_EXT::sCol11,
+        &__TABLE_ITEM_EXT::sCol12, &__TABLE_ITEM_EXT::sCol13, &__TABLE_ITEM_EXT::sCol14, &__TABLE_ITEM_EXT::sCol15,
+        &__TABLE_ITEM_EXT::sCol16, &__TABLE_ITEM_EXT::sCol17, &__TABLE_ITEM_EXT::sCol18};
+    return r.*columns[i];
+}
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtByteBonus(R& r, int i)
+{
+    constexpr std::uint8_t __TABLE_ITEM_EXT::*columns[7] = {
+        &__TABLE_ITEM_EXT::byCol21, &__TABLE_ITEM_EXT::byCol22, &__TABLE_ITEM_EXT::byCol23, &__TABLE_ITEM_EXT::byCol24,
+        &__TABLE_ITEM_EXT::byCol25, &__TABLE_ITEM_EXT::byCol26, &__TABLE_ITEM_EXT::byCol27};
+    return r.*columns[i];
+}
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtLateBonus(R& r, int i)
+{
+    constexpr std::int16_t __TABLE_ITEM_EXT::*columns[13] = {
+        &__TABLE_ITEM_EXT::sCol30, &__TABLE_ITEM_EXT::sCol31, &__TABLE_ITEM_EXT::sCol32, &__TABLE_ITEM_EXT::sCol33,
+        &__TABLE_ITEM_EXT::sCol34, &__TABLE_ITEM_EXT::sCol35, &__TABLE_ITEM_EXT::sCol36, &__TABLE_ITEM_EXT::sCol37,
+        &__TABLE_ITEM_EXT::sCol38, &__TABLE_ITEM_EXT::sCol39, &__TABLE_ITEM_EXT::sCol40, &__TABLE_ITEM_EXT::sCol41,
+        &__TABLE_ITEM_EXT::sCol42};
+    return r.*columns[i];
+}
+// The buy price is this factor times the basic row's price.
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtPriceFactor(R& r) { return r.sCol20; }
+// Added to the basic row's grade-5 count and upgrade class.
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtGrade5Count(R& r) { return r.byCol28; }
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtUpgradeClassBonus(R& r) { return r.byCol29; }
+// Added to the basic row's two further requirements.
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtRequirementBonusA(R& r) { return r.sCol46; }
+template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtRequirementBonusB(R& r) { return r.sCol47; }
 // Added to the basic row's level requirement.
 template <RowOf<__TABLE_ITEM_EXT> R> constexpr auto& ExtLevelBonus(R& r) { return r.sCol45; }
 // Added to the basic row's stat requirement i 0..4 (strength, stamina, dexterity, intelligence, magic attack).

@@ -147,11 +147,12 @@ int CGameBase::BuildItemFileNames(const __TABLE_ITEM_BASIC* basic, const __TABLE
     return result;
 }
 
-std::string CGameBase::FormatThousands(std::int32_t value)
+std::string CGameBase::FormatThousands(std::int64_t value)
 {
-    const std::int64_t wide = value;
-    const std::string digits = std::to_string(wide < 0 ? -wide : wide);
-    std::string out = wide < 0 ? "-" : "";
+    // The magnitude in unsigned arithmetic, so the most negative value has one too.
+    const std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = value < 0 ? "-" : "";
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
             out += ',';

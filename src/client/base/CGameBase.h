@@ -38,6 +38,6 @@ public:
     static CPlayerBase* CharacterGetByIDOrMySelf(int id, bool aliveOnly);
 
     // Decimal digits with "," between groups of three from the right, and a leading "-".
-    static std::string FormatThousands(std::int32_t value);
+    static std::string FormatThousands(std::int64_t value);
     static std::string RemoveCommas(const std::string& text);
 };

@@ -70,3 +70,9 @@ void CUIInventory::ReceiveResultFromServer(std::uint8_t result) { WF_STANDIN(CUI
 void CUIInventory::ReceiveDestroyResult(std::uint8_t result) { WF_STANDIN(CUIInventory::ReceiveDestroyResult); }
 
 CR4UIString* CUIInventory::WeightText() const { return FindChildString("text_weight"); }
+
+void CUIInventory::CancelIconDrop()
+{
+    ClearIconHighlights();
+    SetState(UI_STATE_COMMON_NONE);
+}

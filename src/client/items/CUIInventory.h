@@ -43,6 +43,9 @@ public:
     void ReceiveResultFromServer(std::uint8_t result);
     void ReceiveDestroyResult(std::uint8_t result);
 
+    // A drag of its own ended over no icon window: highlights cleared, state 0.
+    void CancelIconDrop() override;
+
     int Mode() const { return m_iMode; }
     CItemRepairMgr& RepairMgr() { return *m_pRepairMgr; }
     // The "text_weight" string the state page writes; null without one.

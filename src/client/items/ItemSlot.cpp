@@ -3,6 +3,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
+#include "R4Base/ui/UITypes.h"
 #include "client/items/CR4UIIcon.h"
 
 __SelectedIconInfo SelectedIconInfo;
@@ -63,4 +64,27 @@ bool FindItemRows(std::uint32_t itemId, const __TABLE_ITEM_BASIC*& basic, const 
         return false;
     ext = tables.ItemExt[basic->byExtIndex].Find(itemId % 1000);
     return ext != nullptr;
+}
+
+bool BeginPendingMove(ItemSlot* moved, const __IconPosition& from)
+{
+    if (g_WaitingForServer || !moved)
+        return false;
+    PendingIconMove = {};
+    PendingIconMove.moved = moved;
+    PendingIconMove.movedFrom = from;
+    g_WaitingForServer = true;
+    return true;
+}
+
+void EndPendingMove()
+{
+    PendingIconMove.moved = nullptr;
+    PendingIconMove.swapped = nullptr;
+    g_WaitingForServer = false;
+}
+
+bool PendingMoveOf(std::uint8_t wndKind)
+{
+    return PendingIconMove.moved && PendingIconMove.movedFrom.wndKind == wndKind;
 }

@@ -72,5 +72,15 @@ struct __PendingIconMove {
 
 extern __SelectedIconInfo SelectedIconInfo;
 extern __PendingIconMove PendingIconMove;
+
+// The one-request rule of item moves. BeginPendingMove starts the record for a request a window is about
+// to send (moved and its source, nothing displaced, target cleared) and sets g_WaitingForServer; while
+// another request waits it changes nothing and answers false. EndPendingMove gives the record up (moved and
+// swapped null) and clears the flag: after a reply, or when a window refuses the drop it began to record.
+// PendingMoveOf tells a reply whether the waiting move is one of its window kind's (an entry moved from a
+// slot of that kind); a reply that finds none changes nothing.
+bool BeginPendingMove(ItemSlot* moved, const __IconPosition& from);
+void EndPendingMove();
+bool PendingMoveOf(std::uint8_t wndKind);
 // The drag of a skill icon (skill tree and hot-key bar), kept apart from the item drag.
 extern __SelectedIconInfo g_SkillIconDrag;

@@ -4,6 +4,7 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/UITypes.h"
 #include "client/items/ItemSlot.h"
+#include "client/items/UIIconCodes.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -328,8 +329,13 @@ void CSubProcPerTrade::ClearTradeIcons()
 void CSubProcPerTrade::ReceiveOfferResult(std::uint8_t result)
 {
     g_WaitingForServer = false;
-    if (result != 0)
+    // Only an item move the trade window recorded is the trade's to settle; another window's stays.
+    const bool ownMove = PendingMoveOf(WndKindPerTrade);
+    if (result != 0) {
+        if (ownMove)
+            EndPendingMove();
         return;
+    }
     if (m_eOfferKind == OFFER_GOLD) {
         if (!OwnPlayer)
             return;
@@ -346,9 +352,9 @@ void CSubProcPerTrade::ReceiveOfferResult(std::uint8_t result)
     // trade window does not have) there is nothing to undo.
     ItemSlot* moved = PendingIconMove.moved;
     const int p = PendingIconMove.movedFrom.slot, o = PendingIconMove.movedTo.slot;
-    if (!moved || !m_pTradeWnd || p < 0 || p >= PerTradeWindow::PaneSlots || o < 0 || o >= PerTradeWindow::OfferSlots)
+    if (!ownMove || !m_pTradeWnd || p < 0 || p >= PerTradeWindow::PaneSlots || o < 0 || o >= PerTradeWindow::OfferSlots)
         return;
-    PendingIconMove.moved = nullptr;
+    EndPendingMove();
     PerTradeWindow& w = *m_pTradeWnd;
     ItemSlot*& offer = w.myOffers[std::size_t(o)];
     if (!IsCountable(moved->basic)) {

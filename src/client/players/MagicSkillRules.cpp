@@ -40,22 +40,24 @@ bool ClassInGroup(int classCode, int group)
     return false;
 }
 
+bool ItemClassAllows(int classValue, int classCode)
+{
+    if (classValue == 0)
+        return true;
+    if (classValue >= 1 && classValue <= 4)
+        return ClassInGroup(classCode, classValue - 1);
+    if (classValue >= 5 && classValue <= 12)
+        return classCode == 100 + classValue || classCode == 200 + classValue;
+    return classValue == classCode;
+}
+
 bool ItemSuits(const CPlayerMySelf& own, const __TABLE_ITEM_BASIC& basic, const __TABLE_ITEM_EXT& ext)
 {
     const int race = TableCol::ItemRace(basic);
     if (race != 0 && race != own.m_eRace)
         return false;
-    const int value = TableCol::ItemClass(basic);
-    const int cls = own.m_eClass;
-    if (value >= 1 && value <= 4) {
-        if (!ClassInGroup(cls, value - 1))
-            return false;
-    } else if (value >= 5 && value <= 12) {
-        if (cls != 100 + value && cls != 200 + value)
-            return false;
-    } else if (value != 0 && value != cls) {
+    if (!ItemClassAllows(TableCol::ItemClass(basic), own.m_eClass))
         return false;
-    }
     if (own.m_iLevel < TableCol::ItemLevel(basic) + TableCol::ExtLevelBonus(ext))
         return false;
     // The fifth requirement is the magic attack's, as the item windows list it.

@@ -54,6 +54,9 @@ bool HoldsKind(const CPlayerBase& c, int kind);
 bool HoldsTwoHanded(const CPlayerBase& c);
 // Whether a class code belongs to class group 0..3.
 bool ClassInGroup(int classCode, int group);
+// Whether an item's class value (0 any class, 1..4 class group 0..3, 5..12 the pair 100 + value and
+// 200 + value, any other value that class alone) lets a class use it.
+bool ItemClassAllows(int classValue, int classCode);
 // A consumed item of the used-item type: race, class value, level and the five stat requirements.
 bool ItemSuits(const CPlayerMySelf& own, const __TABLE_ITEM_BASIC& basic, const __TABLE_ITEM_EXT& ext);
 // 100 (the effect over time heals) when the first amount is above 0, or it is 0 and the amount over time is

@@ -243,6 +243,12 @@ public:
     // The ground point under the mouse: the centre of the skill area marker and ring.
     virtual __Vector3 MouseGroundPoint() const { return {0, 0, 0}; }
 
+    // --- cursor ---
+    // One of the game's seven cursors by its number (7 repair, 6 waiting); lock remembers the current one
+    // first. RestoreGameCursor goes back to the remembered one.
+    virtual void SetGameCursor(int cursor, bool lock) {}
+    virtual void RestoreGameCursor() {}
+
     // --- message boxes, keyed by their text ---
     // Shows the box (button style 4 Yes and No, 6 Cancel; behaviour code) and gives its key.
     virtual std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,

@@ -3,6 +3,9 @@
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIStateBar.h"
+#include "client/items/CUIInventory.h"
+#include "client/items/CUINPCEvent.h"
+#include "client/items/IconDrop.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
@@ -18,8 +21,12 @@ void GameMainProcHost::Install()
     if (m_installed)
         return;
     m_previous = SetMainProcHost(this);
-    if (UIManager)
-        UIManager->Hooks() = UIManagerHooks{};
+    if (UIManager) {
+        UIManagerHooks& hooks = UIManager->Hooks();
+        hooks = UIManagerHooks{};
+        hooks.receiveIconDrop = OfferIconDrop;
+        hooks.cancelIconDrop = [this] { CancelIconDropAtSource(Windows()); };
+    }
     m_installed = true;
 }
 
@@ -139,4 +146,36 @@ std::string GameMainProcHost::MessageBoxPost(const std::string& text, const std:
 void GameMainProcHost::MessageBoxClose(const std::string& key)
 {
     CGameProcedure::MessageBoxClose(key);
+}
+
+void GameMainProcHost::SetGameCursor(int cursor, bool lock) { CGameProcedure::SetGameCursor(cursor, lock); }
+
+void GameMainProcHost::RestoreGameCursor() { CGameProcedure::RestoreGameCursor(); }
+
+std::int32_t GameMainProcHost::InventoryCountOf(std::uint32_t itemId) const
+{
+    return m_proc.m_pUIInventory ? m_proc.m_pUIInventory->GetCountInInvByID(itemId) : 0;
+}
+
+bool GameMainProcHost::InventoryVisible() const
+{
+    return m_proc.m_pUIInventory && m_proc.m_pUIInventory->IsVisible();
+}
+
+void GameMainProcHost::InventoryClose()
+{
+    if (m_proc.m_pUIInventory)
+        m_proc.m_pUIInventory->Close(false);
+}
+
+void GameMainProcHost::InventoryGoldUpdate()
+{
+    if (m_proc.m_pUIInventory)
+        m_proc.m_pUIInventory->GoldUpdate();
+}
+
+void GameMainProcHost::HideNpcMenus()
+{
+    if (m_proc.m_pUINpcEvent && m_proc.m_pUINpcEvent->IsVisible())
+        m_proc.m_pUINpcEvent->SetVisible(false);
 }

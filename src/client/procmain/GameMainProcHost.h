@@ -6,6 +6,9 @@
 // forwards to the procedure or to the window that answers it; rows whose window is absent answer as the
 // base class does.
 //
+// While installed it also gives the interface manager its icon-drop hooks (the icon window under the
+// cursor takes the drop; the source window takes a drop on no window back).
+//
 // Main thread only.
 #include "client/players/MainProcHost.h"
 
@@ -43,10 +46,21 @@ public:
     void UpdateHP(int current, int maximum) override;
     void UpdateStatus(StatusText text, int base, int bonus) override;
 
+    // --- cursor ---
+    void SetGameCursor(int cursor, bool lock) override;
+    void RestoreGameCursor() override;
+
     // --- message boxes ---
     std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
                                int behaviour) override;
     void MessageBoxClose(const std::string& key) override;
+
+    // --- item windows ---
+    std::int32_t InventoryCountOf(std::uint32_t itemId) const override;
+    bool InventoryVisible() const override;
+    void InventoryClose() override;
+    void InventoryGoldUpdate() override;
+    void HideNpcMenus() override;
 
 private:
     CGameProcMain& m_proc;

@@ -111,3 +111,70 @@ TEST(IconWindowBase, ClearingHighlightsTouchesOnlyTheIconsStyleBit)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ItemSlot, ItemIdIsTheBasicIdRoundedDownPlusTheExtensionKey)
+{
+    struct Case {
+        bool basic, ext;
+        std::uint32_t basicId, extId, id;
+    };
+    const Case cases[] = {
+        {false, true, 120050000, 7, 0},             // no basic row: no item
+        {true, false, 120050000, 7, 120050000},     // no extension row: the basic id
+        {true, false, 120050999, 0, 120050000},     // rounded down to a multiple of 1000
+        {true, true, 120050000, 7, 120050007},      // the extension key added
+        {true, true, 120050000, 1402, 120050402},   // only the extension id mod 1000 counts
+        {true, true, 4294967000u, 295, 4294967295u}, // unsigned: the largest id is no negative number
+    };
+    for (const Case& c : cases) {
+        __TABLE_ITEM_BASIC basic{};
+        basic.dwID = c.basicId;
+        __TABLE_ITEM_EXT ext{};
+        ext.dwID = c.extId;
+        ItemSlot entry;
+        entry.basic = c.basic ? &basic : nullptr;
+        entry.ext = c.ext ? &ext : nullptr;
+        EXPECT_EQ(entry.ItemID(), c.id) << c.basicId << " + " << c.extId;
+    }
+}
+
+struct PendingMoveRule : ::testing::Test {
+    void SetUp() override
+    {
+        PendingIconMove = {};
+        g_WaitingForServer = false;
+    }
+    void TearDown() override { SetUp(); }
+};
+
+TEST_F(PendingMoveRule, OneRequestAtATimeAndARepliesOnlyToItsOwnWindowKind)
+{
+    ItemSlot first, second;
+    EXPECT_FALSE(BeginPendingMove(nullptr, {WndKindInventory, IconAreaBag, 1})) << "nothing to move";
+    EXPECT_FALSE(g_WaitingForServer);
+
+    ASSERT_TRUE(BeginPendingMove(&first, {WndKindNpcShop, IconAreaStorePane, 4}));
+    EXPECT_TRUE(g_WaitingForServer);
+    EXPECT_EQ(PendingIconMove.moved, &first);
+    EXPECT_EQ(PendingIconMove.movedFrom.slot, 4);
+    EXPECT_EQ(PendingIconMove.swapped, nullptr);
+    EXPECT_TRUE(PendingMoveOf(WndKindNpcShop));
+    EXPECT_FALSE(PendingMoveOf(WndKindInventory)) << "the inventory's reply does not take the shop's move";
+
+    // A second writer is refused while the first request waits; the record stays the first's.
+    EXPECT_FALSE(BeginPendingMove(&second, {WndKindInventory, IconAreaBag, 2}));
+    EXPECT_EQ(PendingIconMove.moved, &first);
+    EXPECT_EQ(PendingIconMove.movedFrom.wndKind, WndKindNpcShop);
+
+    PendingIconMove.swapped = &second;
+    EndPendingMove();
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_EQ(PendingIconMove.swapped, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_FALSE(PendingMoveOf(WndKindNpcShop)) << "no move waits";
+    EXPECT_TRUE(BeginPendingMove(&second, {WndKindInventory, IconAreaBag, 2}));
+}
+
+} // namespace

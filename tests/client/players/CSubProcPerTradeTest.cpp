@@ -5,6 +5,8 @@
 #include "client/players/CSubProcPerTrade.h"
 
 #include "R4Base/ui/UITypes.h"
+#include "client/items/ItemSlot.h"
+#include "client/items/UIIconCodes.h"
 #include "client/net/Packet.h"
 #include "client/ui/CUIMessageBox.h"
 #include "tests/client/players/SkillTestKit.h"
@@ -93,8 +95,8 @@ protected:
         }
         w->paneOrigin[std::size_t(o)] = p;
         PendingIconMove.moved = moved;
-        PendingIconMove.movedFrom.slot = p;
-        PendingIconMove.movedTo.slot = o;
+        PendingIconMove.movedFrom = {WndKindPerTrade, IconAreaTradePane, p};
+        PendingIconMove.movedTo = {WndKindPerTrade, IconAreaTradeOffer, o};
         trade.MsgSend_Offer(std::uint8_t(p), moved->ItemID(), std::uint32_t(c > 0 ? c : 1), CSubProcPerTrade::OFFER_ITEM);
     }
 
@@ -287,12 +289,24 @@ TEST_F(Trade, ARefusedItemOfferComesBackToItsPaneSlot)
     EXPECT_EQ(w->myOffers[3], nullptr);
     EXPECT_EQ(w->icons[sword].slot, 5);
 
-    // A refusal with no move waiting changes nothing; an accepted offer stays.
+    // A refusal with no move waiting changes nothing; an accepted offer stays and its record is done.
     Receive(play::TradeOfferResult(0));
     Offer(5, 3);
     Receive(play::TradeOfferResult(1));
     EXPECT_EQ(w->myOffers[3], sword);
     EXPECT_EQ(w->pane[5], nullptr);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+
+    // A move another window recorded is not the trade's: a refusal leaves it and the offers alone.
+    ItemSlot other;
+    PendingIconMove.moved = &other;
+    PendingIconMove.movedFrom = {WndKindInventory, IconAreaBag, 5};
+    PendingIconMove.movedTo = {WndKindInventory, IconAreaEquipment, 3};
+    Receive(play::TradeOfferResult(0));
+    EXPECT_EQ(PendingIconMove.moved, &other);
+    EXPECT_EQ(w->myOffers[3], sword);
+    EXPECT_EQ(w->pane[5], nullptr);
+    PendingIconMove = {};
 }
 
 TEST_F(Trade, PartnerOffersFillTheFirstFreeSlotAndStackCountables)
