@@ -9,6 +9,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "client/items/ItemSlot.h"
+#include "tests/support/ArgumentTexts.h"
 #include "tools/fixtures/TableRecords.h"
 
 #include <gtest/gtest.h>
@@ -118,14 +119,7 @@ public:
         skill.szCol2 = "item skill";
         m_skills.push_back(skill);
 
-        for (const auto& [n, args] : ItemTextArgs()) {
-            __TABLE_TEXTS t;
-            t.dwID = std::uint32_t(n);
-            t.szText = "T" + std::to_string(n);
-            for (int i = 0; i < args; ++i)
-                t.szText += " {}";
-            m_texts.push_back(t);
-        }
+        m_texts = NumberedTexts(ItemTextArgs());
         Reload();
         m_previous = SetGameTables(&m_tables);
     }

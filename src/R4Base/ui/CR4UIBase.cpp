@@ -257,17 +257,23 @@ bool CR4UIBase::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     return true;
 }
 
+bool CR4UIBase::FollowMove(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
+{
+    if (m_eState != UI_STATE_COMMON_MOVE)
+        return false;
+    if (flags & MOUSE_LBCLICKED)
+        SetState(UI_STATE_COMMON_NONE);
+    else
+        MoveBy(current.x - previous.x, current.y - previous.y);
+    return true;
+}
+
 std::uint32_t CR4UIBase::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
 {
     if (!m_bVisible)
         return 0;
-    if (m_eState == UI_STATE_COMMON_MOVE) {
-        if (flags & MOUSE_LBCLICKED)
-            SetState(UI_STATE_COMMON_NONE);
-        else
-            MoveBy(current.x - previous.x, current.y - previous.y);
+    if (FollowMove(flags, current, previous))
         return UI_MOUSEPROC_DONESOMETHING;
-    }
     std::uint32_t result = 0;
     if (IsIn(current)) {
         if (s_pTooltip)

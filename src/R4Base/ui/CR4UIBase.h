@@ -141,6 +141,9 @@ protected:
     // Takes a child out of the list; a child leaving its parent (released or destroyed) calls it.
     virtual void RemoveChild(CR4UIBase* child);
     void HideWithLinks(bool playSound);
+    // A window being moved (state 1) follows the cursor until the left button is released: true while it
+    // is, and then the mouse is handled.
+    bool FollowMove(std::uint32_t flags, const UIPoint& current, const UIPoint& previous);
 
     std::string m_szID;
     std::string m_szToolTip;

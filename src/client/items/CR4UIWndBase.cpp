@@ -69,13 +69,8 @@ std::uint32_t CR4UIWndBase::HandleMouse(std::uint32_t flags, const UIPoint& curr
 {
     if (!m_bVisible)
         return 0;
-    if (m_eState == UI_STATE_COMMON_MOVE) {
-        if (flags & MOUSE_LBCLICKED)
-            SetState(UI_STATE_COMMON_NONE);
-        else
-            MoveBy(current.x - previous.x, current.y - previous.y);
+    if (FollowMove(flags, current, previous))
         return UI_MOUSEPROC_DONESOMETHING;
-    }
     std::uint32_t result = 0;
     if (IsIn(current)) {
         result = UI_MOUSEPROC_INREGION;

@@ -6,6 +6,7 @@
 #include "R4Base/math/R4Random.h"
 #include "client/players/CMagicSkillMng.h"
 #include "tests/client/players/PlayerTestKit.h"
+#include "tests/support/ArgumentTexts.h"
 #include "tests/support/RecordingMainProcHost.h"
 #include "tools/fixtures/TableRecords.h"
 
@@ -51,22 +52,6 @@ public:
     __Vector3 platformNormal{0, 1, 0};
     int shapeTests = 0;
 };
-
-// A texts table in which text n reads "T<n>" followed by " {}" per argument, so a shown text names its
-// number and its arguments.
-inline std::vector<__TABLE_TEXTS> NumberedTexts(const std::vector<std::pair<int, int>>& numbersAndArgs)
-{
-    std::vector<__TABLE_TEXTS> rows;
-    for (const auto& [n, args] : numbersAndArgs) {
-        __TABLE_TEXTS t;
-        t.dwID = std::uint32_t(n);
-        t.szText = "T" + std::to_string(n);
-        for (int i = 0; i < args; ++i)
-            t.szText += " {}";
-        rows.push_back(t);
-    }
-    return rows;
-}
 
 class SkillKit {
 public:
