@@ -94,3 +94,51 @@ TEST_F(TerrainPassesPicture, ShowWhatEachPatchDrawnInTurnShowed)
     EXPECT_GT(drawn, long(kWidth * kHeight / 2)) << "the ground fills most of the frame";
     EXPECT_LE(DifferingPixels(passes, inTurn, 2), int(kWidth * kHeight / 1000));
 }
+
+// A level-1 patch draws each of its cells once, the cells of one kind (two tiles, one tile, the colour
+// map) one after another.
+TEST_F(TerrainTest, ALevelOnePatchDrawsEachCellOnceKindByKind)
+{
+    dir.WriteFile("tiles.gtt", fixtures::WriteTexturePack({fixtures::MakeTexture(8, 8, 21, false, 0x30),
+                                                          fixtures::MakeTexture(8, 8, 21, false, 0x60)}));
+    auto spec = fixtures::MakeTerrain(8 * 4 + 1, RollingHeight);
+    for (int x = 8; x < 16; ++x)
+        for (int z = 8; z < 16; ++z) {
+            const int kind = (x * 5 + z * 3) % 3;
+            spec.vertices[std::size_t(x) * spec.mapSize + z].dwAttr =
+                kind == 0 ? fixtures::TerrainAttributes(true, 0, 1, 0, 1)
+                : kind == 1 ? fixtures::TerrainAttributes(true, 2, 0, 1, 1023)
+                            : fixtures::TerrainAttributes(false, 0, 0, 1023, 1023);
+        }
+    spec.tileCount = 2;
+    spec.packs = {"tiles.gtt"};
+    spec.tiles = {{0, 0}, {0, 1}};
+    CR4Terrain terrain;
+    ASSERT_TRUE(LoadTerrain(terrain, spec));
+    CR4TerrainPatch& p = *terrain.Patch(CR4Terrain::GridHalf, CR4Terrain::GridHalf);
+    p.startX = p.startZ = 8;
+    p.valid = true;
+    p.Build();
+    ASSERT_EQ(p.Level(), 1);
+    ASSERT_EQ(device.BeginScene(), DeviceResult::Ok);
+    p.Render();
+    device.EndScene();
+
+    std::vector<int> drawn(CR4TerrainPatch::Cells, 0);
+    int lastKind = -1;
+    for (const RecordedDraw& d : device.Draws()) {
+        ASSERT_EQ(d.VertexCount(), 4u);
+        float x = d.Position(0).x, z = d.Position(0).z;
+        for (uint32_t v = 1; v < 4; ++v) {
+            x = std::min(x, d.Position(v).x);
+            z = std::min(z, d.Position(v).z);
+        }
+        const int cx = int(x / 4) - 8, cz = int(z / 4) - 8;
+        ASSERT_TRUE(cx >= 0 && cx < 8 && cz >= 0 && cz < 8) << x << "," << z;
+        ++drawn[std::size_t(8 * cx + cz)];
+        const int kind = ((cx + 8) * 5 + (cz + 8) * 3) % 3;
+        EXPECT_GE(kind, lastKind) << "cell " << cx << "," << cz;
+        lastKind = kind;
+    }
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 1), CR4TerrainPatch::Cells);
+}
