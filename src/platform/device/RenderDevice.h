@@ -11,8 +11,10 @@
 //   inside or outside a scene. A draw outside BeginScene/EndScene, a second BeginScene, or EndScene without
 //   BeginScene is refused with InvalidCall and draws nothing.
 // - State setters only store: nothing is sent to the hardware until a draw needs it, so setting a state to
-//   its current value costs nothing. Getters return what was set last. Consecutive draws with nothing set
-//   to a new value between them may reach the hardware as one command.
+//   its current value costs nothing. Getters return what was set last. Consecutive draws may reach the
+//   hardware as one command (a back end decides which: those with nothing set to a new value between them,
+//   or that differ only in what it can hand to each draw of a command); the picture is that of the draws
+//   in their order.
 // - State save: CaptureState() copies every settable state (render, stage, sampler states, transforms,
 //   lights and their enables, material, viewport, vertex format, bound textures and buffers). ApplyState()
 //   puts all of it back; bindings of textures or buffers destroyed since the capture become null.
