@@ -15,6 +15,7 @@
 #include "R4Base/log/Clock.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/DemoFolder.h"
 #include "client/app/ClientOptions.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/net/CAPISocket.h"
@@ -31,7 +32,6 @@
 #include "platform/device_gl/GlAdapter.h"
 #include "platform/net/SocketPump.h"
 #include "platform/window/GameWindow.h"
-#include "tools/demo/DemoData.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/ProcMainPackets.h"
@@ -40,13 +40,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <vector>
 
-namespace fs = std::filesystem;
 namespace play = testserver::play;
 namespace world = testserver::world;
 using testserver::Bytes;
@@ -89,13 +86,8 @@ public:
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
-        folder = fs::temp_directory_path() / ("wf-bench-procmain-" + std::to_string(getpid()));
-        if (!demo::WriteDemoData(folder, demo::DemoOptions{}, nullptr))
+        if (!folder.Ready())
             return;
-        savedDir = fs::current_path();
-        fs::current_path(folder);
-        savedBase = BasePath;
-        SetBasePath(folder.string());
         Options = ClientOptions();
         engine = std::make_unique<CGameEng>();
         GameEngine = engine.get();
@@ -154,12 +146,6 @@ public:
         engine.reset();
         EngineDevice = nullptr;
         EngineDeviceCaps = {};
-        std::error_code ec;
-        if (!savedDir.empty()) {
-            BasePath = savedBase;
-            fs::current_path(savedDir, ec);
-        }
-        fs::remove_all(folder, ec);
     }
 
     void Feed(const Bytes& payload)
@@ -174,8 +160,7 @@ public:
     CPlayerMySelf me;
 
 private:
-    fs::path folder, savedDir;
-    std::string savedBase;
+    bench::DemoFolder folder{"procmain"};
     std::unique_ptr<platform::GameWindow> window;
     std::unique_ptr<CGameEng> engine;
     wf::gfx::RecordingDevice recording{1024, 768};

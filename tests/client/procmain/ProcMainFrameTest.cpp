@@ -61,6 +61,19 @@ protected:
         user->m_fGroundHeight = world.me.Position().y;
         return world.others.AddUser(std::move(user));
     }
+    // The looks of a humanoid written into the working folder (with a footstep sound), made once.
+    const __TABLE_PLAYER_LOOKS& HumanoidLooks()
+    {
+        if (m_looks.dwID == 0) {
+            fixtures::HumanoidFiles files;
+            EXPECT_TRUE(fixtures::WriteHumanoid(world.dir.Path(), "Chr", "npc", {}, &files));
+            m_looks.dwID = 100;
+            TableCol::LooksJointFile(m_looks) = files.joint;
+            TableCol::LooksAnimFile(m_looks) = files.anim;
+            TableCol::LooksFootstepSound(m_looks) = 11;
+        }
+        return m_looks;
+    }
     CPlayerNPC* AddNPC(int id, const __Vector3& position)
     {
         auto npc = std::make_unique<CPlayerNPC>();
@@ -75,6 +88,9 @@ protected:
     CGameProcMain proc;
     CGameProcCharacterSelect select;
     std::vector<int> quits;
+
+private:
+    __TABLE_PLAYER_LOOKS m_looks;
 };
 
 } // namespace
@@ -168,13 +184,7 @@ TEST_F(FrameTest, DeadNPCsBecomeCorpsesAndCorpsesGoAtNinetySeconds)
 
 TEST_F(FrameTest, NearCharactersGetTheirSoundsAndManyRaiseTheDetailRow)
 {
-    fixtures::HumanoidFiles files;
-    ASSERT_TRUE(fixtures::WriteHumanoid(world.dir.Path(), "Chr", "npc", {}, &files));
-    __TABLE_PLAYER_LOOKS looks;
-    looks.dwID = 100;
-    TableCol::LooksJointFile(looks) = files.joint;
-    TableCol::LooksAnimFile(looks) = files.anim;
-    TableCol::LooksFootstepSound(looks) = 11;
+    const __TABLE_PLAYER_LOOKS& looks = HumanoidLooks();
     Frame(); // the own character settles on its ground
     const __Vector3 own = world.me.Position();
     struct Case {
@@ -400,12 +410,7 @@ TEST_F(FrameTest, TheTargetMarkerLiesJustAboveTheGroundUnderItsSubject)
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->NumVertices(), 4);
 
-    fixtures::HumanoidFiles files;
-    ASSERT_TRUE(fixtures::WriteHumanoid(world.dir.Path(), "Chr", "npc", {}, &files));
-    __TABLE_PLAYER_LOOKS looks;
-    looks.dwID = 100;
-    TableCol::LooksJointFile(looks) = files.joint;
-    TableCol::LooksAnimFile(looks) = files.anim;
+    const __TABLE_PLAYER_LOOKS& looks = HumanoidLooks();
     const __Vector3 at{103, 1.3f, 104};
     CPlayerNPC* npc = AddNPC(10001, at);
     npc->InitChr(&looks);
