@@ -142,6 +142,7 @@ public:
     void StateBarDelMagic(const __TABLE_UPC_SKILL& skill) override { removedIcons.push_back(std::int32_t(skill.dwID)); }
     void UpdateHP(int current, int maximum) override { hp.emplace_back(current, maximum); }
     void UpdateStatus(StatusText text, int base, int bonus) override { status.push_back({text, base, bonus}); }
+    void RefreshStatePage() override { calls.push_back("refresh state page"); }
 
     bool PartySelectedMember(std::int32_t& id) const override
     {

@@ -264,6 +264,9 @@ public:
     virtual void StateBarDelMagic(const __TABLE_UPC_SKILL& skill) {}
     virtual void UpdateHP(int current, int maximum) {}
     virtual void UpdateStatus(StatusText text, int base, int bonus) {}
+    // Every text and value of the status page again from the own character (class, race, nation, level,
+    // values, the stat images of its class).
+    virtual void RefreshStatePage() {}
 
     // --- party window ---
     // The id of the member selected in the party window; false when no valid member is selected.

@@ -2,6 +2,7 @@
 
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUINPCEvent.h"
@@ -178,4 +179,16 @@ void GameMainProcHost::HideNpcMenus()
 {
     if (m_proc.m_pUINpcEvent && m_proc.m_pUINpcEvent->IsVisible())
         m_proc.m_pUINpcEvent->SetVisible(false);
+}
+
+void GameMainProcHost::RefreshStatePage() { m_proc.RefreshStatePage(false); }
+
+bool GameMainProcHost::PartySelectedMember(std::int32_t& id) const
+{
+    return m_proc.m_pUIPartyOrForce && m_proc.m_pUIPartyOrForce->SelectedMemberId(id);
+}
+
+bool GameMainProcHost::PartyHasMember(std::int32_t id) const
+{
+    return m_proc.m_pUIPartyOrForce && m_proc.m_pUIPartyOrForce->HasMember(id);
 }

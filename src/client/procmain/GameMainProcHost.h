@@ -45,6 +45,11 @@ public:
     void StateBarDelMagic(const __TABLE_UPC_SKILL& skill) override;
     void UpdateHP(int current, int maximum) override;
     void UpdateStatus(StatusText text, int base, int bonus) override;
+    void RefreshStatePage() override;
+
+    // --- party window ---
+    bool PartySelectedMember(std::int32_t& id) const override;
+    bool PartyHasMember(std::int32_t id) const override;
 
     // --- cursor ---
     void SetGameCursor(int cursor, bool lock) override;

@@ -18,7 +18,7 @@ public:
     // Shows the icons of that page and hides the others'.
     void SetHotKeyPage(int page);
     // Creates the entries from the character's registry key, and writes them back.
-    void LoadHotKeys();
+    virtual void LoadHotKeys();
     void SaveHotKeys();
     // Removes every entry of all pages.
     void ReleaseItems();
