@@ -114,6 +114,8 @@ public:
         return it == commandWords.end() ? std::string() : it->second;
     }
     void ReturnToCharacterSelect() override { calls.push_back("character select"); }
+    std::string AccountName() const override { return account; }
+    std::string GameServerName() const override { return server; }
 
     float CombatTimer() const override { return combatTimer; }
     std::uint8_t ExitMode() const override { return exitMode; }
@@ -226,6 +228,7 @@ public:
     CPlayerBase* partyTarget = nullptr;
     bool inviteAnswer = true;
     std::map<int, std::string> commandWords;
+    std::string account, server;
     float combatTimer = -1.0f;
     std::uint8_t exitMode = 0;
     std::map<std::string, bool> toggled;

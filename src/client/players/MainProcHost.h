@@ -229,6 +229,9 @@ public:
     virtual void ParseChatCommand(const std::string& line) {}
     // Chat-command word 0..70 (empty outside play or out of range).
     virtual std::string ChatCommandWord(int index) const { return {}; }
+    // The account name typed at log-in and the chosen game server's name (empty outside play).
+    virtual std::string AccountName() const { return {}; }
+    virtual std::string GameServerName() const { return {}; }
     // Leaves play for the character selection (reconnecting to the same game server).
     virtual void ReturnToCharacterSelect() {}
 

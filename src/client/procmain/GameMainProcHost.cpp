@@ -7,6 +7,7 @@
 #include "client/items/CUIInventory.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/IconDrop.h"
+#include "client/procedures/CGameProcedure.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
@@ -192,3 +193,7 @@ bool GameMainProcHost::PartyHasMember(std::int32_t id) const
 {
     return m_proc.m_pUIPartyOrForce && m_proc.m_pUIPartyOrForce->HasMember(id);
 }
+
+std::string GameMainProcHost::AccountName() const { return AccountID; }
+
+std::string GameMainProcHost::GameServerName() const { return ServerName; }

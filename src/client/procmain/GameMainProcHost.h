@@ -35,6 +35,8 @@ public:
 
     // --- what the windows read and set of play ---
     std::string ChatCommandWord(int index) const override;
+    std::string AccountName() const override;
+    std::string GameServerName() const override;
     void ReturnToCharacterSelect() override;
     float CombatTimer() const override;
     std::uint8_t ExitMode() const override;
