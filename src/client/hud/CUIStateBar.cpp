@@ -128,15 +128,21 @@ void CUIStateBar::SetTextIfChanged(CR4UIString* text, std::string_view value)
         text->SetString(std::string(value));
 }
 
+void CUIStateBar::ShowBar(CR4UIProgress* bar, CR4UIString* text, std::int64_t current, std::int64_t maximum,
+                          bool atOnce)
+{
+    if (bar)
+        bar->SetValue(int(current * 100 / maximum), atOnce ? 0.0f : 0.3f, atOnce ? 0.0f : 100.0f);
+    if (text)
+        text->SetString(fmt::format("{} / {}", current, maximum));
+}
+
 void CUIStateBar::UpdateHP(std::int64_t current, std::int64_t maximum, bool atOnce)
 {
     if (maximum <= 0)
         return;
     m_HP = {current, maximum};
-    if (m_pProgressHP)
-        m_pProgressHP->SetValue(int(current * 100 / maximum), atOnce ? 0.0f : 0.3f, atOnce ? 0.0f : 100.0f);
-    if (m_pTextHP)
-        m_pTextHP->SetString(fmt::format("{} / {}", current, maximum));
+    ShowBar(m_pProgressHP, m_pTextHP, current, maximum, atOnce);
 }
 
 void CUIStateBar::UpdateMSP(std::int64_t current, std::int64_t maximum, bool atOnce)
@@ -144,11 +150,9 @@ void CUIStateBar::UpdateMSP(std::int64_t current, std::int64_t maximum, bool atO
     if (maximum <= 0)
         return;
     m_MSP = {current, maximum};
-    if (!m_pProgressMSP)
-        return;
-    m_pProgressMSP->SetValue(int(current * 100 / maximum), atOnce ? 0.0f : 0.3f, atOnce ? 0.0f : 100.0f);
-    if (m_pTextMSP)
-        m_pTextMSP->SetString(fmt::format("{} / {}", current, maximum));
+    // Without its bar the MP text is left alone too.
+    if (m_pProgressMSP)
+        ShowBar(m_pProgressMSP, m_pTextMSP, current, maximum, atOnce);
 }
 
 void CUIStateBar::UpdateExp(std::int64_t current, std::int64_t maximum, bool atOnce)

@@ -120,6 +120,8 @@ private:
     void MiniMapTick();
     void AddMarkerQuads(const std::vector<MiniMapMarker>& markers);
     void SetTextIfChanged(CR4UIString* text, std::string_view value);
+    // A bar in percent of the maximum (above 0) and its "current / maximum" text, each when present.
+    static void ShowBar(CR4UIProgress* bar, CR4UIString* text, std::int64_t current, std::int64_t maximum, bool atOnce);
 
     BarValue m_HP, m_MSP, m_Exp;
     std::vector<MiniMapMarker> m_LowerMarkers, m_UpperMarkers;

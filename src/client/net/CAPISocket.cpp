@@ -52,17 +52,14 @@ CAPISocket::~CAPISocket()
 
 int CAPISocket::Connect(platform::SocketPump* pump, const std::string& host, int port)
 {
-    if (host.empty() || port <= 0 || port > 0xFFFF)
-        return -1;
-    if (m_socket.IsOpen())
-        Disconnect();
-    m_connecting = false;
-    const int error = m_socket.Connect(host, static_cast<std::uint16_t>(port),
-                                       platform::TcpSocket::kDefaultConnectTimeoutMs, kBufferBytes);
-    if (error != 0)
+    int error = BeginConnect(pump, host, port);
+    if (error != EINPROGRESS)
         return error;
-    Attach(pump, host, port);
-    return 0;
+    error = PollConnect(platform::TcpSocket::kDefaultConnectTimeoutMs);
+    if (error != EINPROGRESS)
+        return error;
+    Disconnect();
+    return ETIMEDOUT;
 }
 
 int CAPISocket::BeginConnect(platform::SocketPump* pump, const std::string& host, int port)
@@ -84,11 +81,11 @@ int CAPISocket::BeginConnect(platform::SocketPump* pump, const std::string& host
     return EINPROGRESS;
 }
 
-int CAPISocket::PollConnect()
+int CAPISocket::PollConnect(int waitMs)
 {
     if (!m_connecting)
         return m_connected ? 0 : EBADF;
-    const int error = m_socket.FinishConnect(0);
+    const int error = m_socket.FinishConnect(waitMs);
     if (error == EINPROGRESS)
         return error;
     m_connecting = false;

@@ -41,10 +41,10 @@ public:
     int Connect(platform::SocketPump* pump, const std::string& host, int port);
     // The same connect without waiting, for a caller that keeps drawing frames meanwhile: BeginConnect
     // starts it (0 when it is made at once, EINPROGRESS while it goes on, else the error as Connect gives
-    // it), PollConnect looks again (the same three answers; EBADF when none was started). Until it is made
-    // the socket counts as not connected and sends nothing.
+    // it), PollConnect looks again, waiting at most waitMs (the same three answers; EBADF when none was
+    // started). Until it is made the socket counts as not connected and sends nothing.
     int BeginConnect(platform::SocketPump* pump, const std::string& host, int port);
-    int PollConnect();
+    int PollConnect(int waitMs = 0);
     // Closes the socket and resets the connection and cipher state; the queue is kept.
     void Disconnect();
     // Disconnect, then empties the queue and zeroes the sent-byte counter.
