@@ -45,6 +45,8 @@ protected:
 
 TEST_F(PlayEndToEnd, ASelectedCharacterEntersTheDemoZone)
 {
+    // The own record and the characters around come from the populated zone.
+    driver.Server().Edit([](testserver::Script& s) { s.populatedZone = true; });
     fixtures::ScreenshotImage selection;
     EnterPlay(&selection);
     // Both start packets in their order: the request first.
@@ -55,6 +57,7 @@ TEST_F(PlayEndToEnd, ASelectedCharacterEntersTheDemoZone)
     EXPECT_TRUE(driver.WaitForLog("CGameProcMain::InitZone -> Zone Change (-1 -> 210)")) << driver.Log();
     EXPECT_TRUE(driver.WaitForLog("CR4WorldManager::InitWorld Pre new Terrain ZoneID(210)")) << driver.Log();
 
+    HandledAllSent();
     const fixtures::ScreenshotImage shot = Screenshot();
     EXPECT_TRUE(NotBlank(shot)) << "play is drawn";
     EXPECT_GT(ShareDiffering(shot, &selection, {0, 0, shot.width, shot.height}, 40), 0.2)
