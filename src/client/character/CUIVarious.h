@@ -5,6 +5,7 @@
 // closed, starting at 5000 pixels a second and slowing with the distance left, never less than 2 pixels a
 // frame; it counts as visible during both slides. Its pages are its children.
 #include "R4Base/ui/CR4UIBase.h"
+#include "client/ui/WindowSlide.h"
 
 class CR4UIButton;
 class CUIClanPage;
@@ -49,6 +50,9 @@ public:
     CR4UIButton* SelectedTab() const { return m_pSelectedTab; }
     bool Opening() const { return m_bOpening; }
     bool Closing() const { return m_bClosing; }
+
+    // The slide in from the left edge and out again; the character-window command starts both.
+    WindowSlide slide;
 
 private:
     // Makes each page that is missing a child of the window; with fresh, the quest and friends pages are

@@ -52,6 +52,8 @@ public:
     // The interface may clear the flags once a message box took the mouse.
     void SetMouseFlag(std::uint32_t flags) { m_mouseFlags = flags; }
     const UIPoint& MousePos() const { return m_cursor; }
+    // Play puts the cursor of this frame back where it was while the right button turns the view.
+    void SetMousePos(const UIPoint& position) { m_cursor = position; }
     const UIPoint& PrevMousePos() const { return m_prevCursor; }
     // Index: 0 left pressed, 1 left held, 2 middle pressed, 3 middle held, 4 right pressed, 5 right held.
     const UIPoint& ClickPos(int index) const { return m_clickPos[std::size_t(index < 0 || index > 5 ? 0 : index)]; }

@@ -4,6 +4,7 @@
 // manager; the NPC shop, the warehouse and the player trade take the bag entries into their own panes while
 // they are open and give them back.
 #include "client/items/CR4UIWndBase.h"
+#include "client/ui/WindowSlide.h"
 
 #include <array>
 #include <cstdint>
@@ -53,6 +54,11 @@ public:
 
     std::array<ItemSlot*, kEquipmentSlots> equipment{};
     std::array<ItemSlot*, kBagSlots> bag{};
+
+    // The slide in from the right edge and out again, and the slot a right press chose (-1 none); the
+    // inventory command starts the slide-in and resets the slot.
+    WindowSlide slide;
+    int rightPressSlot = -1;
 
 private:
     int m_iMode = 1;

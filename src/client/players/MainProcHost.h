@@ -219,6 +219,10 @@ public:
     // The clan chief's removal and appointment of a member.
     virtual void MsgSend_ClanRemove(const std::string& name) {}
     virtual void MsgSend_ClanAppoint(const std::string& name) {}
+    // The answer to the last clan invitation (1 accept, 0 decline).
+    virtual void MsgSend_ClanJoinReply(std::uint8_t answer) {}
+    // The event number of the world object the own player picked; false without one.
+    virtual bool PickedObjectEvent(std::uint16_t& eventNumber) const { return false; }
     // A trade with a trade-board poster.
     virtual void MsgSend_PerTradeBBSReq(const std::string& name, int id) {}
     // The warp list's selected destination, when the own gold pays for it.

@@ -29,6 +29,7 @@
 //
 // Main thread only.
 #include "R4Base/math/__Vector3.h"
+#include "R4Base/ui/UITypes.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/procmain/WorldRecords.h"
 
@@ -51,6 +52,10 @@ class CPlayerBase;
 struct __TABLE_ITEM_BASIC;
 struct __TABLE_ITEM_EXT;
 class GameMainProcHost;
+class CPlayerOther;
+struct ChatCommandLine;
+class PacketWriter;
+struct PartyMember;
 struct __TABLE_ZONE;
 class Packet;
 enum class GameOpcode : std::uint8_t;
@@ -220,6 +225,8 @@ public:
         float notice = 0;     // continuous notices
         float previousClock = 0;
         bool started = false; // previousClock holds a clock
+        float sitDown = 0;       // clock of the last rate-limited sit or stand
+        bool sitDownUsed = false; // sitDown holds a clock
     };
     static RunTimers s_Timers;
     // Ends the program with the exit code (the delayed quit); the program's event pump by default.
@@ -377,41 +384,128 @@ public:
     // ===================================================================================================
     // Keys and mouse of play (CGameProcMain_Input.cpp)
     // ===================================================================================================
+    // The keys of play: those a window took stay the window's; Enter with no window taking it puts the
+    // focus into the chat line, and a line sent from there gives the focus back to play.
     void ProcessUIKeyInput(bool enabled = true) override;
+    // The mouse and keys of play for this frame (mouse flags of the input); nothing while a player trade
+    // runs or the game window is not the active one.
     void ProcessLocalInput(std::uint32_t mouseFlags);
+    // The mouse handlers of play; each is false when a window took the mouse this frame.
+    bool OnMouseMove(const UIPoint& cursor, const UIPoint& previous);
+    bool OnMouseLBtnPress(const UIPoint& cursor);
+    bool OnMouseLBtnHold(const UIPoint& cursor);
+    // Attacks the own target or runs to it (also key R); true when one of them started.
+    bool OnMouseLDblClick();
+    bool OnMouseRBtnPress(const UIPoint& cursor);
+    bool OnMouseRBtnHold(const UIPoint& cursor, const UIPoint& previous);
+    // Puts the system pointer back to a point of the game window's client area while the right button
+    // turns the view (the program's window by default; nothing in tests that set none).
+    static std::function<void(int x, int y)> WarpCursor;
+
+    float m_fLBClickTime = 0; // clock of the last left press in view mode 3
 
     // ===================================================================================================
     // Commands and small requests (CGameProcMain_Commands.cpp)
     // ===================================================================================================
+    // --- movement, attack, posture and camera ---
+    // The move report (0x06): moving reports where the own character will be in 1.5 s, otherwise a stop
+    // (which also ends a walk to a point or after a character); periodic marks the frame update's re-send.
+    void MsgSend_Move(bool moving, bool periodic);
+    // Direction 0 stop, 1 forward, 2 backward; with start the first step is tried and the move reported.
+    void CommandMove(std::uint8_t direction, bool start);
+    // The run flag inverted; the flag afterwards.
+    bool CommandToggleWalkRun();
+    // Auto-move inverted; the flag afterwards (false, nothing changed, while dying or dead).
+    bool CommandToggleMoveContinous();
+    // Continuous attack on the own target inverted; the attack flag afterwards.
+    bool CommandToggleAttack();
+    // Starts (on, with a character) or ends continuous attack; nothing when on equals the attack flag.
+    void CommandEnableAttack(bool on, CPlayerBase* target);
+    // Ends a running continuous attack: the own action back to stand toward the character.
+    void CommandDisableAttack(CPlayerBase* target);
     // Sit (true) or stand (false); nothing when already so; rate-limited calls at most once per 3 s;
     // forced is passed on to the action change.
     void CommandSitDown(bool rateLimited, bool sit, bool forced = false);
-    // Auto-move on or off (nothing while dying or dead); the auto-move flag afterwards.
-    bool CommandToggleMoveContinous();
-    // Makes the character the own target (null: no target).
+    // The next camera view mode (0, 1, 2, 3, then 0 again); the new mode.
+    std::uint8_t CommandCameraChange();
+
+    // --- window toggles ---
+    // The chat and message windows against their folded-away windows: exactly one of each pair shows.
+    void CommandToggleUIChat();
+    void CommandToggleUIMsgWnd();
+    // Character information window (slides in from the left): true when it was hidden before the call.
+    bool CommandToggleUIState();
+    // Inventory: true only when it opened (refused while trading or an NPC menu, the inn or the clan name
+    // entry is open; only closes while the warehouse or the NPC shop is open).
+    bool CommandToggleUIInventory();
+    // Skill tree and command list (refused while trading): true when they were hidden before the call.
+    bool CommandToggleUISkillTree();
+    bool CommandToggleCmdList();
+    // The state bar's minimap: its new visibility (false without one).
+    bool CommandToggleUIMiniMap();
+
+    // --- target selection and small requests ---
+    // Makes the character the own target (null, or a game master: no target): target bar, HP request,
+    // party buttons. Nothing while casting.
     void TargetSelect(CPlayerBase* target);
-    // The move report: moving reports a move ahead, repeat marks a re-send of an unchanged order.
-    void MsgSend_Move(bool moving, bool repeat);
+    // The nearest party member in view becomes the target, faced.
+    void TargetSelectNearestPartyMember();
+    // Whether the own player leads a party and whether it is in one, the party index of the own target
+    // (-1 when absent) and the own target (a living NPC, else a living user); the target's member record.
+    const PartyMember* PartyOrForceConditionGet(bool& leader, bool& inParty, int& memberIndex,
+                                                CPlayerBase*& target);
+    // The party window's selected member and the command bar's invite and disband buttons.
+    void UpdateUI_PartyOrForceButtons();
+    // [0x33][u16 event][u16 value]
+    void MsgSend_ObjectEvent(int eventNumber, int value);
+    // [0x14][u8 kind][u16 amount], only for kinds 1..3 and amounts up to 100.
+    void MsgSend_Weather(unsigned kind, unsigned amount);
+    // [0x30][0x01][u16 id][u8 kind]: kind 1 for a direct request, 2 for one from the trade board.
+    void MsgSend_PerTradeReq(int targetId, std::uint8_t direct);
+    // The trade board's request to trade with a seller (nothing while the NPC shop is open).
+    void MsgSend_PerTradeBBSReq(const std::string& sellerName, int sellerId);
     // [0x41][sub][f32 engine clock in seconds].
     void MsgSend_ClientTime(std::uint8_t sub);
-    void UpdateUI_PartyOrForceButtons(bool party);
 
     // ===================================================================================================
     // Chat packets and chat commands (CGameProcMain_Chat.cpp)
     // ===================================================================================================
     void MsgRecv_Chat(Packet& packet);
     void MsgRecv_Notice(Packet& packet);
+    // A chat line of that type ([0x10][type][u16 length][text]): only 1 to 127 bytes, clan lines only in a
+    // clan.
+    void MsgSend_Chat(std::uint8_t type, const std::string& text);
+    // The private-chat partner ([0x35][0x01][u16 length][name]): only names of 1 to 20 bytes.
+    void MsgSend_ChatSelectTarget(const std::string& name);
+    // Runs a line beginning with '/' as a chat command: a few fixed words, then the 71 command words.
+    void ParseChatCommand(const std::string& line);
 
     // ===================================================================================================
     // Clan packets (CGameProcMain_Clan.cpp)
     // ===================================================================================================
     void MsgRecv_Clan(Packet& packet);
     void MsgRecv_ClanList(Packet& packet);
+    // The answer to a clan invitation (1 accept, 0 decline) for the last one received.
+    void MsgSend_ClanJoinReply(std::uint8_t answer);
+    // The chief's removal and appointment of a member by name; names above 60 bytes are refused, logged.
+    void MsgSend_ClanRemove(const std::string& name);
+    void MsgSend_ClanAppoint(const std::string& name);
+
+    // The last clan invitation: who asked and into which clan.
+    std::int32_t m_iClanInviterId = 0;
+    std::int32_t m_iClanInviteClanId = 0;
 
     // ===================================================================================================
     // Party packets (CGameProcMain_Party.cpp)
     // ===================================================================================================
     void MsgRecv_PartyOrForce(Packet& packet);
+    // Invites the named character: sub 0x01 while the list holds fewer than two records, else 0x03; the
+    // own record becomes the first of an empty list. False, nothing sent, for a name not 1 to 20 bytes or
+    // a member who does not lead the party.
+    bool MsgSend_PartyOrForceCreate(const std::string& name);
+    // The leader removes the targeted member or disbands; a member leaves. Nothing while only the own
+    // record is listed (an invitation is pending).
+    void MsgSend_PartyOrForceLeave();
 
     // ===================================================================================================
     // Trade, skill, skill-point and object-event packets (CGameProcMain_Events.cpp)
@@ -524,6 +618,68 @@ private:
     std::vector<std::int32_t> m_RegionIds;  // the listed ids of a region list, sorted, without repeats
     std::vector<std::int32_t> m_UnknownIds; // the ids to ask the server for
     std::vector<std::uint8_t> m_SendBuffer;
+    // --- commands (CGameProcMain_Commands.cpp) ---
+    // Whether a player trade is asked, offered or running.
+    bool TradeRunning() const;
+    // The back buffer's width in pixels (0 without a device).
+    static int ScreenWidth();
+    // A button of the command bar: its state (2 normal, 3 down) and its visibility; nothing without it.
+    void SetCmdButtonState(const char* id, std::uint8_t state);
+    void ShowCmdButton(const char* id, bool shown);
+    // The character of the own target id: the NPC, else the user (dead ones included); null for none.
+    CPlayerBase* OwnTargetCharacter() const;
+    // Sends a payload built by a writer (nothing when it overflowed).
+    static void SendPayload(const PacketWriter& payload);
+    // Set while CommandMove tries the first step: a blocked step's own stop is then not reported.
+    bool m_bTryingFirstStep = false;
+
+    // --- keys and mouse (CGameProcMain_Input.cpp) ---
+    // Whether a window took the mouse this frame.
+    static bool UITookMouse();
+    // The facing from the own character toward the cursor on the screen (turned by the free camera's yaw
+    // in view mode 3).
+    float CursorFacing(const UIPoint& cursor) const;
+    // Opens the loot bundle of a corpse within reach (below 2 x its radius + 6); true when it did.
+    bool OpenCorpseLoot(CPlayerBase* corpse);
+    // The NPC nearest to the own character within the view distance (the lowest id wins a tie).
+    CPlayerBase* NearestNpcInView() const;
+    // The skill of a hot-key slot of the shown page on the own target.
+    void UseHotKey(int slot);
+    // Mouse-look: the view turns by the cursor's movement, which is then undone.
+    void KeepCursorInPlace(const UIPoint& previous);
+    // The keys of the table of play after the keyboard guard.
+    void ProcessPlayKeys();
+
+    // --- chat commands (CGameProcMain_Chat.cpp) ---
+    void RunChatCommand(int text, const ChatCommandLine& command, const std::string& line);
+    void RequestTradeWithTarget(CPlayerOther* target);
+
+    // --- party (CGameProcMain_Party.cpp) ---
+    // Text n after a member's name (or alone) in the message window, white.
+    static void PartyMessage(const std::string& text);
+    // The member with the id among the first eight records of the list, or null.
+    PartyMember* PartyMemberOfFirstRows(int id);
+
+    // --- clan (CGameProcMain_Clan.cpp) ---
+    void MsgRecv_ClanCreate(Packet& packet);
+    void MsgRecv_ClanJoin(Packet& packet, bool remove);
+    void MsgRecv_ClanWithdraw(Packet& packet);
+    void MsgRecv_ClanAppoint(Packet& packet);
+    void MsgRecv_ClanDisband(Packet& packet);
+    static void MsgRecv_ClanGradeList(Packet& packet);
+    void MsgRecv_ClanDutyChange(Packet& packet);
+    void MsgRecv_ClanJoinRequest(Packet& packet);
+    void MsgRecv_ClanMantle(Packet& packet);
+    void MsgRecv_ClanCloak(Packet& packet);
+    void MsgRecv_ClanMantleResult(Packet& packet);
+    static void MsgRecv_ClanRankingPlaces(Packet& packet);
+    static void MsgRecv_ClanKing(Packet& packet);
+    // The clan page empties its member list and asks for it again, with the own duty's buttons.
+    void RefreshClanPage();
+    // The own gold shown again by the windows that show it.
+    void RefreshGoldWindows();
+    // [0x3C][sub][u16 length][name] for a name of at most 60 bytes.
+    static void SendClanName(std::uint8_t sub, const std::string& name);
 
     // The bundle being opened: its sub-packets are dispatched from these buffers, one per level, so
     // unpacking allocates nothing once they have grown.

@@ -74,7 +74,7 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
             m_pUIChatDlg->ChangeChatMode(ChatNormal);
         if (m_pUIPartyOrForce)
             m_pUIPartyOrForce->MemberClear();
-        UpdateUI_PartyOrForceButtons(true);
+        UpdateUI_PartyOrForceButtons();
         if (OwnPlayer) {
             OwnPlayer->m_bMoveContinous = 1;
             CommandToggleMoveContinous();

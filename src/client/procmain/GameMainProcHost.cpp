@@ -1,5 +1,6 @@
 #include "client/procmain/GameMainProcHost.h"
 
+#include "R4Base/shape/CR4Shape.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIPartyOrForce.h"
@@ -7,6 +8,7 @@
 #include "client/items/CUIInventory.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/IconDrop.h"
+#include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
@@ -73,6 +75,65 @@ const PlayWindows& GameMainProcHost::Windows() const
 void GameMainProcHost::MsgSend_Move(bool moving)
 {
     m_proc.MsgSend_Move(moving, false);
+}
+
+void GameMainProcHost::CommandMove(int kind, bool report)
+{
+    m_proc.CommandMove(static_cast<std::uint8_t>(kind), report);
+}
+
+void GameMainProcHost::CommandEnableAttack(CPlayerBase* target) { m_proc.CommandEnableAttack(true, target); }
+
+void GameMainProcHost::CommandDisableAttack() { m_proc.CommandDisableAttack(nullptr); }
+
+void GameMainProcHost::CommandSitDown(bool rateLimited, bool sit, bool forced)
+{
+    m_proc.CommandSitDown(rateLimited, sit, forced);
+}
+
+bool GameMainProcHost::CommandToggleWalkRun() { return m_proc.CommandToggleWalkRun(); }
+bool GameMainProcHost::CommandToggleAttack() { return m_proc.CommandToggleAttack(); }
+std::uint8_t GameMainProcHost::CommandCameraChange() { return m_proc.CommandCameraChange(); }
+void GameMainProcHost::TargetSelect(CPlayerBase* target) { m_proc.TargetSelect(target); }
+
+const PartyMember* GameMainProcHost::PartyOrForceConditionGet(bool& leader, bool& inParty, int& memberIndex,
+                                                              CPlayerBase*& target)
+{
+    return m_proc.PartyOrForceConditionGet(leader, inParty, memberIndex, target);
+}
+
+__Vector3 GameMainProcHost::MouseGroundPoint() const { return m_proc.m_vMouseSkillPos; }
+
+void GameMainProcHost::CommandToggleUIChat() { m_proc.CommandToggleUIChat(); }
+void GameMainProcHost::CommandToggleUIMsgWnd() { m_proc.CommandToggleUIMsgWnd(); }
+bool GameMainProcHost::CommandToggleUIState() { return m_proc.CommandToggleUIState(); }
+bool GameMainProcHost::CommandToggleUIInventory() { return m_proc.CommandToggleUIInventory(); }
+bool GameMainProcHost::CommandToggleUISkillTree() { return m_proc.CommandToggleUISkillTree(); }
+bool GameMainProcHost::CommandToggleCmdList() { return m_proc.CommandToggleCmdList(); }
+bool GameMainProcHost::CommandToggleUIMiniMap() { return m_proc.CommandToggleUIMiniMap(); }
+
+void GameMainProcHost::MsgSend_Chat(ChatType type, const std::string& text) { m_proc.MsgSend_Chat(type, text); }
+void GameMainProcHost::MsgSend_ChatSelectTarget(const std::string& name) { m_proc.MsgSend_ChatSelectTarget(name); }
+bool GameMainProcHost::MsgSend_PartyOrForceCreate(const std::string& name) { return m_proc.MsgSend_PartyOrForceCreate(name); }
+void GameMainProcHost::MsgSend_PartyOrForceLeave() { m_proc.MsgSend_PartyOrForceLeave(); }
+void GameMainProcHost::MsgSend_ClanRemove(const std::string& name) { m_proc.MsgSend_ClanRemove(name); }
+void GameMainProcHost::MsgSend_ClanAppoint(const std::string& name) { m_proc.MsgSend_ClanAppoint(name); }
+void GameMainProcHost::MsgSend_ClanJoinReply(std::uint8_t answer) { m_proc.MsgSend_ClanJoinReply(answer); }
+
+void GameMainProcHost::MsgSend_PerTradeBBSReq(const std::string& name, int id)
+{
+    m_proc.MsgSend_PerTradeBBSReq(name, id);
+}
+
+void GameMainProcHost::ParseChatCommand(const std::string& line) { m_proc.ParseChatCommand(line); }
+
+bool GameMainProcHost::PickedObjectEvent(std::uint16_t& eventNumber) const
+{
+    const CR4Shape* shape = OwnPlayer ? OwnPlayer->m_pObjectTarget : nullptr;
+    if (!shape)
+        return false;
+    eventNumber = static_cast<std::uint16_t>(shape->m_iObjectId);
+    return true;
 }
 
 void GameMainProcHost::CommandStandUp()

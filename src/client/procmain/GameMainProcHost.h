@@ -29,9 +29,42 @@ public:
     const PlayWindows& Windows() const override;
 
     // --- commands of the main game procedure ---
+    void CommandMove(int kind, bool report) override;
     void MsgSend_Move(bool moving) override;
+    void CommandEnableAttack(CPlayerBase* target) override;
+    void CommandDisableAttack() override;
     void CommandStandUp() override;
+    void CommandSitDown(bool rateLimited, bool sit, bool forced) override;
+    bool CommandToggleWalkRun() override;
+    bool CommandToggleAttack() override;
+    std::uint8_t CommandCameraChange() override;
+    void TargetSelect(CPlayerBase* target) override;
+    const PartyMember* PartyOrForceConditionGet(bool& leader, bool& inParty, int& memberIndex,
+                                                CPlayerBase*& target) override;
     void PlayBGM_Battle() override;
+    __Vector3 MouseGroundPoint() const override;
+
+    // --- window toggles ---
+    void CommandToggleUIChat() override;
+    void CommandToggleUIMsgWnd() override;
+    bool CommandToggleUIState() override;
+    bool CommandToggleUIInventory() override;
+    bool CommandToggleUISkillTree() override;
+    bool CommandToggleCmdList() override;
+    bool CommandToggleUIMiniMap() override;
+
+    // --- requests of play ---
+    void MsgSend_Chat(ChatType type, const std::string& text) override;
+    void MsgSend_ChatSelectTarget(const std::string& name) override;
+    bool MsgSend_PartyOrForceCreate(const std::string& name) override;
+    void MsgSend_PartyOrForceLeave() override;
+    void MsgSend_ClanRemove(const std::string& name) override;
+    void MsgSend_ClanAppoint(const std::string& name) override;
+    void MsgSend_ClanJoinReply(std::uint8_t answer) override;
+    void MsgSend_PerTradeBBSReq(const std::string& name, int id) override;
+    void ParseChatCommand(const std::string& line) override;
+    // The picked world object's event number (the object event a confirmation box sends).
+    bool PickedObjectEvent(std::uint16_t& eventNumber) const override;
 
     // --- what the windows read and set of play ---
     std::string ChatCommandWord(int index) const override;

@@ -1,6 +1,7 @@
 #include "client/skills/CUIHotKeyDlg.h"
 
 #include "R4Base/base/StandIn.h"
+#include "client/items/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 
 CUIHotKeyDlg::CUIHotKeyDlg() { WF_STANDIN(CUIHotKeyDlg); }
@@ -36,3 +37,13 @@ bool CUIHotKeyDlg::EffectTriggerByMouse()
 }
 
 void CUIHotKeyDlg::PlaceDraggedSkill(int slot) { WF_STANDIN(CUIHotKeyDlg::PlaceDraggedSkill); }
+
+const __TABLE_UPC_SKILL* CUIHotKeyDlg::SkillRow(const ItemSlot* entry)
+{
+    return entry ? reinterpret_cast<const __TABLE_UPC_SKILL*>(entry->basic) : nullptr;
+}
+
+const __TABLE_ITEM_BASIC* CUIHotKeyDlg::AsEntryRow(const __TABLE_UPC_SKILL* skill)
+{
+    return reinterpret_cast<const __TABLE_ITEM_BASIC*>(skill);
+}

@@ -6,6 +6,8 @@
 #include <array>
 
 struct ItemSlot;
+struct __TABLE_UPC_SKILL;
+struct __TABLE_ITEM_BASIC;
 
 class CUIHotKeyDlg : public CR4UIWndBase {
 public:
@@ -30,6 +32,11 @@ public:
     void PlaceDraggedSkill(int slot);
 
     int Page() const { return m_iPage; }
+
+    // The skill of an entry: a hot key's entry keeps its skill's row in the place of the basic item row.
+    static const __TABLE_UPC_SKILL* SkillRow(const ItemSlot* entry);
+    // The entry that keeps a skill's row.
+    static const __TABLE_ITEM_BASIC* AsEntryRow(const __TABLE_UPC_SKILL* skill);
 
     // [page][slot]; null for an empty slot.
     std::array<std::array<ItemSlot*, kSlots>, kPages> entries{};

@@ -4,6 +4,8 @@
 #include "client/app/GameTitle.h"
 #include "client/net/CAPISocket.h"
 #include "client/players/CPlayerMySelf.h"
+#include "client/players/CSubProcPerTrade.h"
+#include "client/players/MainProcHost.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/startup/WndProcMain.h"
 #include "platform/base/Paths.h"
@@ -36,4 +38,31 @@ bool ShellMessageBoxHost::StartSettingsProgram()
     // The settings file as start-up read it, named as it lies on the disk.
     return platform::StartSettingsProgram(
         platform::ResolveExisting(platform::WidenPath(BasePath + "Option.ini")).string(), kGameTitle);
+}
+
+bool ShellMessageBoxHost::CurrentEventObject(std::uint16_t& id) const
+{
+    return TheMainProcHost().PickedObjectEvent(id);
+}
+
+void ShellMessageBoxHost::PartyOrForceLeave()
+{
+    TheMainProcHost().MsgSend_PartyOrForceLeave();
+}
+
+void ShellMessageBoxHost::ClanJoinReply(int accept)
+{
+    TheMainProcHost().MsgSend_ClanJoinReply(static_cast<std::uint8_t>(accept));
+}
+
+void ShellMessageBoxHost::AcceptTrade(int reason)
+{
+    if (CSubProcPerTrade* trade = TheMainProcHost().SubProcPerTrade())
+        trade->AcceptTrade(static_cast<std::uint8_t>(reason));
+}
+
+void ShellMessageBoxHost::CancelTrade(int reason)
+{
+    if (CSubProcPerTrade* trade = TheMainProcHost().SubProcPerTrade())
+        trade->CancelTrade(static_cast<std::uint8_t>(reason));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What message-box answers do in the running program: packets go to the game socket, quitting posts
-// the quit message, the settings program is started through its setting.
+// the quit message, the settings program is started through its setting; the answers of play (party
+// leave, clan invitation, object events, trade requests) go to the procedure of play through its host.
 #include "client/ui/CUIMessageBoxHost.h"
 
 class ShellMessageBoxHost : public CUIMessageBoxHost {
@@ -10,4 +11,9 @@ public:
     int RegenerationState() const override;
     void SetRegenerationState(int state) override;
     bool StartSettingsProgram() override;
+    bool CurrentEventObject(std::uint16_t& id) const override;
+    void PartyOrForceLeave() override;
+    void ClanJoinReply(int accept) override;
+    void AcceptTrade(int reason) override;
+    void CancelTrade(int reason) override;
 };

@@ -1,0 +1,107 @@
+// The server's skill-point answers and the object events of the zone: doors, gates, levers and objects
+// that are shown or hidden, and the two notices.
+#include "R4Base/shape/CR4ShapeExtra.h"
+#include "client/skills/CUISkillTreeDlg.h"
+#include "tests/client/procmain/HandsKit.h"
+#include "tools/testserver/EventPackets.h"
+
+#include <cmath>
+
+namespace play = testserver::play;
+using testserver::Bytes;
+
+namespace {
+
+constexpr float kDeg = 3.14159265f / 180.0f;
+
+struct EventKit : HandsKit {
+    EventKit() { PutTexts({{1001, 0}, {1004, 0}, {1801, 0}, {1802, 0}, {2801, 0}, {2802, 0}}); }
+    // An object NPC standing for a turning shape of two parts.
+    CPlayerNPC* ObjectNpc(int id, std::int32_t kind, std::int32_t eventId)
+    {
+        shape.m_Rotations.resize(2);
+        shape.m_iObjectKind = kind;
+        shape.m_iObjectId = eventId;
+        CPlayerNPC* npc = AddNPC(id, {0, 0, 3});
+        npc->m_pShapeExtraRef = &shape;
+        return npc;
+    }
+    CR4ShapeExtra shape;
+};
+
+} // namespace
+
+TEST(Events, ASkillPointAnswerSetsTheTreeAndGivesTheFreePointBack)
+{
+    HandsKit kit;
+    auto& points = kit.proc.m_pUISkillTreeDlg->skillPoints;
+    points = {4, 0, 0, 11, 0, 0, 0, 0, 0};
+    kit.Feed(play::SkillChange(3, 10));
+    EXPECT_EQ(points[3], 10);
+    EXPECT_EQ(points[0], 5);
+    kit.Feed(play::SkillChange(9, 10));
+    kit.Feed(play::SkillChange(255, 10));
+    EXPECT_EQ(points[0], 5) << "indexes above 8 are ignored";
+}
+
+TEST(Events, ObjectsTurnAndShowTheirTexts)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t kind;
+        std::int32_t eventId;
+        std::uint8_t state;
+        float angle; // part 0's target; part 1 turns the other way
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a door opens", play::kEventDoor, 100, 1, 80 * kDeg, "t1802"},
+        {"a door closes", play::kEventDoor, 100, 0, 0, "t1801"},
+        {"a gate opens", play::kEventGate, 100, 1, 90 * kDeg, "t1802"},
+        {"a reversed gate opens silently", play::kEventGate, 8111, 1, -90 * kDeg, nullptr},
+        {"a gate closes", play::kEventGate, 100, 2, 0, "t1801"},
+        // Levers turn as the NPC record turns them: +45 degrees for state 1, -45 for the others.
+        {"a lever to 1", play::kEventLever, 100, 1, 45 * kDeg, "t2801"},
+        {"a lever to 0", play::kEventLever, 100, 0, -45 * kDeg, "t1801"},
+        {"a lever to 2", play::kEventLever, 100, 2, -45 * kDeg, "t2802"},
+    };
+    for (const Case& c : cases) {
+        EventKit kit;
+        kit.ObjectNpc(10005, c.kind, c.eventId);
+        kit.Feed(play::ObjectEvent(c.kind, 1, 10005, c.state));
+        EXPECT_EQ(kit.shape.m_Rotations[0].fSpeed, 1.0f) << c.what;
+        EXPECT_NEAR(kit.shape.m_Rotations[0].fTarget, c.angle, 1e-5f) << c.what;
+        EXPECT_NEAR(kit.shape.m_Rotations[1].fTarget, -c.angle, 1e-5f) << c.what;
+        EXPECT_EQ(kit.Lines(), c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{}) << c.what;
+        if (c.text)
+            EXPECT_EQ(kit.host.messages[0].second, 0xFF00FF00u);
+    }
+}
+
+TEST(Events, ShownObjectsNoticesAndEventsForNobody)
+{
+    EventKit kit;
+    kit.ObjectNpc(10005, play::kEventShowHide, 100);
+    kit.Feed(play::ObjectEvent(play::kEventShowHide, 1, 10005, 0));
+    EXPECT_FALSE(kit.shape.m_bVisible);
+    kit.Feed(play::ObjectEvent(play::kEventShowHide, 1, 10005, 1));
+    EXPECT_TRUE(kit.shape.m_bVisible);
+    EXPECT_EQ(kit.Lines(), (std::vector<std::string>{"t1801"})) << "showing shows no text";
+
+    kit.host.messages.clear();
+    kit.Feed(play::ObjectEventNotice(play::kEventNotice, 1));
+    kit.Feed(play::ObjectEventNotice(play::kEventNotice, 0));
+    kit.Feed(play::ObjectEventNotice(play::kEventRefused, 0));
+    kit.Feed(play::ObjectEventNotice(play::kEventRefused, 1));
+    kit.Feed(play::ObjectEventNotice(6, 1));
+    kit.Feed(play::ObjectEvent(play::kEventDoor, 1, 999, 1));
+    kit.AddNPC(10006, {0, 0, 5});
+    kit.Feed(play::ObjectEvent(play::kEventDoor, 1, 10006, 1));
+    EXPECT_EQ(kit.Lines(), (std::vector<std::string>{"t1001", "t1004", "Object Event - invalid object!!"}));
+
+    kit.host.messages.clear();
+    kit.others.NPCGetByID(10005, false)->m_eState = PSA_DEAD;
+    kit.Feed(play::ObjectEvent(play::kEventShowHide, 1, 10005, 0));
+    EXPECT_TRUE(kit.shape.m_bVisible) << "a dead object NPC is left alone";
+    EXPECT_TRUE(kit.Lines().empty());
+}
