@@ -69,8 +69,9 @@ TEST(Clan, CreateResultsOpenTheNameEntryOrABox)
         kit.Feed(c.packet);
         EXPECT_EQ(kit.BoxTexts(), c.boxes) << int(c.packet.back());
         EXPECT_EQ(kit.proc.m_pUICreateClanName->IsVisible(), c.nameEntryText != 0);
-        if (c.nameEntryText)
+        if (c.nameEntryText) {
             EXPECT_EQ(kit.proc.m_pUICreateClanName->TextNumber(), c.nameEntryText);
+        }
     }
 
     ClanKit kit;

@@ -16,6 +16,8 @@ constexpr float kDeg = 3.14159265f / 180.0f;
 
 struct EventKit : HandsKit {
     EventKit() { PutTexts({{1001, 0}, {1004, 0}, {1801, 0}, {1802, 0}, {2801, 0}, {2802, 0}}); }
+    // The NPCs go before the shape they stand for.
+    ~EventKit() { others.Release(); }
     // An object NPC standing for a turning shape of two parts.
     CPlayerNPC* ObjectNpc(int id, std::int32_t kind, std::int32_t eventId)
     {
@@ -73,8 +75,9 @@ TEST(Events, ObjectsTurnAndShowTheirTexts)
         EXPECT_NEAR(kit.shape.m_Rotations[0].fTarget, c.angle, 1e-5f) << c.what;
         EXPECT_NEAR(kit.shape.m_Rotations[1].fTarget, -c.angle, 1e-5f) << c.what;
         EXPECT_EQ(kit.Lines(), c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{}) << c.what;
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(kit.host.messages[0].second, 0xFF00FF00u);
+        }
     }
 }
 

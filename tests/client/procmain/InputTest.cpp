@@ -255,8 +255,9 @@ TEST(Input, LeftPressesInTheFreeCameraWalkToThePoint)
         const auto moves = kit.SentOf(0x06);
         EXPECT_EQ(!moves.empty() && moves.back().back() == play::kMoveStart, c.moves) << c.what;
         EXPECT_EQ(!moves.empty() && moves.back().back() == play::kMoveStop, c.stops) << c.what;
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(kit.own.m_vTargetPos, c.ground) << c.what;
+        }
     }
 }
 
@@ -307,8 +308,9 @@ TEST(Input, RightPressesTalkToNPCsAndWorkObjects)
         EXPECT_TRUE(kit.proc.OnMouseRBtnPress(at)) << c.what;
         EXPECT_EQ(kit.Sent(), c.sent) << c.what;
         EXPECT_EQ(kit.Lines(), c.lines) << c.what;
-        if (!c.sent.empty())
+        if (!c.sent.empty()) {
             EXPECT_EQ(kit.proc.m_pUITransactionDlg->NpcId, 10001) << c.what;
+        }
     }
 }
 
