@@ -97,8 +97,9 @@ private:
 
 TEST_F(FrameTest, TheUpdateWaitsForTheZoneAndTheConnectionAndThenCatchesUp)
 {
-    Frame(); // the first connected update starts the clocks
+    Frame(); // the first connected update starts the clocks (and reports where the character stands)
     world.worldLog.clear();
+    world.host.sent.clear();
     proc.m_iZoneReady = 0;
     Frame(700);
     world.socket.Disconnect();

@@ -7,6 +7,7 @@
 #include "client/procmain/CLightMgr.h"
 #include "client/procmain/GameMainProcHost.h"
 #include "tests/client/procmain/PlayWorld.h"
+#include "tools/testserver/CommandPackets.h"
 #include "tests/support/ReconnectDriver.h"
 #include "R4Base/chr/CR4AnimControl.h"
 #include "R4Base/chr/CR4Joint.h"
@@ -70,7 +71,8 @@ Bytes ClientTime(std::uint8_t sub, float clock)
 TEST_F(ZoneTest, ANewZoneIsBuiltAndTheSameZoneOnlyPlacesTheCharacterAgain)
 {
     ASSERT_TRUE(proc.InitZone(210, {100, 50, 200}));
-    EXPECT_EQ(world.host.sent, std::vector<Bytes>{ClientTime(1, 1000.0f)});
+    // The clock report, and the stop of a run that the zone change ends (reported from where it was).
+    EXPECT_EQ(world.host.sent, (std::vector<Bytes>{ClientTime(1, 1000.0f), testserver::play::MoveFromClient(0, 0, 0, 0, 0)}));
     EXPECT_EQ(ZoneLines(), (std::vector<std::string>{
                                "CGameProcMain::InitZone -> Zone Change (-1 -> 210) Position(100.0, 50.0, 200.0)",
                                "CR4WorldManager::InitWorld Pre delete",
