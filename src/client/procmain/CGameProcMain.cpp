@@ -44,18 +44,23 @@ CGameProcMain::CGameProcMain()
     for (auto& buffer : m_BundlePackets)
         buffer = std::make_unique<Packet>();
     CreateWindows();
-    m_pSubProcPerTrade = new CSubProcPerTrade();
-    m_pMagicSkillMng = new CMagicSkillMng();
-    m_pTargetSymbol = new CR4Shape();
-    m_pWarMessage = new CWarMessage();
-    m_pLightMgr = new CLightMgr();
-    m_pHost = std::make_unique<GameMainProcHost>(*this);
+    try {
+        m_pSubProcPerTrade = new CSubProcPerTrade();
+        m_pMagicSkillMng = new CMagicSkillMng();
+        m_pTargetSymbol = new CR4Shape();
+        m_pWarMessage = new CWarMessage();
+        m_pLightMgr = new CLightMgr();
+        m_pHost = std::make_unique<GameMainProcHost>(*this);
+    } catch (...) {
+        // The destructor does not run for an object that was never made: what was made goes here.
+        DeleteOwnedObjects();
+        DeleteWindows();
+        throw;
+    }
 }
 
-CGameProcMain::~CGameProcMain()
+void CGameProcMain::DeleteOwnedObjects()
 {
-    CGameProcMain::Release();
-    DeleteWindows();
     delete m_pSubProcPerTrade;
     delete m_pMagicSkillMng;
     delete m_pWarMessage;
@@ -66,6 +71,13 @@ CGameProcMain::~CGameProcMain()
     m_pWarMessage = nullptr;
     m_pTargetSymbol = nullptr;
     m_pLightMgr = nullptr;
+}
+
+CGameProcMain::~CGameProcMain()
+{
+    CGameProcMain::Release();
+    DeleteWindows();
+    DeleteOwnedObjects();
 }
 
 void CGameProcMain::Release()

@@ -123,6 +123,9 @@ public:
 
     void Release() override;
     void Init() override;
+    // Deletes the trade, the skill manager, the war banner, the target marker and the light manager (the
+    // destructor's order) and clears their pointers.
+    void DeleteOwnedObjects();
     // Loads every character animation and joint and every item texture, skin and mesh of the data folder
     // into the resource managers, with progress on the loading screen; the references are kept for the run.
     void PreloadCharacterData();
