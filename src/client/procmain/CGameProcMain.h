@@ -611,10 +611,10 @@ private:
     void PutInventoryItem(int area, int slot, const std::string& icon, const __TABLE_ITEM_BASIC* basic,
                           const __TABLE_ITEM_EXT* ext, int count, int durability);
     void FinishInventory();
+    // The skill tree and the hot-key bar check again which skills can be used.
+    void UpdateSkillDisableChecks();
     void InventoryMoveResult(std::uint8_t result);
     void RefreshGoldTexts();
-    // --- the windows the fights write (CGameProcMain_Attack.cpp) ---
-    void AddChatLine(int type, const std::string& text, std::uint32_t colour);
     UserRecord m_UserRecord;
     NPCRecord m_NPCRecord;
     MyInfoRecord m_MyInfoRecord;

@@ -7,7 +7,6 @@
 //   0x22 request:    i16 id | u8 flag
 #include "client/procmain/CGameProcMain.h"
 
-#include "R4Base/base/StandIn.h"
 #include "R4Base/fx/CR4FXMgr.h"
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/math/R4Math.h"
@@ -15,6 +14,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
+#include "client/chat/CUIChat.h"
 #include "client/hud/CUITargetBar.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
@@ -123,7 +123,8 @@ void CGameProcMain::MsgRecv_Attack(Packet& packet)
         if (m_iExitMode != 0) {
             m_iExitMode = 0;
             m_iExitCountdownShown = 10;
-            AddChatLine(1, GetText(7633), kExitCancelled);
+            if (m_pUIChatDlg)
+                m_pUIChatDlg->AddChatMsg(ChatNormal, GetText(7633), kExitCancelled);
         }
     }
 
@@ -223,10 +224,3 @@ void CGameProcMain::MsgSend_TargetHPRequest(std::int16_t id, std::uint8_t flag)
     ThePlayerHost().Send(bytes, 4);
 }
 
-void CGameProcMain::AddChatLine(int type, const std::string& text, std::uint32_t colour)
-{
-    WF_STANDIN(CGameProcMain::AddChatLine);
-    static_cast<void>(type);
-    static_cast<void>(text);
-    static_cast<void>(colour);
-}

@@ -15,7 +15,6 @@
 //   0x4A: u8 kind (1 gain, 2 loss, 3 a change) | i32 amount | u32 gold
 #include "client/procmain/CGameProcMain.h"
 
-#include "R4Base/base/StandIn.h"
 #include "R4Base/chr/CR4CPart.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/log/CLogWriter.h"
@@ -26,7 +25,10 @@
 #include "client/character/CUIClanPage.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
+#include "client/items/CUIInventory.h"
+#include "client/items/CUITransactionDlg.h"
 #include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
@@ -35,6 +37,9 @@
 #include "client/players/MainProcHost.h"
 #include "client/players/PerTradeWindows.h"
 #include "client/players/PlayerHost.h"
+#include "client/skills/CUICmdList.h"
+#include "client/skills/CUIHotKeyDlg.h"
+#include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/UIChildById.h"
 
 #include <array>
@@ -490,60 +495,84 @@ void CGameProcMain::SetOwnGold(std::uint32_t gold)
             trade->ShowOwnGold(OwnPlayer->m_iGold);
 }
 
-// --- the item and skill windows (their contracts come with the item and skill windows) ---
+// --- the item, skill and party windows the record fills ---
 
 void CGameProcMain::FillSkillWindows(const MyInfoRecord& record)
 {
-    WF_STANDIN(CGameProcMain::FillSkillWindows);
-    static_cast<void>(record);
+    if (m_pUISkillTreeDlg) {
+        for (std::size_t i = 0; i < record.skillPoints.size(); ++i)
+            m_pUISkillTreeDlg->skillPoints[i] = record.skillPoints[i];
+        m_pUISkillTreeDlg->InitIconUpdate();
+    }
+    if (m_pUIHotKeyDlg) {
+        m_pUIHotKeyDlg->ReleaseItems();
+        m_pUIHotKeyDlg->SetHotKeyPage(0);
+        m_pUIHotKeyDlg->LoadHotKeys();
+    }
 }
 
 void CGameProcMain::SetFreeSkillPoints(int points)
 {
-    WF_STANDIN(CGameProcMain::SetFreeSkillPoints);
-    static_cast<void>(points);
+    if (!m_pUISkillTreeDlg)
+        return;
+    m_pUISkillTreeDlg->skillPoints[0] = points;
+    m_pUISkillTreeDlg->InitIconUpdate();
 }
 
 void CGameProcMain::RefreshPartyBars()
 {
-    WF_STANDIN(CGameProcMain::RefreshPartyBars);
+    if (m_pUIPartyOrForce)
+        m_pUIPartyOrForce->RefreshBars();
 }
 
 void CGameProcMain::RefreshCommandList()
 {
-    WF_STANDIN(CGameProcMain::RefreshCommandList);
+    if (m_pUICmdListDlg)
+        m_pUICmdListDlg->CreateCategoryList();
 }
 
 void CGameProcMain::ClearInventory()
 {
-    WF_STANDIN(CGameProcMain::ClearInventory);
+    if (m_pUIInventory)
+        m_pUIInventory->ReleaseItem();
 }
 
 void CGameProcMain::PutInventoryItem(int area, int slot, const std::string& icon, const __TABLE_ITEM_BASIC* basic,
                                      const __TABLE_ITEM_EXT* ext, int count, int durability)
 {
-    WF_STANDIN(CGameProcMain::PutInventoryItem);
-    static_cast<void>(area);
-    static_cast<void>(slot);
-    static_cast<void>(icon);
-    static_cast<void>(basic);
-    static_cast<void>(ext);
-    static_cast<void>(count);
-    static_cast<void>(durability);
+    if (!m_pUIInventory)
+        return;
+    ItemSlot*& place = area == CUIInventory::kAreaEquipment ? m_pUIInventory->equipment[std::size_t(slot)]
+                                                             : m_pUIInventory->bag[std::size_t(slot)];
+    ItemSlot::Destroy(place);
+    place = new ItemSlot{nullptr, icon, basic, ext, count, durability};
 }
 
 void CGameProcMain::FinishInventory()
 {
-    WF_STANDIN(CGameProcMain::FinishInventory);
+    if (m_pUIInventory)
+        m_pUIInventory->InitIconUpdate();
+    UpdateSkillDisableChecks();
+}
+
+void CGameProcMain::UpdateSkillDisableChecks()
+{
+    if (m_pUISkillTreeDlg)
+        m_pUISkillTreeDlg->UpdateDisableCheck();
+    if (m_pUIHotKeyDlg)
+        m_pUIHotKeyDlg->UpdateDisableCheck();
 }
 
 void CGameProcMain::InventoryMoveResult(std::uint8_t result)
 {
-    WF_STANDIN(CGameProcMain::InventoryMoveResult);
-    static_cast<void>(result);
+    if (m_pUIInventory)
+        m_pUIInventory->ReceiveResultFromServer(result);
 }
 
 void CGameProcMain::RefreshGoldTexts()
 {
-    WF_STANDIN(CGameProcMain::RefreshGoldTexts);
+    if (m_pUIInventory && m_pUIInventory->IsVisible())
+        m_pUIInventory->GoldUpdate();
+    if (m_pUITransactionDlg && m_pUITransactionDlg->IsVisible())
+        m_pUITransactionDlg->GoldUpdate();
 }

@@ -2,6 +2,7 @@
 // timer and the exit it cancels, deaths with their animations, the own death box and the revival that
 // closes it, and the HP of a character with the damage done.
 #include "R4Base/shape/CR4ShapeExtra.h"
+#include "client/chat/CUIChat.h"
 #include "client/hud/CUITargetBar.h"
 #include "R4Base/ui/UITypes.h"
 #include "tools/testserver/CommandPackets.h"
@@ -80,6 +81,9 @@ TEST(Attack, TheOwnCharactersFightsRunTheCombatTimerAndCancelAnExit)
     EXPECT_EQ(kit.proc.m_fCombatTimer, 0.0f);
     EXPECT_EQ(kit.proc.m_iExitMode, 0);
     EXPECT_EQ(kit.proc.m_iExitCountdownShown, 10);
+    ASSERT_FALSE(kit.proc.m_pUIChatDlg->Messages().empty());
+    EXPECT_EQ(kit.proc.m_pUIChatDlg->Messages().back().text, "t7633");
+    EXPECT_EQ(kit.proc.m_pUIChatDlg->Messages().back().color, 0xFFFF0000u);
     EXPECT_EQ(kit.host.messages.size(), 1u) << "only the own strike names its target";
 }
 
@@ -182,8 +186,7 @@ TEST(Attack, TheTargetsHPAndTheDamageLines)
 TEST(Attack, TheOwnTargetsBarShowsItsHPInPercentWithinBounds)
 {
     FightKit kit;
-    CUITargetBar bar;
-    CUITargetBar* const own = std::exchange(kit.proc.m_pUITargetBar, &bar); // put back for the procedure to delete
+    CUITargetBar& bar = *kit.proc.m_pUITargetBar;
     kit.own.m_iIDTarget = 10001;
     struct Case {
         std::int32_t hpMax, hp;
@@ -198,7 +201,6 @@ TEST(Attack, TheOwnTargetsBarShowsItsHPInPercentWithinBounds)
     kit.FeedAll(world::TargetHP(10001, 1, 0, 50, 0), world::TargetHP(10001, 1, 100, -1, 0),
                 world::TargetHP(10002, 1, 100, 50, 0));
     EXPECT_EQ(bar.TargetHP(), 33) << "no maximum, negative HP or another character: the bar stays";
-    kit.proc.m_pUITargetBar = own;
 }
 
 TEST(Attack, TheTargetHPRequest)

@@ -6,6 +6,9 @@
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIStateBar.h"
+#include "client/items/CUIInventory.h"
+#include "client/items/ItemSlot.h"
+#include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/UIChildById.h"
 #include "platform/store/RegistryStore.h"
 #include "tests/client/procmain/WorldKit.h"
@@ -44,15 +47,12 @@ public:
         using widgets::Widget;
         PutTexts({{3101, 0}, {3102, 0}, {3103, 0}, {6088, 1}, {6089, 1}, {6099, 1}});
         EXPECT_TRUE(widgets::LoadWidgetTree(
-            *various.StatePage(), widgets::WidgetTree("state", {0, 0, 300, 400},
+            *proc.m_pUIVar->StatePage(), widgets::WidgetTree("state", {0, 0, 300, 400},
                                                       {Widget{6, "Text_ID"}, Widget{6, "Text_Level"},
                                                        Widget{6, "Text_Class"}, Widget{6, "Text_Race"},
                                                        Widget{6, "Text_Nation"}, Widget{4, "img_str"},
                                                        Widget{4, "img_sta"}, Widget{4, "img_dex"},
                                                        Widget{4, "img_int"}, Widget{4, "img_map"}})));
-        // The procedure's own windows are put back before it deletes its windows.
-        ownVarious = std::exchange(proc.m_pUIVar, &various);
-        ownBar = std::exchange(proc.m_pUIStateBarAndMiniMap, &bar);
         GameEngine = &engine;
         engine.SetViewMode(1);
         const platform::RegistryStore store = platform::RegistryStore::CurrentUser();
@@ -61,19 +61,12 @@ public:
             key->DeleteValue("CameraMode");
         }
     }
-    ~OwnKit()
-    {
-        proc.m_pUIVar = ownVarious;
-        proc.m_pUIStateBarAndMiniMap = ownBar;
-        GameEngine = nullptr;
-    }
-    std::string Text(const char* id) { return various.StatePage()->FindChildString(id)->GetString(); }
-    bool Shown(const char* id) { return UIChildById(various.StatePage(), id)->IsVisible(); }
+    ~OwnKit() { GameEngine = nullptr; }
+    CUIState& Page() const { return *proc.m_pUIVar->StatePage(); }
+    const CUIStateBar& Bar() const { return *proc.m_pUIStateBarAndMiniMap; }
+    std::string Text(const char* id) const { return Page().FindChildString(id)->GetString(); }
+    bool Shown(const char* id) const { return UIChildById(&Page(), id)->IsVisible(); }
 
-    CUIVarious various;
-    CUIVarious* ownVarious = nullptr;
-    CUIStateBar* ownBar = nullptr;
-    CUIStateBar bar;
     CGameEng engine;
     RecordingMainProcHost mainHost;
 };
@@ -149,9 +142,9 @@ TEST(MyInfo, TheRecordRebuildsTheOwnCharacter)
     EXPECT_TRUE(kit.others.Users().empty()) << "everybody else goes";
     EXPECT_TRUE(kit.others.NPCs().empty());
     EXPECT_EQ(kit.proc.m_iZoneReady, 1);
-    EXPECT_EQ(kit.bar.HP().current, 250);
-    EXPECT_EQ(kit.bar.Exp().maximum, 5000);
-    EXPECT_EQ(kit.various.StatePage()->Value("Text_HP"), (std::pair<std::int64_t, std::int64_t>{250, 300}));
+    EXPECT_EQ(kit.Bar().HP().current, 250);
+    EXPECT_EQ(kit.Bar().Exp().maximum, 5000);
+    EXPECT_EQ(kit.Page().Value("Text_HP"), (std::pair<std::int64_t, std::int64_t>{250, 300}));
     EXPECT_EQ(kit.Text("Text_ID"), "Wren");
     EXPECT_EQ(kit.Text("Text_Level"), "12");
     EXPECT_EQ(kit.Text("Text_Nation"), "t3101");
@@ -186,6 +179,8 @@ TEST(MyInfo, EquipmentDressesTheModelAndTheRestTakesTheDefaults)
     m.equipment[10] = {kSword, 10, 1};   // a hand item where a part belongs
     m.equipment[12] = {kUnknown, 10, 1}; // no rows
     m.bag[3] = {kUnknown + 1, 1, 1};
+    m.bag[5] = {kRing, 20, 7};
+    m.skillPoints = {3, 1, 2, 0, 0, 0, 0, 0, 9};
     kit.Feed(world::MyInfoAll(m));
     const GameTables& t = kit.tables;
     EXPECT_EQ(kit.own.PartBasic(0), t.ItemBasic.Find(kCoat));
@@ -196,6 +191,23 @@ TEST(MyInfo, EquipmentDressesTheModelAndTheRestTakesTheDefaults)
     EXPECT_TRUE(kit.log.Has("MyInfo - Inv - Unknown Item 990001, IDNumber"));
     EXPECT_EQ(kit.own.Model().PartFile(1), PlayerKit::Lower(kit.files.parts[1])) << "the default legs";
     EXPECT_EQ(kit.own.Model().PartFile(3), PlayerKit::Lower(kit.files.parts[3]));
+
+    // The inventory holds every known item, worn or carried, with its count and durability.
+    const CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    ASSERT_NE(inventory.equipment[4], nullptr);
+    EXPECT_EQ(inventory.equipment[4]->basic, t.ItemBasic.Find(kCoat));
+    EXPECT_EQ(inventory.equipment[4]->durability, 50);
+    EXPECT_NE(inventory.equipment[10], nullptr) << "an item of the wrong kind is still placed";
+    EXPECT_EQ(inventory.equipment[12], nullptr);
+    EXPECT_EQ(inventory.bag[3], nullptr);
+    ASSERT_NE(inventory.bag[5], nullptr);
+    EXPECT_EQ(inventory.bag[5]->count, 7);
+    EXPECT_EQ(kit.proc.m_pUISkillTreeDlg->skillPoints, (std::array<int, 9>{3, 1, 2, 0, 0, 0, 0, 0, 9}));
+
+    // A second record starts the inventory afresh.
+    kit.Feed(world::MyInfoAll(Me()));
+    EXPECT_EQ(inventory.equipment[4], nullptr);
+    EXPECT_EQ(inventory.bag[5], nullptr);
 }
 
 TEST(MyInfo, StatImagesShowTheTwoStatsOfTheClass)
@@ -311,12 +323,12 @@ TEST(MyInfo, AbilityChangesFollowAnAcceptedMoveOnly)
     EXPECT_EQ(kit.own.m_iMSP, 80);
     EXPECT_EQ(kit.own.m_iDexterity_Delta, 3);
     EXPECT_EQ(kit.own.m_iRegistFire, 10);
-    EXPECT_EQ(kit.various.StatePage()->Value("Text_HP"), (std::pair<std::int64_t, std::int64_t>{200, 200}));
-    EXPECT_EQ(kit.various.StatePage()->Value("Text_Dexterity"), (std::pair<std::int64_t, std::int64_t>{10, 3}));
+    EXPECT_EQ(kit.Page().Value("Text_HP"), (std::pair<std::int64_t, std::int64_t>{200, 200}));
+    EXPECT_EQ(kit.Page().Value("Text_Dexterity"), (std::pair<std::int64_t, std::int64_t>{10, 3}));
 
     kit.Feed(world::WeightChange(444));
     EXPECT_EQ(kit.own.m_iWeight, 444);
-    EXPECT_EQ(kit.various.StatePage()->Value("Text_Weight"), (std::pair<std::int64_t, std::int64_t>{444, 1200}));
+    EXPECT_EQ(kit.Page().Value("Text_Weight"), (std::pair<std::int64_t, std::int64_t>{444, 1200}));
 }
 
 TEST(MyInfo, StatPointsRaiseOneStatAndNeverLowerHP)
