@@ -377,6 +377,8 @@ public:
     void MsgRecv_ItemDestroy(Packet& packet);
     void MsgRecv_WareHouse(Packet& packet);
     void MsgRecv_ItemUpgrade(Packet& packet);
+    // The NPC menu of the own target, when it is a living NPC: kind 0 sale (0x25), 1 repair (0x3A).
+    void OpenNpcMenu(int kind, std::uint32_t shopList);
 
     // ===================================================================================================
     // Warp list, class change and re-point packets (CGameProcMain_Warp.cpp)
