@@ -384,7 +384,16 @@ public:
     // Warp list, class change and re-point packets (CGameProcMain_Warp.cpp)
     // ===================================================================================================
     void MsgRecv_WarpList(Packet& packet);
+    void MsgRecv_WarpResult(Packet& packet);
+    // The warp window's selected destination: [0x4B][i16 id] when the own gold pays its price, else a
+    // line that says so; nothing without a selection or for a destination without a name.
+    void MsgSend_WarpListSelect();
     void MsgRecv_ClassChange(Packet& packet);
+    void MsgRecv_StatPointReset(Packet& packet);
+    void MsgRecv_SkillPointReset(Packet& packet);
+    void MsgRecv_ClassChanged(Packet& packet);
+    // The refusal lines of a re-point answer; true for the accepted result 1.
+    bool RepointAccepted(std::uint8_t result, std::uint32_t gold);
 
     // ===================================================================================================
     // Keys and mouse of play (CGameProcMain_Input.cpp)

@@ -258,3 +258,5 @@ bool GameMainProcHost::PartyHasMember(std::int32_t id) const
 std::string GameMainProcHost::AccountName() const { return AccountID; }
 
 std::string GameMainProcHost::GameServerName() const { return ServerName; }
+
+void GameMainProcHost::MsgSend_WarpListSelect() { m_proc.MsgSend_WarpListSelect(); }

@@ -90,6 +90,9 @@ public:
     void SetGameCursor(int cursor, bool lock) override;
     void RestoreGameCursor() override;
 
+    // --- requests of play ---
+    void MsgSend_WarpListSelect() override;
+
     // --- message boxes ---
     std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,
                                int behaviour) override;
