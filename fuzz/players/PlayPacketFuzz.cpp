@@ -1,9 +1,11 @@
 // The server's packets of play that the characters read: skill packets (0x31) through the skill manager
 // and player-trade packets (0x30) through the trade, against an own player, an NPC and a user, skill rows of
-// every kind and item rows, with recording windows. The input is a run of packets, each one length byte
-// and then the packet from its opcode on (0x30 trade, 0x31 skills; 0xFE a user action on the trade or the
-// skill manager's frame update, chosen by the next byte), so that a run can walk a trade through its states
-// and keep skills in flight across packets.
+// every kind and item rows, with recording windows; every other packet through the procedure of play's
+// packet switch (characters coming, moving, fighting, dying and going, the own record and its changes, the
+// item windows, warps and class changes). The input is a run of packets, each one length byte and then
+// the packet from its opcode on (0x30 trade, 0x31 skills; 0xFE a user action on the trade or the skill
+// manager's frame update, chosen by the next byte), so that a run can walk a trade through its states,
+// keep skills in flight and keep the characters a packet brought for the packets after it.
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
@@ -12,6 +14,7 @@
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/players/CSubProcPerTrade.h"
+#include "client/procmain/CGameProcMain.h"
 #include "tests/support/RecordingMainProcHost.h"
 #include "tools/fixtures/TableRecords.h"
 
@@ -113,6 +116,7 @@ void UserAction(std::uint8_t action, CSubProcPerTrade& trade, CMagicSkillMng& sk
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Rows rows;
+    static CGameProcMain play;
     FrameTime = 0.05f;
     RecordingMainProcHost proc;
     CPlayerMySelf own;
@@ -159,7 +163,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (n > 1)
                     UserAction(p[1], trade, skills);
                 break;
-            default: break;
+            default: {
+                Packet whole(p, n);
+                play.ProcessPacket(whole);
+                break;
+            }
             }
         }
         trade.CancelTrade(2);

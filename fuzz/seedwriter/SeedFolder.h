@@ -31,3 +31,4 @@ void WriteObjectSeeds(const SeedFolder& out);
 void WriteTableSeeds(const SeedFolder& out);
 void WritePlayerSeeds(const SeedFolder& out);
 void WritePlaySeeds(const SeedFolder& out);
+void WriteWorldSeeds(const SeedFolder& out);

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         WriteTableSeeds(out);
         WritePlayerSeeds(out);
         WritePlaySeeds(out);
+        WriteWorldSeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());

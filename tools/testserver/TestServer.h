@@ -94,6 +94,8 @@ struct Script {
     // the own record and the region lists, answers the records, fights, revival, stat points, NPC talk,
     // warps and class changes, and lets its characters move by themselves.
     bool populatedZone = false;
+    // Whether its characters move, sit and come back by themselves (off: only packets change the zone).
+    bool zoneLife = true;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -141,6 +143,9 @@ public:
     // The own character of the populated zone strikes an NPC there (as its melee request would); false
     // before the client entered the zone.
     bool StrikeInZone(std::int16_t npc);
+    // The payloads the populated zone answers to a client payload, without sending them (what a test sends
+    // itself when it holds the answers back).
+    std::vector<Bytes> ZoneAnswer(const Bytes& payload);
 
     std::vector<Received> ReceivedPackets() const;
     // Problems found in what the client sent (bad frame, sequence, checksum), one line each.

@@ -75,7 +75,7 @@ void TestServer::EnterWorld(Connection& c)
 
 void TestServer::TickWorld()
 {
-    if (!m_script.populatedZone || !m_zone.Entered())
+    if (!m_script.populatedZone || !m_script.zoneLife || !m_zone.Entered())
         return;
     const auto now = std::chrono::steady_clock::now();
     const float seconds = std::chrono::duration<float>(now - m_worldClock).count();
@@ -97,6 +97,16 @@ bool TestServer::StrikeInZone(std::int16_t npc)
     for (const Bytes& p : m_zone.Strike(npc))
         Reply(*c, p);
     return true;
+}
+
+} // namespace testserver
+
+namespace testserver {
+
+std::vector<Bytes> TestServer::ZoneAnswer(const Bytes& payload)
+{
+    std::lock_guard lock(m_mutex);
+    return m_zone.Answer(payload);
 }
 
 } // namespace testserver

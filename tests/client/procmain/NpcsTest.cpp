@@ -158,6 +158,7 @@ TEST(Npcs, ObjectNPCsTakeTheirPlacedObject)
     EXPECT_TRUE(kit.HasMessage("Object NPC In : [Name(lost), ResourceID(404)]"));
     EXPECT_EQ(kit.others.NPCGetByID(10004, false)->Looks(), kit.tables.NpcLooks.Find(kNPCLooks))
         << "without its object, built from the first looks row";
+    kit.others.Release(); // the NPCs go before the world's objects they stand for
 }
 
 TEST(Npcs, LeavingDeletesWhateverTheState)

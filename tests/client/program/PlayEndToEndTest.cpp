@@ -3,7 +3,12 @@
 #include "tests/client/program/ProgramFixture.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
+#include "tools/testserver/PlayZone.h"
 #include "tools/testserver/ProcMainPackets.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace play = testserver::play;
 using testserver::Bytes;
@@ -11,7 +16,7 @@ using testserver::Role;
 
 namespace {
 
-constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27;
+constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D;
 
 class PlayEndToEnd : public ProgramFixture {
 protected:
@@ -110,5 +115,65 @@ TEST_F(PlayEndToEnd, WarpsServerChangesAndHostilePacketsKeepPlayGoing)
     ASSERT_TRUE(driver.WaitForPacket(kSelect, 2, 20000)) << driver.Log();
     ASSERT_TRUE(WaitForGameStart(2)) << driver.Log();
     HandledAllSent();
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, OthersAppearAroundTheOwnCharacterAndAFoeDiesAndItsCorpseGoes)
+{
+    // The populated zone, standing still so that only what the test does changes the picture, with its
+    // answers to the record requests held back until the test sends them.
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    driver.Server().SetReply(Role::Game, kUserRecords, {});
+    driver.Server().SetReply(Role::Game, kNpcRecords, {});
+    EnterPlay();
+    ASSERT_TRUE(driver.WaitForPacket(kUserRecords)) << driver.Log();
+    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
+    HandledAllSent();
+    const fixtures::ScreenshotImage alone = Screenshot();
+
+    for (std::uint8_t opcode : {kUserRecords, kNpcRecords})
+        for (const Bytes& records : driver.Server().ZoneAnswer(driver.PacketsOf(opcode).back()))
+            Send(records);
+    HandledAllSent();
+    const fixtures::ScreenshotImage met = Screenshot();
+    const Area all{0, 0, met.width, met.height};
+    EXPECT_GT(ShareDiffering(met, &alone, all, 40), 0.002) << "the user and the NPCs are drawn";
+
+    // Everybody but a boar near the own character leaves, and then the boar too, for a picture of the
+    // scene without it; then it comes back.
+    const std::int16_t boar = testserver::PlayZone::kFirstMonster;
+    Send(testserver::world::UserOut(testserver::PlayZone::kDemoUserId));
+    testserver::PlayZone zone; // the same characters as the server's zone
+    zone.Enter({});
+    for (const auto& [id, npc] : zone.Npcs())
+        Send(testserver::world::NPCOut(id));
+    HandledAllSent();
+    const fixtures::ScreenshotImage empty = Screenshot();
+    for (const Bytes& record : driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({boar})))
+        Send(record);
+    HandledAllSent();
+    const fixtures::ScreenshotImage standing = Screenshot();
+    // Where the boar stands: the right of the picture, away from the own character and the river.
+    const Area field{met.width * 11 / 20, met.height / 4, met.width, met.height * 7 / 10};
+    ASSERT_GT(ShareDiffering(standing, &empty, field, 40), 0.002) << "the boar is in view";
+
+    // The own character fells it (the server reports the blows); it dies, lies as a corpse and is gone at
+    // 90 s. The pictures are taken a few seconds apart.
+    for (int blow = 0; blow < 3; ++blow)
+        ASSERT_TRUE(driver.Server().StrikeInZone(boar));
+    HandledAllSent();
+    const auto every = [](int seconds, const std::function<bool()>& condition) {
+        return [seconds, condition] {
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+            return condition();
+        };
+    };
+    EXPECT_TRUE(WaitFor(every(1, [&] { return ShareDiffering(Screenshot(), &standing, field, 40) > 0.002; }), 20000))
+        << "the boar falls";
+    EXPECT_TRUE(WaitFor(every(5, [&] { return ShareDiffering(Screenshot(), &empty, field, 40) < 0.0005; }), 240000))
+        << "its corpse goes";
     EXPECT_TRUE(driver.Running());
 }
