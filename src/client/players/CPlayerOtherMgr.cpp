@@ -171,6 +171,15 @@ CPlayerOther* CPlayerOtherMgr::UserGetByID(std::int32_t id, bool aliveOnly) cons
     return Lookup(m_Users, id, aliveOnly);
 }
 
+CPlayerNPC* CPlayerOtherMgr::CharacterGetByID(std::int32_t id, bool aliveOnly) const
+{
+    if (id < 0)
+        return nullptr;
+    if (CPlayerNPC* npc = NPCGetByID(id, aliveOnly))
+        return npc;
+    return UserGetByID(id, aliveOnly);
+}
+
 template <typename... Maps>
 void CPlayerOtherMgr::Gather(const Maps&... maps)
 {

@@ -55,6 +55,9 @@ public:
     // The character of the id or null; with aliveOnly a dead one counts as absent.
     CPlayerNPC* NPCGetByID(std::int32_t id, bool aliveOnly) const;
     CPlayerOther* UserGetByID(std::int32_t id, bool aliveOnly) const;
+    // The NPC of the id, else the user (a user through its NPC base), with the same rule; null for a
+    // negative id.
+    CPlayerNPC* CharacterGetByID(std::int32_t id, bool aliveOnly) const;
 
     // The character under screen point (x, y) of the current camera, tried nearest to the camera first
     // and only while drawn. id is -1 unless a character is found; hit gets where the ray met it.

@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CR4UIBase;
@@ -601,6 +602,9 @@ private:
     // --- the records and id lists the world's packets are read into (CGameProcMain_Users.cpp, _Npcs.cpp) ---
     // Kept between packets so that reading one allocates nothing once they have grown.
     void MsgSend_RegionInfoRequest(std::uint8_t opcode, const std::vector<std::int32_t>& ids);
+    // The count of a region list or a batch of records: 1..999, or 0 (nothing to do) for none and for a
+    // count out of range, which is reported to the server with the report's text (its {} the count).
+    int RegionCount(Packet& packet, std::string_view report);
     // --- the own record (CGameProcMain_MyInfo.cpp) ---
     // The item names that hold "<selfname>" get the own name: the rows with the name as the table gave
     // it, kept for the run (the procedure lives as long): the basic rows are looked for on every record

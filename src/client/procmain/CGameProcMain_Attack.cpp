@@ -34,24 +34,14 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFF, kGain = 0xFF6565FF, kExitCancelled 
 constexpr float kDeadTimerStart = 0.1f;
 constexpr int kDeathText = 3701;
 
-// The living NPC of the id, else the living user.
 CPlayerNPC* LivingCharacter(std::int32_t id)
 {
-    if (!OtherPlayerMgr)
-        return nullptr;
-    if (CPlayerNPC* npc = OtherPlayerMgr->NPCGetByID(id, true))
-        return npc;
-    return OtherPlayerMgr->UserGetByID(id, true);
+    return OtherPlayerMgr ? OtherPlayerMgr->CharacterGetByID(id, true) : nullptr;
 }
 
-// The NPC of the id in any state, else the user.
 CPlayerNPC* AnyCharacter(std::int32_t id)
 {
-    if (!OtherPlayerMgr)
-        return nullptr;
-    if (CPlayerNPC* npc = OtherPlayerMgr->NPCGetByID(id, false))
-        return npc;
-    return OtherPlayerMgr->UserGetByID(id, false);
+    return OtherPlayerMgr ? OtherPlayerMgr->CharacterGetByID(id, false) : nullptr;
 }
 
 bool IsDyingOrDead(const CPlayerBase& c) { return c.m_eState == PSA_DYING || c.m_eState == PSA_DEAD; }

@@ -565,7 +565,9 @@ void CGameProcMain::UpdateSkillDisableChecks()
 
 void CGameProcMain::InventoryMoveResult(std::uint8_t result)
 {
-    if (m_pUIInventory)
+    // A refusal undoes the inventory's own pending move only; with none there is nothing to undo.
+    const bool inventoryMove = PendingIconMove.moved && PendingIconMove.movedFrom.wndKind == WndKindInventory;
+    if (m_pUIInventory && (result != 0 || inventoryMove))
         m_pUIInventory->ReceiveResultFromServer(result);
 }
 

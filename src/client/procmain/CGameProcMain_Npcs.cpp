@@ -25,7 +25,6 @@
 namespace {
 
 constexpr std::uint32_t kSameNationNPC = 0xFFC0C0FF, kOtherNationNPC = 0xFFFF8080, kMissingLooks = 0xFFFF00FF;
-constexpr int kMaxRegionCount = 999;
 constexpr std::int32_t kNPCAuthority = 3;
 constexpr float kPi = 3.14159265f;
 
@@ -157,13 +156,7 @@ void CGameProcMain::MsgRecv_NPCInOut(Packet& packet)
 
 void CGameProcMain::MsgRecv_RegionNPCInfo(Packet& packet)
 {
-    const int count = packet.ReadInt16();
-    if (count == 0)
-        return;
-    if (count < 0 || count > kMaxRegionCount) {
-        MsgSend_DebugText(fmt::format("영역정보 받기오류 - NPC 갯수 {}", count));
-        return;
-    }
+    const int count = RegionCount(packet, "영역정보 받기오류 - NPC 갯수 {}");
     for (int i = 0; i < count; ++i)
         MsgRecv_NPCIn(packet);
 }
@@ -172,13 +165,9 @@ void CGameProcMain::MsgRecv_RegionNPCList(Packet& packet)
 {
     if (packet.Remaining() < 2)
         return;
-    const int count = packet.ReadInt16();
+    const int count = RegionCount(packet, "영역정보 요청 오류 - NPC 갯수 {}");
     if (count == 0)
         return;
-    if (count < 0 || count > kMaxRegionCount) {
-        MsgSend_DebugText(fmt::format("영역정보 요청 오류 - NPC 갯수 {}", count));
-        return;
-    }
     m_RegionIds.clear();
     for (int i = 0; i < count; ++i)
         m_RegionIds.push_back(packet.ReadInt16());

@@ -256,15 +256,18 @@ void CGameProcMain::MsgRecv_UserInOut(Packet& packet)
     }
 }
 
-void CGameProcMain::MsgRecv_RegionUserInfo(Packet& packet)
+int CGameProcMain::RegionCount(Packet& packet, std::string_view report)
 {
     const int count = packet.ReadInt16();
-    if (count == 0)
-        return;
-    if (count < 0 || count > kMaxRegionCount) {
-        MsgSend_DebugText(fmt::format("영역정보 받기 오류 - 플레이어 갯수 {}", count));
-        return;
-    }
+    if (count >= 0 && count <= kMaxRegionCount)
+        return count;
+    MsgSend_DebugText(fmt::format(fmt::runtime(report), count));
+    return 0;
+}
+
+void CGameProcMain::MsgRecv_RegionUserInfo(Packet& packet)
+{
+    const int count = RegionCount(packet, "영역정보 받기 오류 - 플레이어 갯수 {}");
     for (int i = 0; i < count; ++i)
         MsgRecv_UserIn(packet, false);
 }
@@ -273,13 +276,9 @@ void CGameProcMain::MsgRecv_RegionUserList(Packet& packet)
 {
     if (packet.Remaining() < 2)
         return;
-    const int count = packet.ReadInt16();
+    const int count = RegionCount(packet, "영역 요청 오류 - 플레이어 갯수 {}");
     if (count == 0)
         return;
-    if (count < 0 || count > kMaxRegionCount) {
-        MsgSend_DebugText(fmt::format("영역 요청 오류 - 플레이어 갯수 {}", count));
-        return;
-    }
     const std::int32_t own = OwnPlayer ? OwnPlayer->m_iID : -1;
     m_RegionIds.clear();
     for (int i = 0; i < count; ++i)
@@ -329,9 +328,7 @@ void CGameProcMain::MsgRecv_UserMove(Packet& packet)
         SetPlayerPosition({x, y, z});
         return;
     }
-    CPlayerNPC* c = id >= 0 ? OtherPlayerMgr->NPCGetByID(id, true) : nullptr;
-    if (!c && id >= 0)
-        c = OtherPlayerMgr->UserGetByID(id, true);
+    CPlayerNPC* c = OtherPlayerMgr->CharacterGetByID(id, true);
     if (!c) {
         m_UnknownIds.assign(1, id);
         MsgSend_RegionUserInfoRequest(m_UnknownIds);
@@ -351,10 +348,7 @@ void CGameProcMain::MsgRecv_Rotation(Packet& packet)
     const float yaw = float(packet.ReadInt16()) / 100.0f;
     if (!OwnPlayer || !OtherPlayerMgr || id < 0 || id == OwnPlayer->m_iID)
         return;
-    CPlayerNPC* c = OtherPlayerMgr->NPCGetByID(id, true);
-    if (!c)
-        c = OtherPlayerMgr->UserGetByID(id, true);
-    if (c)
+    if (CPlayerNPC* c = OtherPlayerMgr->CharacterGetByID(id, true))
         c->m_fYawNext = WireYaw(yaw);
 }
 

@@ -153,3 +153,18 @@ TEST(OtherPlayers, ARegionListKeepsTheListedAndTheDyingAndNamesTheUnknown)
         }
     }
 }
+
+TEST(OtherPlayers, ACharacterIsLookedUpAmongTheNPCsFirst)
+{
+    PlayerKit kit;
+    CPlayerNPC* npc = kit.AddNPC(7, {0, 0, 0});
+    CPlayerOther* user = kit.AddUser(7, {0, 0, 0});
+    CPlayerOther* other = kit.AddUser(8, {0, 0, 0});
+    EXPECT_EQ(kit.others.CharacterGetByID(7, true), npc) << "an NPC and a user sharing an id: the NPC";
+    EXPECT_EQ(kit.others.CharacterGetByID(8, true), other);
+    EXPECT_EQ(kit.others.CharacterGetByID(-1, false), nullptr);
+    npc->Action(PSA_DEAD, false, nullptr, true);
+    EXPECT_EQ(kit.others.CharacterGetByID(7, true), user) << "with the alive-only flag the dead NPC counts as absent";
+    EXPECT_EQ(kit.others.CharacterGetByID(7, false), npc);
+    EXPECT_EQ(kit.others.CharacterGetByID(9, false), nullptr);
+}
