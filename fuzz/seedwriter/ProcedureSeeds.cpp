@@ -4,6 +4,10 @@
 // receives it in the program. Each answer is taken from a fresh plain connection, so none is enciphered.
 #include "fuzz/seedwriter/SeedFolder.h"
 #include "platform/net/TcpSocket.h"
+#include "tools/testserver/ChatPackets.h"
+#include "tools/testserver/ClanPackets.h"
+#include "tools/testserver/EventPackets.h"
+#include "tools/testserver/PartyPackets.h"
 #include "tools/testserver/ProcMainPackets.h"
 #include "tools/testserver/TestServer.h"
 
@@ -144,5 +148,25 @@ void WriteProcedureSeeds(const SeedFolder& out)
                            play::Bundle({hp}, 9), play::NestedBundle(hp, 12), play::OverrunningBundle(hp, 300),
                            play::CharacterSelectReply(1, 21, 8150, 4320, 120), play::CharacterSelectReply(1, 77, 1, 1, 1),
                            play::VersionReply(1298)})
+        keep(Play, p);
+
+    // Chat, party, clan, skill points and object events, with lengths and counts that lie.
+    for (const Bytes& p : {play::Chat({play::kChatNormal, 2, 20, "Al", "a : b"}),
+                           play::Chat({play::kChatPrivate, 1, 20, "Al", "{} %s", std::int16_t(-2)}),
+                           play::Chat({play::kChatShout, 1, 20, "", "far", std::int16_t(300)}),
+                           play::Chat({play::kChatContinuousNotice, 1, 0, "", "again"}),
+                           play::Chat({play::kChatWarBanner, 1, 0, "", "war"}), play::Notice({"one", "", "two"}),
+                           play::Notice({"x"}, 40), play::PartyInvitation(20, "Ann"),
+                           play::PartyMemberJoined({20, "Ann", 300, 250, 12, 0x0166, 200, 150}),
+                           play::PartyInvitationFailed(-2), play::PartyMemberLeft(20), play::PartyDisbanded(),
+                           play::PartyHPMP(20, 9, 8, 7, 6), play::PartyLevel(20, 3), play::PartyStatus(20, 2, 1),
+                           play::ClanResult(play::kClanCreate, 3), play::ClanCreated(1, 300, "Ox", 2, 1, 500),
+                           play::ClanJoined(play::kClanRemove, 20, 300, 3, "Ox", 4, 5), play::ClanWithdrawn(1, 0, 0),
+                           play::ClanGradeList({{300, 3, 1}}, 9000), play::ClanMemberList(1, 1, {{"Ed", 1, 30, 101, 1}}),
+                           play::ClanInvitation(20, 300, "Ann"), play::ClanCloak(300, 2, 17), play::ClanMantleOpen(),
+                           play::ClanRankingPlaces({{1, 1, 2}}, 9000), play::ClanKing(20, 1),
+                           play::ClanListAll({{300, "Ox"}}, 40), play::ClanListDelete(300), play::SkillChange(3, 10),
+                           play::SkillChange(200, 1), play::ObjectEvent(play::kEventLever, 1, 10202, 2),
+                           play::ObjectEventNotice(play::kEventNotice, 1)})
         keep(Play, p);
 }

@@ -25,7 +25,7 @@ constexpr const char* kPvs = "R4Indoor\\demo_dungeon.pvs";
 constexpr int kRooms = 3;
 constexpr float kRoom = 20.0f;   // rooms are 20 x 20 m
 constexpr float kHeight = 5.0f;  // walls are 5 m high
-constexpr std::int32_t kGateId = 1001;
+constexpr std::int32_t kGateId = DemoGateEventId;
 
 class Writer {
 public:
@@ -121,11 +121,11 @@ void WriteDungeonFloor(Writer& out)
     out.Shape("R4Indoor\\dungeon_floor.r4shape", floor);
 }
 
-// A gate of two leaves turning about their outer edges.
+// A gate of two leaves turning about their outer edges; the leaf's mesh is written as folder\leaf.
 fixtures::ShapeDesc GateShape(Writer& out, const std::string& folder, float width, float height,
-                              const std::string& texture)
+                              const std::string& texture, const std::string& leaf = "gate_leaf")
 {
-    const std::string stem = folder + "\\gate_leaf";
+    const std::string stem = folder + "\\" + leaf;
     out.Mesh(stem + ".r4pmesh", fixtures::MakeBoxProgressiveMesh({0, 0, -0.1f}, {width / 2, height, 0.1f}));
     fixtures::ShapeDesc gate;
     fixtures::ShapePartDesc left;
@@ -298,6 +298,26 @@ void WriteOutdoorObjects(Writer& out)
     gateObject.shape.transform.position = {gx, OutdoorGroundHeight(gx, gz), gz};
     gateObject.shape.objectId = kGateId;
     place(gateObject, 4);
+
+    // A door and a lever that events move: shown once the server's object NPCs stand for them.
+    out.Mesh("Object\\lever.r4pmesh", fixtures::MakeBoxProgressiveMesh({-0.08f, 0, -0.08f}, {0.08f, 1.2f, 0.08f}));
+    fixtures::ShapeDesc lever;
+    fixtures::ShapePartDesc handle;
+    handle.mesh = "Object\\lever.r4pmesh";
+    handle.textures = {"Object\\oak.dxt"};
+    lever.parts = {handle};
+    const auto eventObject = [&](const fixtures::ShapeDesc& shape, std::int32_t id, std::int32_t kind, float dx, float dz) {
+        fixtures::ObjectsShapeDesc o;
+        o.typeBits = 0x1000;
+        o.shape = shape;
+        const float x = OutdoorStartX + dx, z = OutdoorStartZ + dz;
+        o.shape.transform.position = {x, OutdoorGroundHeight(x, z), z};
+        o.shape.objectId = id;
+        o.shape.objectKind = kind;
+        place(o, 2);
+    };
+    eventObject(GateShape(out, "Object", 3.0f, 2.5f, "Object\\oak.dxt", "door_leaf"), DemoDoorEventId, 1, DemoDoorDX, DemoDoorDZ);
+    eventObject(lever, DemoLeverEventId, 3, DemoLeverDX, DemoLeverDZ);
     fixtures::PlaceTrianglesInCells(objects);
     fixtures::BinaryWriter w;
     fixtures::WriteObjects(w, objects);

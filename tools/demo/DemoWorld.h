@@ -15,6 +15,12 @@ constexpr int DemoIndoorZone = 510;
 // A place on the floor of the indoor zone's first room.
 inline constexpr float IndoorStartX = 10.0f, IndoorStartZ = 10.0f;
 
+// The event objects of the outdoor zone near the starting place: a door of two leaves (event kind 1) and a
+// lever (kind 3), each moved by an object NPC of the test server, and the gate (kind 0: its event only asks
+// first and is noticed). Positions are offsets from the starting place.
+inline constexpr int DemoGateEventId = 1001, DemoDoorEventId = 1002, DemoLeverEventId = 1003;
+inline constexpr float DemoDoorDX = -14.0f, DemoDoorDZ = 18.0f, DemoLeverDX = -8.0f, DemoLeverDZ = 18.0f;
+
 // The rows of the demo's Zones table.
 std::vector<fixtures::ZoneRowDesc> DemoZoneRows();
 

@@ -2,6 +2,7 @@
 
 #include "client/net/Packet.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/demo/DemoWorld.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <algorithm>
@@ -76,13 +77,21 @@ void PlayZone::Populate()
     add(kClassMaster, "Class master", 40, 0, 30, std::uint32_t(demo::kDemoShield));
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
     m_npcs[kClassMaster].record.nation = m_own.nation;
+    // Object NPCs: the record names the zone's placed object (its event number) and its state.
+    add(kDoorNpc, "Door", std::int16_t(demo::DemoDoorDX * 10), std::int16_t(demo::DemoDoorDZ * 10), 1, 0);
+    add(kLeverNpc, "Lever", std::int16_t(demo::DemoLeverDX * 10), std::int16_t(demo::DemoLeverDZ * 10), 1, 0);
+    for (const auto& [id, event] : {std::pair{kDoorNpc, demo::DemoDoorEventId}, std::pair{kLeverNpc, demo::DemoLeverEventId}}) {
+        m_npcs[id].record.kind = 1;
+        m_npcs[id].record.resourceId = std::int16_t(event);
+        m_npcs[id].record.nation = m_own.nation;
+    }
 }
 
 world::UserRecordDesc PlayZone::DemoUser() const
 {
     world::UserRecordDesc u;
     u.id = kDemoUserId;
-    u.name = "Rowan";
+    u.name = kDemoUserName;
     u.nation = m_own.nation;
     u.race = 1;
     u.classCode = 101;

@@ -23,6 +23,10 @@ public:
     static constexpr std::int16_t kWolf = 10005;         // fights back once attacked
     static constexpr std::int16_t kWarpKeeper = 10101;
     static constexpr std::int16_t kClassMaster = 10102;
+    // The object NPCs that stand for the demo zone's door and lever (they neither wander nor fight).
+    static constexpr std::int16_t kDoorNpc = 10201;
+    static constexpr std::int16_t kLeverNpc = 10202;
+    static constexpr const char* kDemoUserName = "Rowan";
     static constexpr std::int16_t kMonsterHP = 90;
     static constexpr std::int16_t kStrike = 30;         // the damage of one of the own character's blows
     static constexpr float kWanderSeconds = 2.0f;
@@ -59,6 +63,9 @@ public:
     std::vector<Bytes> Strike(std::int16_t target);
 
     bool Entered() const { return m_entered; }
+    const Own& OwnCharacter() const { return m_own; }
+    // The own gold, which the clan's founding spends too.
+    std::uint32_t& Gold() { return m_gold; }
     const std::map<std::int16_t, Npc>& Npcs() const { return m_npcs; }
     std::int16_t OwnHP() const { return m_hp; }
     std::uint8_t OwnLevel() const { return m_own.level; }

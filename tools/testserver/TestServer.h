@@ -11,6 +11,7 @@
 #include "client/net/PacketCipher.h"
 #include "platform/net/TcpListener.h"
 #include "tools/testserver/PlayPackets.h"
+#include "tools/testserver/PlaySocial.h"
 #include "tools/testserver/PlayZone.h"
 
 #include <array>
@@ -199,6 +200,7 @@ private:
     std::vector<Received> m_received;
     std::vector<std::string> m_errors;
     PlayZone m_zone;
+    PlaySocial m_social;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;

@@ -5,6 +5,8 @@
 #include "tools/testserver/TestServer.h"
 
 #include "client/net/Packet.h"
+#include "tools/demo/DemoWorld.h"
+#include "tools/testserver/EventPackets.h"
 
 namespace testserver {
 
@@ -24,6 +26,11 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
     }
     if (!m_zone.Entered())
         return false;
+    if (PlaySocial::Takes(opcode)) {
+        for (const Bytes& a : m_social.Answer(payload, m_zone.Gold()))
+            Reply(c, a);
+        return true;
+    }
     const std::vector<Bytes> answers = m_zone.Answer(payload);
     for (const Bytes& a : answers)
         Reply(c, a);
@@ -70,6 +77,12 @@ void TestServer::EnterWorld(Connection& c)
     }
     for (const Bytes& p : m_zone.Enter(own))
         Reply(c, p);
+    const PlayZone::Own& o = m_zone.OwnCharacter();
+    m_social.Enter({PlayZone::kOwnId, o.name, o.nation, o.level, o.classCode},
+                   {PlayZone::kDemoUserId, PlayZone::kDemoUserName, o.nation, 12, 101},
+                   {{demo::DemoGateEventId, {0, play::kEventNotice, 0}},
+                    {demo::DemoDoorEventId, {PlayZone::kDoorNpc, play::kEventDoor, 0}},
+                    {demo::DemoLeverEventId, {PlayZone::kLeverNpc, play::kEventLever, 0}}});
     m_worldClock = std::chrono::steady_clock::now();
 }
 

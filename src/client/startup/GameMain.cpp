@@ -143,6 +143,7 @@ int StartUp(Shell& shell)
     CGameProcedure::ShutdownPause = [&shell](int ms) { WaitPumping(shell, ms); };
     CGameProcedure::RestoreDisplayMode = [&shell] { shell.window->RestoreDisplayMode(); };
     CGameProcLogIn_1298::PostQuit = PostQuitMessage;
+    CGameProcMain::WarpCursor = [&shell](int x, int y) { shell.events->WarpMouse(shell.window->Handle(), x, y); };
 
     shell.cursors = std::make_unique<platform::SystemCursors>();
     InstallSystemCursors(shell.cursors.get());
@@ -208,6 +209,7 @@ int GameMain()
     Shell shell;
     if (StartUp(shell) != 0) {
         CGameProcedure::RestoreDisplayMode = nullptr;
+        CGameProcMain::WarpCursor = nullptr;
         CLogWriter::EndRun();
         return -1;
     }
@@ -224,6 +226,7 @@ int GameMain()
         loop.Running()->Release();
     CGameProcedure::ReleaseStatics();
     CGameProcedure::RestoreDisplayMode = nullptr;
+    CGameProcMain::WarpCursor = nullptr;
     CR4UIEdit::SetTextChangedHook(nullptr);
     CR4UIEdit::SetTextInputField(nullptr);
     CR4UIBase::DeleteTooltip();

@@ -128,14 +128,25 @@ void EventPump::Handle(const SDL_Event& e)
             m_textHook(e);
         break;
     case SDL_MOUSEMOTION:
-        m_mouse.x = e.motion.x;
-        m_mouse.y = e.motion.y;
+        if (m_relative) {
+            m_mouse.x += e.motion.xrel;
+            m_mouse.y += e.motion.yrel;
+        } else {
+            m_mouse.x = e.motion.x;
+            m_mouse.y = e.motion.y;
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        m_mouse.x = e.button.x;
-        m_mouse.y = e.button.y;
+        if (!m_relative) {
+            m_mouse.x = e.button.x;
+            m_mouse.y = e.button.y;
+        } else if (!down && e.button.button == SDL_BUTTON_RIGHT) {
+            // The view no longer turns: the pointer shows again where the mouse state says it is.
+            SDL_SetRelativeMouseMode(SDL_FALSE);
+            m_relative = false;
+        }
         if (e.button.button == SDL_BUTTON_LEFT) {
             m_mouse.left = down;
             m_mouse.leftPresses += down;
@@ -159,6 +170,21 @@ void EventPump::Handle(const SDL_Event& e)
     default:
         break;
     }
+}
+
+void EventPump::WarpMouse(SDL_Window* window, int x, int y)
+{
+    m_mouse.x = x;
+    m_mouse.y = y;
+    if (m_relative || !window)
+        return;
+    // SDL moves the pointer within the window where the system lets it (a global warp reports when it
+    // cannot); elsewhere relative mode keeps the pointer still while its movement is counted.
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    if (SDL_WarpMouseGlobal(left + x, top + y) == 0)
+        return;
+    m_relative = SDL_SetRelativeMouseMode(SDL_TRUE) == 0;
 }
 
 } // namespace platform

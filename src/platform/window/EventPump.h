@@ -13,6 +13,7 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_Window;
 
 namespace platform {
 
@@ -43,6 +44,13 @@ public:
     // Queues the quit message; Pump stops at it and ExitCode gives the code. Any thread.
     static void PostQuit(int exitCode);
 
+    // Puts the pointer back at (x, y) of the window's client area while the right button turns the view
+    // (mouse-look). Where the system refuses to move the pointer, relative mouse mode takes over until the
+    // right button is released: the pointer stays where it is and its movement still reaches the mouse
+    // state. The mouse state is at (x, y) afterwards either way.
+    void WarpMouse(SDL_Window* window, int x, int y);
+    bool RelativeMouse() const { return m_relative; }
+
     bool QuitTaken() const { return m_quit; }
     int ExitCode() const { return m_exitCode; }
     const MouseState& Mouse() const { return m_mouse; }
@@ -57,6 +65,7 @@ private:
     std::function<void(const WindowEvent&)> m_handler;
     std::function<void(const SDL_Event&)> m_textHook;
     bool m_quit = false;
+    bool m_relative = false;
     int m_exitCode = 0;
     // Events taken from SDL and not handled yet, from m_next on; the storage is kept between turns.
     std::vector<SDL_Event> m_waiting;

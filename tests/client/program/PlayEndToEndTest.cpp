@@ -175,5 +175,40 @@ TEST_F(PlayEndToEnd, OthersAppearAroundTheOwnCharacterAndAFoeDiesAndItsCorpseGoe
         << "the boar falls";
     EXPECT_TRUE(WaitFor(every(5, [&] { return ShareDiffering(Screenshot(), &empty, field, 40) < 0.0005; }), 240000))
         << "its corpse goes";
+
+TEST_F(PlayEndToEnd, TheCharacterWalksByKeyAndByAClickOnTheGround)
+{
+    EnterPlay();
+    const auto moves = [&] { return driver.PacketsOf(0x06); };
+    // Flag (last byte) and x, z, y of a move report.
+    const auto flag = [](const Bytes& m) { return m.size() == 10 ? int(m[9]) : -1; };
+    const auto place = [](const Bytes& m) { return Bytes(m.begin() + 1, m.begin() + 7); };
+    const auto reportsWith = [&](int f, std::size_t from) {
+        std::vector<Bytes> out;
+        const auto all = moves();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (flag(all[i]) == f)
+                out.push_back(all[i]);
+        return out;
+    };
+
+    // W held: the move starts, its re-sends follow while the character goes, letting go stops it.
+    std::size_t before = moves().size();
+    ASSERT_TRUE(driver.Xdo({"keydown", "w"}));
+    ASSERT_TRUE(WaitFor([&] { return reportsWith(3, before).size() >= 2; }, 20000)) << driver.Log();
+    ASSERT_TRUE(driver.Xdo({"keyup", "w"}));
+    ASSERT_TRUE(WaitFor([&] { return !reportsWith(0, before).empty(); }, 10000)) << driver.Log();
+    const std::vector<Bytes> starts = reportsWith(1, before), resends = reportsWith(3, before);
+    ASSERT_FALSE(starts.empty());
+    EXPECT_NE(place(resends[0]), place(resends[1])) << "each re-send reports a new place";
+    const Bytes stoppedAt = place(reportsWith(0, before).front());
+
+    // A click on the ground ahead (the free camera looks over the character's shoulder): the character
+    // walks there by itself and stops when it arrives.
+    before = moves().size();
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(512, 300) && !reportsWith(1, before).empty(); }, 20000))
+        << driver.Log();
+    ASSERT_TRUE(WaitFor([&] { return !reportsWith(0, before).empty(); }, 30000)) << driver.Log();
+    EXPECT_NE(place(reportsWith(0, before).front()), stoppedAt) << "it went somewhere";
     EXPECT_TRUE(driver.Running());
 }

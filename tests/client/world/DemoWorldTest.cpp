@@ -93,8 +93,13 @@ TEST_F(DemoWorldTest, TheOutdoorZoneLoadsItsGroundObjectsAndBirdsAndDrawsEveryPa
     EXPECT_NEAR(outdoor->GetHeight(x, z), demo::OutdoorGroundHeight(x, z), 0.05f);
     ASSERT_NE(outdoor->ShapeMgr(), nullptr);
     EXPECT_GT(outdoor->ShapeMgr()->Shapes().size(), 200u);
-    ASSERT_EQ(outdoor->ShapeMgr()->ObjectList().size(), 1u); // the gate
-    EXPECT_NE(dynamic_cast<CR4ShapeExtra*>(outdoor->ShapeMgr()->ObjectList()[0]), nullptr);
+    // The gate, and the door and lever that stay hidden until object NPCs stand for them.
+    ASSERT_EQ(outdoor->ShapeMgr()->ObjectList().size(), 3u);
+    for (CR4Shape* object : outdoor->ShapeMgr()->ObjectList()) {
+        EXPECT_NE(dynamic_cast<CR4ShapeExtra*>(object), nullptr);
+        EXPECT_EQ(object->m_bVisible, object->m_iObjectId == demo::DemoGateEventId) << object->m_iObjectId;
+    }
+    EXPECT_EQ(outdoor->GetShapeById(demo::DemoLeverEventId)->m_iObjectKind, 3);
     ASSERT_NE(outdoor->BirdMng(), nullptr);
     ASSERT_EQ(outdoor->BirdMng()->Birds().size(), 3u);
     for (const auto& bird : outdoor->BirdMng()->Birds())

@@ -271,3 +271,36 @@ TEST_F(EventPumpTest, AMouseButtonEndsTheTurnWhereItWentDownOrUp)
     ASSERT_TRUE(pump.Pump());
     EXPECT_TRUE(keyboard.IsDown(dik::A));
 }
+
+TEST_F(EventPumpTest, AWarpPutsTheMouseBackWhereverTheSystemLeavesThePointer)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 30;
+    e.motion.y = 40;
+    SDL_PushEvent(&e);
+    pump.Pump();
+    pump.WarpMouse(window->Handle(), 20, 25);
+    EXPECT_EQ(pump.Mouse().x, 20);
+    EXPECT_EQ(pump.Mouse().y, 25);
+    // Where the pointer cannot be moved, relative mode counts the movement from the warped place.
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = pump.RelativeMouse() ? 63 : 24;
+    e.motion.y = pump.RelativeMouse() ? 47 : 23;
+    e.motion.xrel = 4;
+    e.motion.yrel = -2;
+    SDL_PushEvent(&e);
+    pump.Pump();
+    EXPECT_EQ(pump.Mouse().x, 24);
+    EXPECT_EQ(pump.Mouse().y, 23);
+    // Letting the right button go ends relative mode.
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = 5;
+    e.button.y = 6;
+    SDL_PushEvent(&e);
+    pump.Pump();
+    EXPECT_FALSE(pump.RelativeMouse());
+}
