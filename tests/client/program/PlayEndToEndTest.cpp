@@ -175,6 +175,7 @@ TEST_F(PlayEndToEnd, OthersAppearAroundTheOwnCharacterAndAFoeDiesAndItsCorpseGoe
         << "the boar falls";
     EXPECT_TRUE(WaitFor(every(5, [&] { return ShareDiffering(Screenshot(), &empty, field, 40) < 0.0005; }), 240000))
         << "its corpse goes";
+}
 
 TEST_F(PlayEndToEnd, TheCharacterWalksByKeyAndByAClickOnTheGround)
 {
