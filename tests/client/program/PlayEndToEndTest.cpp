@@ -1,5 +1,6 @@
 // Play end to end: the real program enters the demo zone after a selection against the test server and
-// follows the server's word (zone changes, warps, a server change), and stays up under hostile packets.
+// follows the server's word (zone changes, warps, a server change), stays up under hostile packets, and
+// answers the window's close button with the exit menu.
 #include "tests/client/program/ProgramFixture.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
@@ -212,4 +213,19 @@ TEST_F(PlayEndToEnd, TheCharacterWalksByKeyAndByAClickOnTheGround)
     ASSERT_TRUE(WaitFor([&] { return !reportsWith(0, before).empty(); }, 30000)) << driver.Log();
     EXPECT_NE(place(reportsWith(0, before).front()), stoppedAt) << "it went somewhere";
     EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheCloseButtonOffersTheExitMenuAndClosingWithAltQuits)
+{
+    EnterPlay();
+    ASSERT_TRUE(driver.RequestClose());
+    // A screenshot is taken in a later frame than the close request: the request has been handled.
+    EXPECT_TRUE(NotBlank(Screenshot()));
+    EXPECT_TRUE(driver.Running()) << "the close button shows the exit menu";
+    // With Alt held and no fight going on, closing quits at once.
+    ASSERT_TRUE(driver.Xdo({"keydown", "alt"}));
+    Screenshot();
+    ASSERT_TRUE(driver.RequestClose());
+    driver.Xdo({"keyup", "alt"});
+    EXPECT_EQ(driver.WaitExit(15000), 0) << driver.Log();
 }

@@ -268,34 +268,19 @@ TEST_F(ProgramTest, AnInterruptEndsTheProgramAsATerminationDoes)
     }
 }
 
-class PlayEnding : public ProgramTest, public ::testing::WithParamInterface<bool> {};
-
-// In play the window's close button offers the exit menu and the program goes on; closing with Alt held
-// (out of combat) quits, as does the Enter key on the box of a lost connection.
-TEST_P(PlayEnding, ByAltAndTheCloseButtonOrTheBoxOfALostConnection)
+// The Enter key on the box of a lost connection ends the program, also in play (the close button in play
+// is a case of PlayEndToEnd).
+TEST_F(ProgramTest, PlayEndsByTheBoxOfALostConnection)
 {
     ToCharacterSelection();
     ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
     ASSERT_TRUE(driver.WaitForLog("MsgRecv_CharacterSelect - name(Alpha)")) << driver.Log();
     ASSERT_TRUE(driver.WaitForLog("InitZone -> Zone Change")) << "play has begun: " << driver.Log();
-    if (GetParam()) {
-        ASSERT_TRUE(driver.RequestClose());
-        // A screenshot is taken in a later frame than the close request: the request has been handled.
-        Screenshot();
-        EXPECT_TRUE(driver.Running()) << "the close button shows the exit menu";
-        ASSERT_TRUE(driver.Xdo({"keydown", "alt"}));
-        Screenshot();
-        ASSERT_TRUE(driver.RequestClose());
-        driver.Xdo({"keyup", "alt"});
-    } else {
-        driver.Server().Disconnect(testserver::Role::Game);
-        ASSERT_TRUE(driver.WaitForLog("Socket Closed...")) << driver.Log();
-        ASSERT_TRUE(driver.Key("Return"));
-    }
+    driver.Server().Disconnect(testserver::Role::Game);
+    ASSERT_TRUE(driver.WaitForLog("Socket Closed...")) << driver.Log();
+    ASSERT_TRUE(driver.Key("Return"));
     EXPECT_EQ(driver.WaitExit(15000), 0) << driver.Log();
 }
-
-INSTANTIATE_TEST_SUITE_P(Requests, PlayEnding, ::testing::Values(true, false));
 
 struct StartUpFailure {
     const char* name;
