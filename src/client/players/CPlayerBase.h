@@ -345,6 +345,11 @@ int RankBadgeTier(std::int32_t rank);
 // The badge shown beside a name for its two ranking places: the lower tier wins, the first ranking on a
 // tie; 20..25 the first ranking's badges, 30..35 the second's, 0 none.
 int RankBadgeNumber(std::int32_t firstRank, std::int32_t secondRank);
+// The badge texture of a badge number (20..25, 30..35), kept for the run once loaded; null for other
+// numbers and while it cannot be loaded (a failed load is tried again after kBadgeRetryMs).
+class CR4Texture;
+constexpr std::uint32_t kBadgeRetryMs = 5000;
+CR4Texture* RankBadgeTexture(int number);
 // Draws characters, given far to near, as each one's Render draws it but pass by pass, so the device
 // receives draws of one kind one after another: the parts of the opaque models grouped by the kind of
 // their textures, then what hangs on those models, then the models that blend whole and in their order,

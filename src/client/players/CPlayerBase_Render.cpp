@@ -57,23 +57,32 @@ int RankBadgeNumber(std::int32_t firstRank, std::int32_t secondRank)
 
 namespace {
 
-// The badge textures, six tiers of each ranking, loaded once for the whole run.
+// The badge textures, six tiers of each ranking, kept for the whole run once loaded.
 struct BadgeSlot {
     CR4Texture* texture = nullptr;
     bool tried = false;
+    std::uint32_t triedTick = 0;
 };
 std::array<BadgeSlot, 2 * kBadgeTiers> g_Badges;
 
-// number: 20..25 the first ranking's tiers, 30..35 the second's.
-CR4Texture* BadgeTexture(int number)
+} // namespace
+
+CR4Texture* RankBadgeTexture(int number)
 {
+    if (number < 20 || number > 35 || (number > 25 && number < 30))
+        return nullptr;
     BadgeSlot& slot = g_Badges[std::size_t(number >= 30 ? number - 30 + kBadgeTiers : number - 20)];
-    if (!slot.tried) {
+    // A texture that failed to load is asked for again only after a while, not every frame.
+    const std::uint32_t now = GetTickMilliseconds();
+    if (!slot.texture && (!slot.tried || now - slot.triedTick >= kBadgeRetryMs)) {
         slot.tried = true;
+        slot.triedTick = now;
         slot.texture = CR4Mng<CR4Texture>::Instance().Get(fmt::format("symbol_us\\s_0_{}_0.dxt", number), 0);
     }
     return slot.texture;
 }
+
+namespace {
 
 bool HasText(const CDFont* font) { return font && font->GetSize().cx > 0 && font->GetSize().cy > 0; }
 
@@ -264,7 +273,7 @@ void CPlayerBase::RenderTexts()
             symbolDrawn = true;
         }
     if (const int number = RankBadgeNumber(m_iRank1, m_iRank2))
-        if (CR4Texture* badge = BadgeTexture(number))
+        if (CR4Texture* badge = RankBadgeTexture(number))
             DrawTexturedQuad2D(badge, x0 - (symbolDrawn ? 37.0f : 19.0f), iconTop, kIconSize);
 
     // The clan name, the info line and the balloon, each above the one before.

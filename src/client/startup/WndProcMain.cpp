@@ -58,7 +58,7 @@ void Wheel(int delta)
     if (playing)
         for (CR4UIBase* w : {static_cast<CR4UIBase*>(ProcMain->m_pUIDropInfo),
                              static_cast<CR4UIBase*>(ProcMain->m_pUIRankings)})
-            if (w && w->IsVisible() && GameInput && w->IsIn(GameInput->MousePos()) && w->HandleMouseWheel(delta))
+            if (w && w->IsVisible() && GameInput && w->HandleMouseWheel(delta)) // each one tests the cursor itself
                 return;
     if (UIManager) {
         CR4UIBase* focused = UIManager->FocusedUI();
