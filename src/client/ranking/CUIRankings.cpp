@@ -9,6 +9,7 @@
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/ClanSymbols.h"
 #include "client/players/PlayerHost.h"
+#include "client/ui/CUIManager.h"
 #include "client/ui/CodeDrawnRects.h"
 #include "platform/device/RenderDevice.h"
 
@@ -101,7 +102,7 @@ std::int64_t CUIRankings::DataAgeSeconds(const RankingList& list, std::uint32_t 
 
 void CUIRankings::Create(CR4UIBase* parent)
 {
-    Init(parent);
+    Init(parent ? parent : UIManager);
     m_bOpen = false;
     m_bThumbDrag = m_bWindowDrag = false;
     m_bLauncherHover = m_bLauncherPressed = false;

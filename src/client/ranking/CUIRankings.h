@@ -48,8 +48,8 @@ public:
     bool HandleMouseWheel(int delta) override;
     void Render() override;
 
-    // Attaches the window under parent, closed, not dragging, every list empty, centred at the top.
-    void Create(CR4UIBase* parent);
+    // Attaches the window under parent (the interface manager when null), closed, not dragging, every list empty, centred at the top.
+    void Create(CR4UIBase* parent = nullptr);
     // Asks for the list of the chosen kind and nation (force: even when one is kept or was asked lately).
     void MsgSend_Request(bool force);
     // One reply (read position after the clan sub-opcode).
