@@ -76,7 +76,7 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     caps_.maxTextureWidth = caps_.maxTextureHeight = uint32_t(std::min(maxSize, 8192));
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
-    bool clipControl = false, drawIds = false;
+    bool clipControl = false, drawIds = false, baseInstance = false, bufferStorage = false;
     for (GLint i = 0; i < extensions; ++i) {
         const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
         if (!e)
@@ -89,11 +89,18 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
             drawIds = true;
         if (!std::strcmp(e, "GL_ARB_copy_image"))
             copyImages_ = true;
+        if (!std::strcmp(e, "GL_ARB_base_instance"))
+            baseInstance = true;
+        if (!std::strcmp(e, "GL_ARB_buffer_storage"))
+            bufferStorage = true;
     }
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    copyImages_ = copyImages_ || (major * 10 + minor) >= 43;
+    const int version = major * 10 + minor;
+    copyImages_ = copyImages_ || version >= 43;
+    baseInstance = baseInstance || version >= 42;
+    bufferStorage = bufferStorage || version >= 44;
     if (!clipControl && (major * 10 + minor) < 45) {
         *error = "OpenGL without clip control (depth range 0..1)";
         return false;
@@ -115,12 +122,14 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     const uint32_t perBlock = uint32_t(std::max(blockBytes, 16384)) / uint32_t(sizeof(GlDrawData));
     const uint32_t limit = drawIds && batching_ ? std::min(perBlock, GlDrawQueue::Capacity) : 1u;
     queue_.SetLimit(limit);
+    baseInstances_ = limit > 1 && baseInstance;
+    queue_.SetBaseInstances(baseInstances_);
     shaderEnv_.drawIds = limit > 1;
     shaderEnv_.drawBlockSize = queue_.Limit();
 
     streamVertices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamVertexBytes);
     streamIndices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamIndexBytes);
-    drawStream_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kDrawStreamBytes);
+    drawStream_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kDrawStreamBytes, bufferStorage);
     glGenSamplers(GLsizei(kMaxTextureStages), samplers_);
     for (uint32_t i = 0; i < kMaxTextureStages; ++i)
         glBindSampler(i, samplers_[i]);
@@ -341,7 +350,7 @@ void GlDevice::MakeCurrent() {
 void GlDevice::InvalidateApplied() {
     *applied_ = Applied{};
     applied_->textures.fill(~0u);
-    lastSentStorage_ = 0;
+    windowStorage_ = 0;
     current_ = nullptr;
     MarkChanged(StateChange::All);
 }

@@ -131,7 +131,9 @@ private:
     void BindTextures(const ShaderKey& key);
     void SetSampler(uint32_t unit, const std::array<uint32_t, kSamplerStateCount>& states);
     void UpdateDrawData(uint32_t changes);
-    void SendDrawData();
+    // Puts the queued draws' records where the program reads them; returns the base instance of a command
+    // of one draw.
+    uint32_t SendDrawData();
     void BindVertexArray(GLuint vao);
     void Draw(const DrawBatch& batch);
     GLuint StreamVertexArray(const DrawBatch& batch);
@@ -168,10 +170,15 @@ private:
     uint64_t frame_ = 1; // counts presented frames (and preparations)
     ShaderEnvironment shaderEnv_;
     GlDrawData draw_{}; // the values the next draw carries
-    std::unique_ptr<GlStreamBuffer> drawStream_; // the draw blocks of the commands
+    // The records of the commands stream through drawStream_; a window of it is bound as the draw block,
+    // and commands of one draw add their record to the window and name it by their base instance, so the
+    // binding changes only when a window is full or a command of several draws starts one of its own.
+    std::unique_ptr<GlStreamBuffer> drawStream_;
     uint32_t drawBlockAlign_ = 256;
-    GlDrawData lastSent_{}; // the draw block of the last command of one draw, while it stays bound
-    uint64_t lastSentStorage_ = 0;
+    bool baseInstances_ = false;
+    uint32_t windowStart_ = 0, windowUsed_ = 0;
+    uint64_t windowStorage_ = 0; // the stream's storage the window lies in (0: none bound)
+    GlDrawData lastSent_{};      // the last record of the window
     std::unordered_map<ShaderKey, std::unique_ptr<Program>, ShaderKeyHash> programs_;
     ShaderKey currentKey_;
     Program* current_ = nullptr; // the program of currentKey_, in use

@@ -401,17 +401,34 @@ void GlDevice::UpdateDrawData(uint32_t changes) {
     }
 }
 
-void GlDevice::SendDrawData() {
+uint32_t GlDevice::SendDrawData() {
     const uint32_t n = queue_.Count();
     const GlDrawData* d = queue_.Data();
-    // A command of one draw whose values the bound block starts with sends nothing.
-    if (n == 1 && lastSentStorage_ == drawStream_->Storage() && d[0] == lastSent_)
-        return;
-    const auto block = uint32_t(queue_.Limit() * sizeof(GlDrawData));
-    const uint32_t at = drawStream_->Write(d, uint32_t(n * sizeof(GlDrawData)), drawBlockAlign_, block);
+    constexpr auto size = uint32_t(sizeof(GlDrawData));
+    const bool bound = windowStorage_ != 0 && windowStorage_ == drawStream_->Storage();
+    if (n == 1 && bound && d[0] == lastSent_) {
+        // The values of the last record: it serves again.
+        if (baseInstances_)
+            return windowUsed_ - 1;
+        if (windowUsed_ == 1)
+            return 0;
+    }
+    if (n == 1 && bound && baseInstances_ && windowUsed_ < queue_.Limit() &&
+        drawStream_->Cursor() == windowStart_ + windowUsed_ * size) {
+        // The next record of the bound window (records are a multiple of 16 bytes: it follows the last).
+        drawStream_->Write(d, size, 16);
+        lastSent_ = d[0];
+        return windowUsed_++;
+    }
+    // A window of its own, starting with the command's records.
+    const uint32_t block = queue_.Limit() * size;
+    const uint32_t at = drawStream_->Write(d, n * size, drawBlockAlign_, block);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, drawStream_->Name(), GLintptr(at), GLsizeiptr(block));
-    lastSent_ = d[0];
-    lastSentStorage_ = drawStream_->Storage();
+    windowStart_ = at;
+    windowUsed_ = n;
+    windowStorage_ = drawStream_->Storage();
+    lastSent_ = d[n - 1];
+    return 0;
 }
 
 void GlDevice::RefreshGroup(Group g) {
@@ -582,8 +599,7 @@ void GlDevice::FlushDraws() {
         return;
     streamVertices_->Commit();
     streamIndices_->Commit();
-    SendDrawData();
-    queue_.Send();
+    queue_.Send(SendDrawData());
     ++submissions_;
     WF_GL_CHECK("draw");
 }

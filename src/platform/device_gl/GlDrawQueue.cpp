@@ -24,11 +24,17 @@ void GlDrawQueue::AddElements(const GlDrawSource& source, const GlDrawData& data
     ++count_;
 }
 
-bool GlDrawQueue::Send() {
+bool GlDrawQueue::Send(uint32_t base) {
     if (count_ == 0)
         return false;
     const GLenum mode = source_.mode;
-    if (!source_.indexed) {
+    if (count_ == 1 && baseInstances_) {
+        if (source_.indexed)
+            glDrawElementsInstancedBaseVertexBaseInstance(mode, counts_[0], GL_UNSIGNED_SHORT, offsets_[0], 1,
+                                                          bases_[0], base);
+        else
+            glDrawArraysInstancedBaseInstance(mode, firsts_[0], counts_[0], 1, base);
+    } else if (!source_.indexed) {
         if (count_ == 1)
             glDrawArrays(mode, firsts_[0], counts_[0]);
         else

@@ -2,7 +2,8 @@
 // same vertex array go out as one multi-draw command: the terrain's cells and fans, the sky's and the
 // interface's quads drawn one after another with the same textures and states, a character's parts. Each
 // draw keeps what may differ from the one before it without a state change (its world matrix, material and
-// texture layers), which the program reads by the draw's index in the command. The device sends the queue
+// texture layers), which the program reads by the draw's index in the command (and the base instance a
+// command of one draw gives, so that it reads its record where it lies). The device sends the queue
 // before anything else reaches GL (a state change, an upload, a clear, a resource going away).
 #pragma once
 
@@ -57,8 +58,11 @@ public:
     void AddArrays(const GlDrawSource& source, const GlDrawData& data, GLint first, GLsizei count);
     void AddElements(const GlDrawSource& source, const GlDrawData& data, GLsizei count, uintptr_t byteOffset,
                      GLint baseVertex);
-    // Sends the queued draws as one command; false when there were none.
-    bool Send();
+    // Whether a command of one draw may say where its record lies (GL 4.2 or ARB_base_instance).
+    void SetBaseInstances(bool on) { baseInstances_ = on; }
+    // Sends the queued draws as one command; false when there were none. A command of one draw reads the
+    // record `base` of the draw block (with base instances), one of several the records from the first on.
+    bool Send(uint32_t base = 0);
 
 private:
     void Start(const GlDrawSource& source, const GlDrawData& data);
@@ -66,6 +70,7 @@ private:
     GlDrawSource source_;
     uint32_t count_ = 0;
     uint32_t limit_ = Capacity;
+    bool baseInstances_ = false;
     GLint firsts_[Capacity];
     GLsizei counts_[Capacity];
     const void* offsets_[Capacity];

@@ -5,28 +5,78 @@
 
 namespace wf::gfx {
 
-GlStreamBuffer::GlStreamBuffer(GLenum target, uint32_t capacity) : target_(target), capacity_(capacity) {
+GlStreamBuffer::GlStreamBuffer(GLenum target, uint32_t capacity, bool persistent)
+    : target_(target), capacity_(capacity) {
     glGenBuffers(1, &name_);
     glBindBuffer(target_, name_);
+    if (persistent) {
+        const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+        glBufferStorage(target_, GLsizeiptr(capacity_), nullptr, flags);
+        mapped_ = static_cast<uint8_t*>(glMapBufferRange(target_, 0, GLsizeiptr(capacity_), flags));
+        if (mapped_)
+            return;
+        // Storage that cannot be mapped is of no use: a buffer of the ordinary kind instead.
+        glDeleteBuffers(1, &name_);
+        glGenBuffers(1, &name_);
+        glBindBuffer(target_, name_);
+    }
     glBufferData(target_, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
 }
 
 GlStreamBuffer::~GlStreamBuffer() {
+    for (GLsync& f : fences_)
+        if (f)
+            glDeleteSync(f);
+    if (mapped_) {
+        glBindBuffer(target_, name_);
+        glUnmapBuffer(target_);
+    }
     glDeleteBuffers(1, &name_);
+}
+
+void GlStreamBuffer::Enter(uint32_t end) {
+    const uint32_t size = capacity_ / kQuarters;
+    const uint32_t last = std::min((end - 1) / size, kQuarters - 1);
+    while (quarter_ != last) {
+        // Every command sent so far that read the quarter being left is before this fence.
+        fences_[quarter_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        quarter_ = (quarter_ + 1) % kQuarters;
+        if (GLsync f = fences_[quarter_]) {
+            GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+            while (true) {
+                const GLenum r = glClientWaitSync(f, flags, 1000000000ull);
+                if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED)
+                    break;
+                flags = 0;
+            }
+            glDeleteSync(f);
+            fences_[quarter_] = nullptr;
+        }
+    }
 }
 
 uint32_t GlStreamBuffer::Place(uint32_t bytes, uint32_t align, uint32_t reserve) {
     const uint32_t need = std::max(bytes, reserve);
     uint64_t at = (uint64_t(cursor_) + align - 1) / align * align;
     if (at + need > capacity_) {
-        while (need > capacity_)
-            capacity_ *= 2;
-        glBindBuffer(target_, name_);
-        glBufferData(target_, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
-        ++storage_;
-        at = 0;
+        if (mapped_) {
+            // Round the ring: through the quarters at its end, to its start.
+            Enter(capacity_);
+            quarter_ = kQuarters - 1;
+            at = 0;
+            ++storage_;
+        } else {
+            while (need > capacity_)
+                capacity_ *= 2;
+            glBindBuffer(target_, name_);
+            glBufferData(target_, GLsizeiptr(capacity_), nullptr, GL_STREAM_DRAW);
+            ++storage_;
+            at = 0;
+        }
         staged_ = 0;
     }
+    if (mapped_)
+        Enter(uint32_t(at + need));
     cursor_ = uint32_t(at + bytes);
     return uint32_t(at);
 }
@@ -34,6 +84,10 @@ uint32_t GlStreamBuffer::Place(uint32_t bytes, uint32_t align, uint32_t reserve)
 uint32_t GlStreamBuffer::Write(const void* data, uint32_t bytes, uint32_t align, uint32_t reserve) {
     const uint32_t at = Place(bytes, align, reserve);
     staged_ = cursor_;
+    if (mapped_) {
+        std::memcpy(mapped_ + at, data, bytes);
+        return at;
+    }
     glBindBuffer(target_, name_);
     // Unsynchronised: the range was never handed to a draw since the storage was made.
     void* p = glMapBufferRange(target_, GLintptr(at), GLsizeiptr(bytes),

@@ -1,7 +1,11 @@
-// A buffer data streams through: one GL buffer written front to back, each piece after the last one, and
-// given new storage when it is full, so no write ever waits for a draw that still reads what came before.
-// Pieces are either written at once (Write) or staged in memory and sent together (Stage, Commit): the
-// draws of one command send their vertices in one upload.
+// A buffer data streams through: one GL buffer written front to back, each piece after the last one, so
+// no write ever waits for a draw that still reads what came before. Pieces are either written at once
+// (Write) or staged in memory and sent together (Stage, Commit): the draws of one command send their
+// vertices in one upload.
+//
+// Kept mapped for good where GL allows it (persistent): a write is then a copy into the mapping, and the
+// buffer is a ring whose quarters are fenced when the writes leave them and waited for when they come back
+// round. Otherwise a full buffer takes new storage.
 #pragma once
 
 #include "platform/device_gl/GlHeaders.h"
@@ -13,16 +17,21 @@ namespace wf::gfx {
 
 class GlStreamBuffer {
 public:
-    GlStreamBuffer(GLenum target, uint32_t capacity);
+    // `persistent` asks for the mapped ring (GL 4.4 or ARB_buffer_storage), which never grows: every piece
+    // with what it reserves must fit a quarter of `capacity`.
+    GlStreamBuffer(GLenum target, uint32_t capacity, bool persistent = false);
     ~GlStreamBuffer();
     GlStreamBuffer(const GlStreamBuffer&) = delete;
     GlStreamBuffer& operator=(const GlStreamBuffer&) = delete;
 
     GLuint Name() const { return name_; }
+    bool Persistent() const { return mapped_ != nullptr; }
     // Copies `bytes` (at least 1) in at a multiple of `align` and returns that offset; at least `reserve`
     // bytes from there lie inside the storage. Binds the buffer to `target` (give one no vertex array holds,
-    // such as GL_COPY_WRITE_BUFFER). Nothing may be staged.
+    // such as GL_COPY_WRITE_BUFFER) unless persistent. Nothing may be staged.
     uint32_t Write(const void* data, uint32_t bytes, uint32_t align, uint32_t reserve = 0);
+    // Where the next write would start with this alignment, if it fits before the end (persistent rings).
+    uint32_t Cursor() const { return cursor_; }
     // True when such a write or stage goes into the current storage (false: it starts new storage, which
     // is only allowed with nothing staged).
     bool Fits(uint32_t bytes, uint32_t align) const
@@ -33,13 +42,17 @@ public:
     // sends everything staged.
     uint32_t Stage(const void* data, uint32_t bytes, uint32_t align);
     void Commit();
-    // Counts the storages the buffer had: offsets handed out before a change of storage no longer hold.
+    // Counts the storages the buffer had (and the rounds of a ring): offsets handed out before a change of
+    // storage no longer hold.
     uint64_t Storage() const { return storage_; }
 
 private:
+    static constexpr uint32_t kQuarters = 4;
     // Moves the cursor to a multiple of `align` with `bytes` (and `reserve`) behind it, taking new storage
-    // when they do not fit; returns the offset.
+    // (or going round the ring) when they do not fit; returns the offset.
     uint32_t Place(uint32_t bytes, uint32_t align, uint32_t reserve);
+    // Fences the quarters the ring leaves and waits for those it comes back to, up to the one holding `end`.
+    void Enter(uint32_t end);
 
     GLenum target_;
     GLuint name_ = 0;
@@ -48,6 +61,9 @@ private:
     uint32_t staged_ = 0; // where the staged bytes start (== cursor_ when nothing is staged)
     std::vector<uint8_t> staging_; // bytes [staged_, cursor_) of the buffer
     uint64_t storage_ = 1;
+    uint8_t* mapped_ = nullptr; // the persistent mapping
+    uint32_t quarter_ = 0;      // the quarter the ring writes in
+    GLsync fences_[kQuarters] = {};
 };
 
 } // namespace wf::gfx

@@ -86,7 +86,7 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k, const ShaderEnviro
 layout(std140) uniform DrawBlock {{ DrawData uDraw[{}]; }};
 #define DRAW uDraw[{}]
 )",
-                     std::max(env.drawBlockSize, 1u), env.drawIds ? "gl_DrawIDARB" : "0");
+                     std::max(env.drawBlockSize, 1u), env.drawIds ? "gl_BaseInstanceARB + gl_DrawIDARB" : "0");
     s += "uniform mat4 uProj;\n";
     s += "uniform vec4 uViewport; // x, y, width, height in window pixels, top-left origin\n";
     if (k.UsesTextureTransforms())

@@ -21,8 +21,8 @@ enum ShaderAttribute : uint32_t {
 
 // What the programs may use of the GL they run on. Every program reads its draw's values (world-view matrix,
 // material, texture layers) from the uniform block "DrawBlock", an array of `drawBlockSize` GlDrawData
-// records indexed by the draw's place in a multi-draw command when the GL can tell (`drawIds`), else the
-// first record.
+// records indexed by the draw's base instance and place in a multi-draw command when the GL can tell
+// (`drawIds`), else the first record.
 struct ShaderEnvironment {
     bool drawIds = false;
     uint32_t drawBlockSize = 1;

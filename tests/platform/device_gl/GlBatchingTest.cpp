@@ -108,7 +108,10 @@ protected:
         return pixels[size_t(y) * kSize + x];
     }
 
-    static uint32_t Colour(int i) { return 0xFF000000u | uint32_t(40 + 9 * i) << 16 | uint32_t(250 - 7 * i) << 8 | uint32_t(17 * i); }
+    // A colour of its own for each of the first few dozen i.
+    static uint32_t Colour(int i) {
+        return 0xFF000000u | uint32_t(40 + 9 * i) % 256 << 16 | uint32_t(250 - 4 * i) % 256 << 8 | uint32_t(17 * i) % 256;
+    }
 };
 
 TEST_F(GlBatchingTest, DrawsAcrossTexturesOfOneSizeAndTheirMatricesGoOutAsOneCommand) {
@@ -303,3 +306,43 @@ TEST_F(GlBatchingTest, ThePictureIsTheOneAPlainDeviceDraws) {
 }
 
 } // namespace
+
+// Draws that cannot share a command (each reads another buffer), each with its own world matrix and
+// material, more of them than the stream of draw records holds: each draw shows its own values.
+TEST_F(GlBatchingTest, DrawsOfTheirOwnKeepTheirValuesRoundAndRoundTheRecordStream) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    std::unique_ptr<IBuffer> buffers[2];
+    for (auto& b : buffers) {
+        b = dev->CreateVertexBuffer(sizeof kSquare);
+        std::memcpy(b->Lock(0, 0), kSquare, sizeof kSquare);
+        b->Unlock();
+    }
+    Begin(*dev);
+    dev->SetRenderState(RenderState::Lighting, 1);
+    dev->SetRenderState(RenderState::ColorVertex, 0);
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg2);
+    Light light;
+    light.type = LightType::Directional;
+    light.direction = {0, 0, 1};
+    light.diffuse = {1, 1, 1, 1};
+    dev->SetLight(0, light);
+    dev->LightEnable(0, true);
+    const size_t commands = dev->Submissions();
+    constexpr int kDraws = 30000; // about 5 MB of records
+    for (int i = 0; i < kDraws; ++i) {
+        Material m;
+        const uint32_t c = Colour(i % 25 + i / 1000);
+        m.diffuse = {float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f, 1};
+        dev->SetMaterial(m);
+        dev->SetTransform(TransformType::World, Cell(i % 25));
+        dev->SetStreamSource(buffers[i % 2].get(), 0, sizeof(Vertex3));
+        ASSERT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2), DeviceResult::Ok);
+    }
+    const std::vector<uint32_t> pixels = End(*dev);
+    EXPECT_EQ(dev->Submissions() - commands, size_t(kDraws));
+    for (int cell = 0; cell < 25; ++cell) {
+        const int last = kDraws - 25 + cell;
+        EXPECT_EQ(At(pixels, cell), Colour(last % 25 + last / 1000)) << cell;
+    }
+}
