@@ -1,4 +1,5 @@
 #include "client/procedures/CGameProcedure.h"
+#include "client/procedures/GameReconnect.h"
 #include "client/startup/FrameLoop.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,28 @@ TEST_F(FrameLoopTest, NoActiveProcedureRunsNothing)
     FrameLoop loop;
     EXPECT_FALSE(loop.RunFrame());
     EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(FrameLoopTest, AReconnectStepsBeforeTheProcedureAndEndsWhenItsWaitIsOver)
+{
+    double now = 0.0;
+    GameReconnect::Clock = [&] { return now; };
+    Recorder a("A");
+    FrameLoop loop;
+    CGameProcedure::ProcActiveSet(&a);
+    std::vector<int> outcome;
+    GameReconnect::Start("127.0.0.1", 1, 2.0, [&](int error) {
+        outcome.push_back(error);
+        g_calls.push_back("reconnect ended");
+    });
+    EXPECT_TRUE(loop.RunFrame()) << "the frame is drawn while the reconnect waits";
+    EXPECT_TRUE(outcome.empty());
+    now = 2.5;
+    g_calls.clear();
+    loop.RunFrame();
+    // Without a game socket there is nothing to connect: the reconnect ends, before the frame's update.
+    ASSERT_EQ(outcome, std::vector<int>{-1});
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"reconnect ended", "A.Tick", "A.Render"}));
+    EXPECT_FALSE(GameReconnect::Running());
+    GameReconnect::Clock = nullptr;
 }
