@@ -32,6 +32,7 @@
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CSubProcPerTrade.h"
+#include "client/procmain/GameMainProcHost.h"
 #include "client/ui/CUIManager.h"
 #include "client/world/CR4WorldManager.h"
 #include "platform/window/DikCodes.h"
@@ -103,6 +104,7 @@ public:
         WindowActive = true;
         UIKeyDownConsumed = UIKeyUpConsumed = false;
         proc.m_iZoneReady = 1;
+        proc.Host()->Install(); // the own player and the windows reach play through it, as in play
         clock = 1000.0f;
         SetTimeSecondsSource([] { return clock; });
         CGameProcMain::s_Timers = {};
@@ -126,6 +128,7 @@ public:
     }
     ~HandsKit()
     {
+        proc.Host()->Remove();
         CR4WorldManager::SetWorldFactory(nullptr);
         WorldManager = nullptr;
         GameEngine = nullptr;

@@ -344,6 +344,24 @@ TEST(Input, RightPressesOnThePickedObjectAskOrAct)
         EXPECT_EQ(kit.Lines(), c.lines) << c.what;
         EXPECT_EQ(kit.boxes.Find("t3901") != nullptr, c.box) << c.what;
     }
+    // An object NPC, the target, acts through its object: in reach the object event names the NPC.
+    for (const float z : {0.5f, 40.0f}) {
+        InputKit kit;
+        CR4ShapeExtra door;
+        door.SetPosition({0, 0, z});
+        door.m_iObjectId = 1002;
+        CPlayerNPC* npc = kit.AddNPC(10201, {0, 0, z});
+        const UIPoint at = HandsKit::ScreenOf(*npc); // its body, which the pick finds as the object has no mesh
+        npc->m_pShapeExtraRef = &door;
+        kit.own.m_iIDTarget = 10201;
+        kit.proc.OnMouseRBtnPress(at);
+        if (z < 10) {
+            EXPECT_EQ(kit.Sent(), (std::vector<Bytes>{play::ObjectEventFromClient(1002, 10201)}));
+        } else {
+            EXPECT_EQ(kit.Lines(), (std::vector<std::string>{"t1914"}));
+        }
+        kit.others.Release(); // before the door
+    }
     InputKit kit;
     CR4ShapeExtra other;
     other.m_iObjectId = 1002;
