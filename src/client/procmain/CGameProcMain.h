@@ -667,6 +667,10 @@ private:
     void KeepCursorInPlace(const UIPoint& previous);
     // The keys of the table of play after the keyboard guard.
     void ProcessPlayKeys();
+    // The own character's walk goes to a point; it runs after its target; it attacks its target afresh.
+    void SetWalkPoint(const __Vector3& point);
+    void ChaseOwnTarget();
+    void AttackAnew();
 
     // --- chat commands (CGameProcMain_Chat.cpp) ---
     void RunChatCommand(int text, const ChatCommandLine& command, const std::string& line);

@@ -406,9 +406,7 @@ bool CGameProcMain::OnMouseLBtnPress(const UIPoint& cursor)
             if (d > kMinWalk) {
                 if (!me->m_bTargetOrPosMove)
                     CommandMove(1, true);
-                me->m_vTargetPos = point;
-                me->m_iMoveTarget = -1;
-                me->m_bTargetOrPosMove = 1;
+                SetWalkPoint(point);
             } else if (me->m_bTargetOrPosMove) {
                 CommandMove(0, true);
             }
@@ -420,9 +418,7 @@ bool CGameProcMain::OnMouseLBtnPress(const UIPoint& cursor)
                 CommandMove(0, true);
             CommandEnableAttack(true, character);
         } else {
-            CommandMove(1, true);
-            me->m_iMoveTarget = me->m_iIDTarget;
-            me->m_bTargetOrPosMove = 1;
+            ChaseOwnTarget();
         }
         return true;
     }
@@ -433,10 +429,29 @@ bool CGameProcMain::OnMouseLBtnPress(const UIPoint& cursor)
             CommandMove(0, true);
         CommandEnableAttack(true, character);
     } else {
-        me->m_bAttackContinous = 0;
-        CommandToggleAttack();
+        AttackAnew();
     }
     return true;
+}
+
+void CGameProcMain::SetWalkPoint(const __Vector3& point)
+{
+    OwnPlayer->m_vTargetPos = point;
+    OwnPlayer->m_iMoveTarget = -1;
+    OwnPlayer->m_bTargetOrPosMove = 1;
+}
+
+void CGameProcMain::ChaseOwnTarget()
+{
+    CommandMove(1, true);
+    OwnPlayer->m_iMoveTarget = OwnPlayer->m_iIDTarget;
+    OwnPlayer->m_bTargetOrPosMove = 1;
+}
+
+void CGameProcMain::AttackAnew()
+{
+    OwnPlayer->m_bAttackContinous = 0;
+    CommandToggleAttack();
 }
 
 bool CGameProcMain::OnMouseLBtnHold(const UIPoint& cursor)
@@ -459,9 +474,7 @@ bool CGameProcMain::OnMouseLBtnHold(const UIPoint& cursor)
         CommandSitDown(false, false, false);
         me->m_fYaw = me->m_fYawNext = facing;
         CommandMove(1, false);
-        me->m_vTargetPos = point;
-        me->m_iMoveTarget = -1;
-        me->m_bTargetOrPosMove = 1;
+        SetWalkPoint(point);
         return true;
     }
     if (me->m_bAttackContinous)
@@ -469,9 +482,7 @@ bool CGameProcMain::OnMouseLBtnHold(const UIPoint& cursor)
     me->m_fYaw = me->m_fYawNext = facing;
     if (Distance(point, me->Position()) > kMinWalk) {
         CommandMove(1, true);
-        me->m_vTargetPos = point;
-        me->m_iMoveTarget = -1;
-        me->m_bTargetOrPosMove = 1;
+        SetWalkPoint(point);
     }
     return true;
 }
@@ -496,13 +507,10 @@ bool CGameProcMain::OnMouseLDblClick()
             CommandMove(0, true);
             CommandEnableAttack(true, target);
         } else {
-            CommandMove(1, true);
-            me->m_iMoveTarget = me->m_iIDTarget;
-            me->m_bTargetOrPosMove = 1;
+            ChaseOwnTarget();
         }
     } else {
-        me->m_bAttackContinous = 0;
-        CommandToggleAttack();
+        AttackAnew();
     }
     return true;
 }
