@@ -36,7 +36,6 @@
 #include "client/npc/CUIInn.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
-#include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
 #include "client/skills/CUISkillTreeDlg.h"
 
@@ -279,7 +278,7 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
         }
         ware->SetVisible(true);
         if (m_pUIInventory && m_pUIInventory->IsVisible())
-            TheMainProcHost().CommandToggleUIInventory();
+            CommandToggleUIInventory();
         if (m_pUISkillTreeDlg && m_pUISkillTreeDlg->IsVisible())
             m_pUISkillTreeDlg->Close();
         ware->EnterWareHouseState();

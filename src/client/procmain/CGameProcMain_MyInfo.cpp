@@ -342,7 +342,7 @@ void CGameProcMain::MsgRecv_MyInfo_All(Packet& packet)
     if (!RegGetSetting("UserRun", &run, sizeof run))
         run = 1;
     if ((run == 1 && !me.m_bRunMode) || (run == 0 && me.m_bRunMode))
-        TheMainProcHost().CommandToggleWalkRun();
+        CommandToggleWalkRun();
 
     std::int32_t camera = 3;
     if (!RegGetSetting("CameraMode", &camera, sizeof camera))

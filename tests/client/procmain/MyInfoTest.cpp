@@ -12,7 +12,6 @@
 #include "client/ui/UIChildById.h"
 #include "platform/store/RegistryStore.h"
 #include "tests/client/procmain/WorldKit.h"
-#include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/WidgetTree.h"
 
 #include <utility>
@@ -68,7 +67,6 @@ public:
     bool Shown(const char* id) const { return UIChildById(&Page(), id)->IsVisible(); }
 
     CGameEng engine;
-    RecordingMainProcHost mainHost;
 };
 
 } // namespace
@@ -260,16 +258,15 @@ TEST(MyInfo, RunAndCameraModesComeFromTheCharactersSettings)
     struct Case {
         const char* what;
         std::optional<std::int32_t> run, camera;
-        bool running;
-        int toggles;
+        bool runningBefore, runningAfter;
         std::uint8_t engineMode, mode;
     };
     const Case cases[] = {
-        {"nothing kept: run, camera 3", std::nullopt, std::nullopt, false, 1, 1, 3},
-        {"walking kept: a running character walks", 0, 2, true, 0, 1, 2},
-        {"a value of 2 changes nothing", 2, 0, false, 0, 1, 0},
-        {"camera 7 after mode 3 is mode 0", 1, 7, true, 1, 3, 0},
-        {"camera 7 after mode 1 is mode 2", 1, 7, true, 1, 1, 2},
+        {"nothing kept: run, camera 3", std::nullopt, std::nullopt, false, true, 1, 3},
+        {"walking kept: a running character walks", 0, 2, true, false, 1, 2},
+        {"a value of 2 changes nothing", 2, 0, false, false, 1, 0},
+        {"camera 7 after mode 3 is mode 0", 1, 7, true, true, 3, 0},
+        {"camera 7 after mode 1 is mode 2", 1, 7, true, true, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,10 +276,9 @@ TEST(MyInfo, RunAndCameraModesComeFromTheCharactersSettings)
         if (c.camera)
             CGameProcedure::RegPutSetting("CameraMode", &*c.camera, 4);
         kit.engine.SetViewMode(c.engineMode);
-        kit.own.m_bRunMode = c.running ? 1 : 0;
-        // The record starts from a released character, which walks; the kept mode decides the toggle.
+        kit.own.m_bRunMode = c.runningBefore ? 1 : 0;
         kit.Feed(world::MyInfoAll(Me()));
-        EXPECT_EQ(std::count(kit.mainHost.calls.begin(), kit.mainHost.calls.end(), "toggle run"), c.toggles);
+        EXPECT_EQ(kit.own.m_bRunMode != 0, c.runningAfter);
         EXPECT_EQ(kit.engine.ViewMode(), c.mode);
     }
 }

@@ -17,7 +17,8 @@ using testserver::Role;
 
 namespace {
 
-constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D;
+constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D,
+                       kRevival = 0x12;
 
 class PlayEndToEnd : public ProgramFixture {
 protected:
@@ -119,7 +120,7 @@ TEST_F(PlayEndToEnd, WarpsServerChangesAndHostilePacketsKeepPlayGoing)
     EXPECT_TRUE(driver.Running());
 }
 
-TEST_F(PlayEndToEnd, OthersAppearAroundTheOwnCharacterAndAFoeDiesAndItsCorpseGoes)
+TEST_F(PlayEndToEnd, OthersAppearAFoeDiesItsCorpseGoesAndTheOwnCharacterDiesAndRevives)
 {
     // The populated zone, standing still so that only what the test does changes the picture, with its
     // answers to the record requests held back until the test sends them.
@@ -176,6 +177,22 @@ TEST_F(PlayEndToEnd, OthersAppearAroundTheOwnCharacterAndAFoeDiesAndItsCorpseGoe
         << "the boar falls";
     EXPECT_TRUE(WaitFor(every(5, [&] { return ShareDiffering(Screenshot(), &empty, field, 40) < 0.0005; }), 240000))
         << "its corpse goes";
+
+    // The own character dies by the server's word; the death box's OK asks for the revival, and the
+    // revival stands it up again.
+    Send(testserver::world::Dead(testserver::PlayZone::kOwnId));
+    ASSERT_TRUE(driver.WaitForLog("Dead!!!")) << driver.Log();
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kRevival, 1, 500); }, 15000))
+        << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kRevival).back(), testserver::world::RevivalRequest());
+    const testserver::Script script = [&] {
+        testserver::Script s;
+        driver.Server().Edit([&](testserver::Script& edited) { s = edited; });
+        return s;
+    }();
+    Send(testserver::world::Regeneration(script.selectX, script.selectZ, script.selectY));
+    EXPECT_TRUE(driver.WaitForLog("Receive Regeneration")) << driver.Log();
+    EXPECT_TRUE(driver.Running());
 }
 
 TEST_F(PlayEndToEnd, TheCharacterWalksByKeyAndByAClickOnTheGround)
