@@ -3,7 +3,6 @@
 // monsters, kept around the runner), the objects along the move and the ground and slopes under it. The
 // runner heads for one object after the other and turns away when a step is blocked. "allocs_per_frame"
 // counts the heap allocations of the timed steps; "blocked" is the share of blocked steps.
-#include "R4Base/base/BasePath.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/math/R4Random.h"
@@ -12,25 +11,22 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/terrain/CR4TerrainManager.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/DemoFolder.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/players/PlayerHost.h"
 #include "client/world/CR4WorldManager.h"
 #include "platform/device/RecordingDevice.h"
-#include "tools/demo/DemoData.h"
 #include "tools/demo/DemoOutdoorZone.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,17 +44,14 @@ public:
 };
 
 class Field {
+    bench::DemoFolder data{"own-move"}; // first made, last gone
+
 public:
     Field()
     {
-        folder = fs::temp_directory_path() / ("wf-bench-own-move-" + std::to_string(getpid()));
-        if (!demo::WriteDemoData(folder, demo::DemoOptions{}, nullptr))
-            return;
-        savedBase = BasePath;
-        savedDir = fs::current_path();
         // The game runs in its data folder; tables and zone files are read from there.
-        fs::current_path(folder);
-        SetBasePath(folder.string());
+        if (!data.Ready())
+            return;
         EngineDevice = &device;
         EngineDeviceCaps = device.GetCaps();
         LoadGameTables();
@@ -127,12 +120,6 @@ public:
         OtherPlayerMgr = nullptr;
         EngineDevice = nullptr;
         EngineDeviceCaps = {};
-        std::error_code ec;
-        if (!savedDir.empty()) {
-            BasePath = savedBase;
-            fs::current_path(savedDir, ec);
-        }
-        fs::remove_all(folder, ec);
     }
 
     // A character somewhere around the runner, on the ground.
@@ -173,8 +160,6 @@ public:
     bool ready = false;
 
 private:
-    fs::path folder, savedDir;
-    std::string savedBase;
     wf::gfx::RecordingDevice device{1024, 768};
     WorldHost host;
     PlayerHost* previousHost = nullptr;

@@ -4,11 +4,11 @@
 //    "allocs_per_frame" (none once the zone is full);
 //  - a user coming into view (0x07) dressed in the demo's items, whose model files are already loaded by
 //    another user wearing the same: time per record (the user leaving again is not timed).
-#include "R4Base/base/BasePath.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/DemoFolder.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -16,20 +16,15 @@
 #include "client/procmain/CGameProcMain.h"
 #include "client/world/CR4WorldManager.h"
 #include "platform/device/RecordingDevice.h"
-#include "tools/demo/DemoData.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/WorldPackets.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-namespace fs = std::filesystem;
 namespace world = testserver::world;
 
 namespace {
@@ -54,13 +49,8 @@ class Zone {
 public:
     Zone()
     {
-        folder = fs::temp_directory_path() / ("wf-bench-world-packets-" + std::to_string(getpid()));
-        if (!demo::WriteDemoData(folder, demo::DemoOptions{}, nullptr))
+        if (!data.Ready())
             return;
-        savedBase = BasePath;
-        savedDir = fs::current_path();
-        fs::current_path(folder);
-        SetBasePath(folder.string());
         EngineDevice = &device;
         EngineDeviceCaps = device.GetCaps();
         LoadGameTables();
@@ -85,12 +75,6 @@ public:
         OtherPlayerMgr = nullptr;
         EngineDevice = nullptr;
         EngineDeviceCaps = {};
-        std::error_code ec;
-        if (!savedDir.empty()) {
-            BasePath = savedBase;
-            fs::current_path(savedDir, ec);
-        }
-        fs::remove_all(folder, ec);
     }
 
     // A user of the demo's race in its items, near the start of the zone.
@@ -115,13 +99,12 @@ public:
         proc->ProcessPacket(p);
     }
 
+    bench::DemoFolder data{"world-packets"}; // first made, last gone
     bool ready = false;
     CountingHost host;
     std::unique_ptr<CGameProcMain> proc;
 
 private:
-    fs::path folder, savedDir;
-    std::string savedBase;
     wf::gfx::RecordingDevice device{1024, 768};
     PlayerHost* previousHost = nullptr;
     CPlayerMySelf me;
