@@ -159,6 +159,11 @@ configure_build() { # <dir> <target...> -- <cmake options...>
   cmake --build "$dir" -j "$JOBS" "${t[@]}"
 }
 
+# Debug information is kept to line tables in every build: enough for the sanitizers' and a debugger's
+# stack traces, and a fraction of the disk that full information takes across four build folders.
+LINES_GCC="-g1"
+LINES_CLANG="-gline-tables-only"
+
 tests_release() {
   run_ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
 }
@@ -180,16 +185,18 @@ build_asan() {
     rm -rf build/asan
   fi
   CC=clang CXX=clang++ configure_build build/asan -- -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=address,undefined \
-    -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+    -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF "-DCMAKE_C_FLAGS_DEBUG=$LINES_CLANG" "-DCMAKE_CXX_FLAGS_DEBUG=$LINES_CLANG"
 }
 
 build_fuzz() {
   CC=clang CXX=clang++ configure_build build/fuzz wf_fuzz_all -- -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DWF_BUILD_FUZZ=ON -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+    -DWF_BUILD_FUZZ=ON -DWF_BUILD_TESTS=OFF -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 $LINES_CLANG -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $LINES_CLANG -DNDEBUG"
 }
 
 real_stages() {
-  stage "build (RelWithDebInfo)" configure_build build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  stage "build (RelWithDebInfo)" configure_build build/release -- -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 $LINES_GCC -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $LINES_GCC -DNDEBUG"
   stage_after $STAGE_STATUS "tests" tests_release
 
   if [ "${WF_SKIP_ASAN:-0}" != 1 ]; then
@@ -199,7 +206,8 @@ real_stages() {
 
   if [ "${WF_SKIP_TSAN:-0}" != 1 ]; then
     stage "build (thread sanitizer)" configure_build build/tsan test_r4base_thread test_r4base_audio -- \
-      -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=thread -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF
+      -DCMAKE_BUILD_TYPE=Debug -DWF_SANITIZE=thread -DWF_BUILD_BENCH=OFF -DWF_BUILD_PROGRAMS=OFF \
+      "-DCMAKE_C_FLAGS_DEBUG=$LINES_GCC" "-DCMAKE_CXX_FLAGS_DEBUG=$LINES_GCC"
     stage_after $STAGE_STATUS "threaded suites under ThreadSanitizer" tests_tsan
   fi
 
