@@ -52,6 +52,14 @@ void DrawRectOutline(int x, int y, int width, int height, std::uint32_t color)
     FillRectGradient(x + width - 1, y, 1, height, color, color);
 }
 
+void FillTabBody(int x, int y, int width, int height, bool selected, bool hovered)
+{
+    if (selected)
+        FillRectGradient(x, y, width, height, 0xFF7A5E26, 0xFF3D2C10);
+    else
+        FillRectGradient(x, y, width, height, hovered ? 0xFF4A3A20 : 0xFF2C2316, 0xFF15100A);
+}
+
 std::uint32_t LerpColor(std::uint32_t a, std::uint32_t b, float t)
 {
     std::uint32_t out = 0;

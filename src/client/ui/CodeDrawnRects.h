@@ -11,6 +11,8 @@ void FillRectGradient(int x, int y, int width, int height, std::uint32_t top, st
 void FillRectSolid(int x, int y, int width, int height, std::uint32_t color);
 // A one-pixel frame as four one-pixel gradients.
 void DrawRectOutline(int x, int y, int width, int height, std::uint32_t color);
+// The body of a tab of the code-drawn windows: bronze when selected, lighter under the cursor, else dark.
+void FillTabBody(int x, int y, int width, int height, bool selected, bool hovered);
 // Per channel a + (b - a) * t, truncated toward zero.
 std::uint32_t LerpColor(std::uint32_t a, std::uint32_t b, float t);
 
