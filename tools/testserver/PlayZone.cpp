@@ -3,6 +3,7 @@
 #include "client/net/Packet.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
+#include "tools/testserver/EventPackets.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ enum : std::uint8_t {
     kRegionNPCInfo = 0x1D,
     kNpcTalk = 0x20,
     kPointChange = 0x28,
+    kSkillChange = 0x32,
     kClassChange = 0x34,
     kWarpList = 0x4B,
 };
@@ -124,7 +126,7 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.hp = m_hp;
     r.stats = m_stats;
     r.gold = m_gold;
-    r.skillPoints = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    r.skillPoints = m_skillPoints;
     r.equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
     r.equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
     r.equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
@@ -143,6 +145,7 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
     m_exp = 0;
     m_expNeeded = 100;
     m_statPoints = 2;
+    m_skillPoints = {2, 0, 0, 0, 0, 0, 0, 0, 0};
     m_stats = {12, 11, 10, 9, 8};
     m_gold = 5000;
     m_wolfAngry = false;
@@ -181,7 +184,7 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     l.id = kOwnId;
     l.level = m_own.level;
     l.statPoints = m_statPoints;
-    l.skillPoints = 1;
+    l.skillPoints = ++m_skillPoints[0];
     l.expNeeded = std::int32_t(m_expNeeded);
     l.exp = std::int32_t(m_exp);
     l.hpMax = l.hp = m_hpMax;
@@ -297,6 +300,19 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
                 out.push_back(play::Warp(std::uint16_t(m_own.x10 + d.dx10), std::uint16_t(m_own.z10 + d.dz10)));
         break;
     }
+    case kSkillChange: {
+        // A spend the server refuses is answered with the tree's true count; one it takes, not at all.
+        const std::uint8_t tree = p.ReadUInt8();
+        if (tree < 1 || tree > 8)
+            break;
+        if (SkillPointRefused(tree)) {
+            out.push_back(play::SkillChange(tree, m_skillPoints[tree]));
+            break;
+        }
+        --m_skillPoints[0];
+        ++m_skillPoints[tree];
+        break;
+    }
     case kClassChange:
         if (p.ReadUInt8() == 2) {
             const std::uint16_t classCode = p.ReadUInt16();
@@ -307,6 +323,14 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     default: break;
     }
     return out;
+}
+
+bool PlayZone::SkillPointRefused(std::uint8_t tree) const
+{
+    // Trees 1..4 take no points; 5..7 need a first job, 8 a master class; no tree goes above the level.
+    const int job = m_own.classCode % 100;
+    const bool base = job <= 4, firstJob = !base && job % 2 == 1;
+    return m_skillPoints[0] == 0 || tree <= 4 || base || (tree == 8 && firstJob) || m_skillPoints[tree] >= m_own.level;
 }
 
 std::vector<Bytes> PlayZone::Advance(float seconds)

@@ -1,7 +1,8 @@
 #pragma once
 // The test server's populated play zone: what a game server tells a client that enters play and what it
 // answers while the player plays. It knows the own character (its record with items worn and carried,
-// HP, level and stat points), a demo user who walks, sits and changes what it holds, NPCs that wander and
+// HP, level, stat and skill points; a skill point it refuses is answered with the tree's true count),
+// a demo user who walks, sits and changes what it holds, NPCs that wander and
 // can be fought (a wolf fights back), a warp keeper with a warp list and a class master with a class
 // change. It only makes payloads: the server sends them (Enter on entering play, Answer to each packet of
 // the client, Advance as time passes). Not thread-safe: the server calls it under its lock.
@@ -69,6 +70,7 @@ public:
     const std::map<std::int16_t, Npc>& Npcs() const { return m_npcs; }
     std::int16_t OwnHP() const { return m_hp; }
     std::uint8_t OwnLevel() const { return m_own.level; }
+    const std::array<std::uint8_t, 9>& SkillPoints() const { return m_skillPoints; }
 
 private:
     void Populate();
@@ -76,6 +78,7 @@ private:
     world::MyInfoDesc OwnRecord() const;
     void Kill(Npc& npc, std::vector<Bytes>& out);
     void HitOwn(std::int16_t attacker, std::vector<Bytes>& out);
+    bool SkillPointRefused(std::uint8_t tree) const;
 
     Own m_own;
     bool m_entered = false;
@@ -84,6 +87,7 @@ private:
     std::uint32_t m_exp = 0, m_expNeeded = 100;
     std::uint8_t m_statPoints = 0;
     std::array<std::uint8_t, 5> m_stats{};
+    std::array<std::uint8_t, 9> m_skillPoints{}; // [0] free, [1..8] the trees'
     std::uint32_t m_gold = 0;
     bool m_wolfAngry = false;
     float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;

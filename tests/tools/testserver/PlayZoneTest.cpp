@@ -3,6 +3,7 @@
 // master, and the zone's own life as time passes.
 #include "tools/testserver/PlayZone.h"
 
+#include "tools/testserver/EventPackets.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,46 @@ TEST(PlayZone, StatPointsWarpsAndTheClassChange)
     const Bytes talkClass = {0x20, std::uint8_t(PlayZone::kClassMaster & 0xFF), std::uint8_t(PlayZone::kClassMaster >> 8)};
     EXPECT_EQ(zone.Answer(talkClass), std::vector<Bytes>{world::ClassPromotion(1)});
     EXPECT_EQ(zone.Answer({0x34, 0x02, 105, 0}), std::vector<Bytes>{world::ClassChanged(105, PlayZone::kOwnId)});
+}
+
+TEST(PlayZone, SkillPointsGoWhereTheClassAndLevelAllowAndARefusalCarriesTheTreesCount)
+{
+    using testserver::play::SkillChange;
+    const auto spend = [](std::uint8_t tree) { return Bytes{0x32, tree}; };
+    {
+        PlayZone base; // class 101: no tree takes a point yet
+        base.Enter(Own());
+        EXPECT_EQ(base.Answer(spend(5)), std::vector<Bytes>{SkillChange(5, 0)});
+        EXPECT_EQ(base.Answer(spend(1)), std::vector<Bytes>{SkillChange(1, 0)});
+        EXPECT_TRUE(base.Answer(spend(9)).empty()) << "no ninth tree";
+        EXPECT_TRUE(base.Answer(spend(0)).empty());
+        EXPECT_EQ(base.SkillPoints()[0], 2) << "refusals spend nothing";
+    }
+    PlayZone::Own own = Own();
+    own.classCode = 105; // a first job: trees 5..7
+    PlayZone zone;
+    zone.Enter(own);
+    EXPECT_TRUE(zone.Answer(spend(5)).empty()) << "taken without an answer";
+    EXPECT_EQ(zone.SkillPoints()[0], 1);
+    EXPECT_EQ(zone.SkillPoints()[5], 1);
+    EXPECT_EQ(zone.Answer(spend(5)), std::vector<Bytes>{SkillChange(5, 1)}) << "a tree stays within the level";
+    EXPECT_EQ(zone.Answer(spend(8)), std::vector<Bytes>{SkillChange(8, 0)}) << "the master tree";
+    EXPECT_TRUE(zone.Answer(spend(6)).empty());
+    EXPECT_EQ(zone.Answer(spend(7)), std::vector<Bytes>{SkillChange(7, 0)}) << "no free point left";
+
+    // A level brings a free point, which the level's packet carries.
+    std::vector<Bytes> kills;
+    for (std::int16_t id = PlayZone::kFirstMonster; zone.OwnLevel() == 1 && id < PlayZone::kWolf; ++id)
+        for (int blow = 0; blow < 3; ++blow)
+            for (Bytes& p : zone.Strike(id))
+                kills.push_back(std::move(p));
+    ASSERT_EQ(zone.OwnLevel(), 2);
+    const auto level = std::find_if(kills.begin(), kills.end(), [](const Bytes& p) { return p[0] == 0x1B; });
+    ASSERT_NE(level, kills.end());
+    EXPECT_EQ((*level)[5], 1) << "[0x1B][i16 id][level][stat points][skill points]";
+    EXPECT_EQ(zone.SkillPoints()[0], 1);
+    EXPECT_TRUE(zone.Answer(spend(7)).empty());
+    EXPECT_EQ(zone.SkillPoints(), (std::array<std::uint8_t, 9>{0, 0, 0, 0, 0, 1, 1, 1, 0}));
 }
 
 TEST(PlayZone, TheDemoUserWalksSitsAndChangesItsHand)
