@@ -1,43 +1,651 @@
 #include "client/items/CUITransactionDlg.h"
 
-#include "R4Base/base/StandIn.h"
+#include "R4Base/log/CLogWriter.h"
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/tables/GameTables.h"
+#include "R4Base/texts/Texts.h"
+#include "R4Base/ui/CR4UIArea.h"
+#include "R4Base/ui/CR4UIButton.h"
+#include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/base/CGameBase.h"
+#include "client/items/CCountableItemEditDlg.h"
+#include "client/items/CR4UIIcon.h"
+#include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
+#include "client/items/ExchangeEntries.h"
 #include "client/items/ItemWindowEntries.h"
+#include "client/net/PacketWriter.h"
+#include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"
+#include "client/ui/CUIManager.h"
+#include "client/ui/CUIMsgBoxOkCancel.h"
 
-CUITransactionDlg::CUITransactionDlg() { WF_STANDIN(CUITransactionDlg); }
+namespace {
 
-CUITransactionDlg::~CUITransactionDlg() { FreeEntries(pane); }
+constexpr std::uint8_t kOpcode = 0x21;
+constexpr int kSaleConfirmation = 1;
+constexpr int kKeyEscape = 1, kKeyPageUp = 201, kKeyPageDown = 209;
+
+} // namespace
+
+CUITransactionDlg::CUITransactionDlg() { m_bVisible = false; }
+
+CUITransactionDlg::~CUITransactionDlg()
+{
+    FreeStock();
+    FreeEntries(pane);
+}
+
+void CUITransactionDlg::Release()
+{
+    FreeStock();
+    FreeEntries(pane);
+    m_iTradeId = -1;
+    m_pTooltip = nullptr;
+    m_pMsgBox = nullptr;
+    CR4UIWndBase::Release();
+}
+
+void CUITransactionDlg::FreeStock()
+{
+    for (auto& page : stock)
+        FreeEntries(page);
+}
+
+bool CUITransactionDlg::Load(File& file) { return CR4UIWndBase::Load(file); }
+
+CR4UIString* CUITransactionDlg::WeightText() const { return FindChildString("text_weight"); }
+
+void CUITransactionDlg::InitIconWnd(UIWndKind kind)
+{
+    if (!m_pTooltip)
+        m_pTooltip = CreateItemTooltip(this);
+    if (!m_pMsgBox) {
+        m_pMsgBox = new CUIMsgBoxOkCancel();
+        m_pMsgBox->Init(this);
+        const std::string file = NationLayout(kOkCancelLayout);
+        if (!file.empty())
+            m_pMsgBox->LoadFromFile(file);
+        const UIRect& r = m_rcRegion;
+        m_pMsgBox->SetPos((r.left + r.right) / 2 - m_pMsgBox->Region().Width() / 2,
+                          (r.top + r.bottom) / 2 - m_pMsgBox->Region().Height() / 2 - 80);
+        m_pMsgBox->SetVisibleQuiet(false);
+    }
+    CR4UIWndBase::InitIconWnd(kind);
+    m_eType = UI_TYPE_ICON_WND; // the drop dispatch finds icon windows by their type
+    if (CR4UIString* gold = FindChildString("string_item_name"))
+        gold->SetString("0");
+}
+
+void CUITransactionDlg::SetNPCPicture(std::uint8_t kind)
+{
+    const char* ids[] = {"img_blacksmith", "img_store", "img_inn"};
+    for (int i = 0; i < 3; ++i)
+        if (CR4UIImage* image = FindChildImage(ids[i]))
+            image->SetVisibleQuiet(kind == i + 1);
+}
+
+void CUITransactionDlg::GoldUpdate()
+{
+    if (CR4UIString* gold = FindChildString("string_item_name"))
+        gold->SetString(CGameBase::FormatThousands(OwnGold()));
+}
+
+void CUITransactionDlg::BuildStock()
+{
+    const std::int32_t group = m_iTradeId / 1000, extId = m_iTradeId % 1000;
+    GameTables& tables = Tables();
+    int page = 0, slot = 0;
+    for (const auto& [key, row] : tables.ItemBasic.Rows()) {
+        if (slot >= kSlotsPerPage) {
+            if (++page >= kPages)
+                break;
+            slot = 0;
+        }
+        if (row.byExtIndex >= GameTables::ItemExtCount || TableCol::ItemTradeGroup(row) != group)
+            continue;
+        const __TABLE_ITEM_EXT* ext = tables.ItemExt[row.byExtIndex].Find(std::uint32_t(extId));
+        if (!ext) {
+            WriteLog("CUITransactionDlg::EnterTransactionState - Invalid Item ID : {}, {}", group, extId);
+            continue;
+        }
+        auto* entry = new ItemSlot;
+        std::uint8_t part = 0, plug = 0;
+        CGameBase::BuildItemFileNames(&row, ext, nullptr, &entry->iconFile, part, plug, -1);
+        entry->basic = &row;
+        entry->ext = ext;
+        entry->count = 1;
+        entry->durability = FreshDurability(&row, ext);
+        stock[std::size_t(page)][std::size_t(slot++)] = entry;
+    }
+}
+
+void CUITransactionDlg::InitIconUpdate()
+{
+    for (auto& page : stock)
+        for (int i = 0; i < kSlotsPerPage; ++i)
+            if (ItemSlot* entry = page[std::size_t(i)]) {
+                CreateEntryIcon(*entry, this);
+                PlaceOnArea(*this, entry, AreaTypeStore, i);
+            }
+}
+
+void CUITransactionDlg::ShowPage(int page)
+{
+    m_iPage = std::clamp(page, 0, kPages - 1);
+    if (CR4UIString* text = FindChildString("string_page"))
+        text->SetStringAsInt(m_iPage + 1);
+    for (int p = 0; p < kPages; ++p)
+        for (ItemSlot* entry : stock[std::size_t(p)])
+            if (entry && entry->icon)
+                entry->icon->SetVisibleQuiet(p == m_iPage);
+}
 
 void CUITransactionDlg::EnterTransactionState(std::int32_t tradeId)
 {
-    WF_STANDIN(CUITransactionDlg::EnterTransactionState);
     m_iTradeId = tradeId;
-    if (CUIInventory* inventory = TheMainProcHost().Windows().inventory)
-        TakeBag(inventory->bag, pane, this);
     SetVisible(true);
+    MainProcHost& host = TheMainProcHost();
+    if (host.SkillTreeVisible())
+        host.SkillTreeClose();
+    FreeStock();
+    FreeEntries(pane);
+    BuildStock();
+    InitIconUpdate();
+    ShowPage(0);
+    LendBag(pane, *this, AreaTypeStorePane);
+    GoldUpdate();
+    const std::int32_t group = tradeId / 1000;
+    SetNPCPicture(group == 122 || group == 222 ? 1 : 2);
 }
 
 void CUITransactionDlg::LeaveTransactionState()
 {
-    WF_STANDIN(CUITransactionDlg::LeaveTransactionState);
-    SetVisible(false);
+    if (m_bVisible)
+        SetVisible(false);
+    if (m_eState == UI_STATE_ICON_MOVING)
+        IconRestore();
+    SetState(UI_STATE_COMMON_NONE);
+    ClearIconHighlights();
     ReturnInventoryItems();
+    TheMainProcHost().UpdateSkillDisableChecks();
 }
 
-void CUITransactionDlg::ReturnInventoryItems()
+void CUITransactionDlg::ReturnInventoryItems() { ReturnBag(pane); }
+
+void CUITransactionDlg::CloseCountEntry()
 {
-    WF_STANDIN(CUITransactionDlg::ReturnInventoryItems);
-    if (CUIInventory* inventory = TheMainProcHost().Windows().inventory)
-        GiveBagBack(pane, inventory->bag, inventory);
+    if (CountableItemEditDlg && CountableItemEditDlg->IsOpen() && CountableItemEditDlg->WndKind() == WndKindNpcShop)
+        CountableItemEditDlg->SetVisibleQuiet(false, true);
+    if (m_pMsgBox && m_pMsgBox->IsVisible()) {
+        m_pMsgBox->SetVisibleQuiet(false);
+        if (PendingMoveOf(WndKindNpcShop) && !g_WaitingForServer)
+            EndPendingMove();
+    }
 }
 
-void CUITransactionDlg::GoldUpdate() { WF_STANDIN(CUITransactionDlg::GoldUpdate); }
+void CUITransactionDlg::SetVisible(bool show)
+{
+    if (!show)
+        CloseCountEntry();
+    SetVisibleWithRules(this, show);
+}
+
+void CUITransactionDlg::SetVisibleQuiet(bool show, bool restore, bool applyRules)
+{
+    if (!show && restore && m_bVisible) {
+        CloseCountEntry();
+        if (m_eState == UI_STATE_ICON_MOVING)
+            IconRestore();
+        ClearIconHighlights();
+        SetState(UI_STATE_COMMON_NONE);
+        CR4UIWndBase::SetVisibleQuiet(false, restore, applyRules);
+        ReturnInventoryItems();
+        TheMainProcHost().UpdateSkillDisableChecks();
+        if (m_pTooltip)
+            m_pTooltip->SetVisibleQuiet(false);
+        return;
+    }
+    CR4UIWndBase::SetVisibleQuiet(show, restore, applyRules);
+}
+
+void CUITransactionDlg::PressButton(const char* id)
+{
+    if (CR4UIButton* button = FindChildButton(id))
+        ReceiveMessage(button, UIMSG_PRESSED);
+}
+
+bool CUITransactionDlg::HandleKeyDown(int key)
+{
+    switch (key) {
+    case kKeyEscape:
+        PressButton("btn_close");
+        if (m_pTooltip)
+            m_pTooltip->SetVisibleQuiet(false);
+        return true;
+    case kKeyPageUp: PressButton("btn_page_up"); return true;
+    case kKeyPageDown: PressButton("btn_page_down"); return true;
+    default: return false;
+    }
+}
+
+bool CUITransactionDlg::HandleMouseWheel(int delta)
+{
+    PressButton(delta < 1 ? "btn_page_down" : "btn_page_up");
+    return true;
+}
+
+void CUITransactionDlg::TurnPage(int delta)
+{
+    if (m_eState == UI_STATE_ICON_MOVING)
+        IconRestore();
+    SetState(UI_STATE_COMMON_NONE);
+    ClearIconHighlights();
+    ShowPage(m_iPage + delta);
+}
+
+std::uint8_t CUITransactionDlg::GetAreaOfEntry(const ItemSlot* entry) const
+{
+    if (!entry)
+        return IconAreaNone;
+    for (const ItemSlot* e : stock[std::size_t(m_iPage)])
+        if (e == entry)
+            return IconAreaStore;
+    for (const ItemSlot* e : pane)
+        if (e == entry)
+            return IconAreaStorePane;
+    return IconAreaNone;
+}
+
+UIRect CUITransactionDlg::GetDragRect(const UIPoint& point) { return DragRect(AreaTypeStore, point); }
+
+ItemSlot* CUITransactionDlg::GetItemSlotByIcon(CR4UIIcon* icon)
+{
+    if (!icon)
+        return nullptr;
+    for (ItemSlot* entry : stock[std::size_t(m_iPage)])
+        if (entry && entry->icon == icon)
+            return entry;
+    for (ItemSlot* entry : pane)
+        if (entry && entry->icon == icon)
+            return entry;
+    return nullptr;
+}
+
+ItemSlot* CUITransactionDlg::DraggedEntry() const
+{
+    const __SelectedIconInfo& s = SelectedIconInfo;
+    if (s.pos.wndKind != WndKindNpcShop || !s.entry)
+        return nullptr;
+    if (s.pos.area == IconAreaStore && s.pos.slot >= 0 && s.pos.slot < kSlotsPerPage
+        && stock[std::size_t(m_iPage)][std::size_t(s.pos.slot)] == s.entry)
+        return s.entry;
+    if (s.pos.area == IconAreaStorePane && s.pos.slot >= 0 && s.pos.slot < kPaneSlots && pane[std::size_t(s.pos.slot)] == s.entry)
+        return s.entry;
+    return nullptr;
+}
+
+void CUITransactionDlg::IconRestore()
+{
+    // Only while the slot still holds the entry: an accepted move has put it elsewhere.
+    ItemSlot* entry = DraggedEntry();
+    if (!entry)
+        return;
+    const bool inStock = SelectedIconInfo.pos.area == IconAreaStore;
+    PlaceOnArea(*this, entry, inStock ? AreaTypeStore : AreaTypeStorePane, SelectedIconInfo.pos.slot);
+}
+
+void CUITransactionDlg::CancelIconDrop()
+{
+    ClearIconHighlights();
+    SetState(UI_STATE_COMMON_NONE);
+}
+
+void CUITransactionDlg::StartDrag(CR4UIBase* sender)
+{
+    ClearIconHighlights();
+    ItemSlot* entry = GetItemSlotByIcon(static_cast<CR4UIIcon*>(sender));
+    const std::uint8_t area = GetAreaOfEntry(entry);
+    SelectedIconInfo.pos = {WndKindNpcShop, area, -1};
+    int slot = -1;
+    if (area == IconAreaStore) {
+        for (int i = 0; i < kSlotsPerPage && slot < 0; ++i)
+            if (stock[std::size_t(m_iPage)][std::size_t(i)] == entry)
+                slot = i;
+    } else if (area == IconAreaStorePane) {
+        for (int i = 0; i < kPaneSlots && slot < 0; ++i)
+            if (pane[std::size_t(i)] == entry)
+                slot = i;
+    }
+    if (slot < 0) {
+        SetState(UI_STATE_COMMON_NONE);
+        return;
+    }
+    SelectedIconInfo.pos.slot = slot;
+    SelectedIconInfo.entry = entry;
+    PlaceIcon(entry->icon, GetDragRect(m_ptCursor));
+    PlayItemSound(entry->basic);
+}
+
+bool CUITransactionDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
+{
+    if (!sender)
+        return false;
+    if (code == UIMSG_PRESSED) {
+        if (sender == FindChildButton("btn_close"))
+            LeaveTransactionState();
+        else if (sender == FindChildButton("btn_page_up"))
+            TurnPage(-1);
+        else if (sender == FindChildButton("btn_page_down"))
+            TurnPage(+1);
+    }
+    switch (code & 0xF0000) {
+    case UIMSG_ICON_GRAB:
+        StartDrag(sender);
+        return m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.slot >= 0;
+    case UIMSG_ICON_DRAG:
+        if (m_eState == UI_STATE_ICON_MOVING)
+            if (ItemSlot* entry = DraggedEntry())
+                PlaceIcon(entry->icon, GetDragRect(m_ptCursor));
+        return true;
+    case UIMSG_ICON_UP: {
+        ItemSlot* dragged = SelectedIconInfo.pos.wndKind == WndKindNpcShop ? SelectedIconInfo.entry : nullptr;
+        if (!(UIManager && UIManager->DispatchIconDrop(m_ptCursor)))
+            IconRestore();
+        if (dragged && (DraggedEntry() == dragged || GetItemSlotByIcon(static_cast<CR4UIIcon*>(sender))))
+            PlayItemSound(dragged->basic);
+        return true;
+    }
+    default: return true;
+    }
+}
+
+std::uint32_t CUITransactionDlg::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
+{
+    m_ptCursor = current;
+    if (!m_bVisible)
+        return 0;
+    if (g_WaitingForServer)
+        return CR4UIBase::HandleMouse(flags, current, previous);
+    if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindNpcShop)
+        if (ItemSlot* entry = DraggedEntry())
+            PlaceIcon(entry->icon, GetDragRect(current));
+    if (m_pMsgBox && m_pMsgBox->IsVisible())
+        return m_pMsgBox->HandleMouse(flags, current, previous);
+    return CR4UIWndBase::HandleMouse(flags, current, previous);
+}
+
+void CUITransactionDlg::Render()
+{
+    if (!m_bVisible)
+        return;
+    ItemSlot* dragged = m_eState == UI_STATE_ICON_MOVING ? DraggedEntry() : nullptr;
+    for (int i = 0; i < kPaneSlots; ++i)
+        ShowCountString(GetChildStringByIndex(i), pane[std::size_t(i)], dragged);
+    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
+    if (dragged && dragged->icon)
+        dragged->icon->Render();
+    if (!highlighted || !m_pTooltip)
+        return;
+    if (const ItemSlot* entry = GetItemSlotByIcon(highlighted))
+        m_pTooltip->DisplayTooltip(m_ptCursor.x, m_ptCursor.y, entry, true, GetAreaOfEntry(entry) == IconAreaStore);
+}
+
+std::string CUITransactionDlg::SaleName(const ItemSlot& entry)
+{
+    if (entry.ext && TableCol::ExtGrade(*entry.ext) == 4)
+        return TableCol::ExtName(*entry.ext);
+    std::string name = entry.basic ? std::string(TableCol::ItemName(*entry.basic)) : std::string();
+    const std::uint32_t extId = entry.ext ? entry.ext->dwID : 0;
+    int level = int(extId % 10);
+    if (level == 0 && entry.ext && TableCol::ExtGrade(*entry.ext) == 5)
+        level = 10;
+    if (level != 0)
+        name += "(+" + std::to_string(level) + ")";
+    return name;
+}
+
+void CUITransactionDlg::SendBuyRequest(std::uint32_t itemId, std::uint8_t paneSlot, std::int16_t count)
+{
+    SendRequest(PacketWriter(kOpcode).U8(0x01).U32(std::uint32_t(m_iTradeId)).U16(std::uint16_t(NpcId)).U32(itemId)
+                    .U8(paneSlot).I16(count));
+}
+
+void CUITransactionDlg::SendSellRequest(std::uint32_t itemId, std::uint8_t paneSlot, std::int16_t count)
+{
+    SendRequest(PacketWriter(kOpcode).U8(0x02).U32(itemId).U8(paneSlot).I16(count));
+}
+
+bool CUITransactionDlg::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
+{
+    const __SelectedIconInfo s = SelectedIconInfo;
+    if (!m_bVisible || !entry || s.pos.wndKind != WndKindNpcShop
+        || (s.pos.area != IconAreaStore && s.pos.area != IconAreaStorePane))
+        return false;
+    std::uint8_t target = IconAreaNone;
+    int c = -1;
+    for (int i = 0; i < kSlotsPerPage && target == IconAreaNone; ++i)
+        if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeStore, i); area && area->Region().ContainsInclusive(point))
+            target = IconAreaStore;
+    for (int i = 0; i < kPaneSlots && target == IconAreaNone; ++i)
+        if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeStorePane, i); area && area->Region().ContainsInclusive(point)) {
+            target = IconAreaStorePane;
+            c = i;
+        }
+    if (target == IconAreaNone || (s.pos.area == IconAreaStore && target == IconAreaStore))
+        return false;
+    if (!BeginPendingMove(entry, s.pos))
+        return false;
+    SelectedIconInfo.entry = entry;
+    PendingIconMove.movedTo = {WndKindNpcShop, target, -1};
+    const __TABLE_ITEM_BASIC* basic = entry->basic;
+
+    if (s.pos.area == IconAreaStore) { // buy
+        if (IsCountable(basic)) {
+            int slot = FindSameItem(pane, *entry);
+            if (slot < 0)
+                slot = pane[std::size_t(c)] ? FindEmpty(pane) : c;
+            if (slot < 0) {
+                EndPendingMove();
+                return false;
+            }
+            PendingIconMove.movedTo.slot = slot;
+            g_WaitingForServer = false;
+            if (CountableItemEditDlg)
+                CountableItemEditDlg->Open(WndKindNpcShop, CCountableItemEditDlg::kContextToPlayer, false, false);
+            return false;
+        }
+        const std::int64_t price = basic ? TableCol::ItemPrice(*basic) : 0;
+        const std::int64_t weight = basic ? TableCol::ItemWeight(*basic) : 0;
+        if (OwnGold() < price || OverWeightLimit(weight)) {
+            ItemRefusal(OwnGold() < price ? 1702 : 2601);
+            EndPendingMove();
+            return false;
+        }
+        const int slot = pane[std::size_t(c)] ? FindEmpty(pane) : c;
+        if (slot < 0) {
+            EndPendingMove();
+            return false;
+        }
+        PendingIconMove.movedTo.slot = slot;
+        SendBuyRequest(entry->ItemID(), std::uint8_t(slot), std::int16_t(entry->count));
+        pane[std::size_t(slot)] = NewEntryLike(*entry, 1, *this, AreaTypeStorePane, slot);
+        return false; // the stock icon goes back to its slot
+    }
+
+    if (target == IconAreaStorePane) { // move inside the pane
+        SwapInPane(*this, pane, s.pos.slot, c, WndKindNpcShop, AreaTypeStorePane);
+        SendRequest(PacketWriter(kOpcode).U8(0x03).U32(entry->ItemID()).U8(std::uint8_t(s.pos.slot)).U8(std::uint8_t(c)));
+        return true;
+    }
+
+    // sell
+    g_WaitingForServer = false;
+    if (IsCountable(basic)) {
+        if (CountableItemEditDlg)
+            CountableItemEditDlg->Open(WndKindNpcShop, CCountableItemEditDlg::kContextFromPlayer, false, false);
+        return false;
+    }
+    if (m_pMsgBox) {
+        if (CR4UIString* text = m_pMsgBox->TextMessage())
+            text->SetString(format_text_resource(11500, SaleName(*entry)));
+        m_pMsgBox->ShowAsChildDialog(kSaleConfirmation, this);
+    }
+    return false;
+}
+
+void CUITransactionDlg::OnChildDialogResult(int code, int result)
+{
+    if (code != kSaleConfirmation || !PendingSell())
+        return;
+    if (result == 1) {
+        const int slot = PendingIconMove.movedFrom.slot;
+        ItemSlot* entry = pane[std::size_t(slot)];
+        g_WaitingForServer = true;
+        if (entry->icon)
+            entry->icon->SetVisibleQuiet(false);
+        SendSellRequest(entry->ItemID(), std::uint8_t(slot), std::int16_t(PendingIconMove.moved->count));
+    } else if (result == 2) {
+        EndPendingMove();
+    }
+}
+
+bool CUITransactionDlg::PendingBuy() const
+{
+    const __PendingIconMove& m = PendingIconMove;
+    return PendingMoveOf(WndKindNpcShop) && m.movedFrom.area == IconAreaStore && m.movedTo.slot >= 0
+        && m.movedTo.slot < kPaneSlots;
+}
+
+bool CUITransactionDlg::PendingSell() const
+{
+    const __PendingIconMove& m = PendingIconMove;
+    return PendingMoveOf(WndKindNpcShop) && m.movedFrom.area == IconAreaStorePane && m.movedFrom.slot >= 0
+        && m.movedFrom.slot < kPaneSlots && pane[std::size_t(m.movedFrom.slot)] == m.moved;
+}
+
+void CUITransactionDlg::AcceptBuyCount(std::int32_t n)
+{
+    if (!PendingBuy())
+        return;
+    const ItemSlot& item = *PendingIconMove.moved;
+    const __TABLE_ITEM_BASIC* basic = item.basic;
+    if (!basic)
+        return;
+    // Prices and weights of large counts in 64 bits: a product must not wrap past a check.
+    const std::int64_t price = TableCol::ItemPrice(*basic), weight = TableCol::ItemWeight(*basic);
+    const std::int64_t count = n;
+    switch (TableCol::ItemCountKind(*basic)) {
+    case 0:
+    case 4:
+        if (OverWeightLimit(weight))
+            return ItemRefusal(2601);
+        break;
+    case 1:
+    case 3: {
+        const bool small = TableCol::ItemCountKind(*basic) == 3;
+        const std::int64_t limit = small ? 500 : 9999;
+        if (n <= 0)
+            return;
+        if (count > limit)
+            return ItemRefusal(small ? 1705 : 1701);
+        if (count + item.count > limit)
+            return ItemRefusal(small ? 1706 : 1703);
+        if (count * price > OwnGold())
+            return ItemRefusal(1702);
+        if (OverWeightLimit(count * weight))
+            return ItemRefusal(2601);
+        break;
+    }
+    default: break;
+    }
+    g_WaitingForServer = true;
+    const int slot = PendingIconMove.movedTo.slot;
+    ItemSlot*& receiving = pane[std::size_t(slot)];
+    if (receiving)
+        receiving->count += n;
+    else
+        receiving = NewEntryLike(item, n, *this, AreaTypeStorePane, slot);
+    SendBuyRequest(item.ItemID(), std::uint8_t(slot), std::int16_t(n));
+    PlayItemSound(basic);
+    if (CountableItemEditDlg)
+        CountableItemEditDlg->Close();
+}
+
+void CUITransactionDlg::AcceptSellCount(std::int32_t n)
+{
+    if (!PendingSell())
+        return;
+    const int slot = PendingIconMove.movedFrom.slot;
+    ItemSlot* entry = pane[std::size_t(slot)];
+    if (n < 1 || n > entry->count)
+        return;
+    g_WaitingForServer = true;
+    if (entry->count == n) {
+        if (entry->icon)
+            entry->icon->SetVisibleQuiet(false);
+    } else {
+        entry->count -= n;
+    }
+    SendSellRequest(entry->ItemID(), std::uint8_t(slot), std::int16_t(n));
+    if (CountableItemEditDlg)
+        CountableItemEditDlg->Close();
+}
+
+void CUITransactionDlg::CancelCountEntry()
+{
+    if (PendingMoveOf(WndKindNpcShop))
+        PlayItemSound(PendingIconMove.moved->basic);
+    EndPendingMove();
+    if (CountableItemEditDlg)
+        CountableItemEditDlg->Close();
+}
 
 void CUITransactionDlg::ReceiveResultFromServer(std::uint8_t result, std::uint8_t subResult, std::int32_t gold)
 {
-    WF_STANDIN(CUITransactionDlg::ReceiveResultFromServer);
+    g_WaitingForServer = false;
+    const std::int32_t n = CountableItemEditDlg ? CountableItemEditDlg->GetCount() : 0;
+    if (PendingSell()) {
+        const int slot = PendingIconMove.movedFrom.slot;
+        ItemSlot*& entry = pane[std::size_t(slot)];
+        const bool countable = IsCountable(entry->basic);
+        const bool shown = entry->icon && entry->icon->IsVisible();
+        if (result == 1) {
+            if (!(countable && shown))
+                FreeEntry(entry);
+            if (OwnPlayer)
+                OwnPlayer->m_iGold = gold;
+            TheMainProcHost().InventoryGoldUpdate();
+            GoldUpdate();
+        } else {
+            if (countable)
+                entry->count = shown ? entry->count + n : n;
+            if (entry->icon)
+                entry->icon->SetVisibleQuiet(true);
+        }
+    } else if (PendingBuy()) {
+        ItemSlot*& entry = pane[std::size_t(PendingIconMove.movedTo.slot)];
+        if (result == 1) {
+            if (OwnPlayer)
+                OwnPlayer->m_iGold = gold;
+            TheMainProcHost().InventoryGoldUpdate();
+            GoldUpdate();
+        } else {
+            if (entry && IsCountable(entry->basic)) {
+                entry->count -= n;
+                if (entry->count <= 0)
+                    FreeEntry(entry);
+            } else {
+                FreeEntry(entry);
+            }
+            if (subResult == 4)
+                ItemRefusal(1708);
+        }
+    } else {
+        return;
+    }
+    EndPendingMove();
+    ClearIconHighlights();
+    SetState(UI_STATE_COMMON_NONE);
 }
-
-CR4UIString* CUITransactionDlg::WeightText() const { return FindChildString("text_weight"); }

@@ -1,25 +1,58 @@
 #pragma once
 // The warehouse: the player's server-side store of 8 pages of 24 slots and the stored gold, beside a pane
-// that holds the inventory's bag entries while it is open; moves go to the server and complete on its
-// reply.
+// that holds the inventory's bag entries while it is open. Dragging between store and pane puts items in
+// or takes them out, dragging within a page or within the pane rearranges; countable items and gold go
+// through the count entry. Requests (opcode 0x45; gold is item 900000000 with page and slots 255):
+//
+//   put in    45 02 | i32 item id | u8 target page | u8 pane slot | u8 target slot | i32 count   13 bytes
+//   take out  45 03 | i32 item id | u8 page | u8 store slot | u8 pane slot | i32 count           13 bytes
+//   move      45 04 | i32 item id | u8 page | u8 source slot | u8 target slot (within a page)     9 bytes
+//   move      45 05 | i32 item id | u8 page | u8 source slot | u8 target slot (within the pane)    9 bytes
+//
+// Every store request records its page in the pending move, and a refusal is undone on that page, so
+// turning pages while a request waits changes nothing of the undo.
+//
+// Layout: store areas of area type 3 "0".."23", pane areas of type 11 "0".."27", count strings "100".."123"
+// (current page) and "0".."27" (pane), "string_item_name" (carried gold), "string_wareitem_name" (stored
+// gold), "string_page", buttons "btn_gold", "btn_gold_warehouse", "btn_close", "btn_page_up",
+// "btn_page_down".
 #include "client/items/CR4UIWndBase.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+class CUIImageTooltipDlg;
 struct ItemSlot;
 
 class CUIWareHouseDlg : public CR4UIWndBase {
 public:
-    CUIWareHouseDlg();
-    ~CUIWareHouseDlg() override;
-
     static constexpr int kPages = 8;
     static constexpr int kSlotsPerPage = 24;
     static constexpr int kStoredSlots = kPages * kSlotsPerPage;
     static constexpr int kPaneSlots = 28;
+    static constexpr int kStoreCountBase = 100;
 
+    CUIWareHouseDlg();
+    ~CUIWareHouseDlg() override;
+
+    void Release() override;
     void SetVisible(bool show) override;
+    // Hidden by the UI manager's rules (second flag set): an open count entry is cancelled first, then as
+    // LeaveWareHouseState.
+    void SetVisibleQuiet(bool show, bool restore = false, bool applyRules = false) override;
+    bool ReceiveMessage(CR4UIBase* sender, std::uint32_t code) override;
+    std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
+    void Render() override;
+    bool HandleKeyDown(int key) override;
+    bool HandleMouseWheel(int delta) override;
+    void InitIconWnd(UIWndKind kind) override;
+    void InitIconUpdate() override;
+    ItemSlot* GetItemSlotByIcon(CR4UIIcon* icon) override;
+    void IconRestore() override;
+    bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) override;
+    void CancelIconDrop() override;
+
     // Deletes every stored and pane entry and shows the stored gold.
     void ResetItems(std::int32_t storedGold);
     // One stored entry (no icon yet) in slot 0..191.
@@ -32,14 +65,42 @@ public:
     // The replies to a put-in and a take-out (1: done).
     void ReceiveResultToWare(std::uint8_t result);
     void ReceiveResultFromWare(std::uint8_t result);
+    // The count entry's OK and Cancel for an item, and for gold (putIn: gold into the store).
+    void AcceptItemCount();
+    void CancelCountEntry();
+    void MoveGold(bool putIn, std::int32_t amount);
+    void CancelGoldCount();
+    void SendPutIn(std::uint32_t itemId, std::uint8_t page, std::uint8_t source, std::uint8_t target, std::int32_t count);
+    void SendTakeOut(std::uint32_t itemId, std::uint8_t page, std::uint8_t source, std::uint8_t target, std::int32_t count);
+    // Undo a refused gold move; the texts then show plain numbers.
+    void RestoreGoldPutIn();
+    void RestoreGoldTakeOut();
 
     int Page() const { return m_iPage; }
-    std::int32_t StoredGold() const { return m_iGold; }
+    // The stored gold as its text shows it.
+    std::int64_t StoredGold() const;
+    bool GoldMoveWaiting() const { return m_bGoldMove; }
+    CUIImageTooltipDlg* TooltipDlg() const { return m_pTooltip; }
 
     std::array<ItemSlot*, kStoredSlots> stored{};
     std::array<ItemSlot*, kPaneSlots> pane{};
 
 private:
+    ItemSlot*& Stored(int page, int slot) { return stored[std::size_t(page * kSlotsPerPage + slot)]; }
+    void ShowPage(int page);
+    void PressButton(const char* id);
+    void StartDrag(CR4UIBase* sender);
+    ItemSlot* DraggedEntry() const;
+    void SetGoldTexts(std::int64_t stored, std::int64_t carried, bool separators);
+    // The pending item move of this window from one area, with its slots and page in range.
+    bool PendingFrom(std::uint8_t area) const;
+    int PendingPage() const;
+
     int m_iPage = 0;
-    std::int32_t m_iGold = 0;
+    bool m_bGoldMove = false;
+    // The last counted move took the whole stack (its source waits hidden for the reply).
+    bool m_bWholeStack = false;
+    std::string m_szStoredGold = "0";
+    CUIImageTooltipDlg* m_pTooltip = nullptr;
+    UIPoint m_ptCursor{};
 };

@@ -6,7 +6,17 @@
 #include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
+#include "client/items/CCountableItemEditDlg.h"
+#include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUINPCEvent.h"
+#include "client/items/CUIPerTradeDlg.h"
+#include "client/items/CUITradeEditDlg.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIWareHouseDlg.h"
+#include "client/items/ExchangeEntries.h"
+#include "client/items/ScreenExtent.h"
+#include "client/players/CSubProcPerTrade.h"
+#include "R4Base/tables/GameTables.h"
 #include "client/items/IconDrop.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcedure.h"
@@ -30,6 +40,14 @@ void GameMainProcHost::Install()
         hooks = UIManagerHooks{};
         hooks.receiveIconDrop = OfferIconDrop;
         hooks.cancelIconDrop = [this] { CancelIconDropAtSource(Windows()); };
+        hooks.tradeEntryActive = [this] {
+            const PlayWindows& w = Windows();
+            const bool storeShown = (w.transaction && w.transaction->IsVisible()) || (w.wareHouse && w.wareHouse->IsVisible());
+            if (CountableItemEditDlg && CountableItemEditDlg->IsOpen() && storeShown)
+                return true;
+            const CSubProcPerTrade* trade = m_proc.m_pSubProcPerTrade;
+            return trade && trade->State() == PERTRADE_GOLD_ENTRY;
+        };
     }
     m_installed = true;
 }
@@ -260,3 +278,60 @@ std::string GameMainProcHost::AccountName() const { return AccountID; }
 std::string GameMainProcHost::GameServerName() const { return ServerName; }
 
 void GameMainProcHost::MsgSend_WarpListSelect() { m_proc.MsgSend_WarpListSelect(); }
+
+bool GameMainProcHost::NpcShopOpen() const
+{
+    return m_proc.m_pUITransactionDlg && m_proc.m_pUITransactionDlg->IsVisible();
+}
+
+void GameMainProcHost::NpcShopClose()
+{
+    if (CUITransactionDlg* shop = m_proc.m_pUITransactionDlg)
+        shop->LeaveTransactionState();
+}
+
+bool GameMainProcHost::WareHouseOpen() const { return m_proc.m_pUIWareHouseDlg && m_proc.m_pUIWareHouseDlg->IsVisible(); }
+
+void GameMainProcHost::WareHouseClose()
+{
+    if (CUIWareHouseDlg* ware = m_proc.m_pUIWareHouseDlg)
+        ware->LeaveWareHouseState();
+}
+
+void GameMainProcHost::LootWindowClose()
+{
+    if (CUIDroppedItemDlg* loot = m_proc.m_pUIDroppedItemDlg)
+        loot->Close();
+}
+
+
+std::unique_ptr<PerTradeWindow> GameMainProcHost::MakePerTradeWindow(CSubProcPerTrade& trade)
+{
+    auto window = std::make_unique<CUIPerTradeDlg>(&trade);
+    window->Init(UIManager);
+    const std::string file = NationLayout(kTradeWindowLayout);
+    if (!file.empty())
+        window->LoadFromFile(file);
+    const UIPoint screen = ScreenExtent();
+    window->SetPos(screen.x - window->Region().Width(), 10);
+    window->SetVisibleQuiet(false);
+    window->InitIconWnd(WndKindPerTrade);
+    window->SetState(UI_STATE_COMMON_NONE);
+    return window;
+}
+
+std::unique_ptr<TradeGoldWindow> GameMainProcHost::MakeTradeGoldWindow(CSubProcPerTrade& trade)
+{
+    auto window = std::make_unique<CUITradeEditDlg>(&trade);
+    window->Init(UIManager);
+    const std::string file = NationLayout(kTradeGoldLayout);
+    if (!file.empty())
+        window->LoadFromFile(file);
+    window->SetStyle(UISTYLE_ALWAYSTOP);
+    const UIPoint screen = ScreenExtent();
+    window->SetPos((screen.x - window->Region().Width()) / 2, (screen.y - window->Region().Height()) / 2);
+    window->SetVisibleQuiet(false);
+    window->SetState(UI_STATE_COMMON_NONE);
+    window->InitControls();
+    return window;
+}

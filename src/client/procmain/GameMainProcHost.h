@@ -104,6 +104,15 @@ public:
     void InventoryClose() override;
     void InventoryGoldUpdate() override;
     void HideNpcMenus() override;
+    bool NpcShopOpen() const override;
+    void NpcShopClose() override;
+    bool WareHouseOpen() const override;
+    void WareHouseClose() override;
+    void LootWindowClose() override;
+
+    // --- the trade's own windows ---
+    std::unique_ptr<PerTradeWindow> MakePerTradeWindow(CSubProcPerTrade& trade) override;
+    std::unique_ptr<TradeGoldWindow> MakeTradeGoldWindow(CSubProcPerTrade& trade) override;
 
 private:
     CGameProcMain& m_proc;
