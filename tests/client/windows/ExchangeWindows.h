@@ -147,6 +147,11 @@ class Fixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The texts these windows show, as "T<n>" with their arguments.
+        const auto texts = NumberedTexts({{1701, 0}, {1702, 0}, {1703, 0}, {1705, 0}, {1706, 0}, {1708, 0}, {2301, 0},
+                                          {2601, 0}, {3413, 2}, {6033, 0}, {6034, 0}, {6067, 1}, {6069, 1}, {11500, 1}});
+        rows.Texts().insert(rows.Texts().end(), texts.begin(), texts.end());
+        rows.Reload();
         OwnPlayer = &me;
         me.m_iGold = 100000;
         me.m_iWeight = 0;
