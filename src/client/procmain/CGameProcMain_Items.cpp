@@ -303,7 +303,13 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
             return;
         if (result != 1) {
             if (sub == 4) {
-                const int first = ware->Page() * CUIWareHouseDlg::kSlotsPerPage;
+                // The page the request named: the player may have turned pages since.
+                const int pendingPage = PendingIconMove.wareHousePage;
+                if (pendingPage < 0 || pendingPage >= CUIWareHouseDlg::kPages) {
+                    Settle(*ware);
+                    break;
+                }
+                const int first = pendingPage * CUIWareHouseDlg::kSlotsPerPage;
                 std::array<ItemSlot*, CUIWareHouseDlg::kSlotsPerPage> page{};
                 std::copy_n(ware->stored.begin() + first, page.size(), page.begin());
                 UndoPendingMove(*ware, page, WndKindWareHouse, IconAreaStore, AreaTypeStore);

@@ -198,6 +198,7 @@ TEST_F(WareHouse, MovesWithinAPageAndThePane)
     EXPECT_EQ(Last(), Le().U8(0x45).U8(0x04).U32(EquipKindItem(1)).U8(0).U8(5).U8(9).b);
     EXPECT_NE(ware.stored[9], nullptr);
     EXPECT_EQ(ware.stored[5], nullptr);
+    EXPECT_EQ(PendingIconMove.wareHousePage, 0) << "the page the refusal is undone on";
     Settle();
     EXPECT_TRUE(FromPane(0, Cell(7, kPaneX, kPaneY)));
     EXPECT_EQ(Last(), Le().U8(0x45).U8(0x05).U32(EquipKindItem(0)).U8(0).U8(0).U8(7).b);
