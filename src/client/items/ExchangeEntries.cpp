@@ -17,7 +17,7 @@
 #include "client/players/PlayerHost.h"
 
 namespace {
-constexpr std::uint32_t kEntryIconStyle = 0x110;
+constexpr std::uint32_t kNewIconStyle = 0x110;
 constexpr float kIconUV = 0.703125f;
 } // namespace
 
@@ -28,7 +28,7 @@ void CreateEntryIcon(ItemSlot& entry, CR4UIWndBase* window)
     icon->Init(window);
     icon->SetTexture(entry.iconFile);
     icon->SetUVRect({0.0f, 0.0f, kIconUV, kIconUV});
-    icon->SetStyle(kEntryIconStyle);
+    icon->SetStyle(kNewIconStyle);
     icon->SetVisibleQuiet(true);
     entry.icon = icon;
 }
