@@ -33,6 +33,7 @@ public:
     {
         m_types.clear();
         m_rows.clear();
+        m_generation = ++s_generations;
     }
     bool Load(File& file) override;
 
@@ -48,10 +49,15 @@ public:
     bool Empty() const { return m_rows.empty(); }
     // The type codes of the last loaded file.
     const std::vector<std::int32_t>& ColumnTypes() const { return m_types; }
+    // Changes whenever the rows are emptied or loaded again, and no two tables of a record type share one:
+    // an index built over the rows stays valid while the generation it was built for is the table's.
+    std::uint64_t Generation() const { return m_generation; }
 
 private:
+    static inline std::uint64_t s_generations = 0;
     std::vector<std::int32_t> m_types;
     std::map<std::uint32_t, T> m_rows;
+    std::uint64_t m_generation = ++s_generations;
 };
 
 template <typename T>

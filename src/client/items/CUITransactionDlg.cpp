@@ -21,6 +21,8 @@
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMsgBoxOkCancel.h"
 
+#include <vector>
+
 namespace {
 
 constexpr std::uint8_t kOpcode = 0x21;
@@ -74,6 +76,7 @@ void CUITransactionDlg::InitIconWnd(UIWndKind kind)
     }
     CR4UIWndBase::InitIconWnd(kind);
     m_eType = UI_TYPE_ICON_WND; // the drop dispatch finds icon windows by their type
+    IndexStock();
     if (CR4UIString* gold = FindChildString("string_item_name"))
         gold->SetString("0");
 }
@@ -92,31 +95,61 @@ void CUITransactionDlg::GoldUpdate()
         gold->SetString(CGameBase::FormatThousands(OwnGold()));
 }
 
+namespace {
+
+// The item table's rows by trade group, in key order; built once for each load of the table.
+struct StockIndex {
+    const void* table = nullptr;
+    std::uint64_t generation = 0;
+    std::array<std::vector<const __TABLE_ITEM_BASIC*>, 256> byGroup;
+};
+
+const std::vector<const __TABLE_ITEM_BASIC*>& RowsOfGroup(std::uint8_t group)
+{
+    static StockIndex index;
+    const CR4TableBase<__TABLE_ITEM_BASIC>& table = Tables().ItemBasic;
+    if (index.table != &table || index.generation != table.Generation()) {
+        for (auto& rows : index.byGroup)
+            rows.clear();
+        for (const auto& [key, row] : table.Rows())
+            index.byGroup[TableCol::ItemTradeGroup(row)].push_back(&row);
+        index.table = &table;
+        index.generation = table.Generation();
+    }
+    return index.byGroup[group];
+}
+
+} // namespace
+
+void CUITransactionDlg::IndexStock() { RowsOfGroup(0); }
+
 void CUITransactionDlg::BuildStock()
 {
     const std::int32_t group = m_iTradeId / 1000, extId = m_iTradeId % 1000;
+    if (group < 0 || group > 255)
+        return; // no row carries such a trade group
     GameTables& tables = Tables();
     int page = 0, slot = 0;
-    for (const auto& [key, row] : tables.ItemBasic.Rows()) {
+    for (const __TABLE_ITEM_BASIC* row : RowsOfGroup(std::uint8_t(group))) {
         if (slot >= kSlotsPerPage) {
             if (++page >= kPages)
                 break;
             slot = 0;
         }
-        if (row.byExtIndex >= GameTables::ItemExtCount || TableCol::ItemTradeGroup(row) != group)
+        if (row->byExtIndex >= GameTables::ItemExtCount)
             continue;
-        const __TABLE_ITEM_EXT* ext = tables.ItemExt[row.byExtIndex].Find(std::uint32_t(extId));
+        const __TABLE_ITEM_EXT* ext = tables.ItemExt[row->byExtIndex].Find(std::uint32_t(extId));
         if (!ext) {
             WriteLog("CUITransactionDlg::EnterTransactionState - Invalid Item ID : {}, {}", group, extId);
             continue;
         }
         auto* entry = new ItemSlot;
         std::uint8_t part = 0, plug = 0;
-        CGameBase::BuildItemFileNames(&row, ext, nullptr, &entry->iconFile, part, plug, -1);
-        entry->basic = &row;
+        CGameBase::BuildItemFileNames(row, ext, nullptr, &entry->iconFile, part, plug, -1);
+        entry->basic = row;
         entry->ext = ext;
         entry->count = 1;
-        entry->durability = FreshDurability(&row, ext);
+        entry->durability = FreshDurability(row, ext);
         stock[std::size_t(page)][std::size_t(slot++)] = entry;
     }
 }

@@ -75,6 +75,9 @@ public:
     std::uint8_t GetAreaOfEntry(const ItemSlot* entry) const;
     // Stock area 0 centred on the point.
     UIRect GetDragRect(const UIPoint& point);
+    // Indexes the item table by trade group for the stocks of the shops (done again after the table
+    // loads anew); opening a shop then visits only its group's rows.
+    static void IndexStock();
     // The name the sale confirmation shows for an entry.
     static std::string SaleName(const ItemSlot& entry);
 
