@@ -1,12 +1,95 @@
 #include "client/items/CItemRepairMgr.h"
 
-#include "R4Base/base/StandIn.h"
+#include "R4Base/tables/GameTableColumns.h"
+#include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/ui/UITypes.h"
+#include "client/items/CR4UIIcon.h"
+#include "client/items/CUIInventory.h"
+#include "client/items/CUIRepairTooltipDlg.h"
+#include "client/items/ItemSlot.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/players/MainProcHost.h"
+#include "client/players/PlayerHost.h"
 
-CItemRepairMgr::CItemRepairMgr() { WF_STANDIN(CItemRepairMgr); }
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int MaxDurability(const ItemSlot& entry)
+{
+    if (!entry.basic)
+        return 0;
+    return TableCol::ItemMaxDurability(*entry.basic) + (entry.ext ? TableCol::ExtDurabilityBonus(*entry.ext) : 0);
+}
+
+} // namespace
+
+std::int32_t RepairCost(const ItemSlot& entry)
+{
+    const int maximum = MaxDurability(entry);
+    if (maximum <= 0 || !entry.basic || !entry.ext)
+        return 0;
+    // The product in 64 bits: a large price must not wrap into a small one.
+    const float p = float(std::int64_t(TableCol::ExtPriceFactor(*entry.ext)) * TableCol::ItemPrice(*entry.basic));
+    if (!(p > 0.0f))
+        return 0;
+    const float lost = float(maximum - entry.durability) / float(maximum);
+    const float cost = lost * (std::pow(p, 0.75f) + (p - 10.0f) / 10000.0f);
+    if (!(cost > 0.0f))
+        return 0;
+    if (cost >= float(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(cost);
+}
+
+CItemRepairMgr::CItemRepairMgr(CUIInventory* inventory) : m_pInventory(inventory) {}
 
 CItemRepairMgr::~CItemRepairMgr() = default;
 
+void CItemRepairMgr::Press(ItemSlot* entry, int area, int slot)
+{
+    m_pEntry = entry;
+    m_iArea = entry ? area : 0;
+    m_iSlot = entry ? slot : -1;
+}
+
+void CItemRepairMgr::SendRepair(const ItemSlot* entry, int area, int slot)
+{
+    if (!entry)
+        return;
+    const std::uint32_t id = entry->ItemID();
+    const std::uint8_t request[7] = {Opcode,           std::uint8_t(area),      std::uint8_t(slot),
+                                     std::uint8_t(id), std::uint8_t(id >> 8),   std::uint8_t(id >> 16),
+                                     std::uint8_t(id >> 24)};
+    ThePlayerHost().Send(request, sizeof request);
+    g_WaitingForServer = true;
+    TheMainProcHost().SetGameCursor(CUIInventory::kWaitCursor, true);
+}
+
 void CItemRepairMgr::ReceiveResultFromServer(std::uint8_t result, std::int32_t gold)
 {
-    WF_STANDIN(CItemRepairMgr::ReceiveResultFromServer);
+    if (!m_pInventory || !m_pEntry)
+        return;
+    // The stored entry counts only while it still lies where it was pressed.
+    ItemSlot* entry = nullptr;
+    if (m_iArea == kAreaEquipment && m_iSlot >= 0 && m_iSlot < CUIInventory::kEquipmentSlots)
+        entry = m_pInventory->equipment[std::size_t(m_iSlot)];
+    else if (m_iArea == kAreaBag && m_iSlot >= 0 && m_iSlot < CUIInventory::kBagSlots)
+        entry = m_pInventory->bag[std::size_t(m_iSlot)];
+    if (result == 1 && entry == m_pEntry) {
+        entry->durability = MaxDurability(*entry);
+        if (m_iArea == kAreaEquipment && OwnPlayer)
+            OwnPlayer->SetDurability(std::uint8_t(m_iSlot), entry->durability);
+        if (entry->icon)
+            entry->icon->SetStyle(entry->icon->Style() & ~CR4UIIcon::kStyleRedTint);
+        if (CUIRepairTooltipDlg* tip = TheMainProcHost().Windows().repairTooltip)
+            tip->cost = 0;
+        m_pInventory->PlayRepairSound();
+    }
+    if (OwnPlayer)
+        OwnPlayer->m_iGold = gold;
+    m_pInventory->GoldUpdate();
+    g_WaitingForServer = false;
+    TheMainProcHost().SetGameCursor(CUIInventory::kRepairCursor, true);
 }

@@ -2,6 +2,20 @@
 
 #include "client/items/CR4UIIcon.h"
 
+CR4UIIcon* MakeEntryIcon(ItemSlot& entry, CR4UIBase* parent, std::uint32_t extraStyle)
+{
+    if (entry.icon)
+        return entry.icon;
+    auto* icon = new CR4UIIcon();
+    icon->Init(parent);
+    icon->SetTexture(entry.iconFile);
+    icon->SetUVRect({0.0f, 0.0f, 0.703125f, 0.703125f});
+    icon->SetStyle(kEntryIconStyle | extraStyle);
+    icon->SetVisibleQuiet(true);
+    entry.icon = icon;
+    return icon;
+}
+
 void FreeEntry(ItemSlot*& entry)
 {
     if (!entry)

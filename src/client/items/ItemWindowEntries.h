@@ -7,6 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+// Style of an item icon made for an entry.
+constexpr std::uint32_t kEntryIconStyle = 0x110;
+
+// A new icon under parent for an entry without one: its icon file, texture coordinates (0, 0)-(0.703125,
+// 0.703125), UI type 11, style 0x110 plus extraStyle, visible. Returns the icon (the entry's old one when it
+// had one).
+CR4UIIcon* MakeEntryIcon(ItemSlot& entry, CR4UIBase* parent, std::uint32_t extraStyle = 0);
+
 // The entry's icon leaves its window and is deleted, then the entry is destroyed; nothing for null.
 void FreeEntry(ItemSlot*& entry);
 

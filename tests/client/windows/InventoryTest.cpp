@@ -1,0 +1,547 @@
+// The inventory: the equip rules (slot of each equip kind, the hands, the pairs, the requirements), the
+// move requests and their replies, the destroy confirmation, the entries the server drives (count and
+// durability records), the slide and the close rules, repair mode with its cost, request, reply and
+// tooltip, and the NPC menu that opens the shop or repair mode.
+#include "client/items/CUIInventory.h"
+
+#include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/ui/CR4UIArea.h"
+#include "R4Base/ui/CR4UIButton.h"
+#include "R4Base/ui/CR4UIString.h"
+#include "client/items/CItemRepairMgr.h"
+#include "client/items/CR4UIIcon.h"
+#include "client/items/CUINPCEvent.h"
+#include "client/items/CUIRepairTooltipDlg.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/ItemSlot.h"
+#include "client/players/CPlayerMySelf.h"
+#include "tests/support/ItemRows.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingMainProcHost.h"
+#include "tests/support/RecordingPlayerHost.h"
+#include "tests/support/WidgetTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace item_rows;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr UIPoint EquipCentre(int i) { return {10 + 40 * i + 16, 26}; }
+constexpr UIPoint BagCentre(int i) { return {10 + 40 * (i % 7) + 16, 100 + 40 * (i / 7) + 16}; }
+constexpr UIPoint kCharArea{100, 400};
+constexpr UIPoint kSamma{350, 340};
+
+fixtures::UifElement Child(std::int32_t type, const std::string& id, fixtures::UifRect r, std::int32_t areaType = 0)
+{
+    fixtures::UifElement e = fixtures::UifBase(id, r);
+    e.type = type;
+    e.clickRect = r;
+    e.areaType = areaType;
+    if (type == 1)
+        e.style = 0x10000;
+    return e;
+}
+
+// 14 equipment areas in a row, 28 bag areas in 4 rows of 7 with their count strings, the character area,
+// the destroy confirmation and the gold and weight texts.
+fixtures::UifElement InventoryLayout()
+{
+    fixtures::UifElement root = fixtures::UifBase("base_inventory", {0, 0, 600, 600});
+    auto add = [&](fixtures::UifElement e) { root.children.insert(root.children.begin(), std::move(e)); };
+    for (int i = 0; i < CUIInventory::kEquipmentSlots; ++i)
+        add(Child(9, std::to_string(i), {10 + 40 * i, 10, 42 + 40 * i, 42}, AreaTypeEquipment));
+    for (int i = 0; i < CUIInventory::kBagSlots; ++i) {
+        const fixtures::UifRect r{10 + 40 * (i % 7), 100 + 40 * (i / 7), 42 + 40 * (i % 7), 132 + 40 * (i / 7)};
+        add(Child(9, std::to_string(i), r, AreaTypeBag));
+        add(Child(6, std::to_string(i), r));
+    }
+    add(Child(9, "area_char", {10, 300, 210, 500}));
+    fixtures::UifElement samma = Child(9, "area_samma", {300, 300, 400, 400});
+    samma.children = {Child(4, "img_Destroy", {300, 300, 400, 380}), Child(1, "btn_Destroy_ok", {300, 380, 350, 400}),
+                      Child(1, "btn_Destroy_cancel", {350, 380, 400, 400})};
+    add(samma);
+    add(Child(6, "text_gold", {400, 500, 500, 520}));
+    add(Child(6, "text_weight", {400, 520, 500, 540}));
+    add(Child(1, "btn_close", {560, 0, 600, 20}));
+    return root;
+}
+
+struct InventoryTest : ::testing::Test {
+    void SetUp() override
+    {
+        g_WaitingForServer = false;
+        PendingIconMove = {};
+        SelectedIconInfo = {};
+        OwnPlayer = &me;
+        me.m_eRace = 1;
+        me.m_eClass = 101;
+        me.m_iLevel = 10;
+        me.m_iGold = 5000;
+        ASSERT_TRUE(widgets::LoadWidgetTree(inv, InventoryLayout()));
+        inv.InitIconWnd(WndKindInventory);
+        host.windows.inventory = &inv;
+    }
+    void TearDown() override
+    {
+        OwnPlayer = nullptr;
+        g_WaitingForServer = false;
+        PendingIconMove = {};
+        SelectedIconInfo = {};
+    }
+
+    void Put(int area, int slot, std::uint32_t id, int count = 1, int durability = 100)
+    {
+        inv.SetSlotItem(area, slot, count, id, durability);
+        ASSERT_NE(area == CUIInventory::kAreaEquipment ? inv.equipment[std::size_t(slot)] : inv.bag[std::size_t(slot)],
+                  nullptr);
+    }
+    // A drag of an entry of the window from its slot, dropped at a point.
+    bool Drop(int area, int slot, const UIPoint& point)
+    {
+        ItemSlot* e = area == CUIInventory::kAreaEquipment ? inv.equipment[std::size_t(slot)] : inv.bag[std::size_t(slot)];
+        SelectedIconInfo = {{WndKindInventory, std::uint8_t(area), slot}, e};
+        return inv.ReceiveIconDrop(e, point);
+    }
+    void RightClick(int area, int slot)
+    {
+        ItemSlot* e = area == CUIInventory::kAreaEquipment ? inv.equipment[std::size_t(slot)] : inv.bag[std::size_t(slot)];
+        SelectedIconInfo = {{WndKindInventory, std::uint8_t(area), slot}, e};
+        inv.AutoMove(e);
+    }
+    static Bytes Move(std::uint8_t sub, std::uint32_t id, std::uint8_t from, std::uint8_t to)
+    {
+        return {0x1F, sub, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24), from, to};
+    }
+
+    ItemTables rows;
+    RecordingPlayerHost player;
+    RecordingMainProcHost host;
+    CPlayerMySelf me;
+    CUIInventory inv;
+};
+
+// --- equip rules ---
+
+struct SlotCase {
+    const char* name;
+    int kind;
+    std::vector<int> occupied; // equipment slots holding an item of equip kind 1 (slot 6) or 2 (slot 8) or 10
+    int expected;
+};
+
+class EquipSlotTable : public InventoryTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(EquipSlotTable, GivesTheSlotOfEachEquipKind)
+{
+    const SlotCase& c = GetParam();
+    for (int s : c.occupied)
+        Put(0, s, EquipKindItem(s == 6 ? 1 : s == 8 ? 2 : s == 0 || s == 2 ? 10 : 12));
+    ItemSlot* e = rows.Entry(EquipKindItem(c.kind));
+    EXPECT_EQ(inv.GetEquipSlotForItem(e), c.expected);
+    ItemSlot::Destroy(e);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EquipSlotTable,
+    ::testing::Values(SlotCase{"one_hand_to_right_hand", 0, {}, 6},
+                      SlotCase{"one_hand_to_left_when_right_holds_another_kind", 0, {6}, 8},
+                      SlotCase{"one_hand_to_right_when_both_hands_hold", 0, {6, 8}, 6},
+                      SlotCase{"right_only", 1, {}, 6}, SlotCase{"left_only", 2, {6}, 8},
+                      SlotCase{"two_handed_right", 3, {8}, 6}, SlotCase{"two_handed_with_both_hands_full", 3, {6, 8}, -1},
+                      SlotCase{"two_handed_left_with_both_hands_full", 4, {6, 8}, -1}, SlotCase{"kind5", 5, {}, 4},
+                      SlotCase{"kind6", 6, {}, 10}, SlotCase{"kind7", 7, {}, 1}, SlotCase{"kind8", 8, {}, 12},
+                      SlotCase{"kind9", 9, {}, 13}, SlotCase{"ring_first", 10, {}, 0}, SlotCase{"ring_second", 10, {0}, 2},
+                      SlotCase{"ring_both_full", 10, {0, 2}, 0}, SlotCase{"kind11", 11, {}, 3},
+                      SlotCase{"earring_second", 12, {9}, 11}, SlotCase{"kind13", 13, {}, 5}, SlotCase{"kind14", 14, {}, 7},
+                      SlotCase{"kind15_not_equipped", 15, {}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InventoryTest, ClassGroupsLevelAndStatsDecideAndTellWhy)
+{
+    struct Case {
+        int classValue, ownClass;
+        bool allowed;
+    };
+    for (const Case& c : {Case{0, 101, true}, Case{1, 205, true}, Case{1, 102, false}, Case{7, 107, true},
+                          Case{7, 207, true}, Case{7, 101, false}, Case{203, 203, true}, Case{203, 103, false}}) {
+        rows.Basic(EquipKindItem(5)).byCol14 = std::uint8_t(c.classValue);
+        rows.Reload();
+        me.m_eClass = std::uint8_t(c.ownClass);
+        player.messages.clear();
+        EXPECT_EQ(inv.CheckItemRequirements(rows.Tables().ItemBasic.Find(EquipKindItem(5)), nullptr), c.allowed)
+            << "class value " << c.classValue << " for class " << c.ownClass;
+        if (!c.allowed) {
+            EXPECT_EQ(player.messages.at(0).first, "T3028");
+        }
+    }
+    me.m_eClass = 101;
+    rows.Basic(EquipKindItem(5)).byCol14 = 0;
+    rows.Basic(EquipKindItem(5)).byCol26 = 50; // level 50, checked only for equip kind 17
+    rows.Basic(EquipKindItem(17)).byCol26 = 50;
+    rows.Basic(EquipKindItem(17)).byCol29 = 40; // strength 40
+    rows.Reload();
+    EXPECT_TRUE(inv.CheckItemRequirements(rows.Tables().ItemBasic.Find(EquipKindItem(5)), nullptr));
+    player.messages.clear();
+    EXPECT_FALSE(inv.CheckItemRequirements(rows.Tables().ItemBasic.Find(EquipKindItem(17)), nullptr));
+    EXPECT_EQ(player.messages.at(0), (std::pair<std::string, std::uint32_t>{"T3022", CUIInventory::kRefusalColor}));
+    me.m_iLevel = 50;
+    player.messages.clear();
+    EXPECT_FALSE(inv.CheckItemRequirements(rows.Tables().ItemBasic.Find(EquipKindItem(17)), nullptr));
+    EXPECT_EQ(player.messages.at(0).first, "T3023");
+    me.m_iStrength = 40;
+    EXPECT_TRUE(inv.CheckItemRequirements(rows.Tables().ItemBasic.Find(EquipKindItem(17)), nullptr));
+}
+
+// --- moves and replies ---
+
+TEST_F(InventoryTest, TwoHandedOntoRightHandDisplacesTheLeftHandIntoTheSourceSlotOrIsRefused)
+{
+    Put(0, 8, EquipKindItem(2));
+    Put(1, 5, EquipKindItem(3));
+    ItemSlot* shield = inv.equipment[8];
+    ItemSlot* twoHanded = inv.bag[5];
+    ASSERT_TRUE(Drop(1, 5, EquipCentre(6)));
+    EXPECT_EQ(player.sent, (std::vector<Bytes>{Move(1, EquipKindItem(3), 5, 6)}));
+    EXPECT_EQ(inv.equipment[6], twoHanded);
+    EXPECT_EQ(inv.equipment[8], nullptr);
+    EXPECT_EQ(inv.bag[5], shield) << "the displaced entry goes to the source bag slot";
+    EXPECT_TRUE(g_WaitingForServer);
+    EXPECT_EQ(twoHanded->icon->Region(), inv.SlotArea(0, 6)->Region());
+
+    inv.ReceiveResultFromServer(1);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_EQ(host.calls.back(), "skill checks");
+
+    // Both hands occupied: a second two-handed item is refused and nothing is sent.
+    Put(0, 8, EquipKindItem(2));
+    Put(1, 6, EquipKindItem(3));
+    player.sent.clear();
+    EXPECT_FALSE(Drop(1, 6, EquipCentre(6)));
+    EXPECT_TRUE(player.sent.empty());
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+}
+
+TEST_F(InventoryTest, AFailedReplyPutsTheMovedAndTheDisplacedEntryBack)
+{
+    Put(0, 4, EquipKindItem(5));
+    Put(1, 2, EquipKindItem(5), 1, 50);
+    ItemSlot* worn = inv.equipment[4];
+    ItemSlot* carried = inv.bag[2];
+    ASSERT_TRUE(Drop(1, 2, kCharArea)) << "a drop on the character equips";
+    EXPECT_EQ(player.sent.back(), Move(1, EquipKindItem(5), 2, 4));
+    EXPECT_EQ(inv.equipment[4], carried);
+    EXPECT_EQ(inv.bag[2], worn);
+
+    inv.ReceiveResultFromServer(0);
+    EXPECT_EQ(inv.equipment[4], worn);
+    EXPECT_EQ(inv.bag[2], carried);
+    EXPECT_EQ(carried->icon->Region(), inv.SlotArea(1, 2)->Region());
+    EXPECT_EQ(worn->icon->Region(), inv.SlotArea(0, 4)->Region());
+    EXPECT_FALSE(g_WaitingForServer);
+
+    // A reply that finds no move of the inventory changes nothing.
+    inv.ReceiveResultFromServer(0);
+    EXPECT_EQ(inv.equipment[4], worn);
+    EXPECT_EQ(inv.bag[2], carried);
+}
+
+TEST_F(InventoryTest, EquipmentDroppedOnAnOccupiedBagSlotGoesToTheFirstEmptyOne)
+{
+    Put(0, 10, EquipKindItem(6));
+    Put(1, 0, kArrows, 10);
+    Put(1, 3, kArrows, 10);
+    ASSERT_TRUE(Drop(0, 10, BagCentre(3)));
+    EXPECT_EQ(player.sent.back(), Move(2, EquipKindItem(6), 10, 1));
+    EXPECT_NE(inv.bag[1], nullptr);
+    EXPECT_EQ(PendingIconMove.swapped, nullptr);
+    inv.ReceiveResultFromServer(1);
+
+    // Bag to bag swaps; equipment to equipment only inside a pair.
+    ASSERT_TRUE(Drop(1, 1, BagCentre(0)));
+    EXPECT_EQ(player.sent.back(), Move(3, EquipKindItem(6), 1, 0));
+    EXPECT_EQ(inv.bag[1]->ItemID(), kArrows);
+    inv.ReceiveResultFromServer(1);
+    Put(0, 0, EquipKindItem(10));
+    ASSERT_TRUE(Drop(0, 0, EquipCentre(2)));
+    EXPECT_EQ(player.sent.back(), Move(4, EquipKindItem(10), 0, 2));
+    inv.ReceiveResultFromServer(1);
+    player.sent.clear();
+    EXPECT_FALSE(Drop(0, 2, EquipCentre(3)));
+    EXPECT_TRUE(player.sent.empty());
+}
+
+TEST_F(InventoryTest, RingsEquippedByRightClickGoToZeroTwoThenZeroAgain)
+{
+    const std::uint32_t ring[3] = {EquipKindItem(10) + kPlain, EquipKindItem(10) + kPlus7, EquipKindItem(10) + kPlus8};
+    for (int i = 0; i < 3; ++i)
+        Put(1, i, ring[i]);
+    const std::uint8_t targets[3] = {0, 2, 0};
+    for (int i = 0; i < 3; ++i) {
+        RightClick(1, i);
+        ASSERT_EQ(player.sent.size(), std::size_t(i + 1));
+        EXPECT_EQ(player.sent.back()[7], targets[i]) << "ring " << i;
+        inv.ReceiveResultFromServer(1);
+    }
+    EXPECT_EQ(inv.equipment[0]->ItemID(), ring[2]);
+    EXPECT_EQ(inv.equipment[2]->ItemID(), ring[1]);
+    EXPECT_EQ(inv.bag[2]->ItemID(), ring[0]) << "the first ring went back into the bag";
+
+    // A right click on equipment takes it off into the first empty bag slot.
+    RightClick(0, 2);
+    EXPECT_EQ(player.sent.back(), Move(2, ring[1], 2, 0));
+}
+
+TEST_F(InventoryTest, AWaitingRequestRefusesAnotherMove)
+{
+    Put(1, 0, EquipKindItem(5));
+    g_WaitingForServer = true;
+    EXPECT_FALSE(Drop(1, 0, EquipCentre(4)));
+    EXPECT_TRUE(player.sent.empty());
+    EXPECT_NE(inv.bag[0], nullptr);
+}
+
+// --- destroy ---
+
+TEST_F(InventoryTest, DestroyConfirmationTakesEnterAndEscapeAndTheReplyRemovesTheEntry)
+{
+    Put(1, 4, kRelic);
+    ASSERT_TRUE(Drop(1, 4, kSamma));
+    EXPECT_TRUE(inv.DestroyConfirmShown());
+    EXPECT_TRUE(player.sent.empty());
+    EXPECT_EQ(inv.HandleMouse(MOUSE_LBCLICK, {20, 20}, {20, 20}), UI_MOUSEPROC_INREGION)
+        << "outside the confirmation image only the window region answers";
+
+    EXPECT_TRUE(inv.HandleKeyDown(1)); // Escape cancels
+    EXPECT_FALSE(inv.DestroyConfirmShown());
+    EXPECT_EQ(inv.bag[4]->icon->Region(), inv.SlotArea(1, 4)->Region());
+    EXPECT_TRUE(player.sent.empty());
+
+    ASSERT_TRUE(Drop(1, 4, kSamma));
+    EXPECT_TRUE(inv.HandleKeyDown(28)); // Enter confirms
+    const std::uint32_t id = kRelic;
+    EXPECT_EQ(player.sent, (std::vector<Bytes>{{0x3F, 2, 4, std::uint8_t(id), std::uint8_t(id >> 8),
+                                                std::uint8_t(id >> 16), std::uint8_t(id >> 24)}}));
+    EXPECT_TRUE(g_WaitingForServer);
+    inv.ReceiveDestroyResult(1);
+    EXPECT_EQ(inv.bag[4], nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+}
+
+// --- entries the server drives ---
+
+TEST_F(InventoryTest, CountRecordsKeepReplaceOrRemoveEntriesAndBadSlotsAreLogged)
+{
+    Put(1, 0, kArrows, 10);
+    ItemSlot* arrows = inv.bag[0];
+    inv.SetSlotItem(1, 0, 25, kArrows, 1);
+    EXPECT_EQ(inv.bag[0], arrows);
+    EXPECT_EQ(arrows->count, 25);
+    EXPECT_EQ(inv.GetCountInInvByID(kArrows), 25);
+    inv.SetSlotItem(1, 0, 0, kArrows, 1);
+    EXPECT_EQ(inv.bag[0], nullptr) << "count 0 of the same item removes it";
+
+    Put(1, 1, kArrows, 10);
+    inv.SetSlotItem(1, 1, 0, kPotions, 1);
+    ASSERT_NE(inv.bag[1], nullptr) << "count 0 of another item makes a new entry";
+    EXPECT_EQ(inv.bag[1]->ItemID(), kPotions);
+    EXPECT_EQ(inv.bag[1]->count, 0);
+    EXPECT_NE(inv.bag[1]->icon, nullptr);
+
+    Put(1, 2, kCharges, 1, 77);
+    EXPECT_EQ(inv.GetCountInInvByID(kCharges), 77) << "counted by its durability";
+    EXPECT_EQ(inv.GetCountInInvByID(kRelic), 0);
+
+    LogCapture log;
+    inv.SetSlotItem(1, 28, 1, kArrows, 1);
+    inv.SetSlotItem(0, -1, 1, kArrows, 1);
+    inv.SetSlotItem(1, 3, 1, 123456000, 1);
+    inv.DurabilityChange(14, 5);
+    inv.DurabilityChange(3, 5);
+    EXPECT_EQ(inv.bag[3], nullptr);
+    EXPECT_TRUE(log.Contains("Unknown Item 123456000"));
+    EXPECT_TRUE(log.Contains("Durability Change Item Index Weird. Slot(14) Durability(5)"));
+    EXPECT_TRUE(log.Contains("NULL Slot. Slot(3) Durability(5)"));
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("out of range") != std::string::npos; }), 2);
+}
+
+TEST_F(InventoryTest, DurabilityFallingToZeroTintsTheIconRedUntilRepaired)
+{
+    Put(0, 4, EquipKindItem(5));
+    inv.DurabilityChange(4, 0);
+    EXPECT_TRUE(inv.equipment[4]->icon->Style() & CR4UIIcon::kStyleRedTint);
+    EXPECT_EQ(player.messages.back(), (std::pair<std::string, std::uint32_t>{"T6068 equip5", CUIInventory::kRefusalColor}));
+    inv.DurabilityChange(4, 30);
+    EXPECT_EQ(inv.equipment[4]->durability, 30);
+    EXPECT_TRUE(inv.equipment[4]->icon->Style() & CR4UIIcon::kStyleRedTint) << "a later change leaves the tint";
+}
+
+// --- open, close and slide ---
+
+TEST_F(InventoryTest, SlidesInAndOutAndRepairModeSurvivesTheInventoryCommand)
+{
+    FrameTime = 0.01f;
+    inv.Open(1);
+    EXPECT_TRUE(inv.IsVisible());
+    EXPECT_EQ(inv.Region().left, 1024);
+    for (int i = 0; i < 100 && inv.slide.slidingIn; ++i)
+        inv.Tick();
+    EXPECT_FALSE(inv.slide.slidingIn);
+    EXPECT_EQ(inv.Region().left, 1024 - 600);
+
+    inv.Close(false);
+    EXPECT_TRUE(inv.slide.slidingOut);
+    inv.Tick();
+    const float moved = inv.slide.slideOffset;
+    EXPECT_TRUE(inv.HandleKeyDown(1));
+    EXPECT_EQ(inv.slide.slideOffset, moved) << "Escape while sliding out does not start another close";
+    for (int i = 0; i < 100 && inv.slide.slidingOut; ++i)
+        inv.Tick();
+    EXPECT_FALSE(inv.IsVisible());
+
+    inv.Open(2);
+    inv.Close(true);
+    EXPECT_EQ(inv.Mode(), 2) << "the inventory command cannot close it while repairing";
+    EXPECT_FALSE(inv.slide.slidingOut);
+    inv.Close(false);
+    EXPECT_EQ(inv.Mode(), 1);
+}
+
+// --- repair ---
+
+TEST_F(InventoryTest, RepairCostFollowsTheFormulaInSixtyFourBits)
+{
+    struct Case {
+        int maxDurability, durability, factor, price;
+        std::int32_t cost;
+    };
+    for (const Case& c : {Case{100, 40, 1, 10000, 600}, Case{100, 100, 1, 10000, 0}, Case{0, 0, 1, 10000, 0},
+                          Case{100, 0, 30000, 2000000000, 2147483647}, Case{100, 50, 1, 0, 0}}) {
+        rows.Basic(EquipKindItem(5)).sCol19 = std::int16_t(c.maxDurability);
+        rows.Basic(EquipKindItem(5)).iCol21 = c.price;
+        rows.Ext(kMagic).sCol20 = std::int16_t(c.factor);
+        rows.Reload();
+        ItemSlot* e = rows.Entry(EquipKindItem(5) + kMagic, 1, c.durability);
+        EXPECT_EQ(RepairCost(*e), c.cost) << c.maxDurability << " " << c.durability << " " << c.price;
+        ItemSlot::Destroy(e);
+    }
+}
+
+TEST_F(InventoryTest, RepairSendsForTheEntryPressedAndReleasedAndTheReplyRestoresIt)
+{
+    CUIRepairTooltipDlg tip;
+    host.windows.repairTooltip = &tip;
+    Put(0, 4, EquipKindItem(5), 1, 40);
+    Put(1, 0, EquipKindItem(6), 1, 40);
+    inv.equipment[4]->icon->SetStyle(inv.equipment[4]->icon->Style() | CR4UIIcon::kStyleRedTint);
+    inv.Open(2);
+    CItemRepairMgr& mgr = inv.RepairMgr();
+
+    // Pressed on one item, released on another: nothing.
+    mgr.Press(inv.bag[0], CItemRepairMgr::kAreaBag, 0);
+    EXPECT_TRUE(player.sent.empty());
+
+    mgr.Press(inv.equipment[4], CItemRepairMgr::kAreaEquipment, 4);
+    mgr.SendRepair(inv.equipment[4], CItemRepairMgr::kAreaEquipment, 4);
+    const std::uint32_t id = EquipKindItem(5);
+    EXPECT_EQ(player.sent.back(), (Bytes{0x3B, 1, 4, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16),
+                                         std::uint8_t(id >> 24)}));
+    EXPECT_TRUE(g_WaitingForServer);
+
+    mgr.ReceiveResultFromServer(1, 4400);
+    EXPECT_EQ(inv.equipment[4]->durability, 100);
+    EXPECT_FALSE(inv.equipment[4]->icon->Style() & CR4UIIcon::kStyleRedTint);
+    EXPECT_EQ(me.m_iGold, 4400);
+    EXPECT_EQ(inv.FindChildString("text_gold")->GetString(), "4,400");
+    EXPECT_FALSE(g_WaitingForServer);
+
+    // Another result changes only the gold.
+    inv.equipment[4]->durability = 10;
+    mgr.ReceiveResultFromServer(0, 4300);
+    EXPECT_EQ(inv.equipment[4]->durability, 10);
+    EXPECT_EQ(me.m_iGold, 4300);
+}
+
+TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
+{
+    CUIRepairTooltipDlg tip;
+    ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
+                                                                  {{6, "string_repairgold", {0, 0, 150, 20}},
+                                                                   {6, "string_dur_max", {0, 20, 150, 40}},
+                                                                   {6, "string_dur_current", {0, 40, 150, 60}},
+                                                                   {6, "string_title", {0, 60, 150, 80}}})));
+    tip.InitControls();
+    Put(0, 4, EquipKindItem(5), 1, 40);
+    Put(1, 0, kArrows, 5);
+    tip.showFlag = true;
+    tip.entry = inv.equipment[4];
+    tip.cost = 600;
+    tip.affordable = false;
+    tip.cursor = {1000, 300};
+    tip.Render();
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kRepairGold)->GetString(), "T6082 600");
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kRepairGold)->Color(), CUIRepairTooltipDlg::kUnaffordableColor);
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kDurCurrent)->GetString(), "T4524 40");
+    EXPECT_EQ(tip.Region().left, 1000 - 150) << "flipped left of the cursor at the screen's edge";
+
+    tip.entry = inv.bag[0];
+    tip.cursor = {5, 5};
+    tip.Render();
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kTitle)->GetString(), "T6085");
+    EXPECT_FALSE(tip.Text(CUIRepairTooltipDlg::kRepairGold)->IsVisible());
+    EXPECT_GE(tip.Region().top, 0);
+
+    tip.showFlag = false;
+    tip.Render();
+    EXPECT_FALSE(tip.IsVisible());
+}
+
+// --- NPC menu ---
+
+TEST_F(InventoryTest, NpcMenuShowsRepairAtSmithsAndOpensRepairModeUnlessTheShopIsOpen)
+{
+    CUINPCEvent menu;
+    ASSERT_TRUE(widgets::LoadWidgetTree(menu, widgets::WidgetTree("base_npcevent", {0, 0, 200, 120},
+                                                                   {{1, "Btn_Sale", {0, 0, 100, 20}},
+                                                                    {1, "Btn_Repair", {0, 20, 100, 40}},
+                                                                    {6, "Text_Repair", {100, 20, 200, 40}},
+                                                                    {6, "Text_Title", {0, 40, 200, 60}},
+                                                                    {1, "btn_close", {0, 60, 100, 80}}})));
+    host.windows.npcEvent = &menu;
+    menu.Open(0, 77, -1);
+    EXPECT_EQ(menu.FindChildString("Text_Title")->GetString(), "T3302");
+    EXPECT_FALSE(menu.FindChildButton("Btn_Repair")->IsVisible());
+    menu.Open(1, 77, 12);
+    EXPECT_EQ(menu.FindChildString("Text_Title")->GetString(), "T3301");
+    EXPECT_TRUE(menu.FindChildButton("Btn_Repair")->IsVisible());
+    EXPECT_EQ(menu.TradeId(), 77);
+
+    CUITransactionDlg shop;
+    host.windows.transaction = &shop;
+    shop.SetVisibleQuiet(true);
+    menu.ReceiveMessage(menu.FindChildButton("Btn_Repair"), UIMSG_PRESSED);
+    EXPECT_FALSE(menu.IsVisible());
+    EXPECT_FALSE(inv.IsVisible() && inv.Mode() == 2) << "with the shop open the button only hides the menu";
+
+    shop.SetVisibleQuiet(false);
+    inv.SetVisibleQuiet(false);
+    menu.Open(1, 77, 12);
+    menu.ReceiveMessage(menu.FindChildButton("Btn_Repair"), UIMSG_PRESSED);
+    EXPECT_TRUE(inv.IsVisible());
+    EXPECT_EQ(inv.Mode(), 2);
+
+    menu.Open(1, 77, 12);
+    EXPECT_FALSE(menu.HandleKeyDown(28));
+    EXPECT_TRUE(menu.HandleKeyDown(1));
+    EXPECT_FALSE(menu.IsVisible());
+}
+
+} // namespace
