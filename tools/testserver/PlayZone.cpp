@@ -22,6 +22,9 @@ enum : std::uint8_t {
     kSkillChange = 0x32,
     kClassChange = 0x34,
     kWarpList = 0x4B,
+    kItemMove = 0x1F,
+    kItemRepair = 0x3B,
+    kItemDestroy = 0x3F,
 };
 
 constexpr std::int16_t kOwnHPMax = 200, kWolfBite = 45;
@@ -77,6 +80,8 @@ void PlayZone::Populate()
     add(kWolf, "Grey wolf", 150, 150, 5, 0);
     add(kWarpKeeper, "Warp keeper", -40, 0, 30, std::uint32_t(demo::kDemoSword));
     add(kClassMaster, "Class master", 40, 0, 30, std::uint32_t(demo::kDemoShield));
+    add(kSmith, "Smith", 0, -40, 30, 0);
+    m_npcs[kSmith].record.nation = m_own.nation;
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
     m_npcs[kClassMaster].record.nation = m_own.nation;
     // Object NPCs: the record names the zone's placed object (its event number) and its state.
@@ -127,13 +132,8 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.stats = m_stats;
     r.gold = m_gold;
     r.skillPoints = m_skillPoints;
-    r.equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
-    r.equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
-    r.equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
-    r.equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
-    r.bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
-    r.bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
-    r.bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
+    r.equipment = m_equipment;
+    r.bag = m_bag;
     return r;
 }
 
@@ -153,6 +153,15 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
     m_nextWander = kWanderSeconds;
     m_nextUser = kUserSeconds;
     m_userStep = 0;
+    m_equipment = {};
+    m_bag = {};
+    m_equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
+    m_equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
+    m_equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
+    m_equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
+    m_bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
+    m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
+    m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
     Populate();
     std::vector<std::int16_t> npcIds;
     for (const auto& [id, npc] : m_npcs)
@@ -290,7 +299,28 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
             out.push_back(world::WarpList(list));
         } else if (id == kClassMaster) {
             out.push_back(world::ClassPromotion(m_own.classCode % 100 < 5 ? 1 : 3));
+        } else if (id == kSmith) {
+            out.push_back(world::RepairNpcEvent(kSmithShopList));
         }
+        break;
+    }
+    case kItemMove: {
+        const std::uint8_t sub = p.ReadUInt8();
+        const std::uint32_t item = p.ReadUInt32();
+        const std::uint8_t from = p.ReadUInt8();
+        out.push_back(MoveItem(sub, item, from, p.ReadUInt8()));
+        break;
+    }
+    case kItemRepair: {
+        const std::uint8_t area = p.ReadUInt8();
+        const std::uint8_t slot = p.ReadUInt8();
+        out.push_back(RepairItem(area, slot, p.ReadUInt32()));
+        break;
+    }
+    case kItemDestroy: {
+        const std::uint8_t area = p.ReadUInt8();
+        const std::uint8_t slot = p.ReadUInt8();
+        out.push_back(DestroyItem(area, slot, p.ReadUInt32()));
         break;
     }
     case kWarpList: {
@@ -331,6 +361,53 @@ bool PlayZone::SkillPointRefused(std::uint8_t tree) const
     const int job = m_own.classCode % 100;
     const bool base = job <= 4, firstJob = !base && job % 2 == 1;
     return m_skillPoints[0] == 0 || tree <= 4 || base || (tree == 8 && firstJob) || m_skillPoints[tree] >= m_own.level;
+}
+
+world::SlotDesc* PlayZone::ItemSlotAt(std::uint8_t area, std::uint8_t slot)
+{
+    // Requests name the equipment as area 1 and the bag as area 2.
+    if (area == 1 && slot < m_equipment.size())
+        return &m_equipment[slot];
+    if (area == 2 && slot < m_bag.size())
+        return &m_bag[slot];
+    return nullptr;
+}
+
+Bytes PlayZone::MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t from, std::uint8_t to)
+{
+    // Sub 1 bag to equipment, 2 equipment to bag, 3 bag to bag, 4 equipment to equipment.
+    const bool fromBag = sub == 1 || sub == 3, toBag = sub == 2 || sub == 3;
+    world::SlotDesc* source = sub >= 1 && sub <= 4 ? ItemSlotAt(fromBag ? 2 : 1, from) : nullptr;
+    world::SlotDesc* target = sub >= 1 && sub <= 4 ? ItemSlotAt(toBag ? 2 : 1, to) : nullptr;
+    if (!source || !target || source->itemId != itemId)
+        return world::AbilityChange(0);
+    std::swap(*source, *target);
+    world::AbilityDesc a;
+    a.attack = std::int16_t(10 + m_stats[0]);
+    a.defence = 20;
+    a.weightMax = 1000;
+    a.hpMax = m_hpMax;
+    a.mpMax = 50;
+    return world::AbilityChange(1, a);
+}
+
+Bytes PlayZone::RepairItem(std::uint8_t area, std::uint8_t slot, std::uint32_t itemId)
+{
+    world::SlotDesc* s = ItemSlotAt(area, slot);
+    if (!s || s->itemId != itemId || m_gold < kRepairPrice)
+        return world::ItemRepair(0, m_gold);
+    m_gold -= kRepairPrice;
+    s->durability = 100;
+    return world::ItemRepair(1, m_gold);
+}
+
+Bytes PlayZone::DestroyItem(std::uint8_t area, std::uint8_t slot, std::uint32_t itemId)
+{
+    world::SlotDesc* s = ItemSlotAt(area, slot);
+    if (!s || s->itemId != itemId)
+        return world::ItemDestroy(0);
+    *s = {};
+    return world::ItemDestroy(1);
 }
 
 std::vector<Bytes> PlayZone::Advance(float seconds)

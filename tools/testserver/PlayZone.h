@@ -24,6 +24,10 @@ public:
     static constexpr std::int16_t kWolf = 10005;         // fights back once attacked
     static constexpr std::int16_t kWarpKeeper = 10101;
     static constexpr std::int16_t kClassMaster = 10102;
+    // A smith whose talk opens the NPC menu with repair, and what a repair costs at it.
+    static constexpr std::int16_t kSmith = 10103;
+    static constexpr std::uint32_t kSmithShopList = 101;
+    static constexpr std::uint32_t kRepairPrice = 100;
     // The object NPCs that stand for the demo zone's door and lever (they neither wander nor fight).
     static constexpr std::int16_t kDoorNpc = 10201;
     static constexpr std::int16_t kLeverNpc = 10202;
@@ -71,6 +75,9 @@ public:
     std::int16_t OwnHP() const { return m_hp; }
     std::uint8_t OwnLevel() const { return m_own.level; }
     const std::array<std::uint8_t, 9>& SkillPoints() const { return m_skillPoints; }
+    // What the own character wears (0..13) and carries (0..27): moves, repairs and destroys change them.
+    const std::array<world::SlotDesc, 14>& Equipment() const { return m_equipment; }
+    const std::array<world::SlotDesc, 28>& Bag() const { return m_bag; }
 
 private:
     void Populate();
@@ -79,6 +86,11 @@ private:
     void Kill(Npc& npc, std::vector<Bytes>& out);
     void HitOwn(std::int16_t attacker, std::vector<Bytes>& out);
     bool SkillPointRefused(std::uint8_t tree) const;
+    // The answers to an item move (0x1F), a repair (0x3B) and a destroy (0x3F).
+    Bytes MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t from, std::uint8_t to);
+    Bytes RepairItem(std::uint8_t area, std::uint8_t slot, std::uint32_t itemId);
+    Bytes DestroyItem(std::uint8_t area, std::uint8_t slot, std::uint32_t itemId);
+    world::SlotDesc* ItemSlotAt(std::uint8_t area, std::uint8_t slot);
 
     Own m_own;
     bool m_entered = false;
@@ -89,6 +101,8 @@ private:
     std::array<std::uint8_t, 5> m_stats{};
     std::array<std::uint8_t, 9> m_skillPoints{}; // [0] free, [1..8] the trees'
     std::uint32_t m_gold = 0;
+    std::array<world::SlotDesc, 14> m_equipment{};
+    std::array<world::SlotDesc, 28> m_bag{};
     bool m_wolfAngry = false;
     float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;
     int m_userStep = 0;

@@ -183,3 +183,42 @@ TEST(PlayZone, TheDemoUserWalksSitsAndChangesItsHand)
     for (std::uint8_t op : {0x06, 0x29, 0x2D, 0x0B})
         EXPECT_NE(std::find(seen.begin(), seen.end(), op), seen.end()) << int(op);
 }
+
+TEST(PlayZone, ItemMovesRepairsAndDestroysChangeWhatTheOwnCharacterHolds)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    const auto request = [](std::initializer_list<std::uint8_t> head, std::uint32_t id, std::initializer_list<std::uint8_t> tail) {
+        Bytes b(head);
+        for (int i = 0; i < 4; ++i)
+            b.push_back(std::uint8_t(id >> (8 * i)));
+        b.insert(b.end(), tail);
+        return b;
+    };
+    const std::uint32_t bow = zone.Bag()[0].itemId, shield = zone.Equipment()[8].itemId;
+    ASSERT_NE(bow, 0u);
+
+    // Bag slot 0 onto the left hand: the shield goes where the bow was.
+    std::vector<Bytes> a = zone.Answer(request({0x1F, 1}, bow, {0, 8}));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0][0], 0x1F);
+    EXPECT_EQ(a[0][1], 1);
+    EXPECT_EQ(zone.Equipment()[8].itemId, bow);
+    EXPECT_EQ(zone.Bag()[0].itemId, shield);
+    // A move naming an item the slot does not hold is refused and changes nothing.
+    a = zone.Answer(request({0x1F, 3}, bow, {5, 6}));
+    EXPECT_EQ(a.at(0), world::AbilityChange(0));
+    EXPECT_EQ(zone.Bag()[5].itemId, 0u);
+
+    const std::uint32_t gold = zone.Gold();
+    a = zone.Answer(request({0x3B, 1, 8}, bow, {}));
+    EXPECT_EQ(a.at(0), world::ItemRepair(1, gold - PlayZone::kRepairPrice));
+    EXPECT_EQ(zone.Equipment()[8].durability, 100);
+    EXPECT_EQ(zone.Answer(request({0x3F, 2, 0}, bow, {})).at(0), world::ItemDestroy(0));
+    EXPECT_EQ(zone.Answer(request({0x3F, 2, 0}, shield, {})).at(0), world::ItemDestroy(1));
+    EXPECT_EQ(zone.Bag()[0].itemId, 0u);
+
+    // The smith opens the NPC menu with repair.
+    a = zone.Answer({0x20, std::uint8_t(PlayZone::kSmith & 0xFF), std::uint8_t(PlayZone::kSmith >> 8)});
+    EXPECT_EQ(a.at(0), world::RepairNpcEvent(PlayZone::kSmithShopList));
+}
