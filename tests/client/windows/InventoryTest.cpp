@@ -14,7 +14,9 @@
 #include "client/items/CUIRepairTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/ItemSlot.h"
+#include "client/items/UpgradeGlow.h"
 #include "client/players/CPlayerMySelf.h"
+#include "platform/device/RecordingDevice.h"
 #include "tests/support/ItemRows.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingMainProcHost.h"
@@ -382,6 +384,48 @@ TEST_F(InventoryTest, DurabilityFallingToZeroTintsTheIconRedUntilRepaired)
     inv.DurabilityChange(4, 30);
     EXPECT_EQ(inv.equipment[4]->durability, 30);
     EXPECT_TRUE(inv.equipment[4]->icon->Style() & CR4UIIcon::kStyleRedTint) << "a later change leaves the tint";
+}
+
+// --- drawing ---
+
+TEST_F(InventoryTest, DrawsGlowsOverUpgradedIconsAndHidesTheCountOfADraggedEntry)
+{
+    wf::gfx::RecordingDevice device;
+    EngineDevice = &device;
+    device.BeginScene();
+    Put(0, 6, EquipKindItem(1) + kPlus10); // level 10 glows at full strength
+    Put(0, 4, EquipKindItem(5) + kPlain);  // no glow
+    Put(1, 3, kArrows, 42);
+    const auto fans = [&](std::uint32_t colour) {
+        return std::count_if(device.Draws().begin(), device.Draws().end(), [&](const wf::gfx::RecordedDraw& d) {
+            return d.type == wf::gfx::PrimitiveType::TriangleFan && d.Diffuse(0) == colour;
+        });
+    };
+    inv.Render();
+    EXPECT_EQ(fans(GlowColor(0.22f)), 1) << "one faint fill";
+    EXPECT_EQ(fans(GlowColor(0.9f)), 4) << "and its four frame bars";
+    CR4UIString* count = inv.GetChildStringByIndex(3);
+    EXPECT_TRUE(count->IsVisible());
+    EXPECT_EQ(count->GetString(), "42");
+    EXPECT_FALSE(inv.GetChildStringByIndex(4)->IsVisible());
+
+    SelectedIconInfo = {{WndKindInventory, CUIInventory::kAreaBag, 3}, inv.bag[3]};
+    inv.SetState(UI_STATE_ICON_MOVING);
+    inv.Render();
+    EXPECT_FALSE(count->IsVisible()) << "hidden while its entry is dragged";
+    inv.SetState(UI_STATE_COMMON_NONE);
+    inv.Render();
+    EXPECT_TRUE(count->IsVisible()) << "and back once it lands";
+
+    // While the window slides nothing glows.
+    const std::size_t before = device.Draws().size();
+    inv.slide.StartIn();
+    inv.Render();
+    EXPECT_EQ(std::count_if(device.Draws().begin() + std::ptrdiff_t(before), device.Draws().end(),
+                            [](const wf::gfx::RecordedDraw& d) { return d.Diffuse(0) == GlowColor(0.9f); }),
+              0);
+    device.EndScene();
+    EngineDevice = nullptr;
 }
 
 // --- open, close and slide ---
