@@ -230,7 +230,8 @@ TEST(Toggles, TheInventoryOpensOnlyWhenNothingHoldsItBack)
         p.m_pUIInventory->CR4UIBase::SetVisible(c.open);
         p.m_pUISkillTreeDlg->CR4UIBase::SetVisible(true);
         EXPECT_EQ(p.CommandToggleUIInventory(), c.opened) << c.what;
-        EXPECT_EQ(p.m_pUIInventory->IsVisible(), c.openAfter) << c.what;
+        // Closing slides the inventory out: it hides itself once it is off the screen.
+        EXPECT_EQ(p.m_pUIInventory->IsVisible() && !p.m_pUIInventory->slide.slidingOut, c.openAfter) << c.what;
         if (c.opened) {
             EXPECT_FALSE(p.m_pUISkillTreeDlg->IsVisible()) << "opening the inventory closes the skill tree";
             EXPECT_EQ(p.m_pUIInventory->Region().left, 800) << "just right of the screen";
@@ -249,7 +250,7 @@ TEST(Toggles, TheSkillTreeClosesTheStoresAndTheCommandListSelectsItsFirstEntry)
     p.m_pUITransactionDlg->CR4UIBase::SetVisible(true);
     p.m_pUIWareHouseDlg->CR4UIBase::SetVisible(true);
     EXPECT_TRUE(p.CommandToggleUISkillTree());
-    EXPECT_FALSE(p.m_pUIInventory->IsVisible());
+    EXPECT_TRUE(p.m_pUIInventory->slide.slidingOut) << "the inventory slides out";
     EXPECT_FALSE(p.m_pUITransactionDlg->IsVisible());
     EXPECT_FALSE(p.m_pUIWareHouseDlg->IsVisible());
     EXPECT_TRUE(p.m_pUISkillTreeDlg->IsVisible());
