@@ -17,6 +17,7 @@
 #include "client/items/UpgradeGlow.h"
 #include "client/players/CPlayerMySelf.h"
 #include "platform/device/RecordingDevice.h"
+#include "tests/support/InventoryLayout.h"
 #include "tests/support/ItemRows.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingMainProcHost.h"
@@ -34,45 +35,10 @@ namespace {
 using namespace item_rows;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr UIPoint EquipCentre(int i) { return {10 + 40 * i + 16, 26}; }
-constexpr UIPoint BagCentre(int i) { return {10 + 40 * (i % 7) + 16, 100 + 40 * (i / 7) + 16}; }
-constexpr UIPoint kCharArea{100, 400};
-constexpr UIPoint kSamma{350, 340};
-
-fixtures::UifElement Child(std::int32_t type, const std::string& id, fixtures::UifRect r, std::int32_t areaType = 0)
-{
-    fixtures::UifElement e = fixtures::UifBase(id, r);
-    e.type = type;
-    e.clickRect = r;
-    e.areaType = areaType;
-    if (type == 1)
-        e.style = 0x10000;
-    return e;
-}
-
-// 14 equipment areas in a row, 28 bag areas in 4 rows of 7 with their count strings, the character area,
-// the destroy confirmation and the gold and weight texts.
-fixtures::UifElement InventoryLayout()
-{
-    fixtures::UifElement root = fixtures::UifBase("base_inventory", {0, 0, 600, 600});
-    auto add = [&](fixtures::UifElement e) { root.children.insert(root.children.begin(), std::move(e)); };
-    for (int i = 0; i < CUIInventory::kEquipmentSlots; ++i)
-        add(Child(9, std::to_string(i), {10 + 40 * i, 10, 42 + 40 * i, 42}, AreaTypeEquipment));
-    for (int i = 0; i < CUIInventory::kBagSlots; ++i) {
-        const fixtures::UifRect r{10 + 40 * (i % 7), 100 + 40 * (i / 7), 42 + 40 * (i % 7), 132 + 40 * (i / 7)};
-        add(Child(9, std::to_string(i), r, AreaTypeBag));
-        add(Child(6, std::to_string(i), r));
-    }
-    add(Child(9, "area_char", {10, 300, 210, 500}));
-    fixtures::UifElement samma = Child(9, "area_samma", {300, 300, 400, 400});
-    samma.children = {Child(4, "img_Destroy", {300, 300, 400, 380}), Child(1, "btn_Destroy_ok", {300, 380, 350, 400}),
-                      Child(1, "btn_Destroy_cancel", {350, 380, 400, 400})};
-    add(samma);
-    add(Child(6, "text_gold", {400, 500, 500, 520}));
-    add(Child(6, "text_weight", {400, 520, 500, 540}));
-    add(Child(1, "btn_close", {560, 0, 600, 20}));
-    return root;
-}
+using inventory_layout::BagCentre;
+using inventory_layout::EquipCentre;
+using inventory_layout::kCharArea;
+constexpr UIPoint kSamma = inventory_layout::kConfirmArea;
 
 struct InventoryTest : ::testing::Test {
     void SetUp() override
@@ -85,7 +51,7 @@ struct InventoryTest : ::testing::Test {
         me.m_eClass = 101;
         me.m_iLevel = 10;
         me.m_iGold = 5000;
-        ASSERT_TRUE(widgets::LoadWidgetTree(inv, InventoryLayout()));
+        ASSERT_TRUE(widgets::LoadWidgetTree(inv, inventory_layout::Layout()));
         inv.InitIconWnd(WndKindInventory);
         host.windows.inventory = &inv;
     }
