@@ -3,6 +3,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoEffects.h"
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
@@ -22,6 +23,7 @@ constexpr AreaWriter kAreas[] = {
     WriteInterfaceArt,
     WriteLayouts,
     WriteHudArt,
+    WriteItemArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },

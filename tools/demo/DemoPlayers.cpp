@@ -45,6 +45,7 @@ __TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
     r.byExtIndex = 0;
     r.szCol2 = fmt::format("demo item {}", s.number / 1000);
     r.iModelNumber = s.model;
+    r.iIconNumber = s.number / 1000; // the icon WriteItemArt draws for it
     TableCol::ItemSlot(r) = s.slot;
     TableCol::ItemKind(r) = s.kind;
     TableCol::ItemCovers(r) = s.covers;

@@ -23,10 +23,12 @@
 #include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/RecordingPlayerHost.h"
 #include "tests/support/WidgetTree.h"
+#include "tools/demo/DemoItemLayouts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -552,6 +554,42 @@ TEST_F(InventoryTest, NpcMenuShowsRepairAtSmithsAndOpensRepairModeUnlessTheShopI
     EXPECT_FALSE(menu.HandleKeyDown(28));
     EXPECT_TRUE(menu.HandleKeyDown(1));
     EXPECT_FALSE(menu.IsVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The demo's layouts of these windows hold every control the windows bind.
+TEST(DemoItemLayouts, HoldEveryControlTheItemWindowsBind)
+{
+    std::map<std::string, fixtures::UifElement> layouts;
+    for (auto& [name, root] : demo::ItemLayouts())
+        layouts[name] = root;
+
+    CUIInventory inv;
+    ASSERT_TRUE(widgets::LoadWidgetTree(inv, layouts.at(demo::kInventoryLayout)));
+    inv.InitIconWnd(WndKindInventory);
+    EXPECT_EQ(inv.WndKind(), WndKindInventory) << "the character and confirmation areas are there";
+    for (int i = 0; i < CUIInventory::kEquipmentSlots; ++i)
+        EXPECT_NE(inv.SlotArea(CUIInventory::kAreaEquipment, i), nullptr) << "equipment " << i;
+    for (int i = 0; i < CUIInventory::kBagSlots; ++i) {
+        EXPECT_NE(inv.SlotArea(CUIInventory::kAreaBag, i), nullptr) << "bag " << i;
+        EXPECT_NE(inv.GetChildStringByIndex(i), nullptr) << "count " << i;
+    }
+    EXPECT_NE(inv.WeightText(), nullptr);
+    EXPECT_NE(inv.FindChildString("text_gold"), nullptr);
+
+    CUINPCEvent menu;
+    ASSERT_TRUE(widgets::LoadWidgetTree(menu, layouts.at(demo::kNpcMenuLayout)));
+    for (const char* id : {"Btn_Sale", "Btn_Repair", "btn_close"})
+        EXPECT_NE(menu.FindChildButton(id), nullptr) << id;
+
+    CUIRepairTooltipDlg tip;
+    ASSERT_TRUE(widgets::LoadWidgetTree(tip, layouts.at(demo::kRepairTooltipLayout)));
+    tip.InitControls();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(tip.Text(i), nullptr) << i;
 }
 
 } // namespace

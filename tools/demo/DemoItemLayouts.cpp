@@ -1,0 +1,145 @@
+#include "tools/demo/DemoItemLayouts.h"
+
+#include "tools/demo/DemoLayoutKit.h"
+#include "tools/demo/DemoPlayers.h"
+
+#include "R4Base/tables/GameTableRecords.h"
+#include "client/base/CGameBase.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include <filesystem>
+
+namespace demo {
+namespace fs = std::filesystem;
+using namespace layout_kit;
+
+namespace {
+
+constexpr int kSmall = 13;
+constexpr int kCell = 36, kIcon = 32;
+
+UifElement Area(const std::string& id, UifRect r, int areaType = 0)
+{
+    UifElement a = fixtures::UifBase(id, r);
+    a.type = 9;
+    a.areaType = areaType;
+    return a;
+}
+
+// The equipment slots around the character view: (column, row) in cells from the panel's corner.
+constexpr int kEquipPlaces[14][2] = {{0, 1}, {2, 0}, {6, 1}, {4, 0}, {0, 2}, {6, 2}, {0, 3},
+                                     {6, 0}, {6, 3}, {0, 0}, {0, 4}, {6, 4}, {6, 5}, {0, 5}};
+
+UifElement InventoryLayout()
+{
+    const int w = 7 * kCell + 16, h = 6 * kCell + 4 * kCell + 132;
+    const int x = kWidth - w, y = 10;
+    const int gx = x + 8, gy = y + 40;
+    std::vector<UifElement> c;
+    for (int i = 0; i < 14; ++i)
+        c.push_back(Area(std::to_string(i), R(gx + kEquipPlaces[i][0] * kCell, gy + kEquipPlaces[i][1] * kCell, kIcon, kIcon), 1));
+    c.push_back(Area("area_char", R(gx + kCell, gy, 5 * kCell - 4, 6 * kCell - 4)));
+    c.push_back(Text("elmo_tarn818", R(gx + kCell, gy, 1, 1), ""));
+    const int by = gy + 6 * kCell + 8;
+    for (int i = 0; i < 28; ++i) {
+        const UifRect r = R(gx + (i % 7) * kCell, by + (i / 7) * kCell, kIcon, kIcon);
+        c.push_back(Area(std::to_string(i), r, 2));
+        c.push_back(Text(std::to_string(i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
+    }
+    const int ty = by + 4 * kCell + 6;
+    c.push_back(Area("area_gold", R(gx, ty, 150, 20)));
+    c.push_back(Text("text_gold", R(gx, ty, 150, 20), "0", kSmall, kGold));
+    c.push_back(Text("text_weight", R(gx + 156, ty, w - 172, 20), "", kSmall, kGrey));
+    c.push_back(Button("btn_close", R(x + w - 34, y + 6, 26, 26), "x", kSmall));
+    UifElement confirm = Area("area_samma", R(gx + 40, ty + 26, 172, 60));
+    confirm.children = {Image("img_Destroy", R(gx + 40, ty + 26, 172, 60), "panel"),
+                        Text("text_Destroy", R(gx + 44, ty + 28, 164, 20), "Destroy this item?", kSmall),
+                        Button("btn_Destroy_ok", R(gx + 50, ty + 54, 70, 26), "Destroy", kSmall),
+                        Button("btn_Destroy_cancel", R(gx + 132, ty + 54, 70, 26), "Keep", kSmall)};
+    c.push_back(std::move(confirm));
+    return Panel("inventory", R(x, y, w, h), std::move(c), "Items");
+}
+
+UifElement NpcMenuLayout()
+{
+    const int w = 240, h = 170, x = (kWidth - w) / 2, y = 200;
+    return Panel("npcevent", R(x, y, w, h),
+                 {Text("Text_Title", R(x + 16, y + 6, w - 32, 26), "", 18, kGold, kCentred),
+                  Button("Btn_Sale", R(x + 20, y + 44, w - 40, 30), "Trade"),
+                  Button("Btn_Repair", R(x + 20, y + 82, w - 40, 30), "Repair"),
+                  Text("Text_Repair", R(x + 20, y + 114, w - 40, 16), "Mend worn equipment", 11, kGrey, kCentred),
+                  Button("btn_close", R(x + 20, y + 134, w - 40, 28), "Leave")});
+}
+
+UifElement RepairTooltipLayout()
+{
+    const int w = 200, h = 92;
+    return Panel("repairtooltip", R(0, 0, w, h),
+                 {Text("string_title", R(8, 4, w - 16, 20), "0", kSmall, kGold, kCentred),
+                  Text("string_repairgold", R(8, 26, w - 16, 20), "0", kSmall),
+                  Text("string_dur_max", R(8, 46, w - 16, 20), "0", kSmall, kGrey),
+                  Text("string_dur_current", R(8, 66, w - 16, 20), "0", kSmall, kGrey)});
+}
+
+UifElement ItemTooltipLayout()
+{
+    const int w = 220, lines = 30;
+    UifElement root = fixtures::UifBase("itemtooltip", R(0, 0, w, 8 + 14 * lines));
+    root.children.push_back(Image("mins", R(0, 0, w, 8 + 14 * lines), "panel"));
+    for (int i = 0; i < lines; ++i)
+        root.children.push_back(Text(fmt::format("string_{}", i), R(8, 4 + 14 * i, w - 16, 14), "", 12));
+    return root;
+}
+
+// A small emblem per item on a dark tile: a blade, a shield, a bow, a coat, trousers and boots.
+fixtures::Picture Icon(int which)
+{
+    fixtures::Picture p(32, 32, 0xFF1C2030u);
+    p.VerticalGradient(0, 32, 0xFF2A3044u, 0xFF141824u);
+    const std::uint32_t metal = 0xFFC8D0DCu, wood = 0xFF9A6A3Cu, cloth = 0xFF5070A8u, leather = 0xFF7A5434u;
+    switch (which) {
+    case 0: p.FillRect(15, 3, 17, 24, metal); p.FillRect(10, 22, 22, 24, wood); p.FillRect(15, 24, 17, 30, wood); break;
+    case 1: p.Ellipse(16, 16, 11, 13, metal, 0.1f); p.Ellipse(16, 16, 7, 9, cloth, 0.1f); break;
+    case 2: p.FillRect(8, 4, 10, 28, wood); p.FillRect(10, 15, 26, 16, metal); p.FillRect(22, 4, 23, 28, 0xFFE0E0E0u); break;
+    case 3: p.FillRect(8, 5, 24, 28, cloth); p.FillRect(4, 6, 8, 18, cloth); p.FillRect(24, 6, 28, 18, cloth); break;
+    case 4: p.FillRect(9, 4, 23, 12, leather); p.FillRect(9, 12, 15, 29, leather); p.FillRect(17, 12, 23, 29, leather); break;
+    default: p.FillRect(8, 6, 14, 24, leather); p.FillRect(8, 22, 20, 28, leather); p.FillRect(18, 6, 24, 24, leather); break;
+    }
+    p.Frame(1, 0xFF606C84u);
+    return p;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts()
+{
+    return {{kInventoryLayout, InventoryLayout()},
+            {kNpcMenuLayout, NpcMenuLayout()},
+            {kRepairTooltipLayout, RepairTooltipLayout()},
+            {kItemTooltipLayout, ItemTooltipLayout()}};
+}
+
+bool WriteItemArt(const DemoContext& ctx, std::string* error)
+{
+    std::error_code ec;
+    fs::create_directories(ctx.folder / "UI", ec);
+    const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots};
+    for (int i = 0; i < 6; ++i) {
+        // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).
+        __TABLE_ITEM_BASIC row;
+        row.dwID = std::uint32_t(items[i]);
+        row.iIconNumber = items[i] / 1000;
+        std::string name;
+        std::uint8_t part = 255, plug = 255;
+        CGameBase::BuildItemFileNames(&row, nullptr, nullptr, &name, part, plug, -1);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(i)), ctx.folder / name))
+            return Fail(error, name);
+    }
+    return true;
+}
+
+} // namespace demo
