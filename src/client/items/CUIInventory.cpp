@@ -389,6 +389,7 @@ std::uint32_t CUIInventory::HandleMouse(std::uint32_t flags, const UIPoint& curr
 {
     if (!m_bVisible)
         return 0;
+    m_ptMouse = current;
     if (g_WaitingForServer || m_iMode == 2)
         return CR4UIBase::HandleMouse(flags, current, previous);
     if (m_bDestroyConfirm) {
@@ -431,7 +432,7 @@ bool CUIInventory::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     if (code == UIMSG_PRESSED && sender->ID() == "area_gold" && TradeIsTrading())
         TheMainProcHost().SubProcPerTrade()->BeginGoldEntry();
 
-    const UIPoint cursor = GameInput ? GameInput->MousePos() : UIPoint{};
+    const UIPoint cursor = m_ptMouse;
     auto* icon = dynamic_cast<CR4UIIcon*>(sender);
     switch (code & 0x0F1F0000u) {
     case UIMSG_ICON_GRAB: {

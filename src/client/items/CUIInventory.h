@@ -159,5 +159,6 @@ private:
     CUIImageTooltipDlg* m_pTooltip = nullptr;
     bool m_bAutoMove = false;
     const ItemSlot* m_pHovered = nullptr;
-    UIPoint m_ptDrop{}; // where the entry being moved was dropped
+    UIPoint m_ptDrop{};  // where the entry being moved was dropped
+    UIPoint m_ptMouse{}; // the cursor of the mouse event being handled (the icons' messages come within it)
 };

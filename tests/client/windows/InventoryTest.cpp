@@ -14,6 +14,7 @@
 #include "client/items/CUIRepairTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/ItemSlot.h"
+#include "client/skills/CUIHotKeyDlg.h"
 #include "client/items/UpgradeGlow.h"
 #include "client/players/CPlayerMySelf.h"
 #include "platform/device/RecordingDevice.h"
@@ -267,6 +268,46 @@ TEST_F(InventoryTest, RingsEquippedByRightClickGoToZeroTwoThenZeroAgain)
     // A right click on equipment takes it off into the first empty bag slot.
     RightClick(0, 2);
     EXPECT_EQ(player.sent.back(), Move(2, ring[1], 2, 0));
+}
+
+TEST_F(InventoryTest, TheMouseGrabsDragsAndRightClicksPlaceItemSkillsOrEquip)
+{
+    CUIHotKeyDlg bar;
+    ASSERT_TRUE(widgets::LoadWidgetTree(bar, widgets::WidgetTree("base_hotkey", {0, 700, 400, 740},
+                                                                  {{9, "0", {10, 704, 42, 736}, AreaTypeHotKey},
+                                                                   {9, "1", {50, 704, 82, 736}, AreaTypeHotKey}})));
+    host.windows.hotKey = &bar;
+    Put(1, 0, kScroll, 3);
+    Put(1, 1, EquipKindItem(5));
+    const auto rightClick = [&](UIPoint press, UIPoint release) {
+        inv.HandleMouse(MOUSE_RBCLICK | MOUSE_RBDOWN, press, press);
+        inv.HandleMouse(MOUSE_RBCLICKED, release, release);
+    };
+
+    rightClick(BagCentre(0), BagCentre(0));
+    ASSERT_NE(bar.entries[0][0], nullptr) << "an item skill goes onto the bar's first empty slot";
+    EXPECT_EQ(bar.entries[0][0]->iconFile, "UI\\skillicon_11_4900.dxt");
+    EXPECT_EQ(bar.entries[0][0]->icon->Region(), bar.GetChildAreaByIndex(AreaTypeHotKey, 0)->Region());
+    EXPECT_NE(inv.bag[0], nullptr) << "the item stays in the bag";
+    EXPECT_TRUE(player.sent.empty());
+
+    rightClick(BagCentre(1), BagCentre(2));
+    EXPECT_TRUE(player.sent.empty()) << "released over another slot: nothing";
+    rightClick(BagCentre(1), BagCentre(1));
+    EXPECT_EQ(player.sent.back(), Move(1, EquipKindItem(5), 1, 4));
+    inv.ReceiveResultFromServer(1);
+
+    // A left press grabs, the icon follows the cursor, and a release over no window puts it back.
+    ItemSlot* scroll = inv.bag[0];
+    inv.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, BagCentre(0), BagCentre(0));
+    EXPECT_EQ(inv.State(), UI_STATE_ICON_MOVING);
+    EXPECT_EQ(SelectedIconInfo.entry, scroll);
+    EXPECT_EQ(SelectedIconInfo.pos.area, CUIInventory::kAreaBag);
+    inv.HandleMouse(MOUSE_LBDOWN, {450, 500}, BagCentre(0));
+    EXPECT_EQ(scroll->icon->Region(), (UIRect{434, 484, 466, 516}));
+    inv.HandleMouse(MOUSE_LBCLICKED, {450, 500}, {450, 500});
+    EXPECT_EQ(inv.State(), UI_STATE_COMMON_NONE);
+    EXPECT_EQ(scroll->icon->Region(), inv.SlotArea(CUIInventory::kAreaBag, 0)->Region());
 }
 
 TEST_F(InventoryTest, AWaitingRequestRefusesAnotherMove)
