@@ -23,7 +23,7 @@ constexpr AreaWriter kAreas[] = {
     WriteInterfaceArt,
     WriteLayouts,
     WriteHudArt,
-    WriteItemArt,
+    WriteItemWindows, // after the layouts: its own take the place of plain ones of the same name
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },

@@ -122,9 +122,13 @@ std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts()
             {kItemTooltipLayout, ItemTooltipLayout()}};
 }
 
-bool WriteItemArt(const DemoContext& ctx, std::string* error)
+bool WriteItemWindows(const DemoContext& ctx, std::string* error)
 {
     std::error_code ec;
+    fs::create_directories(ctx.folder / "ui", ec);
+    for (const auto& [name, layout] : ItemLayouts())
+        if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
+            return Fail(error, name);
     fs::create_directories(ctx.folder / "UI", ec);
     const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots};
     for (int i = 0; i < 6; ++i) {

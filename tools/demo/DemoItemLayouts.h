@@ -1,7 +1,8 @@
 #pragma once
 // The demo's layouts of the item windows (the inventory, the NPC menu, the repair tooltip and the item
-// tooltip), each named for the window that loads it (written with the other layouts to ui\<name>), and the
-// item icons of the demo items, drawn in code.
+// tooltip), under the names the UIs rows give them, and the item icons of the demo items, drawn in code.
+// They are written after the other layouts, so they take the place of any plain stand-in panel of the
+// same name.
 #include "tools/demo/DemoAreas.h"
 #include "tools/fixtures/UifWriter.h"
 
@@ -12,14 +13,15 @@
 namespace demo {
 
 inline constexpr const char* kInventoryLayout = "demo_inventory.uif";
-inline constexpr const char* kNpcMenuLayout = "demo_npcevent.uif";
-inline constexpr const char* kRepairTooltipLayout = "demo_repairtooltip.uif";
+inline constexpr const char* kNpcMenuLayout = "demo_npcmenu.uif";
+inline constexpr const char* kRepairTooltipLayout = "demo_repairtip.uif";
 inline constexpr const char* kItemTooltipLayout = "demo_itemtooltip.uif";
 
 // (file name below ui, root element) of the four windows.
 std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts();
 
-// The icon of every demo item, under the name its row's icon number gives (UI\ItemIcon_....dxt).
-bool WriteItemArt(const DemoContext& ctx, std::string* error);
+// Writes the four layouts below ui, and the icon of every demo item under the name its row's icon number
+// gives (UI\ItemIcon_....dxt).
+bool WriteItemWindows(const DemoContext& ctx, std::string* error);
 
 } // namespace demo

@@ -5,7 +5,6 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoHudLayouts.h"
-#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoLayoutKit.h"
 
 #include <fmt/format.h>
@@ -226,8 +225,6 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
     };
     for (auto& hud : HudLayouts())
         layouts.push_back(std::move(hud));
-    for (auto& items : ItemLayouts())
-        layouts.push_back(std::move(items));
     return layouts;
 }
 

@@ -99,7 +99,7 @@ bool WriteTextsAndTables(const DemoContext& ctx, std::string* error)
     // Both nations' rows name the same layouts, but for character creation, which shows each nation's
     // own races.
     const std::map<int, std::string> columns = {
-        {24, "ui\\demo_charselect.uif"}, {25, "ui\\demo_tooltip.uif"}, {28, "ui\\demo_itemtooltip.uif"},
+        {24, "ui\\demo_charselect.uif"}, {25, "ui\\demo_tooltip.uif"},
         {26, "ui\\demo_messagebox.uif"}, {27, "ui\\demo_loading.uif"}, {39, "ui\\demo_ending.uif"},
         {53, "ui\\demo_loading.uif"},    {54, "ui\\demo_loading.uif"},   {118, "ui\\demo_login.uif"},
         {129, "ui\\demo_nation.uif"},
