@@ -129,7 +129,6 @@ bool WriteItemWindows(const DemoContext& ctx, std::string* error)
     for (const auto& [name, layout] : ItemLayouts())
         if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
             return Fail(error, name);
-    fs::create_directories(ctx.folder / "UI", ec);
     const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots};
     for (int i = 0; i < 6; ++i) {
         // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).
@@ -140,6 +139,9 @@ bool WriteItemWindows(const DemoContext& ctx, std::string* error)
         std::uint8_t part = 255, plug = 255;
         CGameBase::BuildItemFileNames(&row, nullptr, nullptr, &name, part, plug, -1);
         std::replace(name.begin(), name.end(), '\\', '/');
+        // One folder for the interface's files: the game finds "UI\\..." in "ui" (names match in any case).
+        if (name.compare(0, 3, "UI/") == 0)
+            name.replace(0, 3, "ui/");
         if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(i)), ctx.folder / name))
             return Fail(error, name);
     }
