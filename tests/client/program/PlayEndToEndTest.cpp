@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D,
                        kRevival = 0x12;
+constexpr std::uint8_t kAttack = 0x08, kTargetHP = 0x22;
 
 class PlayEndToEnd : public ProgramFixture {
 protected:
@@ -229,6 +230,52 @@ TEST_F(PlayEndToEnd, TheCharacterWalksByKeyAndByAClickOnTheGround)
         << driver.Log();
     ASSERT_TRUE(WaitFor([&] { return !reportsWith(0, before).empty(); }, 30000)) << driver.Log();
     EXPECT_NE(place(reportsWith(0, before).front()), stoppedAt) << "it went somewhere";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheOwnCharacterTargetsTheNearestFoeByKeyAndFellsItWithItsBlows)
+{
+    // The populated zone standing still: the foes neither wander nor fight back.
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    EnterPlay();
+    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
+    HandledAllSent();
+    const auto id = [](const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); };
+    const auto foe = [](std::int16_t npc) {
+        return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
+    };
+
+    // Z selects the nearest foe, and the target bar asks for its HP: [0x22][i16 id][u8 1].
+    std::int16_t target = -1;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            driver.Key("z");
+            for (const Bytes& p : driver.PacketsOf(kTargetHP))
+                if (p.size() == 4 && foe(id(p, 1)) && p[3] == 1)
+                    target = id(p, 1);
+            return target >= 0;
+        },
+        20000))
+        << driver.Log();
+
+    // R attacks it: the character closes in and swings, one melee request per blow ([0x08][1][1][i16 id]
+    // ...), until the server's third blow fells it.
+    const auto blows = [&] {
+        std::size_t n = 0;
+        for (const Bytes& p : driver.PacketsOf(kAttack))
+            n += p.size() == 9 && p[1] == 1 && p[2] == 1 && id(p, 3) == target;
+        return n;
+    };
+    ASSERT_TRUE(driver.Key("r"));
+    ASSERT_TRUE(WaitFor([&] { return blows() >= 3; }, 60000)) << driver.Log();
+    HandledAllSent();
+    EXPECT_TRUE(driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({target})).empty())
+        << "the server's foe is dead";
+    for (const Bytes& p : driver.PacketsOf(kAttack))
+        EXPECT_TRUE(p.size() != 9 || foe(id(p, 3))) << "only foes are struck";
     EXPECT_TRUE(driver.Running());
 }
 
