@@ -9,15 +9,20 @@ class CUIPointInitDlg : public CR4UIBase {
 public:
     CUIPointInitDlg();
     ~CUIPointInitDlg() override;
-
+    void Release() override;
+    bool Load(File& file) override;
+    bool ReceiveMessage(CR4UIBase* sender, std::uint32_t code) override;
+    // Enter acts as OK, Escape as Cancel.
+    bool HandleKeyDown(int key) override;
     // The price text ("string_gold").
     void SetPriceText(const std::string& text);
-
     const std::string& PriceText() const { return m_szPrice; }
-
     // Set for a stat re-point, clear for a skill re-point.
     bool StatRepoint = false;
 
 private:
+    CR4UIButton* m_pBtnOk = nullptr;
+    CR4UIButton* m_pBtnCancel = nullptr;
+    CR4UIString* m_pStrGold = nullptr;
     std::string m_szPrice;
 };

@@ -115,7 +115,12 @@ void CGameProcMain::MsgRecv_Clan(Packet& packet)
     case kWithdraw: MsgRecv_ClanWithdraw(packet); break;
     case kDisband: MsgRecv_ClanDisband(packet); break;
     case kAppoint: MsgRecv_ClanAppoint(packet); break;
-    case kGradeList: MsgRecv_ClanGradeList(packet); break;
+    case kGradeList:
+        MsgRecv_ClanGradeList(packet);
+        // Also the answer to the clan list's page request, which waits for it.
+        if (m_pUIClanList)
+            m_pUIClanList->OnPageAnswer();
+        break;
     case kMemberList:
         if (packet.ReadUInt8() == 1 && m_pUIVar && m_pUIVar->ClanPage())
             m_pUIVar->ClanPage()->MsgRecv_MemberList(packet);

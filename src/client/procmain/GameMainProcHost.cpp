@@ -18,6 +18,10 @@
 #include "client/players/CSubProcPerTrade.h"
 #include "R4Base/tables/GameTables.h"
 #include "client/items/IconDrop.h"
+#include "client/npc/CUIQuestMenu.h"
+#include "client/npc/CUIQuestTalk.h"
+#include "client/npc/CUITradeBBSSelector.h"
+#include "client/npc/CUITradeSellBBS.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
@@ -257,8 +261,12 @@ void GameMainProcHost::InventoryGoldUpdate()
 
 void GameMainProcHost::HideNpcMenus()
 {
-    if (m_proc.m_pUINpcEvent && m_proc.m_pUINpcEvent->IsVisible())
-        m_proc.m_pUINpcEvent->SetVisible(false);
+    for (CR4UIBase* window : {static_cast<CR4UIBase*>(m_proc.m_pUIQuestMenu), static_cast<CR4UIBase*>(m_proc.m_pUIQuestTalk),
+                              static_cast<CR4UIBase*>(m_proc.m_pUINpcEvent),
+                              static_cast<CR4UIBase*>(m_proc.m_pUITradeBBSSelector),
+                              static_cast<CR4UIBase*>(m_proc.m_pUITradeBBS)})
+        if (window && window->IsVisible())
+            window->SetVisible(false);
 }
 
 void GameMainProcHost::RefreshStatePage() { m_proc.RefreshStatePage(false); }

@@ -2,7 +2,9 @@
 
 #include "R4Base/base/BasePath.h"
 #include "client/app/GameTitle.h"
+#include "client/clan/CUICreateClanName.h"
 #include "client/net/CAPISocket.h"
+#include "client/npc/CUIPartyBBS.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CSubProcPerTrade.h"
 #include "client/players/MainProcHost.h"
@@ -65,4 +67,22 @@ void ShellMessageBoxHost::CancelTrade(int reason)
 {
     if (CSubProcPerTrade* trade = TheMainProcHost().SubProcPerTrade())
         trade->CancelTrade(static_cast<std::uint8_t>(reason));
+}
+
+std::string ShellMessageBoxHost::PendingClanName() const
+{
+    const CUICreateClanName* entry = TheMainProcHost().Windows().createClanName;
+    return entry ? entry->ClanName : std::string();
+}
+
+void ShellMessageBoxHost::PartyBoardRegister()
+{
+    if (CUIPartyBBS* board = TheMainProcHost().Windows().partyBBS)
+        board->MsgSend_RegisterSelf();
+}
+
+void ShellMessageBoxHost::PartyBoardUnregister()
+{
+    if (CUIPartyBBS* board = TheMainProcHost().Windows().partyBBS)
+        board->MsgSend_UnregisterSelf();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What message-box answers do in the running program: packets go to the game socket, quitting posts
 // the quit message, the settings program is started through its setting; the answers of play (party
-// leave, clan invitation, object events, trade requests) go to the procedure of play through its host.
+// leave, clan invitation and founding, party board, object events, trade requests) go to the procedure of play through its host.
 #include "client/ui/CUIMessageBoxHost.h"
 
 class ShellMessageBoxHost : public CUIMessageBoxHost {
@@ -16,4 +16,7 @@ public:
     void ClanJoinReply(int accept) override;
     void AcceptTrade(int reason) override;
     void CancelTrade(int reason) override;
+    std::string PendingClanName() const override;
+    void PartyBoardRegister() override;
+    void PartyBoardUnregister() override;
 };

@@ -6,6 +6,7 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/ui/CUIMessageBoxHost.h"
 #include "client/ui/CUIMessageBoxManager.h"
+#include "platform/base/Dbcs.h"
 
 namespace {
 CUIMessageBoxHost g_nullHost;
@@ -109,8 +110,8 @@ void CUIMessageBox::Affirmative(CUIMessageBoxHost& host)
     }
     case BEHAVIOR_CLAN_CREATE: {
         std::string name = host.PendingClanName();
-        if (name.size() > 20)
-            name.resize(20);
+        // At most 20 bytes, never half of a two-byte character.
+        name.resize(platform::DbcsSafeLength(name, 20));
         std::vector<std::uint8_t> p(4 + name.size());
         p[0] = 0x3C;
         p[1] = 0x01;

@@ -188,10 +188,12 @@ TEST_F(WindowContracts, ThePlayWindowsLoadReleaseAndGoWithTheProcedureWhileTheMa
         ASSERT_NE(windows[i], nullptr) << "window " << i;
 
     SetUpInManager(manager, windows);
-    EXPECT_EQ(manager.Children().size(), windows.size());
+    // The death dialog's message box and the re-point menu's price confirmation are windows of their own.
+    EXPECT_EQ(manager.Children().size(), windows.size() + 2);
     play->ReleaseWindows();
-    // Nine windows keep their loaded state until the next set-up; the others leave the manager.
-    EXPECT_EQ(manager.Children().size(), 9u);
+    // Nine windows (and the death dialog's box) keep their loaded state until the next set-up; the others
+    // leave the manager.
+    EXPECT_EQ(manager.Children().size(), 10u);
     for (CR4UIBase* w : {static_cast<CR4UIBase*>(play->m_pUIInventory), static_cast<CR4UIBase*>(play->m_pUIDead)})
         EXPECT_EQ(w->Region().right, 100) << "kept";
     EXPECT_EQ(play->m_pUIChatDlg->Region().right, 0) << "released";

@@ -1,0 +1,35 @@
+#pragma once
+// Small pieces the NPC, board and clan windows share: the Escape key of the simple windows, the exact
+// identifier test of a sender, sending a built payload, centring on the screen, the leading-digits value
+// of a typed number, the line breaks of the quest and help texts, and the scrolling of a long text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CR4UIBase;
+class CR4UIString;
+class CR4UIScrollBar;
+class PacketWriter;
+
+namespace npcwnd {
+
+// Escape hides the window (with its close sound) and is consumed; other keys pass on.
+bool EscapeHides(CR4UIBase& window, int key);
+// The sender's identifier equals id exactly (same length, same case); false for no sender.
+bool IdIs(const CR4UIBase* sender, std::string_view id);
+// Sends the payload on the game connection; one that overflowed its buffer is dropped.
+void Send(const PacketWriter& payload);
+// The screen size (0 without a device).
+int ScreenWidth();
+int ScreenHeight();
+// Places the window at ((screen width - width) / 2, (screen height - height) / 2).
+void CentreOnScreen(CR4UIBase& window);
+// The value of the digits at the start of the text (0 when it starts with none); saturates at INT32_MAX.
+std::int32_t LeadingDigits(std::string_view text);
+// Every '|' of a table text becomes a line break.
+std::string LinesFromBars(std::string text);
+// A long text scrolled by its bar: the bar's range becomes lines - visible (at least 0) and, when the text
+// has more lines than are visible, its first shown line follows the bar's position.
+void ScrollText(CR4UIString* text, CR4UIScrollBar* bar, int visible);
+
+} // namespace npcwnd
