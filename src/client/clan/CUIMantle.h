@@ -15,6 +15,10 @@ public:
     void SetVisible(bool show) override;
     // The shop panel is released with the frame.
     void Release() override;
+    // "btn_close" hides the frame, "btn_mantle" opens the shop panel, "btn_application" registers the clan
+    // symbol image.
+    bool ReceiveMessage(CR4UIBase* sender, std::uint32_t code) override;
+    bool HandleKeyDown(int key) override;
 
     CUIMantleShop& Shop() { return m_Shop; }
     CR4TableBase<__TABLE_CLOAK>& CloakTable() { return m_CloakTable; }

@@ -207,6 +207,11 @@ void CPlayerMySelf::ResetInventoryModelAnimation()
 
 void CPlayerMySelf::RenderInventoryModel(const UIRect& rect)
 {
+    RenderPreviewModel(rect, {0.8627451f, 1.0f, 0.8627451f, 0.0f}, kPreviewTurn);
+}
+
+void CPlayerMySelf::RenderPreviewModel(const UIRect& rect, const wf::gfx::ColorF& diffuse, float turn)
+{
     wf::gfx::RenderDevice* d = EngineDevice;
     if (!d || rect.right <= rect.left || rect.bottom <= rect.top)
         return;
@@ -223,7 +228,7 @@ void CPlayerMySelf::RenderInventoryModel(const UIRect& rect)
     d->LightEnable(0, true);
     wf::gfx::Light light;
     light.type = wf::gfx::LightType::Point;
-    light.diffuse = {0.8627451f, 1.0f, 0.8627451f, 0.0f};
+    light.diffuse = diffuse;
     light.direction = {0, 0, 0};
     light.position = {0, 2, 10};
     light.range = 100.0f;
@@ -231,7 +236,7 @@ void CPlayerMySelf::RenderInventoryModel(const UIRect& rect)
     d->SetLight(0, light);
 
     m_ChrInv.SetPosition(0.0f, 0.0f, 0.0f);
-    m_ChrInv.SetRotation(0.0f, std::sin(kPreviewTurn / 2), 0.0f, std::cos(kPreviewTurn / 2));
+    m_ChrInv.SetRotation(0.0f, std::sin(turn / 2), 0.0f, std::cos(turn / 2));
     RenderChrInRect(&m_ChrInv, rect);
 
     d->SetRenderState(RenderState::Lighting, lighting);

@@ -12,6 +12,7 @@
 // What it needs of the main game procedure (moving, attacking, standing up) goes through MainProcHost; the
 // rest of the game around it through PlayerHost. Main thread only.
 #include "client/players/CPlayerBase.h"
+#include "platform/device/DeviceTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -86,6 +87,9 @@ public:
     // point light in front of the model, lights 1..7 off; the device's lighting, light enables and light
     // 0 are put back afterwards. The model is placed at the origin but not advanced: its owner ticks it.
     void RenderInventoryModel(const UIRect& rect);
+    // The same with the light's diffuse colour and the model turned about the up axis by turn radians
+    // (the mantle shop's turning preview).
+    void RenderPreviewModel(const UIRect& rect, const wf::gfx::ColorF& diffuse, float turn);
     // The preview plays the last animation of its table and then animation 0, and updates once.
     void ResetInventoryModelAnimation();
 
