@@ -1,6 +1,7 @@
 #include "client/npc/NpcWindowKit.h"
 
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/ui/CR4UIBase.h"
 #include "R4Base/ui/CR4UIScrollBar.h"
 #include "R4Base/ui/CR4UIString.h"
@@ -10,6 +11,7 @@
 #include "platform/device/RenderDevice.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <limits>
 
 namespace npcwnd {
@@ -65,6 +67,58 @@ void ScrollText(CR4UIString* text, CR4UIScrollBar* bar, int visible)
     bar->SetRangeMax(std::max(lines - visible, 0));
     if (lines > visible)
         text->SetStartLine(std::clamp(bar->Pos(), 0, lines - visible));
+}
+
+} // namespace npcwnd
+
+namespace npcwnd {
+
+void BoardCells::Bind(const CR4UIBase& window)
+{
+    for (int i = 0; i < kCells; ++i)
+        m_Cells[i] = window.FindChildString(fmt::format("text_{:02}", i));
+}
+
+void BoardCells::Reset()
+{
+    for (CR4UIString*& cell : m_Cells)
+        cell = nullptr;
+}
+
+void BoardCells::Clear()
+{
+    for (CR4UIString* cell : m_Cells)
+        if (cell) {
+            cell->SetString("");
+            cell->SetColor(0xFFFFFFFF);
+        }
+}
+
+void BoardCells::Set(int row, int column, const std::string& text)
+{
+    if (CR4UIString* cell = Cell(column * kRows + row))
+        cell->SetString(text);
+}
+
+int BoardCells::RowOf(const CR4UIBase* sender) const
+{
+    if (!sender)
+        return -1;
+    for (int i = 0; i < kCells; ++i)
+        if (m_Cells[i] == sender)
+            return i % kRows;
+    return -1;
+}
+
+void BoardCells::Outline(int row) const
+{
+    const CR4UIString* first = row >= 0 && row < kRows ? Cell(row) : nullptr;
+    if (!first)
+        return;
+    const CR4UIString* last = Cell((kColumns - 1) * kRows + row);
+    const UIRect& r = first->Region();
+    const std::int32_t rect[4] = {r.left, r.top, last ? last->Region().right : r.right, r.bottom};
+    DrawScreenRectLines(rect, 0xFF00FF00);
 }
 
 } // namespace npcwnd

@@ -33,3 +33,33 @@ std::string LinesFromBars(std::string text);
 void ScrollText(CR4UIString* text, CR4UIScrollBar* bar, int visible);
 
 } // namespace npcwnd
+
+namespace npcwnd {
+
+// The 69 text cells of a board page, "text_00" .. "text_68": cell c x 23 + r is column c of row r.
+class BoardCells {
+public:
+    static constexpr int kRows = 23;
+    static constexpr int kColumns = 3;
+    static constexpr int kCells = kRows * kColumns;
+
+    // Finds the cells among the window's children; missing ones stay null.
+    void Bind(const CR4UIBase& window);
+    void Reset();
+    // Every cell emptied and white.
+    void Clear();
+    void Set(int row, int column, const std::string& text);
+    CR4UIString* Cell(int index) const { return index >= 0 && index < kCells ? m_Cells[std::size_t(index)] : nullptr; }
+    // The row of the cell that sent a message; -1 for any other sender.
+    int RowOf(const CR4UIBase* sender) const;
+    // A green one-pixel outline around the row: from the left, top and bottom of its first cell to the
+    // right of its last cell (the first cell's right when the last is missing).
+    void Outline(int row) const;
+    // Pages of 23 entries for a total.
+    static int PageCount(int total) { return total / kRows + (total % kRows > 0 ? 1 : 0); }
+
+private:
+    CR4UIString* m_Cells[kCells] = {};
+};
+
+} // namespace npcwnd

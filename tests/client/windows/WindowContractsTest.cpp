@@ -188,12 +188,13 @@ TEST_F(WindowContracts, ThePlayWindowsLoadReleaseAndGoWithTheProcedureWhileTheMa
         ASSERT_NE(windows[i], nullptr) << "window " << i;
 
     SetUpInManager(manager, windows);
-    // The death dialog's message box and the re-point menu's price confirmation are windows of their own.
-    EXPECT_EQ(manager.Children().size(), windows.size() + 2);
+    // The message boxes of the death dialog and the trade board, the trade board's memo pane and the
+    // re-point menu's price confirmation are windows of their own.
+    EXPECT_EQ(manager.Children().size(), windows.size() + 4);
     play->ReleaseWindows();
-    // Nine windows (and the death dialog's box) keep their loaded state until the next set-up; the others
-    // leave the manager.
-    EXPECT_EQ(manager.Children().size(), 10u);
+    // Nine windows (and the three panes of the death dialog and the trade board) keep their loaded state
+    // until the next set-up; the others leave the manager.
+    EXPECT_EQ(manager.Children().size(), 12u);
     for (CR4UIBase* w : {static_cast<CR4UIBase*>(play->m_pUIInventory), static_cast<CR4UIBase*>(play->m_pUIDead)})
         EXPECT_EQ(w->Region().right, 100) << "kept";
     EXPECT_EQ(play->m_pUIChatDlg->Region().right, 0) << "released";
