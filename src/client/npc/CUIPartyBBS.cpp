@@ -13,7 +13,6 @@
 #include "client/players/PlayerHost.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBox.h"
-#include "platform/base/Dbcs.h"
 
 #include <algorithm>
 
@@ -22,11 +21,6 @@ namespace {
 constexpr std::uint8_t kBoard = std::uint8_t(GameOpcode::PartyBBS);
 constexpr std::uint32_t kSeekingColour = 0xFF00FF00;
 constexpr std::uint32_t kInviteColour = 0xFFFFFF00;
-
-bool IsOwnName(const std::string& name)
-{
-    return OwnPlayer && platform::DbcsLower(name) == platform::DbcsLower(OwnPlayer->m_szName);
-}
 
 } // namespace
 
@@ -173,7 +167,7 @@ const CUIPartyBBS::PartyBBSEntry* CUIPartyBBS::OtherSelected() const
     if (m_iSelected < 0 || m_iSelected >= int(m_Entries.size()))
         return nullptr;
     const PartyBBSEntry& e = m_Entries[std::size_t(m_iSelected)];
-    return IsOwnName(e.name) ? nullptr : &e;
+    return npcwnd::IsOwnName(e.name) ? nullptr : &e;
 }
 
 bool CUIPartyBBS::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)

@@ -15,7 +15,6 @@
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
 #include "client/ui/CUIManager.h"
-#include "platform/base/Dbcs.h"
 
 #include <algorithm>
 
@@ -25,11 +24,6 @@ constexpr std::uint8_t kBoard = std::uint8_t(GameOpcode::TradeBBS);
 constexpr std::uint32_t kRefusal = 0xFFFF0000;
 // The child dialogs: the register and trade confirmations, the editor and the explanation.
 constexpr int kAskRegister = 1, kAskTrade = 2, kEditor = 3, kMemo = 4;
-
-bool IsOwnName(const std::string& name)
-{
-    return OwnPlayer && platform::DbcsLower(name) == platform::DbcsLower(OwnPlayer->m_szName);
-}
 
 // A u16 length and the text; false when the packet does not hold it whole.
 bool ReadText(Packet& packet, std::string& out)
@@ -253,17 +247,17 @@ bool CUITradeSellBBS::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             AskYesNo(m_byKind == 1 ? format_text_resource(6304, 500) : format_text_resource(6302, 1000), kAskRegister);
     } else if (sender == m_pBtnDelete) {
         const TradeBBSEntry* e = SelectedEntry();
-        if (!m_bWaiting && e && (IsOwnName(e->posterName) || (OwnPlayer && OwnPlayer->m_iAuthority == 0))) {
+        if (!m_bWaiting && e && (npcwnd::IsOwnName(e->posterName) || (OwnPlayer && OwnPlayer->m_iAuthority == 0))) {
             npcwnd::Send(PacketWriter(kBoard).U8(0x02).U8(m_byKind).I16(e->entryNumber));
             m_bWaiting = true;
         }
     } else if (sender == m_pBtnWhisper) {
-        if (const TradeBBSEntry* e = SelectedEntry(); e && !IsOwnName(e->posterName))
+        if (const TradeBBSEntry* e = SelectedEntry(); e && !npcwnd::IsOwnName(e->posterName))
             TheMainProcHost().MsgSend_ChatSelectTarget(e->posterName);
     } else if (sender == m_pBtnSale) {
         m_pBtnSale->SetState(UI_STATE_BUTTON_NORMAL);
         const TradeBBSEntry* e = SelectedEntry();
-        if (!m_bWaiting && e && !IsOwnName(e->posterName)) {
+        if (!m_bWaiting && e && !npcwnd::IsOwnName(e->posterName)) {
             m_Pending = *e;
             AskYesNo(format_text_resource(6303, 5000), kAskTrade);
         }
@@ -280,7 +274,7 @@ void CUITradeSellBBS::OnChildDialogResult(int code, int result)
                 editor->ShowAsChildDialog(kEditor, this);
         break;
     case kAskTrade:
-        if (result == 1 && !m_bWaiting && !IsOwnName(m_Pending.posterName)) {
+        if (result == 1 && !m_bWaiting && !npcwnd::IsOwnName(m_Pending.posterName)) {
             npcwnd::Send(PacketWriter(kBoard).U8(0x05).U8(m_byKind).I16(m_Pending.entryNumber));
             m_bWaiting = true;
         }

@@ -7,7 +7,9 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "R4Base/ui/UITypes.h"
 #include "client/net/PacketWriter.h"
+#include "client/players/CPlayerMySelf.h"
 #include "client/players/PlayerHost.h"
+#include "platform/base/Dbcs.h"
 #include "platform/device/RenderDevice.h"
 
 #include <algorithm>
@@ -51,6 +53,11 @@ std::int32_t LeadingDigits(std::string_view text)
         value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
     }
     return std::int32_t(value);
+}
+
+bool IsOwnName(const std::string& name)
+{
+    return OwnPlayer && platform::DbcsLower(name) == platform::DbcsLower(OwnPlayer->m_szName);
 }
 
 std::string LinesFromBars(std::string text)

@@ -26,6 +26,8 @@ int ScreenHeight();
 void CentreOnScreen(CR4UIBase& window);
 // The value of the digits at the start of the text (0 when it starts with none); saturates at INT32_MAX.
 std::int32_t LeadingDigits(std::string_view text);
+// The name is the own character's, compared without regard to case.
+bool IsOwnName(const std::string& name);
 // Every '|' of a table text becomes a line break.
 std::string LinesFromBars(std::string text);
 // A long text scrolled by its bar: the bar's range becomes lines - visible (at least 0) and, when the text

@@ -17,11 +17,7 @@ struct ClanNameEntry : npc_test::Kit {
     {
         Kit::SetUp();
         entry.Init(&manager);
-        ASSERT_TRUE(widgets::LoadWidgetTree(entry, npc_test::Tree("clanname", {0, 0, 100, 100},
-                                                                       {{6, "Text_Message", {0, 0, 100, 20}, 0, "face"},
-                                                                        {8, "Edit_Clan", {0, 30, 100, 50}, 0, "face"},
-                                                                        {1, "btn_yes", {0, 60, 40, 80}},
-                                                                        {1, "btn_no", {50, 60, 90, 80}}})));
+        ASSERT_TRUE(widgets::LoadWidgetTree(entry, npc_test::ClanNameTree()));
         entry.SetVisible(false);
     }
     CR4UIEdit* Edit() { return entry.FindChildEdit("Edit_Clan"); }

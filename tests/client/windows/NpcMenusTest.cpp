@@ -195,11 +195,7 @@ struct Inn : npc_test::Kit {
                                                                      {1, "btn_sale", {0, 60, 50, 80}},
                                                                      {1, "Btn_Sale", {60, 60, 90, 80}}})));
         entry.Init(&manager);
-        ASSERT_TRUE(widgets::LoadWidgetTree(entry, npc_test::Tree("clanname", {0, 0, 100, 100},
-                                                                       {{6, "Text_Message", {0, 0, 100, 20}, 0, "face"},
-                                                                        {8, "Edit_Clan", {0, 30, 100, 50}, 0, "face"},
-                                                                        {1, "btn_yes", {0, 60, 40, 80}},
-                                                                        {1, "btn_no", {50, 60, 90, 80}}})));
+        ASSERT_TRUE(widgets::LoadWidgetTree(entry, npc_test::ClanNameTree()));
         entry.SetVisible(false);
         host.windows.createClanName = &entry;
     }

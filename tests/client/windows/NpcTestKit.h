@@ -57,6 +57,16 @@ inline fixtures::UifElement Tree(const std::string& id, fixtures::UifRect region
     return root;
 }
 
+// The clan name entry's layout.
+inline fixtures::UifElement ClanNameTree()
+{
+    return Tree("clanname", {0, 0, 100, 100},
+                {{6, "Text_Message", {0, 0, 100, 20}, 0, "face"},
+                 {8, "Edit_Clan", {0, 30, 100, 50}, 0, "face"},
+                 {1, "btn_yes", {0, 60, 40, 80}},
+                 {1, "btn_no", {50, 60, 90, 80}}});
+}
+
 struct Kit : ::testing::Test {
     void SetUp() override
     {
