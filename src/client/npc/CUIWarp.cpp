@@ -47,7 +47,7 @@ void CUIWarp::UpdateList()
 void CUIWarp::ShowAgreement()
 {
     // The list's selection is the one the main procedure warps to.
-    Selected = m_pList ? m_pList->Selection() : (destinations.empty() ? -1 : 0);
+    Selected = m_pList ? m_pList->Selection() : -1;
     if (Selected < 0 || Selected >= int(destinations.size()) || !m_pTextAgreement)
         return;
     m_pTextAgreement->SetString(std::next(destinations.begin(), Selected)->agreement);
