@@ -50,6 +50,13 @@ void PlaySocial::Enter(const Person& own, const Person& demoUser, std::map<std::
     m_nextClan = kFirstClan;
 }
 
+void PlaySocial::JoinDemoClan()
+{
+    m_ownClan = kDemoClan;
+    m_ownClanName = kDemoClanName;
+    m_ownDuty = kDemoClanMemberDuty;
+}
+
 Bytes PlaySocial::Line(std::uint8_t type, const Person& from, const std::string& text) const
 {
     return play::Chat({type, from.nation, from.id, from.name, text});
@@ -267,10 +274,8 @@ void PlaySocial::AnswerClan(std::uint8_t sub, Packet& in, std::uint32_t& gold, s
         const std::int16_t clan = in.ReadInt16();
         if (answer != 1 || inviter != m_demo.id || clan != kDemoClan || m_ownClan > 0)
             break;
-        m_ownClan = kDemoClan;
-        m_ownClanName = kDemoClanName;
-        m_ownDuty = 5;
-        out.push_back(play::ClanJoined(play::kClanJoin, m_own.id, kDemoClan, m_ownDuty, kDemoClanName, 2, 0));
+        JoinDemoClan();
+        out.push_back(play::ClanJoined(play::kClanJoin, m_own.id, kDemoClan, m_ownDuty, kDemoClanName, kDemoClanGrade, 0));
         break;
     }
     case play::kClanRemove: {

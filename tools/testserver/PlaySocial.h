@@ -41,12 +41,16 @@ public:
     // Everything back to nobody in a party or clan, with the two characters and the zone's event objects
     // by event number.
     void Enter(const Person& own, const Person& demoUser, std::map<std::int32_t, EventObject> objects);
+    // The own character is a member of the demo user's clan from the start.
+    void JoinDemoClan();
+    static constexpr std::uint8_t kDemoClanGrade = 2, kDemoClanMemberDuty = 5;
     // The answers to one payload of the client (opcode first); none for payloads it does not take.
     std::vector<Bytes> Answer(const Bytes& payload, std::uint32_t& gold);
     static bool Takes(std::uint8_t opcode);
 
     const std::vector<std::int16_t>& Party() const { return m_party; }
     std::int16_t OwnClan() const { return m_ownClan; }
+    const std::string& OwnClanName() const { return m_ownClanName; }
 
 private:
     void AnswerChat(std::uint8_t type, const std::string& text, std::vector<Bytes>& out);

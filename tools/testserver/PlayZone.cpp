@@ -131,6 +131,10 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.hp = m_hp;
     r.stats = m_stats;
     r.gold = m_gold;
+    r.clanId = m_own.clanId;
+    r.clanDuty = m_own.clanDuty;
+    r.clanName = m_own.clanName;
+    r.clanGrade = m_own.clanGrade;
     r.skillPoints = m_skillPoints;
     r.equipment = m_equipment;
     r.bag = m_bag;

@@ -55,6 +55,11 @@ public:
         std::uint8_t level = 1;
         std::uint16_t x10 = 0, z10 = 0;
         std::int16_t y10 = 0;
+        // The clan it is in (0: none) with its duty there, the clan's name and grade.
+        std::int16_t clanId = 0;
+        std::uint8_t clanDuty = 0;
+        std::string clanName;
+        std::uint8_t clanGrade = 0;
     };
 
     // The own record (0x0E) and the region lists that make the client ask for the others' records.

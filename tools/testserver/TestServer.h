@@ -11,6 +11,7 @@
 #include "client/net/PacketCipher.h"
 #include "platform/net/TcpListener.h"
 #include "tools/testserver/PlayPackets.h"
+#include "tools/testserver/PlayDirectory.h"
 #include "tools/testserver/PlaySocial.h"
 #include "tools/testserver/PlayZone.h"
 
@@ -97,6 +98,8 @@ struct Script {
     bool populatedZone = false;
     // Whether its characters move, sit and come back by themselves (off: only packets change the zone).
     bool zoneLife = true;
+    // Whether the own character enters play as a member of the demo user's clan.
+    bool inDemoClan = false;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -201,6 +204,7 @@ private:
     std::vector<std::string> m_errors;
     PlayZone m_zone;
     PlaySocial m_social;
+    PlayDirectory m_directory;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;

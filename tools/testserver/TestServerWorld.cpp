@@ -26,6 +26,11 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
     }
     if (!m_zone.Entered())
         return false;
+    if (PlayDirectory::Takes(payload)) {
+        for (const Bytes& a : m_directory.Answer(payload, m_zone, m_social.Party(), m_social.OwnClan(), m_social.OwnClanName()))
+            Reply(c, a);
+        return true;
+    }
     if (PlaySocial::Takes(opcode)) {
         for (const Bytes& a : m_social.Answer(payload, m_zone.Gold()))
             Reply(c, a);
@@ -77,6 +82,12 @@ void TestServer::EnterWorld(Connection& c)
     } else if (!name.empty()) {
         own.name = name;
     }
+    if (m_script.inDemoClan) {
+        own.clanId = PlaySocial::kDemoClan;
+        own.clanDuty = PlaySocial::kDemoClanMemberDuty;
+        own.clanName = PlaySocial::kDemoClanName;
+        own.clanGrade = PlaySocial::kDemoClanGrade;
+    }
     for (const Bytes& p : m_zone.Enter(own))
         Reply(c, p);
     const PlayZone::Own& o = m_zone.OwnCharacter();
@@ -85,6 +96,8 @@ void TestServer::EnterWorld(Connection& c)
                    {{demo::DemoGateEventId, {0, play::kEventNotice, 0}},
                     {demo::DemoDoorEventId, {PlayZone::kDoorNpc, play::kEventDoor, 0}},
                     {demo::DemoLeverEventId, {PlayZone::kLeverNpc, play::kEventLever, 0}}});
+    if (m_script.inDemoClan)
+        m_social.JoinDemoClan();
     m_worldClock = std::chrono::steady_clock::now();
 }
 
