@@ -5,6 +5,7 @@
 #include "tools/demo/DemoEffects.h"
 #include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
 
@@ -24,6 +25,7 @@ constexpr AreaWriter kAreas[] = {
     WriteLayouts,
     WriteHudArt,
     WriteItemWindows, // after the layouts: its own take the place of plain ones of the same name
+    WriteSocialArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },

@@ -12,15 +12,6 @@ namespace {
 constexpr int kSmall = 14; // the font height of the windows' values and lines
 constexpr int kPage = 12;  // the state page's, whose rows are many
 
-// A bar: a dark background (role 0) and its coloured fill (role 1), left to right.
-UifElement Bar(const std::string& id, UifRect r, const std::string& fill)
-{
-    UifElement p = fixtures::UifBase(id, r);
-    p.type = 3;
-    p.children = {Image(id + "_back", r, "bar_back", 0), Image(id + "_fill", r, fill, 1)};
-    return p;
-}
-
 // A vertical scroll bar: a step button at each end and the track with its thumb between them.
 UifElement ScrollBar(const std::string& id, UifRect r)
 {

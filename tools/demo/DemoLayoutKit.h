@@ -33,6 +33,8 @@ UifElement Text(const std::string& id, UifRect r, const std::string& text, int h
 // A button with an image for each of its four states and a centred label.
 UifElement Button(const std::string& id, UifRect r, const std::string& label, int height = 16);
 UifElement Edit(const std::string& id, UifRect r, bool password);
+// A progress bar: a dark background (role 0) and its fill of the demo picture fill (role 1), left to right.
+UifElement Bar(const std::string& id, UifRect r, const std::string& fill);
 // A frame of two lines around r: a light one outside, a dark one inside.
 std::vector<UifElement> FrameLines(const std::string& id, UifRect r);
 // A see-through framed box of images only (images take no mouse input, so the box never hides the

@@ -5,6 +5,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoLayoutKit.h"
 
 #include <fmt/format.h>
@@ -225,6 +226,8 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
     };
     for (auto& hud : HudLayouts())
         layouts.push_back(std::move(hud));
+    for (auto& social : SocialLayouts())
+        layouts.push_back(std::move(social));
     return layouts;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoSocialWindows.h"
 #include "tools/fixtures/TableWriter.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ const std::map<int, std::string>& Texts()
         std::map<int, std::string> all = texts;
         all.insert(CommandTexts().begin(), CommandTexts().end());
         all.insert(HudTexts().begin(), HudTexts().end());
+        all.insert(SocialTexts().begin(), SocialTexts().end());
         return all;
     }();
     return merged;
@@ -103,6 +105,9 @@ bool WriteTextsAndTables(const DemoContext& ctx, std::string* error)
         {26, "ui\\demo_messagebox.uif"}, {27, "ui\\demo_loading.uif"}, {39, "ui\\demo_ending.uif"},
         {53, "ui\\demo_loading.uif"},    {54, "ui\\demo_loading.uif"},   {118, "ui\\demo_login.uif"},
         {129, "ui\\demo_nation.uif"},
+        // Play: the clan and friends pages, the party bars, the class change.
+        {8, "ui\\demo_clanpage.uif"},  {10, "ui\\demo_friends.uif"}, {19, "ui\\demo_party.uif"},
+        {38, "ui\\demo_classchange.uif"},
     };
     fixtures::TableWriter uis(CodesOf<__TABLE_UI_RESRC>());
     for (int nation = 1; nation <= 2; ++nation) {

@@ -154,6 +154,14 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         {"demo_state.uif", "Text_RegistLightR", {"255(+255)"}},
         {"demo_state.uif", "Text_Class", {text(1420), text(1421)}},
         {"demo_state.uif", "Text_Race", {text(3203), text(3216)}},
+        {"demo_classchange.uif", "Text_Message", {text(1301), text(1302), text(1303)}},
+        {"demo_classchange.uif", "Text_info", {text(1409), text(1412), text(1416), text(1415)}},
+        {"demo_clanpage.uif", "Text_ClansName", {"Wwwwwwwwwwwwwwwwwwww"}},
+        {"demo_clanpage.uif", "Text_clan_Duty", {text(2714), text(2720), text(2715)}},
+        {"demo_clanpage.uif", "Text_clan_MemberCount", {"999 / 999"}},
+        {"demo_clanpage.uif", "Text_clan_Page", {"99"}},
+        {"demo_friends.uif", "String_Page", {"99"}},
+        {"demo_party.uif", "static_name_7_text", {"Wwwwwwwwwwwwwwwwwwww"}},
     };
     for (const Case& c : cases) {
         const UifElement& e = Find(c.layout, c.string);
