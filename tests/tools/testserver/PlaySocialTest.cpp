@@ -83,6 +83,17 @@ TEST(PlaySocial, ClansAreFoundedJoinedAndListed)
     EXPECT_EQ(w.Say(ClanBareFromClient(kClanWithdraw)), (std::vector<Bytes>{ClanWithdrawn(1, 0, 0)}));
 }
 
+TEST(PlaySocial, AMemberOfTheDemoClanFromTheStartListsItsChiefAndCannotFoundAnother)
+{
+    Social w;
+    w.s.JoinDemoClan();
+    EXPECT_EQ(w.s.OwnClan(), PlaySocial::kDemoClan);
+    EXPECT_EQ(w.s.OwnClanName(), PlaySocial::kDemoClanName);
+    EXPECT_EQ(w.Say(ClanBareFromClient(kClanMemberList)),
+              (std::vector<Bytes>{ClanMemberList(2, 2, {{"Hero", PlaySocial::kDemoClanMemberDuty, 10, 101, 1}, {"Rowan", 1, 12, 101, 1}})}));
+    EXPECT_EQ(w.Say(ClanNameFromClient(kClanCreate, "Ox")), (std::vector<Bytes>{ClanResult(kClanCreate, 5)}));
+}
+
 TEST(PlaySocial, EventObjectsAndTheGotoWarp)
 {
     Social w;
