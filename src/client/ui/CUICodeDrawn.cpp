@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 using namespace wf::gfx;
 
 std::function<int()> CUICodeDrawn::OwnNation;
@@ -45,7 +47,7 @@ bool CUICodeDrawn::IsMouseInRect(int x, int y, int width, int height) const
     return m_ptMouse.x >= x && m_ptMouse.x < x + width && m_ptMouse.y >= y && m_ptMouse.y < y + height;
 }
 
-void CUICodeDrawn::DrawSprite(const std::string& textureFile, int x, int y, int width, int height, float u0, float v0,
+void CUICodeDrawn::DrawSprite(std::string_view textureFile, int x, int y, int width, int height, float u0, float v0,
                               float u1, float v1, std::uint32_t color)
 {
     if (textureFile.empty())
@@ -53,7 +55,8 @@ void CUICodeDrawn::DrawSprite(const std::string& textureFile, int x, int y, int 
     auto it = m_Textures.find(textureFile);
     if (it == m_Textures.end()) {
         IUITextureSource* src = UITextureSource();
-        it = m_Textures.emplace(textureFile, src ? src->Get(textureFile) : nullptr).first; // failures cached too
+        const std::string name(textureFile);
+        it = m_Textures.emplace(name, src ? src->Get(name) : nullptr).first; // failures cached too
     }
     RenderDevice* dev = EngineDevice;
     if (!it->second || !dev)
@@ -86,26 +89,27 @@ void CUICodeDrawn::DrawSprite(const std::string& textureFile, int x, int y, int 
         dev->SetTextureStageState(0, saved[i], values[i]);
 }
 
-IUIFont* CUICodeDrawn::GetFont(const std::string& key, const std::string& text, bool bold, int size)
+IUIFont* CUICodeDrawn::GetFont(std::string_view key, std::string_view text, bool bold, int size)
 {
-    const std::string cacheKey = fmt::format("{}#{}{}", key, bold ? 'b' : 'n', size);
-    auto it = m_Fonts.find(cacheKey);
+    m_FontKey.clear();
+    fmt::format_to(std::back_inserter(m_FontKey), "{}#{}{}", key, bold ? 'b' : 'n', size);
+    auto it = m_Fonts.find(m_FontKey);
     if (it == m_Fonts.end()) {
         FontEntry entry;
         entry.font = CreateUIFont("Arial", size, bold ? std::uint32_t(IUIFont::FLAG_BOLD) : 0u);
-        it = m_Fonts.emplace(cacheKey, std::move(entry)).first;
+        it = m_Fonts.emplace(m_FontKey, std::move(entry)).first;
         if (it->second.font)
-            it->second.font->SetText(text.empty() ? std::string_view(" ") : std::string_view(text));
+            it->second.font->SetText(text.empty() ? std::string_view(" ") : text);
         it->second.text = text;
     } else if (it->second.text != text) {
         if (it->second.font)
-            it->second.font->SetText(text.empty() ? std::string_view(" ") : std::string_view(text));
+            it->second.font->SetText(text.empty() ? std::string_view(" ") : text);
         it->second.text = text;
     }
     return it->second.font.get();
 }
 
-std::pair<int, int> CUICodeDrawn::MeasureText(const std::string& key, const std::string& text, bool bold, int size)
+std::pair<int, int> CUICodeDrawn::MeasureText(std::string_view key, std::string_view text, bool bold, int size)
 {
     int w = 0, h = 0;
     if (IUIFont* f = GetFont(key, text, bold, size))
@@ -113,7 +117,7 @@ std::pair<int, int> CUICodeDrawn::MeasureText(const std::string& key, const std:
     return {w, h};
 }
 
-std::pair<int, int> CUICodeDrawn::DrawText(const std::string& key, const std::string& text, int x, int y,
+std::pair<int, int> CUICodeDrawn::DrawText(std::string_view key, std::string_view text, int x, int y,
                                            std::uint32_t color, bool bold, int size)
 {
     IUIFont* f = GetFont(key, text, bold, size);
@@ -131,40 +135,42 @@ std::string CUICodeDrawn::FittedText(const std::string& fitKey) const
     return it == m_Fitted.end() ? std::string() : it->second.fitted;
 }
 
-void CUICodeDrawn::DrawTextFitted(const std::string& key, const std::string& text, int x, int y, int maxWidth,
+void CUICodeDrawn::DrawTextFitted(std::string_view key, std::string_view text, int x, int y, int maxWidth,
                                   std::uint32_t color, bool bold, int size)
 {
-    const std::string fitKey = fmt::format("{}#{}#{}#{}", key, maxWidth, bold ? 1 : 0, size);
-    std::string fitted;
-    const auto cached = m_Fitted.find(fitKey);
-    if (cached != m_Fitted.end() && cached->second.source == text) {
-        fitted = cached->second.fitted;
-    } else {
-        fitted = text;
+    m_FitKey.clear();
+    fmt::format_to(std::back_inserter(m_FitKey), "{}#{}#{}#{}", key, maxWidth, bold ? 1 : 0, size);
+    auto cached = m_Fitted.find(m_FitKey);
+    if (cached == m_Fitted.end() || cached->second.source != text) {
+        std::string fitted(text);
         if (maxWidth > 0) {
             IUIFont* measure = GetFont("#measure", " ", bold, size);
             int w = 0, h = 0;
             if (measure && measure->GetTextExtent(text, w, h) && w > maxWidth) {
                 // Drop whole characters from the end until the rest and ".." fit; at least one stays.
-                std::size_t keep = text.size();
+                const std::string whole(text);
+                std::size_t keep = whole.size();
                 for (;;) {
-                    const std::size_t shorter = keep > 0 ? platform::DbcsSafeLength(text, keep - 1) : 0;
+                    const std::size_t shorter = keep > 0 ? platform::DbcsSafeLength(whole, keep - 1) : 0;
                     if (shorter == 0)
                         break;
                     keep = shorter;
-                    if (measure->GetTextExtent(text.substr(0, keep) + "..", w, h) && w <= maxWidth)
+                    if (measure->GetTextExtent(whole.substr(0, keep) + "..", w, h) && w <= maxWidth)
                         break;
                 }
-                fitted = text.substr(0, keep) + "..";
+                fitted = whole.substr(0, keep) + "..";
             }
         }
-        m_Fitted[fitKey] = {text, fitted};
+        FitEntry& entry = m_Fitted[m_FitKey];
+        entry.source = text;
+        entry.fitted = std::move(fitted);
+        cached = m_Fitted.find(m_FitKey);
     }
-    if (IUIFont* f = GetFont(key, fitted, bold, size))
+    if (IUIFont* f = GetFont(key, cached->second.fitted, bold, size))
         f->Draw(float(x), float(y), color, 0);
 }
 
-void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, const std::string& label,
+void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, std::string_view label,
                               std::uint32_t color, bool bold)
 {
     AddHitRect(id, x, y, width, height);
@@ -177,7 +183,7 @@ void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, const
     DrawText(key, label, x + (width - cx) / 2, y + (height - cy) / 2, 0xFFEDE4D2, bold, 9);
 }
 
-void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, const std::string& title, const std::string& subtitle,
+void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view title, std::string_view subtitle,
                                    int closeId)
 {
     FillRectGradient(x - 2, y - 2, w + 4, h + 4, 0xC0000000, 0xC0000000);
@@ -193,8 +199,8 @@ void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, const std::string
     DrawButton(closeId, x + w - 28, y + 5, 20, 20, "X", 0xFF5A2018, true);
 }
 
-void CUICodeDrawn::DrawLauncherButton(const std::string& textureFile, const UIRect& rect, bool pressed, bool hovered,
-                                      const std::string& tooltip)
+void CUICodeDrawn::DrawLauncherButton(std::string_view textureFile, const UIRect& rect, bool pressed, bool hovered,
+                                      std::string_view tooltip)
 {
     int cell = (OwnNation && OwnNation() == 1) ? 0 : 3;
     cell += pressed ? 1 : (hovered ? 2 : 0);

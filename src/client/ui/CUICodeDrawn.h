@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,19 +34,19 @@ public:
     // The id of the last registered rectangle holding the point (right and bottom edges outside), or -1.
     int HitTest(const UIPoint& point) const;
     bool IsMouseInRect(int x, int y, int width, int height) const;
-    void DrawSprite(const std::string& textureFile, int x, int y, int width, int height, float u0, float v0, float u1,
+    void DrawSprite(std::string_view textureFile, int x, int y, int width, int height, float u0, float v0, float u1,
                     float v1, std::uint32_t color);
-    IUIFont* GetFont(const std::string& key, const std::string& text, bool bold, int size);
-    std::pair<int, int> MeasureText(const std::string& key, const std::string& text, bool bold, int size);
-    std::pair<int, int> DrawText(const std::string& key, const std::string& text, int x, int y, std::uint32_t color,
+    IUIFont* GetFont(std::string_view key, std::string_view text, bool bold, int size);
+    std::pair<int, int> MeasureText(std::string_view key, std::string_view text, bool bold, int size);
+    std::pair<int, int> DrawText(std::string_view key, std::string_view text, int x, int y, std::uint32_t color,
                                  bool bold, int size);
-    void DrawTextFitted(const std::string& key, const std::string& text, int x, int y, int maxWidth, std::uint32_t color,
+    void DrawTextFitted(std::string_view key, std::string_view text, int x, int y, int maxWidth, std::uint32_t color,
                         bool bold, int size);
-    void DrawButton(int id, int x, int y, int width, int height, const std::string& label, std::uint32_t color, bool bold);
-    void DrawWindowFrame(int x, int y, int width, int height, const std::string& title, const std::string& subtitle,
+    void DrawButton(int id, int x, int y, int width, int height, std::string_view label, std::uint32_t color, bool bold);
+    void DrawWindowFrame(int x, int y, int width, int height, std::string_view title, std::string_view subtitle,
                          int closeId);
-    void DrawLauncherButton(const std::string& textureFile, const UIRect& rect, bool pressed, bool hovered,
-                            const std::string& tooltip);
+    void DrawLauncherButton(std::string_view textureFile, const UIRect& rect, bool pressed, bool hovered,
+                            std::string_view tooltip);
 
     void SetMousePos(const UIPoint& p) { m_ptMouse = p; }
     const UIPoint& MousePos() const { return m_ptMouse; }
@@ -71,7 +72,10 @@ private:
 
     UIPoint m_ptMouse;
     std::vector<HitRect> m_HitRects;
-    std::map<std::string, FontEntry> m_Fonts;
-    std::map<std::string, wf::gfx::ITexture*> m_Textures;
-    std::map<std::string, FitEntry> m_Fitted;
+    // Looked up by views, so a steady frame builds no key strings.
+    std::map<std::string, FontEntry, std::less<>> m_Fonts;
+    std::map<std::string, wf::gfx::ITexture*, std::less<>> m_Textures;
+    std::map<std::string, FitEntry, std::less<>> m_Fitted;
+    // The cache keys of the current call, kept to reuse their storage.
+    std::string m_FontKey, m_FitKey;
 };
