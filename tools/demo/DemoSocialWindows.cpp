@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace demo {
 namespace fs = std::filesystem;
@@ -153,10 +154,12 @@ fixtures::Picture LauncherStrip(Draw draw)
 fixtures::Picture GradeSymbol(std::uint32_t colour, bool monthly)
 {
     fixtures::Picture p(32, 32, 0x00000000u);
-    p.Ellipse(16, 16, 15, 15, 0xFF201810u, 0.05f);
-    p.Ellipse(16, 16, 12, 12, colour, 0.1f);
-    if (monthly)
-        p.Ellipse(16, 16, 4, 4, 0xFFFFFFFFu, 0.2f);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::hypot(float(x) - 15.5f, float(y) - 15.5f);
+            if (d < 15.5f)
+                p.At(x, y) = d < 12.0f ? (monthly && d < 4.0f ? 0xFFFFFFFFu : colour) : 0xFF201810u;
+        }
     return p;
 }
 
