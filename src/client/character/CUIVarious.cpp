@@ -142,6 +142,13 @@ float CUIVarious::SlideStep(float width) const
 
 void CUIVarious::Tick()
 {
+    // A slide the character-window command started runs as the window's own opening or closing does.
+    if (slide.slidingIn || slide.slidingOut) {
+        m_fSlideOffset = 0.0f;
+        m_bOpening = slide.slidingIn;
+        m_bClosing = slide.slidingOut;
+        slide = WindowSlide{};
+    }
     const float w = float(m_rcRegion.Width());
     if (m_pPageClan)
         m_pPageClan->AdvanceTimers(FrameTime);

@@ -142,6 +142,29 @@ TEST_F(CharacterWindow, ItSlidesInFromTheLeftAndOutAgain)
     EXPECT_FALSE(various.Opening());
 }
 
+TEST_F(CharacterWindow, TheCommandsSlidesMoveItInAndOutAsItsOwnDo)
+{
+    // What the character-window command does: shown just left of the screen with a slide-in started.
+    various.SetVisible(true);
+    various.SetPos(-300, 80);
+    various.slide.StartIn();
+    various.Tick();
+    EXPECT_EQ(various.Region().left, -133);
+    for (int i = 0; i < 1000 && various.Opening(); ++i)
+        various.Tick();
+    EXPECT_EQ(various.Region().left, 0);
+    EXPECT_FALSE(various.slide.slidingIn) << "taken over by the window";
+
+    various.SetPos(0, 80);
+    various.slide.StartOut();
+    various.Tick();
+    EXPECT_TRUE(various.Closing());
+    for (int i = 0; i < 1000 && various.Closing(); ++i)
+        various.Tick();
+    EXPECT_FALSE(various.IsVisible());
+    EXPECT_EQ(various.Region().left, -300);
+}
+
 TEST_F(CharacterWindow, AWindowWithoutButtonsLeavesThePagesAsTheSetUpMadeThem)
 {
     CUIVarious bare;
