@@ -1,6 +1,7 @@
 #include "client/procmain/GameMainProcHost.h"
 
 #include "R4Base/shape/CR4Shape.h"
+#include "R4Base/ui/CR4UIButton.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIPartyOrForce.h"
@@ -27,7 +28,9 @@
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
+#include "client/ui/CUICodeDrawn.h"
 #include "client/ui/CUIManager.h"
+#include "client/ui/CodeDrawnRects.h"
 
 GameMainProcHost::~GameMainProcHost()
 {
@@ -53,6 +56,19 @@ void GameMainProcHost::Install()
             return trade && trade->State() == PERTRADE_GOLD_ENTRY;
         };
     }
+    // The code-drawn windows' launcher buttons line up beside the state bar's guide and store buttons
+    // while the bar shows, and take the cells of the own nation.
+    SetLauncherAnchorProvider([this](UIRect& quest, UIRect& power) {
+        const CUIStateBar* bar = m_proc.m_pUIStateBarAndMiniMap;
+        const CR4UIButton* q = bar && bar->IsVisible() ? bar->FindChildButton("btn_quest") : nullptr;
+        const CR4UIButton* p = bar && bar->IsVisible() ? bar->FindChildButton("btn_power") : nullptr;
+        if (!q || !p)
+            return false;
+        quest = q->Region();
+        power = p->Region();
+        return true;
+    });
+    CUICodeDrawn::OwnNation = [] { return OwnPlayer ? int(OwnPlayer->m_eNation) : 0; };
     m_installed = true;
 }
 
@@ -64,6 +80,8 @@ void GameMainProcHost::Remove()
     m_previous = nullptr;
     if (UIManager)
         UIManager->Hooks() = UIManagerHooks{};
+    SetLauncherAnchorProvider({});
+    CUICodeDrawn::OwnNation = {};
     m_installed = false;
 }
 

@@ -6,6 +6,7 @@
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/procmain/GameMainProcHost.h"
+#include "client/ui/CodeDrawnRects.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tests/support/WidgetTree.h"
 
@@ -22,6 +23,8 @@ protected:
         fixtures::UifElement group = fixtures::UifBase("Group_MiniMap", {0, 0, 128, 128});
         group.children.push_back(fixtures::UifImage("Img_MiniMap", {0, 0, 128, 128}));
         bar.children.push_back(group);
+        bar.children.push_back(fixtures::UifButton("btn_quest", {268, 206, 352, 230}));
+        bar.children.push_back(fixtures::UifButton("btn_power", {356, 206, 440, 230}));
         ASSERT_TRUE(widgets::LoadWidgetTree(*proc.m_pUIStateBarAndMiniMap, bar));
         proc.Host()->Install();
     }
@@ -63,6 +66,21 @@ TEST_F(PlayWindowsHost, BuffsRefreshTheStatePageAndTheStateBarsIcons)
     host.StateBarAddMagic(skill, 30.0f); // no texture source: the icon is not kept
     host.StateBarDelMagic(skill);
     EXPECT_TRUE(proc.m_pUIStateBarAndMiniMap->Buffs().empty());
+}
+
+TEST_F(PlayWindowsHost, TheLauncherButtonsLineUpBesideTheStateBarsGuideAndStoreWhileItShows)
+{
+    proc.m_pUIStateBarAndMiniMap->SetVisible(true);
+    const UIRect third = GetLauncherButtonRect(2);
+    EXPECT_EQ(third.left, 356 + 2 * 88);
+    EXPECT_EQ(third.top, 206);
+    EXPECT_EQ(third.Width(), 84);
+    EXPECT_EQ(third.Height(), 24);
+    proc.m_pUIStateBarAndMiniMap->SetVisible(false);
+    EXPECT_EQ(GetLauncherButtonRect(2).top, 150) << "the default place without the bar";
+    proc.m_pUIStateBarAndMiniMap->SetVisible(true);
+    proc.Host()->Remove();
+    EXPECT_EQ(GetLauncherButtonRect(2).left, 10) << "nothing left behind by play";
 }
 
 } // namespace
