@@ -100,12 +100,7 @@ void CUIInventory::SetVisibleQuiet(bool show, bool reset, bool applyRules)
     else
         CR4UIWndBase::SetVisibleQuiet(show, false, false);
     if (reset) {
-        LeaveRepairMode();
-        m_iMode = 1;
-        if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindInventory)
-            IconRestore();
-        SetState(UI_STATE_COMMON_NONE);
-        ClearIconHighlights();
+        ResetInteraction();
         if (m_pTooltip)
             m_pTooltip->SetVisibleQuiet(false);
     }
@@ -228,16 +223,21 @@ void CUIInventory::LeaveRepairMode()
         tip->Hide();
 }
 
-void CUIInventory::Close(bool keepInRepairMode)
+void CUIInventory::ResetInteraction()
 {
-    if (keepInRepairMode && m_iMode == 2)
-        return;
     LeaveRepairMode();
     m_iMode = 1;
     if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindInventory)
         IconRestore();
     SetState(UI_STATE_COMMON_NONE);
     ClearIconHighlights();
+}
+
+void CUIInventory::Close(bool keepInRepairMode)
+{
+    if (keepInRepairMode && m_iMode == 2)
+        return;
+    ResetInteraction();
     SetPos(ScreenExtent().x - m_rcRegion.Width(), 10);
     slide.StartOut();
     PlaySound(m_pSnd_CloseUI);

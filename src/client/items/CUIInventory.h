@@ -19,6 +19,7 @@ class CR4UIArea;
 class CR4UIString;
 class CUIImageTooltipDlg;
 struct ItemSlot;
+struct __IconPosition;
 struct __TABLE_ITEM_BASIC;
 struct __TABLE_ITEM_EXT;
 
@@ -141,6 +142,10 @@ private:
     void TickSlide();
     void TickRepairMode();
     void PlaceEntryIcon(ItemSlot* entry, int area, int slot);
+    // The entry (none: nothing) into a slot of the position, its icon onto the slot's area.
+    void PutAt(ItemSlot* entry, const __IconPosition& pos);
+    // Out of repair mode, mode 1, a dragged icon of its own back, state 0, highlights cleared.
+    void ResetInteraction();
     void RemoveEntry(ItemSlot*& entry);
     void SendDestroyRequest();
     void HideDestroyConfirm();

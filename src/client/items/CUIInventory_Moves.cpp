@@ -269,6 +269,14 @@ bool CUIInventory::SendMoveRequest()
     return true;
 }
 
+void CUIInventory::PutAt(ItemSlot* entry, const __IconPosition& pos)
+{
+    if (!entry)
+        return;
+    SlotRef(pos.area, pos.slot) = entry;
+    PlaceEntryIcon(entry, pos.area, pos.slot);
+}
+
 bool CUIInventory::MoveItem(ItemSlot* entry)
 {
     if (!entry || SelectedIconInfo.entry != entry || !SendMoveRequest()) {
@@ -276,16 +284,12 @@ bool CUIInventory::MoveItem(ItemSlot* entry)
         SetState(UI_STATE_COMMON_NONE);
         return false;
     }
-    __PendingIconMove& m = PendingIconMove;
+    const __PendingIconMove& m = PendingIconMove;
     SlotRef(m.movedFrom.area, m.movedFrom.slot) = nullptr;
     if (m.swapped)
         SlotRef(m.swappedFrom.area, m.swappedFrom.slot) = nullptr;
-    SlotRef(m.movedTo.area, m.movedTo.slot) = m.moved;
-    PlaceEntryIcon(m.moved, m.movedTo.area, m.movedTo.slot);
-    if (m.swapped) {
-        SlotRef(m.swappedTo.area, m.swappedTo.slot) = m.swapped;
-        PlaceEntryIcon(m.swapped, m.swappedTo.area, m.swappedTo.slot);
-    }
+    PutAt(m.moved, m.movedTo);
+    PutAt(m.swapped, m.swappedTo);
     ClearIconHighlights();
     SetState(UI_STATE_COMMON_NONE);
     return true;
@@ -323,12 +327,8 @@ void CUIInventory::ReceiveResultFromServer(std::uint8_t result)
                 if (swappedAt == m.swapped)
                     swappedAt = nullptr;
             }
-            SlotRef(m.movedFrom.area, m.movedFrom.slot) = m.moved;
-            PlaceEntryIcon(m.moved, m.movedFrom.area, m.movedFrom.slot);
-            if (m.swapped) {
-                SlotRef(m.swappedFrom.area, m.swappedFrom.slot) = m.swapped;
-                PlaceEntryIcon(m.swapped, m.swappedFrom.area, m.swappedFrom.slot);
-            }
+            PutAt(m.moved, m.movedFrom);
+            PutAt(m.swapped, m.swappedFrom);
         }
     }
     ClearIconHighlights();
