@@ -4,6 +4,7 @@
 #include "client/skills/CUISkillTreeDlg.h"
 #include "tests/client/procmain/HandsKit.h"
 #include "tools/testserver/EventPackets.h"
+#include "tools/testserver/PlayZone.h"
 
 #include <cmath>
 
@@ -44,6 +45,23 @@ TEST(Events, ASkillPointAnswerSetsTheTreeAndGivesTheFreePointBack)
     kit.Feed(play::SkillChange(9, 10));
     kit.Feed(play::SkillChange(255, 10));
     EXPECT_EQ(points[0], 5) << "indexes above 8 are ignored";
+}
+
+TEST(Events, ASpendTheServerRefusesLeavesThePointsAsTheyWere)
+{
+    // The test server's zone refuses a base class's point in tree 5; the tree's button has taken it.
+    testserver::PlayZone zone;
+    zone.Enter({});
+    HandsKit kit;
+    auto& points = kit.proc.m_pUISkillTreeDlg->skillPoints;
+    std::copy(zone.SkillPoints().begin(), zone.SkillPoints().end(), points.begin());
+    const auto before = points;
+    points[0] -= 1;
+    points[5] += 1;
+    const std::vector<Bytes> answer = zone.Answer({0x32, 5});
+    ASSERT_EQ(answer.size(), 1u);
+    kit.Feed(answer[0]);
+    EXPECT_EQ(points, before);
 }
 
 TEST(Events, ObjectsTurnAndShowTheirTexts)
