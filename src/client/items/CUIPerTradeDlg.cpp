@@ -116,9 +116,9 @@ void CUIPerTradeDlg::PlayGoldSound() { CR4UIWndBase::PlayGoldSound(); }
 
 void CUIPerTradeDlg::CreateIcon(ItemSlot& entry, bool broken)
 {
-    CreateEntryIcon(entry, this);
-    if (broken)
-        entry.icon->SetStyle(entry.icon->Style() | CR4UIIcon::kStyleRedTint);
+    delete entry.icon;
+    entry.icon = nullptr;
+    MakeEntryIcon(entry, this, broken ? CR4UIIcon::kStyleRedTint : 0);
 }
 
 void CUIPerTradeDlg::PlaceOnPane(ItemSlot& entry, int paneSlot)

@@ -2,35 +2,25 @@
 
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
-#include "R4Base/texts/Texts.h"
 #include "R4Base/tables/GameTables.h"
-#include "client/net/PacketWriter.h"
+#include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
+#include "R4Base/ui/CR4UIString.h"
 #include "client/items/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/items/CUIImageTooltipDlg.h"
-#include "R4Base/ui/CR4UIString.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/ItemWindowEntries.h"
+#include "client/net/PacketWriter.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
 
-namespace {
-constexpr std::uint32_t kNewIconStyle = 0x110;
-constexpr float kIconUV = 0.703125f;
-} // namespace
-
 void CreateEntryIcon(ItemSlot& entry, CR4UIWndBase* window)
 {
     delete entry.icon;
-    auto* icon = new CR4UIIcon();
-    icon->Init(window);
-    icon->SetTexture(entry.iconFile);
-    icon->SetUVRect({0.0f, 0.0f, kIconUV, kIconUV});
-    icon->SetStyle(kNewIconStyle);
-    icon->SetVisibleQuiet(true);
-    entry.icon = icon;
+    entry.icon = nullptr;
+    MakeEntryIcon(entry, window);
 }
 
 void PlaceOnArea(CR4UIWndBase& window, const ItemSlot* entry, UIAreaType areaType, int index)
