@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::uint8_t kOpcode = 0x21;
 constexpr int kSaleConfirmation = 1;
-constexpr int kKeyEscape = 1, kKeyPageUp = 201, kKeyPageDown = 209;
 
 } // namespace
 
@@ -243,29 +242,16 @@ void CUITransactionDlg::SetVisibleQuiet(bool show, bool restore, bool applyRules
     CR4UIWndBase::SetVisibleQuiet(show, restore, applyRules);
 }
 
-void CUITransactionDlg::PressButton(const char* id)
-{
-    if (CR4UIButton* button = FindChildButton(id))
-        ReceiveMessage(button, UIMSG_PRESSED);
-}
-
 bool CUITransactionDlg::HandleKeyDown(int key)
 {
-    switch (key) {
-    case kKeyEscape:
-        PressButton("btn_close");
-        if (m_pTooltip)
-            m_pTooltip->SetVisibleQuiet(false);
-        return true;
-    case kKeyPageUp: PressButton("btn_page_up"); return true;
-    case kKeyPageDown: PressButton("btn_page_down"); return true;
-    default: return false;
-    }
+    if (key == 1 && m_pTooltip) // Escape
+        m_pTooltip->SetVisibleQuiet(false);
+    return StorePageKey(*this, key);
 }
 
 bool CUITransactionDlg::HandleMouseWheel(int delta)
 {
-    PressButton(delta < 1 ? "btn_page_down" : "btn_page_up");
+    StorePageWheel(*this, delta);
     return true;
 }
 
@@ -306,59 +292,19 @@ ItemSlot* CUITransactionDlg::GetItemSlotByIcon(CR4UIIcon* icon)
     return nullptr;
 }
 
-ItemSlot* CUITransactionDlg::DraggedEntry() const
+StoreSlots CUITransactionDlg::Slots() const
 {
-    const __SelectedIconInfo& s = SelectedIconInfo;
-    if (s.pos.wndKind != WndKindNpcShop || !s.entry)
-        return nullptr;
-    if (s.pos.area == IconAreaStore && s.pos.slot >= 0 && s.pos.slot < kSlotsPerPage
-        && stock[std::size_t(m_iPage)][std::size_t(s.pos.slot)] == s.entry)
-        return s.entry;
-    if (s.pos.area == IconAreaStorePane && s.pos.slot >= 0 && s.pos.slot < kPaneSlots && pane[std::size_t(s.pos.slot)] == s.entry)
-        return s.entry;
-    return nullptr;
+    return {WndKindNpcShop, stock[std::size_t(m_iPage)].data(), const_cast<std::array<ItemSlot*, kPaneSlots>&>(pane)};
 }
 
-void CUITransactionDlg::IconRestore()
-{
-    // Only while the slot still holds the entry: an accepted move has put it elsewhere.
-    ItemSlot* entry = DraggedEntry();
-    if (!entry)
-        return;
-    const bool inStock = SelectedIconInfo.pos.area == IconAreaStore;
-    PlaceOnArea(*this, entry, inStock ? AreaTypeStore : AreaTypeStorePane, SelectedIconInfo.pos.slot);
-}
+ItemSlot* CUITransactionDlg::DraggedEntry() const { return DraggedStoreEntry(Slots()); }
+
+void CUITransactionDlg::IconRestore() { RestoreStoreIcon(*this, Slots()); }
 
 void CUITransactionDlg::CancelIconDrop()
 {
     ClearIconHighlights();
     SetState(UI_STATE_COMMON_NONE);
-}
-
-void CUITransactionDlg::StartDrag(CR4UIBase* sender)
-{
-    ClearIconHighlights();
-    ItemSlot* entry = GetItemSlotByIcon(static_cast<CR4UIIcon*>(sender));
-    const std::uint8_t area = GetAreaOfEntry(entry);
-    SelectedIconInfo.pos = {WndKindNpcShop, area, -1};
-    int slot = -1;
-    if (area == IconAreaStore) {
-        for (int i = 0; i < kSlotsPerPage && slot < 0; ++i)
-            if (stock[std::size_t(m_iPage)][std::size_t(i)] == entry)
-                slot = i;
-    } else if (area == IconAreaStorePane) {
-        for (int i = 0; i < kPaneSlots && slot < 0; ++i)
-            if (pane[std::size_t(i)] == entry)
-                slot = i;
-    }
-    if (slot < 0) {
-        SetState(UI_STATE_COMMON_NONE);
-        return;
-    }
-    SelectedIconInfo.pos.slot = slot;
-    SelectedIconInfo.entry = entry;
-    PlaceIcon(entry->icon, GetDragRect(m_ptCursor));
-    PlayItemSound(entry->basic);
 }
 
 bool CUITransactionDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
@@ -374,9 +320,7 @@ bool CUITransactionDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             TurnPage(+1);
     }
     switch (code & 0xF0000) {
-    case UIMSG_ICON_GRAB:
-        StartDrag(sender);
-        return m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.slot >= 0;
+    case UIMSG_ICON_GRAB: return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
     case UIMSG_ICON_DRAG:
         if (m_eState == UI_STATE_ICON_MOVING)
             if (ItemSlot* entry = DraggedEntry())

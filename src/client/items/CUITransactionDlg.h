@@ -13,6 +13,7 @@
 // "0".."27", "string_item_name" (the own gold), "string_page", images "img_inn", "img_blacksmith",
 // "img_store", buttons "btn_close", "btn_page_up", "btn_page_down".
 #include "client/items/CR4UIWndBase.h"
+#include "client/items/ExchangeEntries.h"
 
 #include <array>
 #include <cstdint>
@@ -98,8 +99,8 @@ private:
     void FreeStock();
     void ShowPage(int page);
     void TurnPage(int delta);
-    void PressButton(const char* id);
-    void StartDrag(CR4UIBase* sender);
+    // The shown stock page and the pane, as the drag sees them.
+    StoreSlots Slots() const;
     // The entry being dragged from this window, or null.
     ItemSlot* DraggedEntry() const;
     // Pending-move checks of the count entry and the replies.

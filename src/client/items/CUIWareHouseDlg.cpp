@@ -21,7 +21,6 @@
 namespace {
 
 constexpr std::uint8_t kOpcode = 0x45, kGoldSlot = 255;
-constexpr int kKeyEscape = 1, kKeyPageUp = 201, kKeyPageDown = 209;
 constexpr std::uint8_t kResourceNone = 255;
 
 std::int32_t Clamp32(std::int64_t v)
@@ -172,25 +171,11 @@ void CUIWareHouseDlg::SetVisibleQuiet(bool show, bool restore, bool applyRules)
     CR4UIWndBase::SetVisibleQuiet(show, restore, applyRules);
 }
 
-void CUIWareHouseDlg::PressButton(const char* id)
-{
-    if (CR4UIButton* button = FindChildButton(id))
-        ReceiveMessage(button, UIMSG_PRESSED);
-}
-
-bool CUIWareHouseDlg::HandleKeyDown(int key)
-{
-    switch (key) {
-    case kKeyEscape: PressButton("btn_close"); return true;
-    case kKeyPageUp: PressButton("btn_page_up"); return true;
-    case kKeyPageDown: PressButton("btn_page_down"); return true;
-    default: return false;
-    }
-}
+bool CUIWareHouseDlg::HandleKeyDown(int key) { return StorePageKey(*this, key); }
 
 bool CUIWareHouseDlg::HandleMouseWheel(int delta)
 {
-    PressButton(delta < 1 ? "btn_page_down" : "btn_page_up");
+    StorePageWheel(*this, delta);
     return true;
 }
 
@@ -207,53 +192,19 @@ ItemSlot* CUIWareHouseDlg::GetItemSlotByIcon(CR4UIIcon* icon)
     return nullptr;
 }
 
-ItemSlot* CUIWareHouseDlg::DraggedEntry() const
+StoreSlots CUIWareHouseDlg::Slots() const
 {
-    const __SelectedIconInfo& s = SelectedIconInfo;
-    if (s.pos.wndKind != WndKindWareHouse || !s.entry)
-        return nullptr;
-    if (s.pos.area == IconAreaStore && s.pos.slot >= 0 && s.pos.slot < kSlotsPerPage
-        && stored[std::size_t(m_iPage * kSlotsPerPage + s.pos.slot)] == s.entry)
-        return s.entry;
-    if (s.pos.area == IconAreaStorePane && s.pos.slot >= 0 && s.pos.slot < kPaneSlots && pane[std::size_t(s.pos.slot)] == s.entry)
-        return s.entry;
-    return nullptr;
+    return {WndKindWareHouse, stored.data() + m_iPage * kSlotsPerPage, const_cast<std::array<ItemSlot*, kPaneSlots>&>(pane)};
 }
 
-void CUIWareHouseDlg::IconRestore()
-{
-    // Only while the slot still holds the entry: an accepted move has put it elsewhere.
-    ItemSlot* entry = DraggedEntry();
-    if (!entry)
-        return;
-    const bool inStore = SelectedIconInfo.pos.area == IconAreaStore;
-    PlaceOnArea(*this, entry, inStore ? AreaTypeStore : AreaTypeStorePane, SelectedIconInfo.pos.slot);
-}
+ItemSlot* CUIWareHouseDlg::DraggedEntry() const { return DraggedStoreEntry(Slots()); }
+
+void CUIWareHouseDlg::IconRestore() { RestoreStoreIcon(*this, Slots()); }
 
 void CUIWareHouseDlg::CancelIconDrop()
 {
     ClearIconHighlights();
     SetState(UI_STATE_COMMON_NONE);
-}
-
-void CUIWareHouseDlg::StartDrag(CR4UIBase* sender)
-{
-    ClearIconHighlights();
-    ItemSlot* entry = GetItemSlotByIcon(static_cast<CR4UIIcon*>(sender));
-    SelectedIconInfo.pos = {WndKindWareHouse, IconAreaNone, -1};
-    for (int i = 0; i < kSlotsPerPage && entry; ++i)
-        if (Stored(m_iPage, i) == entry)
-            SelectedIconInfo.pos = {WndKindWareHouse, IconAreaStore, i};
-    for (int i = 0; i < kPaneSlots && entry; ++i)
-        if (pane[std::size_t(i)] == entry)
-            SelectedIconInfo.pos = {WndKindWareHouse, IconAreaStorePane, i};
-    if (SelectedIconInfo.pos.slot < 0) {
-        SetState(UI_STATE_COMMON_NONE);
-        return;
-    }
-    SelectedIconInfo.entry = entry;
-    PlaceIcon(entry->icon, DragRect(AreaTypeStore, m_ptCursor));
-    PlayItemSound(entry->basic);
 }
 
 bool CUIWareHouseDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
@@ -276,9 +227,7 @@ bool CUIWareHouseDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
         }
     }
     switch (code & 0xF0000) {
-    case UIMSG_ICON_GRAB:
-        StartDrag(sender);
-        return m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.slot >= 0;
+    case UIMSG_ICON_GRAB: return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
     case UIMSG_ICON_DRAG:
         if (m_eState == UI_STATE_ICON_MOVING)
             if (ItemSlot* entry = DraggedEntry())

@@ -17,6 +17,7 @@
 // gold), "string_page", buttons "btn_gold", "btn_gold_warehouse", "btn_close", "btn_page_up",
 // "btn_page_down".
 #include "client/items/CR4UIWndBase.h"
+#include "client/items/ExchangeEntries.h"
 
 #include <array>
 #include <cstdint>
@@ -88,8 +89,8 @@ public:
 private:
     ItemSlot*& Stored(int page, int slot) { return stored[std::size_t(page * kSlotsPerPage + slot)]; }
     void ShowPage(int page);
-    void PressButton(const char* id);
-    void StartDrag(CR4UIBase* sender);
+    // The shown store page and the pane, as the drag sees them.
+    StoreSlots Slots() const;
     ItemSlot* DraggedEntry() const;
     void SetGoldTexts(std::int64_t stored, std::int64_t carried, bool separators);
     // The pending item move of this window from one area, with its slots and page in range.

@@ -5,6 +5,7 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
+#include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/items/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
@@ -141,3 +142,64 @@ void SwapInPane(CR4UIWndBase& window, std::array<ItemSlot*, 28>& pane, int from,
     pane[std::size_t(to)] = moved;
     pane[std::size_t(from)] = other;
 }
+
+ItemSlot* DraggedStoreEntry(const StoreSlots& slots)
+{
+    const __SelectedIconInfo& s = SelectedIconInfo;
+    if (s.pos.wndKind != slots.kind || !s.entry)
+        return nullptr;
+    if (s.pos.area == IconAreaStore && s.pos.slot >= 0 && s.pos.slot < 24 && slots.page[s.pos.slot] == s.entry)
+        return s.entry;
+    if (s.pos.area == IconAreaStorePane && s.pos.slot >= 0 && s.pos.slot < 28 && slots.pane[std::size_t(s.pos.slot)] == s.entry)
+        return s.entry;
+    return nullptr;
+}
+
+void RestoreStoreIcon(CR4UIWndBase& window, const StoreSlots& slots)
+{
+    if (ItemSlot* entry = DraggedStoreEntry(slots))
+        PlaceOnArea(window, entry, SelectedIconInfo.pos.area == IconAreaStore ? AreaTypeStore : AreaTypeStorePane,
+                    SelectedIconInfo.pos.slot);
+}
+
+bool StartStoreDrag(CR4UIWndBase& window, const StoreSlots& slots, CR4UIBase* sender, const UIPoint& cursor)
+{
+    window.ClearIconHighlights();
+    ItemSlot* entry = window.GetItemSlotByIcon(static_cast<CR4UIIcon*>(sender));
+    SelectedIconInfo.pos = {std::uint8_t(slots.kind), IconAreaNone, -1};
+    for (int i = 0; i < 24 && entry; ++i)
+        if (slots.page[i] == entry)
+            SelectedIconInfo.pos = {std::uint8_t(slots.kind), IconAreaStore, i};
+    for (int i = 0; i < 28 && entry; ++i)
+        if (slots.pane[std::size_t(i)] == entry)
+            SelectedIconInfo.pos = {std::uint8_t(slots.kind), IconAreaStorePane, i};
+    if (SelectedIconInfo.pos.slot < 0) {
+        window.SetState(UI_STATE_COMMON_NONE);
+        return false;
+    }
+    SelectedIconInfo.entry = entry;
+    CR4UIWndBase::PlaceIcon(entry->icon, window.DragRect(AreaTypeStore, cursor));
+    window.PlayItemSound(entry->basic);
+    return true;
+}
+
+namespace {
+void PressButton(CR4UIBase& window, const char* id)
+{
+    if (CR4UIButton* button = window.FindChildButton(id))
+        window.ReceiveMessage(button, UIMSG_PRESSED);
+}
+} // namespace
+
+bool StorePageKey(CR4UIBase& window, int key)
+{
+    constexpr int kKeyEscape = 1, kKeyPageUp = 201, kKeyPageDown = 209;
+    switch (key) {
+    case kKeyEscape: PressButton(window, "btn_close"); return true;
+    case kKeyPageUp: PressButton(window, "btn_page_up"); return true;
+    case kKeyPageDown: PressButton(window, "btn_page_down"); return true;
+    default: return false;
+    }
+}
+
+void StorePageWheel(CR4UIBase& window, int delta) { PressButton(window, delta < 1 ? "btn_page_down" : "btn_page_up"); }

@@ -87,3 +87,22 @@ constexpr int kItemTooltipLayout = 27, kTradeWindowLayout = 28, kTradeGoldLayout
 // swapped onto the source area and recorded as the pending move's swapped entry.
 void SwapInPane(CR4UIWndBase& window, std::array<ItemSlot*, 28>& pane, int from, int to, UIWndKind kind,
                 UIAreaType paneArea);
+
+// What the NPC shop and the warehouse share: the shown page of their store (24 slots) and the pane, as the
+// drag sees them (area IconAreaStore for the page, IconAreaStorePane for the pane).
+struct StoreSlots {
+    UIWndKind kind;
+    ItemSlot* const* page; // the shown page's 24 slots
+    std::array<ItemSlot*, 28>& pane;
+};
+// The entry SelectedIconInfo names, while its slot still holds it; null otherwise.
+ItemSlot* DraggedStoreEntry(const StoreSlots& slots);
+// The dragged entry's icon back on its slot's area (nothing once an accepted move put the entry elsewhere).
+void RestoreStoreIcon(CR4UIWndBase& window, const StoreSlots& slots);
+// A grab of an icon of the page or the pane: SelectedIconInfo filled, the icon on the drag rectangle (store
+// area 0 centred on the cursor), its sound played. False (state 0) for an icon of neither.
+bool StartStoreDrag(CR4UIWndBase& window, const StoreSlots& slots, CR4UIBase* sender, const UIPoint& cursor);
+// Escape presses "btn_close", Page Up "btn_page_up", Page Down "btn_page_down"; false for other keys. The
+// wheel: down presses "btn_page_down", up "btn_page_up".
+bool StorePageKey(CR4UIBase& window, int key);
+void StorePageWheel(CR4UIBase& window, int delta);

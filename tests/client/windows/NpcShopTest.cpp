@@ -293,3 +293,27 @@ TEST_F(NpcShop, AStockItemDroppedOnTheStockOnlyGoesBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NpcShop, AGrabOfAPageOrPaneIconSelectsItAndEscapeCloses)
+{
+    ItemSlot* ring = Bag(9, EquipKindItem(6));
+    Open();
+    EXPECT_TRUE(shop.ReceiveMessage(ring->icon, UIMSG_ICON_GRAB));
+    EXPECT_EQ(SelectedIconInfo.pos.wndKind, WndKindNpcShop);
+    EXPECT_EQ(SelectedIconInfo.pos.area, IconAreaStorePane);
+    EXPECT_EQ(SelectedIconInfo.pos.slot, 9);
+    EXPECT_EQ(SelectedIconInfo.entry, ring);
+    ItemSlot* sold = shop.stock[0][3];
+    EXPECT_TRUE(shop.ReceiveMessage(sold->icon, UIMSG_ICON_GRAB));
+    EXPECT_EQ(SelectedIconInfo.pos.area, IconAreaStore);
+    EXPECT_EQ(SelectedIconInfo.pos.slot, 3);
+    CR4UIIcon foreign;
+    EXPECT_FALSE(shop.ReceiveMessage(&foreign, UIMSG_ICON_GRAB));
+    EXPECT_TRUE(shop.HandleKeyDown(1));
+    EXPECT_FALSE(shop.IsVisible());
+    EXPECT_EQ(inventory.bag[9], ring);
+}
+
+} // namespace
