@@ -5,6 +5,7 @@
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/eng/CGameEng.h"
+#include "R4Base/log/Clock.h"
 #include "R4Base/math/R4Random.h"
 #include "R4Base/sky/CR4SkyMng.h"
 #include "R4Base/tables/GameTables.h"
@@ -118,8 +119,15 @@ Frame DrawWorld(bool batched)
     return frame;
 }
 
+// The sky's hour runs on the tick clock: both frames stand at the same moment however long each takes to draw.
+std::uint32_t FrozenClock() { return 5000; }
+
 TEST(DemoWorldPicture, TheBatchedFrameShowsWhatTheFrameOfSingleDrawsShowed)
 {
+    SetTickMillisecondsSource(&FrozenClock);
+    struct ClockBack {
+        ~ClockBack() { SetTickMillisecondsSource(nullptr); }
+    } clockBack;
     TempDir dir{true};
     std::string error;
     ASSERT_TRUE(demo::WriteDemoData(dir.Path(), demo::DemoOptions{}, &error)) << error;
