@@ -5,6 +5,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoLayoutKit.h"
 
@@ -226,6 +227,9 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
     };
     for (auto& hud : HudLayouts())
         layouts.push_back(std::move(hud));
+    // The plain panels first: a window\'s own layout of the same name, written later, takes their place.
+    for (auto& play : PlayLayouts())
+        layouts.push_back(std::move(play));
     for (auto& social : SocialLayouts())
         layouts.push_back(std::move(social));
     return layouts;

@@ -6,6 +6,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/fixtures/TableWriter.h"
 
@@ -113,6 +114,9 @@ bool WriteTextsAndTables(const DemoContext& ctx, std::string* error)
     for (int nation = 1; nation <= 2; ++nation) {
         std::map<int, std::string> own = columns;
         own[23] = nation == 1 ? "ui\\demo_charcreate_ka.uif" : "ui\\demo_charcreate_el.uif";
+        // The windows of play: column n holds layout string n - 1.
+        for (const auto& [string, file] : PlayLayoutStrings())
+            own[string + 1] = file;
         std::vector<fixtures::TableCell> row{std::int64_t(nation)};
         for (int c = 1; c <= 144; ++c) {
             const auto it = own.find(c);

@@ -107,6 +107,8 @@ public:
     std::uint32_t TooltipColor() const { return m_crToolTipColor; }
     void SetTooltipColor(std::uint32_t c) { m_crToolTipColor = c; }
     std::int32_t UIType() const { return m_eType; }
+    // The window set-up of play marks the icon windows (the manager's drop targets) by their type.
+    void SetUIType(std::int32_t type) { m_eType = type; }
     std::uint8_t State() const { return m_eState; }
     std::uint32_t Style() const { return m_dwStyle; }
     std::int32_t ReserveIndex() const { return m_iReserveIndex; }

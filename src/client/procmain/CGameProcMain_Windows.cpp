@@ -18,6 +18,7 @@
 #include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/hud/CUITargetBar.h"
+#include "client/items/CCountableItemEditDlg.h"
 #include "client/items/CUIAutoLoot.h"
 #include "client/items/CUIChaoticGenerator.h"
 #include "client/items/CUIDroppedItemDlg.h"
@@ -218,4 +219,6 @@ void CGameProcMain::DeleteWindows()
     DeleteWindow(m_pUIUpgradeSelect);
     DeleteWindow(m_pUIItemUpgrade);
     DeleteWindow(m_pUILevelGuide);
+    // The count entry the window set-up made goes with the procedure that made it.
+    DeleteWindow(CountableItemEditDlg);
 }
