@@ -32,6 +32,14 @@ UifElement Button(const std::string& id, UifRect r, const std::string& label, in
     return b;
 }
 
+UifElement Bar(const std::string& id, UifRect r, const std::string& fill)
+{
+    UifElement p = fixtures::UifBase(id, r);
+    p.type = 3;
+    p.children = {Image(id + "_back", r, "bar_back", 0), Image(id + "_fill", r, fill, 1)};
+    return p;
+}
+
 UifElement Edit(const std::string& id, UifRect r, bool password)
 {
     UifElement e = fixtures::UifBase(id, r);

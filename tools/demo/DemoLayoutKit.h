@@ -32,6 +32,8 @@ UifElement Text(const std::string& id, UifRect r, const std::string& text, int h
                 std::uint32_t colour = kWhite, std::uint32_t style = kLine);
 // A button with an image for each of its four states and a centred label.
 UifElement Button(const std::string& id, UifRect r, const std::string& label, int height = 16);
+// A progress bar: a dark background (role 0) and its fill of the demo picture fill (role 1), left to right.
+UifElement Bar(const std::string& id, UifRect r, const std::string& fill);
 UifElement Edit(const std::string& id, UifRect r, bool password);
 // A progress bar: a dark background (role 0) and its fill of the demo picture fill (role 1), left to right.
 UifElement Bar(const std::string& id, UifRect r, const std::string& fill);

@@ -187,7 +187,12 @@ UifElement MessageBoxLayout()
 
 UifElement LoadingLayout()
 {
-    return Screen("loading", {Text("text_loading", R(312, 600, 400, 30), "Loading...", 20, kWhite, kCentred)}, "login_bg");
+    // The version is put at the screen's top left by the screen itself.
+    return Screen("loading",
+                  {Text("Text_Version", R(10, 10, 160, 22), "", 16, kGrey),
+                   Text("Text_Info", R(262, 600, 500, 30), "Loading...", 20, kWhite, kCentred),
+                   Bar("Progress_Loading", R(262, 640, 500, 16), "bar_exp")},
+                  "login_bg");
 }
 
 UifElement EndingLayout()

@@ -659,7 +659,7 @@ void CGameProcCharacterSelect::Tick()
         LightCurrentSpot();
         GoToPlay();
         if (LoadingScreen)
-            LoadingScreen->RenderWithProgress("Loading data...", 0);
+            LoadingScreen->SetProgress("Loading data...", 0);
     }
 }
 

@@ -175,7 +175,7 @@ std::vector<std::string> FilesOf(const char* folder, const char* ext)
 void Progress(const char* text, int percent)
 {
     if (LoadingScreen)
-        LoadingScreen->RenderWithProgress(text, percent);
+        LoadingScreen->SetProgress(text, percent);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
         if (FXManager)
             FXManager->ClearAll();
         if (LoadingScreen)
-            LoadingScreen->RenderWithProgress("", 0);
+            LoadingScreen->SetProgress("", 0);
         if (OwnPlayer)
             OwnPlayer->m_iZone = zone;
         s_iLastZone = zone;

@@ -22,6 +22,7 @@
 #include "client/procedures/CGameProcCharacterCreate.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procedures/CGameProcLogIn_1298.h"
+#include "client/hud/CUILoading.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procedures/CGameProcNationSelect.h"
 #include "client/startup/FrameLoop.h"
@@ -142,6 +143,7 @@ int StartUp(Shell& shell)
     CGameProcedure::WaitWhilePumping = [&shell](int ms) { WaitPumping(shell, ms); };
     CGameProcedure::ShutdownPause = [&shell](int ms) { WaitPumping(shell, ms); };
     CGameProcedure::RestoreDisplayMode = [&shell] { shell.window->RestoreDisplayMode(); };
+    CUILoading::PumpEvents = &platform::EventPump::AnswerDroppingInput;
     CGameProcLogIn_1298::PostQuit = PostQuitMessage;
     CGameProcMain::WarpCursor = [&shell](int x, int y) { shell.events->WarpMouse(shell.window->Handle(), x, y); };
 

@@ -21,7 +21,7 @@ WorldHost GameWorldHost()
     host.ownPosition = [] { return OwnPlayer ? OwnPlayer->Position() : __Vector3{0, 0, 0}; };
     host.loadingProgress = [](const std::string& text, int percent) {
         if (LoadingScreen)
-            LoadingScreen->RenderWithProgress(text, percent);
+            LoadingScreen->SetProgress(text, percent);
     };
     host.shapeTextureLOD = Options.LOD_Shape;
     host.terrainTextureLOD = Options.LOD_Terrain;

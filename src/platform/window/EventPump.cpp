@@ -35,6 +35,12 @@ void EventPump::PostQuit(int exitCode)
     SDL_PushEvent(&e);
 }
 
+void EventPump::AnswerDroppingInput()
+{
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+}
+
 bool EventPump::Pump()
 {
     // Everything SDL holds is taken into the pump's own queue first: SDL drops the text events it

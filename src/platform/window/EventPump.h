@@ -41,6 +41,11 @@ public:
     // Handles one SDL event (Pump's body; tests feed events here).
     void Handle(const SDL_Event& event);
 
+    // While a long load keeps the frame loop away: lets the window system see the window answer, and
+    // drops the keys, text, mouse and touch input waiting in SDL, so nothing typed or clicked during the
+    // load acts afterwards. Window events and a quit stay queued for the next Pump.
+    static void AnswerDroppingInput();
+
     // Queues the quit message; Pump stops at it and ExitCode gives the code. Any thread.
     static void PostQuit(int exitCode);
 

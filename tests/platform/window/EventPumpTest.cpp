@@ -304,3 +304,20 @@ TEST_F(EventPumpTest, AWarpPutsTheMouseBackWhereverTheSystemLeavesThePointer)
     pump.Pump();
     EXPECT_FALSE(pump.RelativeMouse());
 }
+
+TEST_F(EventPumpTest, ALoadAnswersTheWindowButDropsTheInputWaiting)
+{
+    PushKey(SDL_SCANCODE_W, true);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&click);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EventPump::AnswerDroppingInput();
+
+    ASSERT_TRUE(pump.Pump());
+    EXPECT_FALSE(keyboard.IsDown(dik::W)) << "a key pressed during the load does not act afterwards";
+    EXPECT_EQ(pump.Mouse().leftPresses, 0u);
+    ASSERT_EQ(events.size(), 1u) << "the window's own events stay for the frame loop";
+    EXPECT_EQ(events[0].kind, WindowEvent::Kind::Close);
+}
