@@ -6,6 +6,7 @@
 #   WF_LOGIN_PORT, WF_GAME_PORT   the servers' ports (default 15100 and 15001)
 #   WF_MAX_FPS                    the client's frame-rate cap in Option.ini (default 60; 0 lifts it)
 #   WF_JOBS=N                     parallel jobs of the build (default: the number of cores)
+#   WF_HOSTILE=1                  the test server sends malformed packets of play (a hostile server)
 # The server keeps its accounts and their characters in build/demo/accounts.txt between runs; remove the
 # file to start afresh.
 set -euo pipefail
@@ -52,7 +53,9 @@ trap 'exit 143' TERM
 
 ready="$demo/testserver.out"
 : > "$ready"
-build/run/tools/testserver/wf-testserver "$login_port" "$game_port" --accounts "$demo/accounts.txt" > "$ready" 2>&1 &
+hostile=()
+[ "${WF_HOSTILE:-0}" = 1 ] && hostile=(--hostile)
+build/run/tools/testserver/wf-testserver "$login_port" "$game_port" --accounts "$demo/accounts.txt" "${hostile[@]}" > "$ready" 2>&1 &
 server=$!
 # The server prints one line once it listens.
 for _ in $(seq 100); do
@@ -75,6 +78,9 @@ cat <<EOF
 Log in with any account name and any non-empty password (the account below 20 characters, the password
 below 12). A new account chooses its nation first; then create a character in an empty place.
 Accounts and characters are kept in build/demo/accounts.txt. Ctrl+C here stops the client and the server.
+In play: click the ground or hold W to walk, Enter to chat, "/goto 835 472" to go through the gate into the
+indoor zone ("/goto 40 10" leads back out), the window's close button for the menu that leads back to the
+character list or quits. The README's "Playing" section says more.
 
 EOF
 

@@ -180,7 +180,8 @@ void WriteIndoorZone(Writer& out)
             room.shapes.push_back(Placement(122, "wall_short.r4shape", {kRoom * kRooms + 0.25f, 0, half}));
         if (k == 1) {
             room.shapes.push_back(Placement(112, "pillar.r4shape", {x, 0, half}));
-            fixtures::PvsPlacementDesc gate = Placement(113, "gate.r4shape", {kRoom * 2, 0, half}, 0.0f);
+            static_assert(IndoorGateX == kRoom * 2 && IndoorGateZ == kRoom / 2, "the test server's indoor gate");
+            fixtures::PvsPlacementDesc gate = Placement(113, "gate.r4shape", {IndoorGateX, 0, IndoorGateZ}, 0.0f);
             gate.objectId = kGateId;
             room.shapes.push_back(gate);
         }
@@ -294,7 +295,7 @@ void WriteOutdoorObjects(Writer& out)
     fixtures::ObjectsShapeDesc gateObject;
     gateObject.typeBits = 0x1000;
     gateObject.shape = gate;
-    const float gx = OutdoorStartX + 20, gz = OutdoorStartZ + 40;
+    const float gx = OutdoorStartX + DemoGateDX, gz = OutdoorStartZ + DemoGateDZ;
     gateObject.shape.transform.position = {gx, OutdoorGroundHeight(gx, gz), gz};
     gateObject.shape.objectId = kGateId;
     place(gateObject, 4);

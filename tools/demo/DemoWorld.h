@@ -21,6 +21,14 @@ inline constexpr float IndoorStartX = 10.0f, IndoorStartZ = 10.0f;
 inline constexpr int DemoGateEventId = 1001, DemoDoorEventId = 1002, DemoLeverEventId = 1003;
 inline constexpr float DemoDoorDX = -14.0f, DemoDoorDZ = 18.0f, DemoLeverDX = -8.0f, DemoLeverDZ = 18.0f;
 
+// The gate of the outdoor zone stands at this offset from the starting place; the indoor zone's gate, its
+// way out, stands between its second and third rooms. A character within DemoGateReach of either is
+// taken to the other zone by the test server (the zone bytes of the wire: 21 outdoor, 51 indoor), and
+// put down DemoGateStepBack before the other zone's gate, on the side it came from.
+inline constexpr float DemoGateDX = 20.0f, DemoGateDZ = 40.0f;
+inline constexpr float IndoorGateX = 40.0f, IndoorGateZ = 10.0f;
+inline constexpr float DemoGateReach = 4.0f, DemoGateStepBack = 8.0f;
+
 // The rows of the demo's Zones table.
 std::vector<fixtures::ZoneRowDesc> DemoZoneRows();
 

@@ -1,6 +1,7 @@
 #include "tools/testserver/PlayZone.h"
 
 #include "client/net/Packet.h"
+#include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/EventPackets.h"
@@ -167,11 +168,48 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
     m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
     m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
     Populate();
+    std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
+    for (Bytes& list : RegionLists())
+        out.push_back(std::move(list));
+    return out;
+}
+
+std::vector<Bytes> PlayZone::RegionLists() const
+{
     std::vector<std::int16_t> npcIds;
     for (const auto& [id, npc] : m_npcs)
         npcIds.push_back(id);
-    return {world::MyInfoAll(OwnRecord()), world::RegionUserList({kOwnId, kDemoUserId}),
-            world::RegionNPCList(npcIds)};
+    return {world::RegionUserList({kOwnId, kDemoUserId}), world::RegionNPCList(npcIds)};
+}
+
+std::vector<Bytes> PlayZone::Walked(std::uint16_t x10, std::uint16_t z10)
+{
+    std::vector<Bytes> out;
+    if (!m_entered)
+        return out;
+    const auto near = [&](float gx, float gz) {
+        const float dx = float(x10) / 10.0f - gx, dz = float(z10) / 10.0f - gz;
+        return dx * dx + dz * dz <= demo::DemoGateReach * demo::DemoGateReach;
+    };
+    const auto tenths = [](float v) { return std::uint16_t(v * 10.0f); };
+    if (m_own.zone == kOutdoorZone && near(demo::OutdoorStartX + demo::DemoGateDX, demo::OutdoorStartZ + demo::DemoGateDZ)) {
+        m_own.zone = kIndoorZone;
+        m_own.x10 = tenths(demo::IndoorStartX);
+        m_own.z10 = tenths(demo::IndoorStartZ);
+        out.push_back(play::ZoneChange(kIndoorZone, m_own.x10, m_own.z10, 0));
+    } else if (m_own.zone == kIndoorZone && near(demo::IndoorGateX, demo::IndoorGateZ)) {
+        // Back before the outdoor gate, on the starting place's side.
+        m_own.zone = kOutdoorZone;
+        m_own.x10 = tenths(demo::OutdoorStartX + demo::DemoGateDX);
+        m_own.z10 = tenths(demo::OutdoorStartZ + demo::DemoGateDZ - demo::DemoGateStepBack);
+        out.push_back(play::ZoneChange(kOutdoorZone, m_own.x10, m_own.z10, m_own.y10));
+        for (Bytes& list : RegionLists())
+            out.push_back(std::move(list));
+    } else {
+        m_own.x10 = x10;
+        m_own.z10 = z10;
+    }
+    return out;
 }
 
 void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)

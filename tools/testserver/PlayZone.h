@@ -60,7 +60,9 @@ public:
         std::uint8_t clanDuty = 0;
         std::string clanName;
         std::uint8_t clanGrade = 0;
+        std::uint8_t zone = kOutdoorZone; // the zone byte of the wire
     };
+    static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
 
     // The own record (0x0E) and the region lists that make the client ask for the others' records.
     std::vector<Bytes> Enter(const Own& own);
@@ -69,6 +71,12 @@ public:
     // What happens by itself over the next seconds: the monsters wander, the demo user walks, sits and
     // changes its hand, a wolf that was attacked strikes back, the dead monsters come back.
     std::vector<Bytes> Advance(float seconds);
+    // The own character stands at (x10, z10) (a move it reported, a warp): within reach of a gate it
+    // is taken to the other zone (the zone change; back outdoors, the region lists again, so the
+    // others come back into view).
+    std::vector<Bytes> Walked(std::uint16_t x10, std::uint16_t z10);
+    // The zone byte of where the own character is.
+    std::uint8_t Zone() const { return m_own.zone; }
     // The own character strikes an NPC as a melee request would.
     std::vector<Bytes> Strike(std::int16_t target);
 
@@ -86,6 +94,7 @@ public:
 
 private:
     void Populate();
+    std::vector<Bytes> RegionLists() const;
     world::UserRecordDesc DemoUser() const;
     world::MyInfoDesc OwnRecord() const;
     void Kill(Npc& npc, std::vector<Bytes>& out);

@@ -1,6 +1,7 @@
 #include "tools/testserver/ProcMainPackets.h"
 
 #include "tools/fixtures/BinaryWriter.h"
+#include "tools/testserver/WorldPackets.h"
 
 namespace testserver::play {
 
@@ -170,6 +171,27 @@ Bytes VersionReply(std::uint16_t version)
     fixtures::BinaryWriter w;
     w.U8(0x2B).U16(version);
     return Of(w);
+}
+
+std::vector<Bytes> HostilePlayPackets()
+{
+    std::vector<Bytes> out = {
+        NestedBundle(CountQuery(1), 12),
+        OverrunningBundle(CountQuery(2), 400),
+        Bundle({CountQuery(3)}, 0xFFFF),
+        ZoneChange(99, 10, 10, 0),
+        DebugText("x", 3000),
+        DebugText("y", -5),
+        ChatSelectTarget("z", -7),
+        world::RegionUserList({1, 2, 3}, 30000),
+        world::RegionNPCList({10001}, -4),
+        world::Cut(world::RegionNPCList({10001, 10002}), 4),
+        world::UserMove(2999, 65535, 65535, -32768, 32767, 3),
+        world::NPCMove(32767, 0, 0, -1),
+    };
+    for (const std::uint8_t opcode : {std::uint8_t(0x27), std::uint8_t(0x3C), std::uint8_t(0x44)})
+        out.push_back({opcode});
+    return out;
 }
 
 } // namespace testserver::play

@@ -46,4 +46,9 @@ Bytes CharacterSelectReply(std::uint8_t result, std::uint8_t zoneByte, std::uint
 // The version answer without a key (the cipher stays off).
 Bytes VersionReply(std::uint16_t version);
 
+// The malformed packets of play a hostile server sends (the test server's hostile mode sends them after
+// the game start): bundles nested too deep or running past their end, a zone the data does not know,
+// lengths and counts that lie, region lists and records cut short, moves of characters nobody knows.
+std::vector<Bytes> HostilePlayPackets();
+
 } // namespace testserver::play

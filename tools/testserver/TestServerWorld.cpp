@@ -11,7 +11,7 @@
 namespace testserver {
 
 namespace {
-constexpr std::uint8_t kCharacterSelect = 0x04, kGameStart = 0x0D;
+constexpr std::uint8_t kCharacterSelect = 0x04, kMove = 0x06, kGameStart = 0x0D, kWarp = 0x1E;
 } // namespace
 
 bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& payload)
@@ -32,8 +32,21 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
         return true;
     }
     if (PlaySocial::Takes(opcode)) {
-        for (const Bytes& a : m_social.Answer(payload, m_zone.Gold()))
+        for (const Bytes& a : m_social.Answer(payload, m_zone.Gold())) {
             Reply(c, a);
+            // A warp that ends at a gate goes through it.
+            if (a.size() >= 5 && a[0] == kWarp)
+                for (const Bytes& z : m_zone.Walked(std::uint16_t(a[1] | a[2] << 8), std::uint16_t(a[3] | a[4] << 8)))
+                    Reply(c, z);
+        }
+        return true;
+    }
+    if (opcode == kMove) {
+        // [0x06][u16 x10][u16 z10][i16 y10][i16 speed][u8 flag]
+        if (payload.size() >= 5)
+            for (const Bytes& z : m_zone.Walked(std::uint16_t(payload[1] | payload[2] << 8),
+                                                std::uint16_t(payload[3] | payload[4] << 8)))
+                Reply(c, z);
         return true;
     }
     const std::vector<Bytes> answers = m_zone.Answer(payload);
@@ -64,6 +77,7 @@ void TestServer::EnterWorld(Connection& c)
     own.x10 = m_script.selectX;
     own.z10 = m_script.selectZ;
     own.y10 = m_script.selectY;
+    own.zone = m_script.selectZone;
     std::optional<CharacterEntry> chosen;
     if (m_accounts) {
         chosen = m_accounts->Find(account, name);
@@ -111,8 +125,10 @@ void TestServer::TickWorld()
         return;
     m_worldClock = now;
     Connection* c = Newest(Role::Game);
+    // The outdoor zone's life goes on while the own character is indoors, unseen.
+    const bool seen = m_zone.Zone() == PlayZone::kOutdoorZone;
     for (const Bytes& p : m_zone.Advance(seconds))
-        if (c)
+        if (c && seen)
             Reply(*c, p);
 }
 

@@ -7,6 +7,8 @@
 #include "tools/testserver/PlayZone.h"
 #include "tools/testserver/ProcMainPackets.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -18,7 +20,7 @@ using testserver::Role;
 namespace {
 
 constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D,
-                       kRevival = 0x12;
+                       kRevival = 0x12, kChat = 0x10;
 constexpr std::uint8_t kAttack = 0x08, kTargetHP = 0x22;
 
 class PlayEndToEnd : public ProgramFixture {
@@ -45,6 +47,22 @@ protected:
         return n;
     }
     using ProgramFixture::Count;
+    // Opens the chat line with Enter, types the line and sends it with Enter; waits until the chat
+    // packet (or, for a command, nothing in particular) has had its chance to go.
+    void Say(const std::string& line)
+    {
+        ASSERT_TRUE(driver.Key("Return"));
+        ASSERT_TRUE(driver.Type(line));
+        ASSERT_TRUE(driver.Key("Return"));
+    }
+    // Whether the chat packet of that text reached the server.
+    bool ChatSent(const std::string& text) const
+    {
+        for (const Bytes& p : driver.PacketsOf(kChat))
+            if (std::string(p.begin(), p.end()).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
     void Send(const Bytes& payload) { ASSERT_TRUE(driver.Server().SendPacket(Role::Game, payload)); }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
 };
@@ -292,4 +310,97 @@ TEST_F(PlayEndToEnd, TheCloseButtonOffersTheExitMenuAndClosingWithAltQuits)
     ASSERT_TRUE(driver.RequestClose());
     driver.Xdo({"keyup", "alt"});
     EXPECT_EQ(driver.WaitExit(15000), 0) << driver.Log();
+}
+
+TEST_F(PlayEndToEnd, ALineTypedInTheChatIsSentAndHeardBack)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    EnterPlay();
+    HandledAllSent();
+    const fixtures::ScreenshotImage before = Screenshot();
+    // Enter opens the chat line, the line is typed and Enter sends it; the line may be tried again when
+    // the first key came before play was ready for it.
+    ASSERT_TRUE(WaitFor([&] {
+        Say("hello from the meadow");
+        return driver.WaitForPacket(kChat, 1, 2000) && ChatSent("hello from the meadow");
+    }, 20000)) << driver.Log();
+    HandledAllSent();
+    // The server says it back; the chat window's lines (left of the help window that a first entry
+    // shows) change.
+    const fixtures::ScreenshotImage after = Screenshot();
+    EXPECT_GT(ShareDiffering(after, &before, {8, 530, 260, 700}, 40), 0.002) << "the line shows in the chat";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheGateLeadsIntoTheIndoorZoneAndItsWayOutBack)
+{
+    driver.Server().Edit([](testserver::Script& s) { s.populatedZone = true; });
+    EnterPlay();
+    HandledAllSent();
+    const fixtures::ScreenshotImage outdoor = Screenshot();
+    // A warp into the outdoor gate: the server changes the zone, the program answers.
+    const auto at = [](float x, float z) { return fmt::format("/goto {} {}", x, z); };
+    ASSERT_TRUE(WaitFor([&] {
+        Say(at(demo::OutdoorStartX + demo::DemoGateDX, demo::OutdoorStartZ + demo::DemoGateDZ));
+        return driver.WaitForPacket(kZoneChange, 1, 2000);
+    }, 20000)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kZoneChange).back(), (Bytes{kZoneChange, 0x01}));
+    ASSERT_TRUE(driver.WaitForLog("CGameProcMain::InitZone -> Zone Change (210 -> 510)")) << driver.Log();
+    HandledAllSent();
+    const fixtures::ScreenshotImage indoor = Screenshot();
+    const Area all{0, 0, indoor.width, indoor.height};
+    EXPECT_GT(ShareDiffering(indoor, nullptr, all, 40), 0.2) << "the indoor zone is drawn";
+    EXPECT_GT(ShareDiffering(indoor, &outdoor, all, 40), 0.2) << "and looks unlike the outdoor one";
+
+    // Its gate is the way out: back outdoors, before the gate.
+    ASSERT_TRUE(WaitFor([&] {
+        Say(at(demo::IndoorGateX, demo::IndoorGateZ));
+        return driver.WaitForPacket(kZoneChange, 2, 2000);
+    }, 20000)) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("CGameProcMain::InitZone -> Zone Change (510 -> 210)")) << driver.Log();
+    HandledAllSent();
+    const fixtures::ScreenshotImage back = Screenshot();
+    EXPECT_GT(ShareDiffering(back, &indoor, all, 40), 0.2) << "outdoors again";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheExitMenuLeadsBackToTheCharacterListAndPlayIsEnteredAgain)
+{
+    EnterPlay();
+    HandledAllSent();
+    // The close button offers the exit menu; its first button leads back to the character list (the
+    // demo's menu stands centred: its first button at the middle of the screen, 65 pixels above it).
+    ASSERT_TRUE(driver.RequestClose());
+    Screenshot();
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(512, 384 - 49) && driver.WaitForPacket(kCharacterList, 2, 1000); },
+                        30000))
+        << driver.Log();
+    // The same character enters again: the windows of play are set up once more and play goes on.
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 2, 500); }, 20000))
+        << driver.Log();
+    ASSERT_TRUE(WaitForGameStart(2)) << driver.Log();
+    HandledAllSent();
+    EXPECT_TRUE(NotBlank(Screenshot()));
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheHostileModeOfTheServerLeavesThePlayerInPlay)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.afterGameStart = play::HostilePlayPackets();
+    });
+    EnterPlay();
+    HandledAllSent();
+    EXPECT_TRUE(driver.WaitForLog("bundle nested deeper than 8")) << driver.Log();
+    EXPECT_TRUE(NotBlank(Screenshot()));
+    // Play goes on: a line typed is still sent.
+    ASSERT_TRUE(WaitFor([&] {
+        Say("still here");
+        return ChatSent("still here");
+    }, 20000)) << driver.Log();
+    EXPECT_TRUE(driver.Running());
 }

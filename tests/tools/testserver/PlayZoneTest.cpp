@@ -222,3 +222,25 @@ TEST(PlayZone, ItemMovesRepairsAndDestroysChangeWhatTheOwnCharacterHolds)
     a = zone.Answer({0x20, std::uint8_t(PlayZone::kSmith & 0xFF), std::uint8_t(PlayZone::kSmith >> 8)});
     EXPECT_EQ(a.at(0), world::RepairNpcEvent(PlayZone::kSmithShopList));
 }
+
+TEST(PlayZone, TheGatesLeadIntoTheIndoorZoneAndBackWithoutBouncing)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    namespace play = testserver::play;
+    // Walking about the meadow changes nothing; within reach of the gate the zone changes to the indoor
+    // one, at its start.
+    EXPECT_TRUE(zone.Walked(8200, 4400).empty());
+    EXPECT_TRUE(zone.Walked(8350, 4400).empty()) << "8 m before the gate";
+    EXPECT_EQ(zone.Walked(8370, 4710), (std::vector<Bytes>{play::ZoneChange(51, 100, 100, 0)}));
+    EXPECT_EQ(zone.Zone(), PlayZone::kIndoorZone);
+    // Indoors the same place is no gate; the indoor gate is the way out, to 8 m before the outdoor gate,
+    // with the region lists again.
+    EXPECT_TRUE(zone.Walked(8370, 4710).empty());
+    EXPECT_TRUE(zone.Walked(300, 100).empty());
+    const std::vector<Bytes> out = zone.Walked(390, 110);
+    ASSERT_EQ(Opcodes(out), (std::vector<std::uint8_t>{0x27, 0x15, 0x1C}));
+    EXPECT_EQ(out[0], play::ZoneChange(21, 8350, 4640, 120));
+    EXPECT_EQ(zone.Zone(), PlayZone::kOutdoorZone);
+    EXPECT_TRUE(zone.Walked(8350, 4640).empty()) << "where it is put down is out of the gate's reach";
+}

@@ -1,8 +1,11 @@
 // The local test server as a program: the login server and the game server on 127.0.0.1 until
 // interrupted, keeping accounts and their characters for the run (and in FILE with --accounts).
-// Usage: wf-testserver [login port] [game port] [--accounts FILE]   (default 15100 15001; 0 takes a free one)
+// Usage: wf-testserver [login port] [game port] [--accounts FILE] [--hostile]
+//   (ports default to 15100 15001; 0 takes a free one). --hostile sends malformed packets of play after
+//   each game start, as a hostile server would.
 #include "tools/testserver/AccountBook.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/testserver/ProcMainPackets.h"
 #include "tools/testserver/TestServer.h"
 
 #include <csignal>
@@ -17,15 +20,20 @@ int main(int argc, char** argv)
     std::uint16_t ports[2] = {15100, 15001};
     int positional = 0;
     std::string accounts;
+    bool hostile = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--accounts") == 0 && i + 1 < argc) {
             accounts = argv[++i];
             continue;
         }
+        if (std::strcmp(argv[i], "--hostile") == 0) {
+            hostile = true;
+            continue;
+        }
         char* end = nullptr;
         const long port = std::strtol(argv[i], &end, 10);
         if (positional >= 2 || *end != '\0' || port < 0 || port > 65535) {
-            std::fprintf(stderr, "usage: wf-testserver [login port] [game port] [--accounts FILE]\n");
+            std::fprintf(stderr, "usage: wf-testserver [login port] [game port] [--accounts FILE] [--hostile]\n");
             return 2;
         }
         ports[positional++] = static_cast<std::uint16_t>(port);
@@ -46,7 +54,7 @@ int main(int argc, char** argv)
 
     testserver::TestServer server;
     // The first character wears the demo data's items (its long coat hides the legs; worn to a quarter).
-    server.Edit([](testserver::Script& s) {
+    server.Edit([hostile](testserver::Script& s) {
         testserver::CharacterEntry& c = s.characters[0];
         c.items[1] = demo::kDemoLongCoat + demo::kDemoPlus8; // the upper body
         c.items[5] = demo::kDemoTrousers;                    // the legs, under the coat
@@ -55,6 +63,8 @@ int main(int argc, char** argv)
         c.durability[7] = 90;
         // Play meets other characters: a demo user, monsters to fight, a warp keeper and a class master.
         s.populatedZone = true;
+        if (hostile)
+            s.afterGameStart = testserver::play::HostilePlayPackets();
     });
     server.KeepAccounts(std::move(book));
     if (const int e = server.Start(ports[0], ports[1])) {
