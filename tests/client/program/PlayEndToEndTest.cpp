@@ -25,7 +25,8 @@ constexpr std::uint8_t kAttack = 0x08, kTargetHP = 0x22;
 
 class PlayEndToEnd : public ProgramFixture {
 protected:
-    // Logs in and selects the first character; shot gets the selection screen just before.
+    // Logs in and selects the first character, and puts away the help window that a first entry shows;
+    // shot gets the selection screen just before.
     void EnterPlay(fixtures::ScreenshotImage* shot = nullptr)
     {
         ToCharacterSelection();
@@ -33,6 +34,7 @@ protected:
             *shot = Screenshot();
         ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
         ASSERT_TRUE(WaitForGameStart(1)) << driver.Log();
+        PutHelpAway();
     }
     // Whether the program asked to start the game and answered the server's start (count times each).
     bool WaitForGameStart(std::size_t count)
@@ -47,13 +49,24 @@ protected:
         return n;
     }
     using ProgramFixture::Count;
-    // Opens the chat line with Enter, types the line and sends it with Enter; waits until the chat
-    // packet (or, for a command, nothing in particular) has had its chance to go.
+    // Types the line into the chat line and sends it with Enter. The chat line is focused by a click on
+    // it (the demo's chat window stands at the bottom left), which, unlike Enter, can be repeated: a try
+    // whose keys came before play was ready for them leaves the next one as it was.
     void Say(const std::string& line)
     {
-        ASSERT_TRUE(driver.Key("Return"));
+        ASSERT_TRUE(driver.Click(212, 717));
         ASSERT_TRUE(driver.Type(line));
         ASSERT_TRUE(driver.Key("Return"));
+    }
+    // The help window a first entry shows stands over the middle of the screen: its Close button (the
+    // demo's help is centred) puts it away.
+    void PutHelpAway()
+    {
+        const fixtures::ScreenshotImage withHelp = Screenshot();
+        ASSERT_TRUE(WaitFor([&] {
+            driver.Click(696, 601);
+            return ShareDiffering(Screenshot(), &withHelp, {300, 200, 700, 500}, 40) > 0.3;
+        }, 20000)) << driver.Log();
     }
     // Whether the chat packet of that text reached the server.
     bool ChatSent(const std::string& text) const
@@ -321,17 +334,15 @@ TEST_F(PlayEndToEnd, ALineTypedInTheChatIsSentAndHeardBack)
     EnterPlay();
     HandledAllSent();
     const fixtures::ScreenshotImage before = Screenshot();
-    // Enter opens the chat line, the line is typed and Enter sends it; the line may be tried again when
-    // the first key came before play was ready for it.
+    // The line is typed into the chat line and Enter sends it.
     ASSERT_TRUE(WaitFor([&] {
         Say("hello from the meadow");
         return driver.WaitForPacket(kChat, 1, 2000) && ChatSent("hello from the meadow");
     }, 20000)) << driver.Log();
     HandledAllSent();
-    // The server says it back; the chat window's lines (left of the help window that a first entry
-    // shows) change.
+    // The server says it back: the chat window's lines change.
     const fixtures::ScreenshotImage after = Screenshot();
-    EXPECT_GT(ShareDiffering(after, &before, {8, 530, 260, 700}, 40), 0.002) << "the line shows in the chat";
+    EXPECT_GT(ShareDiffering(after, &before, {8, 530, 400, 700}, 40), 0.002) << "the line shows in the chat";
     EXPECT_TRUE(driver.Running());
 }
 

@@ -43,11 +43,14 @@ ProgramDriver::ProgramDriver() : m_game(m_dir / "game")
 
 bool ProgramDriver::WriteDemo(bool pictures)
 {
+    // The demo's own frame cap holds here too, so the programs of the tests leave the machine's cores to
+    // the rest of the run.
     demo::DemoOptions options;
     options.loginPort = m_server.LoginPort();
     options.gamePort = m_server.GamePort();
-    options.pictures = pictures;
-    options.maxFps = 0;
+    options.pictures = m_pictures = pictures;
+    if (m_uncapped)
+        options.maxFps = 0;
     std::string error;
     return demo::WriteDemoData(m_game, options, &error);
 }
@@ -55,6 +58,12 @@ bool ProgramDriver::WriteDemo(bool pictures)
 bool ProgramDriver::UsePictures()
 {
     return WriteDemo(true);
+}
+
+bool ProgramDriver::Uncapped()
+{
+    m_uncapped = true;
+    return WriteDemo(m_pictures);
 }
 
 ProgramDriver::~ProgramDriver()

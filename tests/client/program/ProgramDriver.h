@@ -23,6 +23,8 @@ public:
     // Writes the demo data again with its pictures (landscapes and skies in place of one plain colour),
     // before Start; false when it cannot.
     bool UsePictures();
+    // Writes the demo data again without its frame cap (the demo's Option.ini caps it), before Start.
+    bool Uncapped();
     testserver::TestServer& Server() { return m_server; }
     const std::filesystem::path& Game() const { return m_game; }
 
@@ -54,6 +56,8 @@ public:
 
 private:
     bool WriteDemo(bool pictures);
+    bool m_pictures = false;
+    bool m_uncapped = false;
 
     TempDir m_dir;
     std::filesystem::path m_game;
