@@ -27,14 +27,15 @@ class PlayEndToEnd : public ProgramFixture {
 protected:
     // Logs in and selects the first character, and puts away the help window that a first entry shows;
     // shot gets the selection screen just before.
-    void EnterPlay(fixtures::ScreenshotImage* shot = nullptr)
+    void EnterPlay(fixtures::ScreenshotImage* shot = nullptr, bool helpAway = true)
     {
         ToCharacterSelection();
         if (shot)
             *shot = Screenshot();
         ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
         ASSERT_TRUE(WaitForGameStart(1)) << driver.Log();
-        PutHelpAway();
+        if (helpAway)
+            PutHelpAway();
     }
     // Whether the program asked to start the game and answered the server's start (count times each).
     bool WaitForGameStart(std::size_t count)
@@ -404,12 +405,15 @@ TEST_F(PlayEndToEnd, TheHostileModeOfTheServerLeavesThePlayerInPlay)
         s.populatedZone = true;
         s.afterGameStart = play::HostilePlayPackets();
     });
-    EnterPlay();
+    EnterPlay(nullptr, false);
     HandledAllSent();
     EXPECT_TRUE(driver.WaitForLog("bundle nested deeper than 8")) << driver.Log();
+    EXPECT_TRUE(driver.WaitForLog("can't find zone data. (zone : 990)")) << driver.Log();
     EXPECT_TRUE(NotBlank(Screenshot()));
-    // Play goes on: a line typed is still sent.
+    // Play goes on: Enter takes the box that says the unknown zone cannot be entered, and a line typed
+    // is still sent.
     ASSERT_TRUE(WaitFor([&] {
+        driver.Key("Return");
         Say("still here");
         return ChatSent("still here");
     }, 20000)) << driver.Log();
