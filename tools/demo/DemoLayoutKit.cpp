@@ -50,14 +50,6 @@ UifElement Edit(const std::string& id, UifRect r, bool password)
     return e;
 }
 
-UifElement Bar(const std::string& id, UifRect r, const std::string& fill)
-{
-    UifElement p = fixtures::UifBase(id, r);
-    p.type = 3;
-    p.children = {Image(id + "_back", r, "bar_back", 0), Image(id + "_fill", r, fill, 1)};
-    return p;
-}
-
 std::vector<UifElement> FrameLines(const std::string& id, UifRect r)
 {
     std::vector<UifElement> lines;
