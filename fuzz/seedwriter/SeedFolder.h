@@ -32,3 +32,4 @@ void WriteTableSeeds(const SeedFolder& out);
 void WritePlayerSeeds(const SeedFolder& out);
 void WritePlaySeeds(const SeedFolder& out);
 void WriteWorldSeeds(const SeedFolder& out);
+void WriteBoardSeeds(const SeedFolder& out);

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         WritePlayerSeeds(out);
         WritePlaySeeds(out);
         WriteWorldSeeds(out);
+        WriteBoardSeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());

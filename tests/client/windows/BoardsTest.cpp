@@ -13,6 +13,7 @@
 #include "client/npc/CUITradeExplanation.h"
 #include "client/npc/CUITradeSellBBS.h"
 #include "tests/client/windows/NpcTestKit.h"
+#include "tools/testserver/BoardPackets.h"
 
 #include <fmt/format.h>
 
@@ -413,6 +414,42 @@ TEST_F(TradeBoard, TheSideChoiceAsksToOpenASide)
         EXPECT_FALSE(selector.IsVisible()) << id;
     }
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x50, 0x04, 0x02}, {0x50, 0x04, 0x01}}));
+}
+
+// --- answers cut short, from the test server's builders ---
+
+Packet AfterOpcode(const testserver::Bytes& payload)
+{
+    Packet p(payload.data(), payload.size());
+    p.ReadUInt8();
+    return p;
+}
+
+TEST_F(PartyBoard, APageCutShortKeepsTheLinesItHoldsWhole)
+{
+    Packet p = AfterOpcode(testserver::boards::PartyBoard(3, 1, {{"Ana", 12, 101}, {"Bo", 13, 102}, {"Cy", 14, 103}}, 0, 3, 2));
+    board.MsgRecv_PartyBBS(p);
+    ASSERT_EQ(board.Entries().size(), 2u);
+    EXPECT_EQ(board.Entries()[1].name, "Bo");
+    EXPECT_EQ(board.Page(), 0);
+    EXPECT_EQ(board.PageCount(), 0);
+    // A line whose name runs past the end is not kept.
+    testserver::Bytes cut = testserver::boards::PartyBoard(3, 1, {{"Ana", 12, 101}, {"Bo", 13, 102}}, 0, 2);
+    cut.resize(3 + 8 + 2 + 1); // the first line whole, the second cut in its name
+    Packet q = AfterOpcode(cut);
+    board.MsgRecv_PartyBBS(q);
+    ASSERT_EQ(board.Entries().size(), 1u);
+}
+
+TEST_F(TradeBoard, APageCutShortKeepsTheRowsItHoldsWhole)
+{
+    testserver::Bytes cut = testserver::boards::TradeBoardPage(4, 2, {{5, "Ana", "Sword", "sharp", 1200, 40}, {6, "Bo", "Bow", "long", 5, 41}}, 0, 2);
+    cut.resize(4 + 27 + 2 + 2 + 1); // the first row whole, the second cut in its name
+    Packet p = AfterOpcode(cut);
+    board.MsgRecv_TradeBBS(p);
+    ASSERT_EQ(board.Entries().size(), 1u);
+    EXPECT_EQ(board.Entries()[0].memo, "sharp");
+    EXPECT_EQ(board.Selected(), 0);
 }
 
 } // namespace
