@@ -311,6 +311,12 @@ public:
     virtual void SkillTreeClose() {}
     // The skill tree and the hot-key bar, each when it exists, check again which skill icons can be used.
     virtual void UpdateSkillDisableChecks() {}
+
+    // --- the character's own settings (the values below the character's key of the settings store) ---
+    // Writes a binary value, making the key when absent; reads one into the buffer (false when the key or
+    // the value is absent or does not fit).
+    virtual bool RegPutSetting(const std::string& name, const void* data, std::uint32_t size) { return false; }
+    virtual bool RegGetSetting(const std::string& name, void* buffer, std::uint32_t size) const { return false; }
 };
 
 // The host in place: the procedure's, a test's, or the base one.

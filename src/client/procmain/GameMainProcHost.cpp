@@ -28,6 +28,8 @@
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
+#include "client/skills/CUIHotKeyDlg.h"
+#include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/CUICodeDrawn.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CodeDrawnRects.h"
@@ -360,4 +362,30 @@ std::unique_ptr<TradeGoldWindow> GameMainProcHost::MakeTradeGoldWindow(CSubProcP
     window->SetState(UI_STATE_COMMON_NONE);
     window->InitControls();
     return window;
+}
+
+bool GameMainProcHost::SkillTreeVisible() const { return m_proc.m_pUISkillTreeDlg && m_proc.m_pUISkillTreeDlg->IsVisible(); }
+
+void GameMainProcHost::SkillTreeClose()
+{
+    if (m_proc.m_pUISkillTreeDlg)
+        m_proc.m_pUISkillTreeDlg->Close();
+}
+
+void GameMainProcHost::UpdateSkillDisableChecks()
+{
+    if (m_proc.m_pUISkillTreeDlg)
+        m_proc.m_pUISkillTreeDlg->UpdateDisableCheck();
+    if (m_proc.m_pUIHotKeyDlg)
+        m_proc.m_pUIHotKeyDlg->UpdateDisableCheck();
+}
+
+bool GameMainProcHost::RegPutSetting(const std::string& name, const void* data, std::uint32_t size)
+{
+    return CGameProcedure::RegPutSetting(name, data, size);
+}
+
+bool GameMainProcHost::RegGetSetting(const std::string& name, void* buffer, std::uint32_t size) const
+{
+    return CGameProcedure::RegGetSetting(name, buffer, size);
 }

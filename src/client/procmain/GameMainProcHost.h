@@ -114,6 +114,13 @@ public:
     std::unique_ptr<PerTradeWindow> MakePerTradeWindow(CSubProcPerTrade& trade) override;
     std::unique_ptr<TradeGoldWindow> MakeTradeGoldWindow(CSubProcPerTrade& trade) override;
 
+    // --- skill tree and hot-key bar, the character's settings ---
+    bool SkillTreeVisible() const override;
+    void SkillTreeClose() override;
+    void UpdateSkillDisableChecks() override;
+    bool RegPutSetting(const std::string& name, const void* data, std::uint32_t size) override;
+    bool RegGetSetting(const std::string& name, void* buffer, std::uint32_t size) const override;
+
 private:
     CGameProcMain& m_proc;
     // The procedure's window members as Windows() last gave them.
