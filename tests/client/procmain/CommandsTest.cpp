@@ -233,7 +233,7 @@ TEST(Toggles, TheInventoryOpensOnlyWhenNothingHoldsItBack)
         // Closing slides the inventory out: it hides itself once it is off the screen.
         EXPECT_EQ(p.m_pUIInventory->IsVisible() && !p.m_pUIInventory->slide.slidingOut, c.openAfter) << c.what;
         if (c.opened) {
-            EXPECT_FALSE(p.m_pUISkillTreeDlg->IsVisible()) << "opening the inventory closes the skill tree";
+            EXPECT_TRUE(p.m_pUISkillTreeDlg->slide.slidingOut) << "opening the inventory closes the skill tree";
             EXPECT_EQ(p.m_pUIInventory->Region().left, 800) << "just right of the screen";
             EXPECT_EQ(p.m_pUIInventory->Region().top, 10);
             EXPECT_TRUE(p.m_pUIInventory->slide.slidingIn);
@@ -256,7 +256,8 @@ TEST(Toggles, TheSkillTreeClosesTheStoresAndTheCommandListSelectsItsFirstEntry)
     EXPECT_TRUE(p.m_pUISkillTreeDlg->IsVisible());
     EXPECT_TRUE(p.m_pUISkillTreeDlg->slide.slidingIn);
     EXPECT_FALSE(p.CommandToggleUISkillTree());
-    EXPECT_FALSE(p.m_pUISkillTreeDlg->IsVisible());
+    EXPECT_TRUE(p.m_pUISkillTreeDlg->slide.slidingOut) << "the second toggle closes it";
+    p.m_pUISkillTreeDlg->CR4UIBase::SetVisible(false); // slid out
 
     auto* list = new CR4UIList();
     list->Init(p.m_pUICmdListDlg);

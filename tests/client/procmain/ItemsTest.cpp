@@ -180,7 +180,7 @@ TEST(Items, TheWarehouseOpensOnceAndItsMovesAreKeptOrUndone)
     EXPECT_EQ(ware.StoredGold(), 1234);
     ASSERT_NE(ware.stored[2], nullptr);
     EXPECT_EQ(ware.stored[2]->count, 3);
-    EXPECT_FALSE(kit.proc.m_pUISkillTreeDlg->IsVisible());
+    EXPECT_TRUE(kit.proc.m_pUISkillTreeDlg->slide.slidingOut) << "the warehouse closes the skill tree";
     kit.Feed(world::WareHouseOpen(9, {}));
     EXPECT_EQ(ware.StoredGold(), 1234) << "ignored while open";
 
