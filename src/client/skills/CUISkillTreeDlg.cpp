@@ -6,6 +6,7 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
+#include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/items/CR4UIIcon.h"
 #include "client/items/ItemSlot.h"
@@ -619,10 +620,10 @@ void CUISkillTreeDlg::RenderTabHint()
     int tab = 0;
     for (int k = 1; k <= 4 && !tab; ++k) {
         const std::string id = k == 4 ? std::string("btn_master") : std::string(line) + char('0' + k - 1);
-        const CR4UIBase* button = FindChild(UI_TYPE_BUTTON, id);
+        const CR4UIButton* button = FindChildButton(id);
         if (!button)
             continue;
-        const UIRect& r = button->MoveRect();
+        const UIRect& r = button->ClickRect();
         if (cursor.x > r.left && cursor.x < r.right && cursor.y > r.top && cursor.y < r.bottom)
             tab = k;
     }

@@ -176,6 +176,40 @@ TEST(SkillTree, TheTabsShowTheOwnClassLineAndTheMasterTabOnlyForMasters)
     EXPECT_TRUE(k.tree.FindChildButton("btn_hunter0")->IsVisible());
 }
 
+TEST(SkillTree, TheInfoLinesDescribeTheHoveredSkillAndTheTabsTheirTree)
+{
+    SkillWindowsKit k;
+    LoadTexts(k.skills);
+    EXPECT_TRUE(fixtures::LoadRows(k.skills.kit.tables.Texts,
+                                   NumberedTexts({{4320, 0}, {4323, 1}, {4324, 1}, {4303, 0}, {4330, 0}, {4322, 0},
+                                                  {6037, 0}, {6039, 0}})));
+    __TABLE_UPC_SKILL& s = k.AddSkill(105001, 0, 3);
+    TableCol::SkillMPCost(s) = 25;
+    TableCol::SkillNeedWeapon(s) = 0;
+    TableCol::SkillDescription(s) = "a strike";
+    k.Build();
+    k.tree.SetVisibleQuiet(true);
+    At(k.tree, 0, 0, 0)->icon->SetStyle(0x20 | UISTYLE_ICON_HIGHLIGHT);
+    k.tree.Render();
+    EXPECT_EQ(Text(k.tree, "string_info"), "a strike");
+    EXPECT_EQ(Text(k.tree, "string_skill_mp"), "T4323 25");
+    EXPECT_EQ(Text(k.tree, "string_skill_point"), "T4324 3");
+    EXPECT_EQ(Text(k.tree, "string_skill_item0"), "T4303");
+    EXPECT_EQ(Text(k.tree, "string_skill_item1"), "T4330");
+    EXPECT_EQ(Text(k.tree, "string_skill_item2"), "T4322");
+    EXPECT_TRUE(k.tree.FindChildString("string_skill_mp")->IsVisible());
+
+    // The second tab of a berserker (line 0) hints with text 6035 + 2.
+    At(k.tree, 0, 0, 0)->icon->SetStyle(0x20);
+    const UIRect tab = k.tree.FindChildButton("btn_berserker1")->ClickRect();
+    k.MoveTo(SkillWindowsKit::Centre(tab));
+    k.tree.Render();
+    EXPECT_EQ(Text(k.tree, "string_info"), "T6037");
+    k.MoveTo({tab.left, tab.top}); // on the edge: outside
+    k.tree.Render();
+    EXPECT_FALSE(k.tree.FindChildString("string_info")->IsVisible());
+}
+
 TEST(SkillTree, IconsTurnDarkWhileTheOwnCharacterCannotUseTheirSkill)
 {
     SkillWindowsKit k;
