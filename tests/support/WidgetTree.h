@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 #include <string>
 
 namespace widgets {
@@ -24,8 +25,8 @@ struct Widget {
 
 // The layout of a window (identifier, region) whose children are the widgets, the first of the table
 // front-most as the loader lists them.
-inline fixtures::UifElement WidgetTree(const std::string& id, fixtures::UifRect region,
-                                       std::initializer_list<Widget> widgets)
+template <typename Widgets>
+inline fixtures::UifElement WidgetTree(const std::string& id, fixtures::UifRect region, const Widgets& widgets)
 {
     fixtures::UifElement root = fixtures::UifBase(id, region);
     for (const Widget& w : widgets) {
@@ -40,6 +41,11 @@ inline fixtures::UifElement WidgetTree(const std::string& id, fixtures::UifRect 
         root.children.insert(root.children.begin(), e); // the file lists the back-most first
     }
     return root;
+}
+inline fixtures::UifElement WidgetTree(const std::string& id, fixtures::UifRect region,
+                                       std::initializer_list<Widget> widgets)
+{
+    return WidgetTree<std::initializer_list<Widget>>(id, region, widgets);
 }
 
 // Loads the layout into the window through its versioned load, as LoadFromFile does after opening.

@@ -96,20 +96,7 @@ struct ItemUpgrade : ::testing::Test {
         w.push_back({6, "text_gold", {10, 400, 100, 420}});
         for (const char* id : {"btn_ok", "btn_cancel", "btn_close"})
             w.push_back({1, id, {200, 400, 240, 420}});
-        fixtures::UifElement root = fixtures::UifBase("upgrade", {0, 0, 300, 450});
-        for (const widgets::Widget& x : w) {
-            fixtures::UifElement e = fixtures::UifBase(x.id, x.rect);
-            e.type = x.type;
-            e.clickRect = x.rect;
-            if (x.type == 1)
-                e.style = 0x10000;
-            root.children.insert(root.children.begin(), e);
-        }
-        const std::string bytes = fixtures::WriteUif(root, 1264);
-        FileReader reader;
-        reader.OpenMemory(bytes.data(), bytes.size());
-        upgrade.SetFileName("ui\\upgrade.uif");
-        ASSERT_TRUE(upgrade.LoadWithVersions(reader));
+        ASSERT_TRUE(widgets::LoadWidgetTree(upgrade, widgets::WidgetTree("upgrade", {0, 0, 300, 450}, w)));
         upgrade.SetVisibleQuiet(false);
 
         ASSERT_TRUE(widgets::LoadWidgetTree(select, widgets::WidgetTree("select", {0, 0, 100, 100},

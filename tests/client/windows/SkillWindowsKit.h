@@ -114,21 +114,7 @@ struct SkillWindowsKit {
     static void Load(CR4UIBase& window, const std::string& id, fixtures::UifRect region,
                      const std::vector<widgets::Widget>& list)
     {
-        fixtures::UifElement root = fixtures::UifBase(id, region);
-        for (const widgets::Widget& w : list) {
-            fixtures::UifElement e = fixtures::UifBase(w.id, w.rect);
-            e.type = w.type;
-            e.clickRect = w.rect;
-            e.areaType = w.areaType;
-            if (w.type == 1)
-                e.style = 0x10000;
-            root.children.insert(root.children.begin(), e);
-        }
-        const std::string bytes = fixtures::WriteUif(root, 1264);
-        FileReader reader;
-        reader.OpenMemory(bytes.data(), bytes.size());
-        window.SetFileName("ui\\test.uif");
-        EXPECT_TRUE(window.LoadWithVersions(reader));
+        EXPECT_TRUE(widgets::LoadWidgetTree(window, widgets::WidgetTree(id, region, list)));
     }
 
     // A class skill of the own class: tree kind (0 by level, 5..8 by tree points) and required value.
