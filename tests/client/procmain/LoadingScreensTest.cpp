@@ -22,6 +22,8 @@ class LoadingScreens : public ::testing::Test {
 protected:
     LoadingScreens()
     {
+        previousDevice = EngineDevice;
+        previousEngine = GameEngine;
         EngineDevice = &device;
         device.SetViewport({0, 0, 1024, 768, 0.0f, 1.0f});
         GameEngine = &engine;
@@ -29,8 +31,8 @@ protected:
     ~LoadingScreens() override
     {
         CUILoading::PumpEvents = nullptr;
-        GameEngine = nullptr;
-        EngineDevice = nullptr;
+        GameEngine = previousEngine;
+        EngineDevice = previousDevice;
     }
     // A loading layout of that size at (x, y) with the version, the information line and the bar (each
     // left out on request), written to a file of the test's folder.
@@ -50,6 +52,8 @@ protected:
         return file;
     }
 
+    wf::gfx::RenderDevice* previousDevice = nullptr;
+    CGameEng* previousEngine = nullptr;
     TempDir dir;
     int files = 0;
     wf::gfx::RecordingDevice device{1024, 768};
