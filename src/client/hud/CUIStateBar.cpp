@@ -488,20 +488,10 @@ void CUIStateBar::TogglePowerUpStore()
     CUIPowerUpStore* store = TheMainProcHost().Windows().powerUpStore;
     if (!store)
         return;
-    if (store->IsVisible()) {
-        store->SetVisible(false);
-        const std::uint8_t close[2] = {0x6A, 0x02};
-        ThePlayerHost().Send(close, 2);
-        return;
-    }
-    // Shown waiting for the server's list.
-    store->ConfirmIndex = -1;
-    store->Busy = true;
-    store->Status = "Connecting to the Power Up Store...";
-    store->StatusColor = 0xFF9C9584;
-    store->SetVisible(true);
-    const std::uint8_t open[2] = {0x6A, 0x01};
-    ThePlayerHost().Send(open, 2);
+    if (store->IsVisible())
+        store->Close();
+    else
+        store->Open();
 }
 
 bool CUIStateBar::HandleKeyDown(int key) { return CUIChat::HandleEscapeKey(*this, key); }

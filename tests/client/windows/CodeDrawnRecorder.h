@@ -83,6 +83,25 @@ public:
                 return true;
         return false;
     }
+    // A frame of the window, then a left press and its release at p; the press's result.
+    std::uint32_t Click(CUICodeDrawn& window, UIPoint p)
+    {
+        NewFrame();
+        window.Render();
+        const std::uint32_t result = window.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, p, p);
+        window.HandleMouse(0, p, p);
+        return result;
+    }
+    // The centre of hit rectangle id in a frame drawn now; (-100, -100) when the frame has none.
+    UIPoint Centre(CUICodeDrawn& window, int id)
+    {
+        NewFrame();
+        window.Render();
+        for (const auto& h : window.HitRects())
+            if (h.id == id)
+                return {(h.rect.left + h.rect.right) / 2, (h.rect.top + h.rect.bottom) / 2};
+        return {-100, -100};
+    }
     static std::vector<int> HitIds(const CUICodeDrawn& window)
     {
         std::vector<int> ids;

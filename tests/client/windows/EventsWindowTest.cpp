@@ -177,21 +177,12 @@ struct EventsWindow : ::testing::Test {
         recorder.NewFrame();
         window.Render();
     }
-    std::uint32_t Click(UIPoint p)
-    {
-        Frame();
-        const std::uint32_t result = window.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, p, p);
-        window.HandleMouse(0, p, p);
-        return result;
-    }
+    std::uint32_t Click(UIPoint p) { return recorder.Click(window, p); }
     UIPoint Centre(int id)
     {
-        Frame();
-        for (const auto& h : window.HitRects())
-            if (h.id == id)
-                return {(h.rect.left + h.rect.right) / 2, (h.rect.top + h.rect.bottom) / 2};
-        ADD_FAILURE() << "no hit rectangle " << id;
-        return {-100, -100};
+        const UIPoint p = recorder.Centre(window, id);
+        EXPECT_NE(p, (UIPoint{-100, -100})) << "no hit rectangle " << id;
+        return p;
     }
     int CountHits(int from, int to)
     {
