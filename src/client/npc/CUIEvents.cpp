@@ -136,9 +136,9 @@ EventButtonLook EventButton(const EventInfo& event, int ownLevel, bool registere
 
 int EventTimelineX(int contentX, int secondsOfDay) { return contentX + 166 + int(std::int64_t(secondsOfDay) * 514 / 86400); }
 
-std::vector<EventComingUp> EventsComingUp(const std::vector<EventInfo>& events, int weekday, int secondsOfDay)
+void EventsComingUp(const std::vector<EventInfo>& events, int weekday, int secondsOfDay, std::vector<EventComingUp>& out)
 {
-    std::vector<EventComingUp> out;
+    out.clear();
     for (std::size_t i = 0; i < events.size(); ++i)
         for (int g = 0; g < 2; ++g) {
             const int bit = 1 << ((weekday + g) % 7);
@@ -151,9 +151,10 @@ std::vector<EventComingUp> EventsComingUp(const std::vector<EventInfo>& events, 
                 out.push_back({i, s.hour, s.minute, v});
             }
         }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const EventComingUp& a, const EventComingUp& b) { return a.secondsUntil < b.secondsUntil; });
-    return out;
+    // A stable insertion sort: the lists are short and a frame needs no buffer for them.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j].secondsUntil < out[j - 1].secondsUntil; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 std::vector<std::string> SplitScoreText(const std::string& text)

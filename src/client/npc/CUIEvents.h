@@ -95,7 +95,7 @@ struct EventComingUp {
     int hour = 0, minute = 0;
     int secondsUntil = 0; // 0 or less: running now
 };
-std::vector<EventComingUp> EventsComingUp(const std::vector<EventInfo>& events, int weekday, int secondsOfDay);
+void EventsComingUp(const std::vector<EventInfo>& events, int weekday, int secondsOfDay, std::vector<EventComingUp>& out);
 // The score board's lines: split at '|', each trimmed, empty ones dropped.
 std::vector<std::string> SplitScoreText(const std::string& text);
 

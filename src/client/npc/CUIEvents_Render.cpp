@@ -323,7 +323,7 @@ void CUIEvents::DrawTodayTab(int X, int Y)
     const int L = Y + 22 * n;
     DrawText("ev_cu", "Coming up (next 6 hours)", X + 12, L + 92, kGold, true, 9);
     FillRectSolid(X + 190, L + 99, 494, 1, kLine);
-    m_ComingUp = EventsComingUp(m_Events, weekday, s);
+    EventsComingUp(m_Events, weekday, s, m_ComingUp);
     if (m_ComingUp.empty()) {
         DrawText("ev_cu_none", "Nothing scheduled in the next 6 hours.", X + 24, L + 117, kGrey, false, 9);
         return;

@@ -134,7 +134,8 @@ TEST(EventHelpers, TimelineAndComingUpAcrossMidnight)
     // Saturday (6) 23:00 for 120 minutes; a daily 01:00; Sunday 05:00 (next day only); Sunday 07:00 is too far.
     std::vector<EventInfo> events = {Scheduled({{1 << 6, 23, 0}}, 120, 1), Scheduled({{0x7F, 1, 0}}, 30, 2),
                                      Scheduled({{1 << 0, 5, 0}, {1 << 0, 7, 0}}, 30, 3)};
-    auto coming = EventsComingUp(events, 6, 23 * 3600 + 30 * 60);
+    std::vector<EventComingUp> coming;
+    EventsComingUp(events, 6, 23 * 3600 + 30 * 60, coming);
     ASSERT_EQ(coming.size(), 3u);
     EXPECT_EQ(coming[0].event, 0u);
     EXPECT_EQ(coming[0].secondsUntil, -1800) << "running now";
@@ -144,7 +145,7 @@ TEST(EventHelpers, TimelineAndComingUpAcrossMidnight)
     EXPECT_EQ(coming[2].secondsUntil, 5 * 3600 + 1800);
 
     // After midnight (Sunday 00:30) yesterday's running event is no longer looked at.
-    coming = EventsComingUp(events, 0, 1800);
+    EventsComingUp(events, 0, 1800, coming);
     ASSERT_FALSE(coming.empty());
     EXPECT_TRUE(std::none_of(coming.begin(), coming.end(), [](const EventComingUp& c) { return c.event == 0; }));
     EXPECT_EQ(coming[0].event, 1u);
