@@ -33,3 +33,4 @@ void WritePlayerSeeds(const SeedFolder& out);
 void WritePlaySeeds(const SeedFolder& out);
 void WriteWorldSeeds(const SeedFolder& out);
 void WriteBoardSeeds(const SeedFolder& out);
+void WriteWindowStoreSeeds(const SeedFolder& out);

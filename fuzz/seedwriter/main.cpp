@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         WritePlaySeeds(out);
         WriteWorldSeeds(out);
         WriteBoardSeeds(out);
+        WriteWindowStoreSeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());

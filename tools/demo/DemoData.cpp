@@ -26,6 +26,7 @@ constexpr AreaWriter kAreas[] = {
     WriteHudArt,
     WriteItemWindows, // after the layouts: its own take the place of plain ones of the same name
     WriteSocialArt,
+    WriteLauncherArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },

@@ -12,6 +12,7 @@
 #include "platform/net/TcpListener.h"
 #include "tools/testserver/PlayPackets.h"
 #include "tools/testserver/PlayDirectory.h"
+#include "tools/testserver/PlayEventsBankStore.h"
 #include "tools/testserver/PlaySocial.h"
 #include "tools/testserver/PlayZone.h"
 
@@ -205,6 +206,7 @@ private:
     PlayZone m_zone;
     PlaySocial m_social;
     PlayDirectory m_directory;
+    PlayEventsBankStore m_eventsBankStore;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;

@@ -31,6 +31,11 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
             Reply(c, a);
         return true;
     }
+    if (PlayEventsBankStore::Takes(payload)) {
+        for (const Bytes& a : m_eventsBankStore.Answer(payload, std::time(nullptr)))
+            Reply(c, a);
+        return true;
+    }
     if (PlaySocial::Takes(opcode)) {
         for (const Bytes& a : m_social.Answer(payload, m_zone.Gold())) {
             Reply(c, a);
@@ -112,6 +117,7 @@ void TestServer::EnterWorld(Connection& c)
                     {demo::DemoLeverEventId, {PlayZone::kLeverNpc, play::kEventLever, 0}}});
     if (m_script.inDemoClan)
         m_social.JoinDemoClan();
+    m_eventsBankStore.Enter(std::time(nullptr));
     m_worldClock = std::chrono::steady_clock::now();
 }
 
