@@ -68,6 +68,18 @@ void MeasureFrames(benchmark::State& state, Headless& gl, Draw draw)
     state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
 }
 
+// The frame without a window: clear, present and finish, to set the windows' frames against.
+void BM_EmptyFrame(benchmark::State& state)
+{
+    Headless gl;
+    if (!gl.device) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    MeasureFrames(state, gl, [] {});
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
 void Feed(CUIEvents& window, const testserver::Bytes& bytes)
 {
     Packet p(bytes.data(), bytes.size());

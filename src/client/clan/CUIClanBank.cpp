@@ -29,6 +29,11 @@ constexpr int kBagSlots = 28;
 constexpr int kEntryBytes = 9;
 constexpr const char* kNoRight = "Only the clan leader and the assistants can take items out.";
 
+// Texts drawn every frame, made once.
+const std::string kInventoryTitle = "YOUR INVENTORY - click to put in";
+const std::string kSubtitleTake = "Leader / assistant: click an item to take it";
+const std::string kSubtitlePut = "Members put items in - the leader and assistants take them out";
+
 int ScreenWidth() { return EngineDevice ? int(EngineDevice->GetViewport().width) : 0; }
 int ScreenHeight() { return EngineDevice ? int(EngineDevice->GetViewport().height) : 0; }
 
@@ -273,8 +278,8 @@ void CUIClanBank::Render()
     const int x = m_iX, y = m_iY;
     m_rcWindow = {x, y, x + kWidth, y + kHeight};
     DrawWindowFrame(x, y, kWidth, kHeight, "CLAN BANK",
-                    m_bMayTake ? "Leader / assistant: click an item to take it"
-                               : "Members put items in - the leader and assistants take them out",
+                    m_bMayTake ? kSubtitleTake
+                               : kSubtitlePut,
                     2);
     bool tipSet = false;
     const auto hoverTip = [&](std::uint32_t itemId, int count, int cx, int cy) {
@@ -289,7 +294,7 @@ void CUIClanBank::Render()
         return true;
     };
 
-    DrawText("cb_inv", "YOUR INVENTORY - click to put in", x + 14, y + 40, kGold, true, 8);
+    DrawText("cb_inv", kInventoryTitle, x + 14, y + 40, kGold, true, 8);
     for (int i = 0; i < kBagSlots; ++i) {
         const int cx = x + 14 + 38 * (i % 7), cy = y + 62 + 38 * (i / 7);
         const ItemSlot* entry = BagEntry(i);

@@ -23,11 +23,17 @@ constexpr std::uint8_t kOpcode = 0x6A;
 constexpr int kEscape = 1;
 constexpr float kIconUV = 0.703125f;
 
+// Texts drawn every frame, made once.
+const std::string kInfo1 = "Items go straight";
+const std::string kInfo2 = "into your inventory.";
+const std::string kInfo3 = "Check bag space first!";
+const std::string kHint = "GM: +wr <amount> [character]";
+
 struct CategoryText {
-    const char* tab;
-    const char* info;
+    std::string tab;
+    std::string info;
 };
-constexpr CategoryText kCategoryTexts[CUIPowerUpStore::kCategories] = {
+const CategoryText kCategoryTexts[CUIPowerUpStore::kCategories] = {
     {"All Items", "Everything in the store"},
     {"Premium", "Premium services"},
     {"Power-Up Scrolls", "Stat, defense, HP and attack scrolls"},
@@ -328,9 +334,9 @@ void CUIPowerUpStore::DrawStore()
         DrawRectOutline(L + 8, T + 234, 134, 90, 0x60D9B25A);
         const int category = std::clamp(m_iCategory, 0, kCategories - 1);
         DrawText("pus_info", kCategoryTexts[category].info, L + 14, T + 242, kGrey, false, 9);
-        DrawText("pus_info1", "Items go straight", L + 14, T + 268, kLight, false, 9);
-        DrawText("pus_info2", "into your inventory.", L + 14, T + 284, kLight, false, 9);
-        DrawText("pus_info3", "Check bag space first!", L + 14, T + 300, kGrey, false, 9);
+        DrawText("pus_info1", kInfo1, L + 14, T + 268, kLight, false, 9);
+        DrawText("pus_info2", kInfo2, L + 14, T + 284, kLight, false, 9);
+        DrawText("pus_info3", kInfo3, L + 14, T + 300, kGrey, false, 9);
     }
 
     const std::vector<std::size_t>& visible = GetVisibleProducts();
@@ -362,7 +368,7 @@ void CUIPowerUpStore::DrawStore()
     FillRectSolid(L, B - 30, W, 1, 0x60D9B25A);
     FillRectSolid(L, B - 29, W, 29, 0x80000000);
     DrawTextFitted("pus_status", Status, L + 12, B - 22, W - 220, StatusColor, false, 9);
-    DrawText("pus_hint", "GM: +wr <amount> [character]", R - 190, B - 22, 0xFF5E584C, false, 9);
+    DrawText("pus_hint", kHint, R - 190, B - 22, 0xFF5E584C, false, 9);
 
     if (ConfirmIndex >= 0 && std::size_t(ConfirmIndex) < m_Products.size())
         DrawPurchaseConfirm(c);

@@ -18,6 +18,11 @@ constexpr std::uint32_t kGrey = 0xFF9C9584, kGreen = 0xFF4CE070, kRed = 0xFFE855
 constexpr std::uint32_t kButtonFlags = 0x1C7;
 constexpr std::uint8_t kOpcode = 0x7C;
 
+// Texts drawn every frame, made once.
+const std::string kLauncherTexture = "ui_us\\events_btn.dxt";
+const std::string kSubtitle = "Schedule & rewards";
+const std::string kLoading = "Loading the event schedule...";
+
 // A string of a length read before it: 0 or less is empty, and a length past the packet's end takes only
 // the bytes that are left.
 std::string ReadText(Packet& packet, int length)
@@ -465,7 +470,7 @@ void CUIEvents::Render()
         return;
     ClearHitRects();
     m_rcLauncher = GetLauncherButtonRect(4);
-    DrawLauncherButton("ui_us\\events_btn.dxt", m_rcLauncher, m_bLauncherPressed || m_bOpen, m_bLauncherHover,
+    DrawLauncherButton(kLauncherTexture, m_rcLauncher, m_bLauncherPressed || m_bOpen, m_bLauncherHover,
                        "Events");
     bool anyOpen = false, anySoon = false;
     for (const EventInfo& e : m_Events) {
@@ -488,7 +493,7 @@ void CUIEvents::Render()
     m_iPanelY = std::clamp(m_iPanelY, 0, std::max(ScreenHeight() - kHeight, 0));
     const int x = m_iPanelX, y = m_iPanelY;
     m_rcPanel = {x, y, x + kWidth, y + kHeight};
-    DrawWindowFrame(x, y, kWidth, kHeight, "EVENTS", "Schedule & rewards", 2);
+    DrawWindowFrame(x, y, kWidth, kHeight, "EVENTS", kSubtitle, 2);
     static const char* const dayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     std::string& clock = Text(0);
     if (m_bClockReceived) {
@@ -516,7 +521,7 @@ void CUIEvents::Render()
 
     const int cx = x + 12, cy = y + 72;
     if (m_Events.empty()) {
-        DrawText("ev_loading", "Loading the event schedule...", cx, y + 82, kGrey, false, 9);
+        DrawText("ev_loading", kLoading, cx, y + 82, kGrey, false, 9);
         return;
     }
     switch (m_iTab) {

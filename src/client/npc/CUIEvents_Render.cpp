@@ -22,6 +22,12 @@ constexpr int kH = 416; // content height
 const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
+// Texts drawn every frame, made once.
+const std::string kNotToday = "Not scheduled today.";
+const std::string kComingUp = "Coming up (next 6 hours)";
+const std::string kNothingComing = "Nothing scheduled in the next 6 hours.";
+const std::string kWeekTitle = "Weekly schedule (server time)";
+
 // A key of a prefix and a number, short enough to stay in the string's own storage.
 std::string Key(const char* prefix, int n) { return fmt::format("{}{}", prefix, n); }
 
@@ -237,7 +243,7 @@ void CUIEvents::DrawDetail(EventInfo& e, int X, int Y)
             m_TodayStarts.emplace_back(sc.hour, sc.minute);
     std::sort(m_TodayStarts.begin(), m_TodayStarts.end());
     if (m_TodayStarts.empty()) {
-        DrawText("ev_d_none", "Not scheduled today.", X + 260, t + 30, kGrey, false, 9);
+        DrawText("ev_d_none", kNotToday, X + 260, t + 30, kGrey, false, 9);
         return;
     }
     bool nextFound = false;
@@ -321,11 +327,11 @@ void CUIEvents::DrawTodayTab(int X, int Y)
     DrawText("ev_now", now, labelX + 3, labelY + 1, kBlack, true, 8);
 
     const int L = Y + 22 * n;
-    DrawText("ev_cu", "Coming up (next 6 hours)", X + 12, L + 92, kGold, true, 9);
+    DrawText("ev_cu", kComingUp, X + 12, L + 92, kGold, true, 9);
     FillRectSolid(X + 190, L + 99, 494, 1, kLine);
     EventsComingUp(m_Events, weekday, s, m_ComingUp);
     if (m_ComingUp.empty()) {
-        DrawText("ev_cu_none", "Nothing scheduled in the next 6 hours.", X + 24, L + 117, kGrey, false, 9);
+        DrawText("ev_cu_none", kNothingComing, X + 24, L + 117, kGrey, false, 9);
         return;
     }
     const int rows = std::max(1, (Y + kH - L - 124) / 20);
@@ -356,7 +362,7 @@ void CUIEvents::DrawWeekTab(int X, int Y)
 {
     FillRectSolid(X, Y, 696, kH, kPane);
     DrawRectOutline(X, Y, 696, kH, kLine);
-    DrawText("ev_week", "Weekly schedule (server time)", X + 12, Y + 8, kGold, true, 12);
+    DrawText("ev_week", kWeekTitle, X + 12, Y + 8, kGold, true, 12);
     int weekday = 0, s = 0;
     GetServerClock(weekday, s);
     for (int g = 0; g < 7; ++g) {
