@@ -68,11 +68,16 @@ CUIClanBank::CUIClanBank() = default;
 
 CUIClanBank::~CUIClanBank() = default;
 
+void CUIClanBank::Init(CR4UIBase* parent)
+{
+    CR4UIBase::Init(parent);
+    m_iX = std::max(0, (ScreenWidth() - kWidth) / 2);
+    m_iY = 90;
+}
+
 void CUIClanBank::InitWindow(CR4UIBase* parent)
 {
     Init(parent ? parent : UIManager);
-    m_iX = std::max(0, (ScreenWidth() - kWidth) / 2);
-    m_iY = 90;
     SetRect({0, 0, 1, 1});
     SetStyle(UISTYLE_INDEPENDENT);
     SetVisible(true);

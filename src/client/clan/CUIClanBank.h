@@ -30,6 +30,8 @@ public:
 
     std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
     void Render() override;
+    // Attaches the window under parent and places it centred across the screen, 90 pixels down.
+    void Init(CR4UIBase* parent) override;
 
     // Attaches the window under the interface manager (parent, when given), placed and visible to it; the
     // window itself stays closed and draws only its button. The window set-up of play calls it.

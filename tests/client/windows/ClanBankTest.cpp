@@ -254,6 +254,10 @@ TEST_F(ClanBank, CellsTipsNamesAndIcons)
 
 TEST_F(ClanBank, DraggingKeepsTheWindowOnTheScreen)
 {
+    EXPECT_EQ(bank.WindowPos(), (UIPoint{(1024 - 770) / 2, 90})) << "placed by its set-up";
+    CUIClanBank attached;
+    attached.Init(&manager);
+    EXPECT_EQ(attached.WindowPos(), (UIPoint{(1024 - 770) / 2, 90})) << "attaching alone places it too";
     Open();
     Frame();
     const UIPoint title{bank.WindowRect().left + 100, bank.WindowRect().top + 10};
