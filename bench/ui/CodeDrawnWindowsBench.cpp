@@ -7,6 +7,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/HeadlessGlFrame.h"
 #include "client/clan/CUIClanBank.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/ItemSlot.h"
@@ -30,27 +31,7 @@ using namespace testserver::play;
 
 namespace {
 
-struct Headless {
-    Headless()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        device = OpenHiddenGlDevice(1024, 768, error);
-        EngineDevice = device.get();
-    }
-    ~Headless() { EngineDevice = nullptr; }
-    template <typename Draw>
-    void Frame(Draw draw)
-    {
-        device->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        draw();
-        device->EndScene();
-        device->Present();
-        glFinish();
-    }
-    std::string error;
-    std::unique_ptr<GlDevice> device;
-};
+using Headless = HeadlessGlFrame;
 
 // Times one frame of draw, warmed up first; reports the allocations of the measured frames.
 template <typename Draw>

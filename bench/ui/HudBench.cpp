@@ -4,6 +4,7 @@
 // present), with the heap allocations of a steady-state frame (there must be none); and adding one line
 // to a full chat window, wrapped and trimmed, with the engine's fonts and with fixed-width ones.
 #include "bench/support/AllocationCount.h"
+#include "bench/support/HeadlessGlFrame.h"
 #include "platform/device_gl/GlDevice.h"
 #include "platform/device_gl/GlHeaders.h"
 #include "tests/support/DemoHud.h"
@@ -24,29 +25,7 @@ using namespace wf::gfx;
 
 namespace {
 
-struct Headless {
-    Headless()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        device = OpenHiddenGlDevice(1024, 768, error);
-        EngineDevice = device.get();
-        FrameTime = 1.0f / 60.0f;
-    }
-    ~Headless() { EngineDevice = nullptr; }
-    // One frame: clear, what draws between begin and end of the scene, present, and the work finished.
-    template <typename Draw>
-    void Frame(Draw draw)
-    {
-        device->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-        device->BeginScene();
-        draw();
-        device->EndScene();
-        device->Present();
-        glFinish();
-    }
-    std::string error;
-    std::unique_ptr<GlDevice> device;
-};
+using Headless = HeadlessGlFrame;
 
 fs::path Folder(const char* what) { return fs::temp_directory_path() / (std::string("wf-bench-") + what + "-" + std::to_string(getpid())); }
 
