@@ -3,13 +3,13 @@
 #include "platform/base/Dbcs.h"
 
 std::string BasePath;
+std::string BasePathAsGiven;
 
 void SetBasePath(const std::string& path)
 {
-    BasePath = path;
-    if (BasePath.empty())
-        return;
+    BasePathAsGiven = path;
+    if (BasePathAsGiven.size() >= 2 && BasePathAsGiven.back() != '\\')
+        BasePathAsGiven += '\\';
+    BasePath = BasePathAsGiven;
     platform::DbcsLowerInPlace(BasePath);
-    if (BasePath.size() >= 2 && BasePath.back() != '\\')
-        BasePath += '\\';
 }

@@ -7,7 +7,3 @@ CUIGenie::CUIGenie() { WF_STANDIN(CUIGenie); }
 CUIGenie::~CUIGenie() = default;
 
 void CUIGenie::GenieTick() { WF_STANDIN(CUIGenie::GenieTick); }
-
-void CUIGenie::LoadSettings() { WF_STANDIN(CUIGenie::LoadSettings); }
-
-void CUIGenie::SaveSettings() { WF_STANDIN(CUIGenie::SaveSettings); }

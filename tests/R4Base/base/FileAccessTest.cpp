@@ -13,7 +13,12 @@ namespace {
 
 struct BasePathGuard {
     std::string saved = BasePath;
-    ~BasePathGuard() { BasePath = saved; }
+    std::string savedAsGiven = BasePathAsGiven;
+    ~BasePathGuard()
+    {
+        BasePath = saved;
+        BasePathAsGiven = savedAsGiven;
+    }
 };
 
 // A file-backed object whose Load can be told to fail, to watch the protocol around it.
@@ -32,11 +37,20 @@ public:
 TEST(BasePath, SetBasePathCases)
 {
     BasePathGuard guard;
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Game", "c:\\game\\"}, {"c:\\game\\", "c:\\game\\"}, {"C", "c"}, {"", ""}, {"/Home/X", "/home/x\\"}};
-    for (const auto& [in, out] : cases) {
-        SetBasePath(in);
-        EXPECT_EQ(BasePath, out) << in;
+    struct Case {
+        const char* in;
+        const char* lower;
+        const char* asGiven;
+    };
+    const Case cases[] = {{"C:\\Game", "c:\\game\\", "C:\\Game\\"},
+                          {"c:\\game\\", "c:\\game\\", "c:\\game\\"},
+                          {"C", "c", "C"},
+                          {"", "", ""},
+                          {"/Home/X", "/home/x\\", "/Home/X\\"}};
+    for (const Case& c : cases) {
+        SetBasePath(c.in);
+        EXPECT_EQ(BasePath, c.lower) << c.in;
+        EXPECT_EQ(BasePathAsGiven, c.asGiven) << c.in;
     }
 }
 
