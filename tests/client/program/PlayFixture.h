@@ -1,0 +1,87 @@
+#pragma once
+// The fixture of the play end-to-end cases: the real program against the test server's populated zone, with
+// the steps most cases share (entering play, saying a line, sending the server's packets). Every file of
+// the suite uses this one class, so its cases form one suite.
+#include "tests/client/program/ProgramFixture.h"
+#include "tools/demo/DemoOutdoorZone.h"
+#include "tools/demo/DemoWorld.h"
+#include "tools/testserver/PlayZone.h"
+#include "tools/testserver/ProcMainPackets.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace playe2e {
+
+namespace play = testserver::play;
+using testserver::Bytes;
+using testserver::Role;
+
+constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D,
+                       kRevival = 0x12, kChat = 0x10;
+constexpr std::uint8_t kAttack = 0x08, kTargetHP = 0x22;
+
+class PlayEndToEnd : public ProgramFixture {
+protected:
+    // Logs in and selects the first character, and puts away the help window that a first entry shows;
+    // shot gets the selection screen just before.
+    void EnterPlay(fixtures::ScreenshotImage* shot = nullptr, bool helpAway = true)
+    {
+        ToCharacterSelection();
+        if (shot)
+            *shot = Screenshot();
+        ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 1, 300); }, 10000));
+        ASSERT_TRUE(WaitForGameStart(1)) << driver.Log();
+        if (helpAway)
+            PutHelpAway();
+    }
+    // Whether the program asked to start the game and answered the server's start (count times each).
+    bool WaitForGameStart(std::size_t count)
+    {
+        return WaitFor([&] { return Count(kGameStart, 0x01) >= count && Count(kGameStart, 0x02) >= count; }, 20000);
+    }
+    std::size_t Count(std::uint8_t opcode, std::uint8_t sub) const
+    {
+        std::size_t n = 0;
+        for (const Bytes& p : driver.PacketsOf(opcode))
+            n += p.size() == 2 && p[1] == sub;
+        return n;
+    }
+    using ProgramFixture::Count;
+    // Types the line into the chat line and sends it with Enter. The chat line is focused by a click on
+    // it (the demo's chat window stands at the bottom left), which, unlike Enter, can be repeated: a try
+    // whose keys came before play was ready for them leaves the next one as it was.
+    void Say(const std::string& line)
+    {
+        ASSERT_TRUE(driver.Click(212, 717));
+        ASSERT_TRUE(driver.Type(line));
+        ASSERT_TRUE(driver.Key("Return"));
+    }
+    // The help window a first entry shows stands over the middle of the screen: its Close button (the
+    // demo's help is centred) puts it away.
+    void PutHelpAway()
+    {
+        const fixtures::ScreenshotImage withHelp = Screenshot();
+        ASSERT_TRUE(WaitFor([&] {
+            driver.Click(696, 601);
+            return ShareDiffering(Screenshot(), &withHelp, {300, 200, 700, 500}, 40) > 0.3;
+        }, 20000)) << driver.Log();
+    }
+    // Whether the chat packet of that text reached the server.
+    bool ChatSent(const std::string& text) const
+    {
+        for (const Bytes& p : driver.PacketsOf(kChat))
+            if (std::string(p.begin(), p.end()).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    void Send(const Bytes& payload) { ASSERT_TRUE(driver.Server().SendPacket(Role::Game, payload)); }
+    static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
+};
+
+} // namespace playe2e
+
+using playe2e::PlayEndToEnd;
