@@ -196,19 +196,20 @@ void PlaceCamera()
     camera.Apply();
 }
 
-std::unique_ptr<wf::gfx::GlDevice> OpenDevice(benchmark::State& state)
+std::unique_ptr<wf::gfx::GlDevice> OpenDevice(benchmark::State& state, bool batching = true)
 {
     std::string error;
-    auto gl = OpenHiddenGlDevice(1024, 768, error);
+    auto gl = OpenHiddenGlDevice(1024, 768, error, batching);
     if (!gl)
         state.SkipWithError(("no OpenGL device: " + error).c_str());
     return gl;
 }
 
-// state.range(0): the number of other characters.
+// state.range(0): the number of other characters; state.range(1): 1 on the batching device, 0 on a device
+// that sends every draw on its own (the same frames, for comparison).
 void BM_OtherCharactersFrameOpenGL(benchmark::State& state)
 {
-    auto gl = OpenDevice(state);
+    auto gl = OpenDevice(state, state.range(1) != 0);
     if (!gl)
         return;
     EngineDevice = gl.get();
@@ -251,7 +252,10 @@ void BM_OtherCharactersFrameOpenGL(benchmark::State& state)
     EngineDevice = nullptr;
     EngineDeviceCaps = {};
 }
-BENCHMARK(BM_OtherCharactersFrameOpenGL)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OtherCharactersFrameOpenGL)
+    ->ArgNames({"characters", "batching"})
+    ->ArgsProduct({{200, 300}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Picking the character under the middle of the screen among 300 (NPCs and users together, the exact
 // body test for several coarse hits).

@@ -26,6 +26,7 @@
 #include "platform/device_gl/GlAdapter.h"
 #include "platform/device_gl/GlDevice.h"
 #include "platform/window/GameWindow.h"
+#include "tests/support/PlainGlAdapter.h"
 #include "tests/support/WorldFrame.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoOutdoorZone.h"
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace wf::gfx;
@@ -51,10 +53,16 @@ constexpr int kWidth = 1024, kHeight = 768;
 // The demo folder, the window, the engine and the world, made once for the benchmarks of this program.
 class WorldScene {
 public:
-    static WorldScene& Get()
+    // The scene on the batching device, or on a device that sends every draw on its own (the same frames,
+    // for comparison); asking for the other kind ends the scene and makes it again.
+    static WorldScene& Get(bool batching = true)
     {
-        static WorldScene scene;
-        return scene;
+        static std::unique_ptr<WorldScene> scene;
+        if (!scene || scene->batching != batching) {
+            scene.reset();
+            scene.reset(new WorldScene(batching));
+        }
+        return *scene;
     }
 
     bool Ready() const { return world != nullptr; }
@@ -111,7 +119,8 @@ public:
     }
 
 private:
-    WorldScene()
+    friend struct std::default_delete<WorldScene>;
+    explicit WorldScene(bool batching) : batching(batching)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
@@ -125,7 +134,10 @@ private:
         std::string error;
         window = platform::GameWindow::Create({"bench", kWidth, kHeight, true, true}, &error);
         GameEngine = new CGameEng();
-        GameEngine->SetAdapter(std::make_unique<GlAdapter>());
+        if (batching)
+            GameEngine->SetAdapter(std::make_unique<GlAdapter>());
+        else
+            GameEngine->SetAdapter(std::make_unique<PlainGlAdapter>());
         if (!window || !GameEngine->Init(true, window->Handle(), kWidth, kHeight, 32))
             return;
         LoadGameTables();
@@ -157,7 +169,8 @@ private:
         }
         Fly(0);
         Frame(false);
-        SaveFrame();
+        if (batching)
+            SaveFrame();
     }
     ~WorldScene()
     {
@@ -182,6 +195,7 @@ private:
         std::ofstream(resultFolder / "wf-world-frame.png", std::ios::binary).write(png.data(), std::streamsize(png.size()));
     }
 
+    bool batching = true;
     fs::path folder, resultFolder;
     std::unique_ptr<platform::GameWindow> window;
     CPlayerMySelf me;
@@ -192,9 +206,10 @@ private:
     double firstFrameSeconds = 0;
 };
 
+// state.range(0): 1 on the batching device, 0 on the device that sends every draw on its own.
 void BM_WorldFrame(benchmark::State& state)
 {
-    WorldScene& scene = WorldScene::Get();
+    WorldScene& scene = WorldScene::Get(state.range(0) != 0);
     if (!scene.Ready()) {
         state.SkipWithError("no OpenGL device or no demo zone");
         return;
@@ -221,7 +236,7 @@ void BM_WorldFrame(benchmark::State& state)
     state.counters["zone_load_ms"] = scene.LoadSeconds() * 1000.0;
     state.counters["first_frame_ms"] = scene.FirstFrameSeconds() * 1000.0;
 }
-BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_WorldFrame)->ArgName("batching")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The world's update with the camera standing still (the rain falling, the sky running, the ponds
 // rippling): the steady state, which must allocate nothing.

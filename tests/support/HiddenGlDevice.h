@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-// Null with `error` set when no device can be made.
+// Null with `error` set when no device can be made. Without batching the device sends every draw on its
+// own (for comparisons).
 inline std::unique_ptr<wf::gfx::GlDevice> OpenHiddenGlDevice(std::uint32_t width, std::uint32_t height,
-                                                             std::string& error)
+                                                             std::string& error, bool batching = true)
 {
     wf::gfx::GlDeviceConfig config;
     config.width = width;
     config.height = height;
     config.hidden = true;
+    config.batching = batching;
     return wf::gfx::GlDevice::Create(config, &error);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/device_gl/GlDevice.h"
 #include "platform/window/GameWindow.h"
 #include "tests/support/HiddenGlDevice.h"
+#include "tests/support/PlainGlAdapter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WorldFrame.h"
 #include "tools/demo/DemoData.h"
@@ -31,25 +32,6 @@ using namespace wf::gfx;
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
-
-// Makes devices that send every draw on their own and give every texture a GL texture of its own.
-class PlainGlAdapter : public GlAdapter {
-public:
-    std::unique_ptr<RenderDevice> CreateDevice(SDL_Window* window, const PresentParams& params, bool,
-                                               DeviceResult* result) override
-    {
-        GlDeviceConfig config;
-        config.window = window;
-        config.width = params.width;
-        config.height = params.height;
-        config.batching = false;
-        std::string error;
-        auto device = GlDevice::Create(config, &error);
-        if (result)
-            *result = device ? DeviceResult::Ok : DeviceResult::Fail;
-        return device;
-    }
-};
 
 struct Frame {
     std::vector<std::uint32_t> pixels;
