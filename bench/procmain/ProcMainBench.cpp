@@ -5,7 +5,12 @@
 //    frame and "allocs_per_frame"; the procedure's own steps (minimap markers, target bar, music,
 //    listener, timers, half turn) timed apart as BM_PlayUpdateOwnSteps;
 //  - entering play on the OpenGL device headless, from the selection's answer to the first frame drawn,
-//    once, with "world_s", "prepared_frame_s" and "preload_s" beside the whole.
+//    once, with "world_s", "prepared_frame_s" and "preload_s" beside the whole;
+//  - a frame of play on the OpenGL device at 1024 x 768: the HUD of the demo layouts, the outdoor zone
+//    at far 512 and 200 users around the own character, update and drawing: time per frame, the
+//    characters' share of it ("characters_share": the same frames drawn without the others, compared),
+//    what reached GL, and "allocs_per_frame"; one frame is written to wf-play-frame.png in the folder the
+//    benchmark runs in.
 #include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/base/BasePath.h"
 #include "R4Base/chr/ChrGlobals.h"
@@ -14,9 +19,12 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/log/Clock.h"
 #include "R4Base/tables/GameTables.h"
+#include "R4Base/ui/EngineUIResources.h"
 #include "bench/support/AllocationCount.h"
 #include "bench/support/DemoFolder.h"
+#include "bench/support/GlFrameCounters.h"
 #include "client/app/ClientOptions.h"
+#include "client/chat/CUIHelp.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/net/CAPISocket.h"
 #include "client/net/Packet.h"
@@ -30,10 +38,12 @@
 #include "platform/base/Clock.h"
 #include "platform/device/RecordingDevice.h"
 #include "platform/device_gl/GlAdapter.h"
+#include "platform/device_gl/GlDevice.h"
 #include "platform/net/SocketPump.h"
 #include "platform/window/GameWindow.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/picture_fixtures/PictureWriter.h"
 #include "tools/testserver/ProcMainPackets.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorldPackets.h"
@@ -41,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -231,12 +242,10 @@ void BM_DispatchInline(benchmark::State& state)
 }
 BENCHMARK(BM_DispatchInline)->Arg(0)->Arg(1)->ArgName("bundled")->Unit(benchmark::kNanosecond);
 
-// The outdoor zone with 300 dressed users around the own character and the state bar's minimap shown.
-bool Populate(DemoPlay& demo)
+// count dressed users around the own character, 20 to a row 1.5 m apart.
+void AddUsers(DemoPlay& demo, int count)
 {
-    if (!demo.ready || !demo.proc->InitZone(demo::OutdoorZone, demo.me.Position()))
-        return false;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < count; ++i) {
         world::UserRecordDesc u;
         u.id = std::int16_t(2 + i);
         u.name = "user" + std::to_string(i);
@@ -248,6 +257,14 @@ bool Populate(DemoPlay& demo)
         u.equipment[3] = {std::uint32_t(demo::kDemoBoots), 100};
         demo.Feed(world::UserIn(u));
     }
+}
+
+// The outdoor zone with 300 dressed users around the own character and the state bar's minimap shown.
+bool Populate(DemoPlay& demo)
+{
+    if (!demo.ready || !demo.proc->InitZone(demo::OutdoorZone, demo.me.Position()))
+        return false;
+    AddUsers(demo, 300);
     demo.proc->m_pUIStateBarAndMiniMap->SetVisible(true);
     return OtherPlayerMgr->Users().size() == 300;
 }
@@ -330,5 +347,93 @@ void BM_EnterPlay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EnterPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Writes the frame on the device's back buffer as a PNG file.
+void SaveFrame(const std::filesystem::path& file)
+{
+    std::vector<std::uint32_t> pixels;
+    if (!EngineDevice || !EngineDevice->ReadBackBuffer(pixels) || pixels.size() != std::size_t(1024) * 768)
+        return;
+    const std::string png = fixtures::WritePicture(fixtures::PictureFormat::Png, 1024, 768,
+                                                   [&](int x, int y) { return pixels[std::size_t(y) * 1024 + x]; },
+                                                   false);
+    std::ofstream(file, std::ios::binary).write(png.data(), std::streamsize(png.size()));
+}
+
+void BM_PlayFrame(benchmark::State& state)
+{
+    const std::filesystem::path resultFolder = std::filesystem::current_path();
+    DemoPlay demo(true);
+    if (!demo.ready) {
+        state.SkipWithError("no OpenGL device or demo data");
+        return;
+    }
+    GameEngine->SetViewDistance(512);
+    // The windows' fonts and textures come from the engine, as the program installs them at its start.
+    InstallEngineUIResources();
+    struct Uninstall {
+        ~Uninstall()
+        {
+            SetUIFontFactory({});
+            SetUITextureSource(nullptr);
+        }
+    } uninstall;
+    const Bytes reply = play::CharacterSelectReply(1, std::uint8_t(demo::OutdoorZone / 10),
+                                                   std::uint16_t(demo::OutdoorStartX * 10),
+                                                   std::uint16_t(demo::OutdoorStartZ * 10), 0);
+    Packet packet(reply.data(), reply.size());
+    packet.ReadUInt8();
+    demo.proc->CGameProcedure::MsgRecv_CharacterSelect(packet);
+    demo.proc->Init();
+    if (!demo.proc->m_iZoneReady) {
+        state.SkipWithError("play was not entered");
+        return;
+    }
+    // The help window that a first entry shows is put away, as a player does.
+    if (demo.proc->m_pUIHelp)
+        demo.proc->m_pUIHelp->SetVisible(false);
+    AddUsers(demo, int(state.range(0)));
+    const auto frame = [&] {
+        g_Clock += 1.0f / 60.0f;
+        FrameTime = 1.0f / 60.0f;
+        demo.proc->Tick();
+        demo.proc->Render();
+    };
+    // The first frames load what the view shows (parts, textures, the fonts of the names).
+    for (int i = 0; i < 30; ++i)
+        frame();
+    auto& gl = static_cast<wf::gfx::GlDevice&>(*EngineDevice);
+    const bench::GlFrameCounters counters(gl);
+    bench::ResetAllocations();
+    bench::CountAllocations(true);
+    for (auto _ : state)
+        frame();
+    bench::CountAllocations(false);
+    const double frames = double(state.iterations());
+    counters.Report(state, frames);
+    state.counters["allocs_per_frame"] = double(bench::Allocations()) / frames;
+    state.counters["users"] = double(OtherPlayerMgr->Users().size());
+    SaveFrame(resultFolder / "wf-play-frame.png");
+
+    // The same frames drawn without the others: the update is the same, the drawing leaves them out.
+    const int compared = std::max(10, int(std::min<std::int64_t>(state.iterations(), 120)));
+    double with = 0, without = 0;
+    for (int round = 0; round < 2; ++round) {
+        CPlayerOtherMgr* others = OtherPlayerMgr;
+        const double start = platform::SecondsSinceStart();
+        for (int i = 0; i < compared; ++i) {
+            g_Clock += 1.0f / 60.0f;
+            FrameTime = 1.0f / 60.0f;
+            demo.proc->Tick();
+            if (round == 1)
+                OtherPlayerMgr = nullptr;
+            demo.proc->Render();
+            OtherPlayerMgr = others;
+        }
+        (round == 0 ? with : without) = platform::SecondsSinceStart() - start;
+    }
+    state.counters["characters_share"] = with > 0 ? std::max(0.0, 1.0 - without / with) : 0.0;
+}
+BENCHMARK(BM_PlayFrame)->ArgName("users")->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
