@@ -218,6 +218,7 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     npc.deadFor = 0.0f;
     out.push_back(world::Attack(1, 2, kOwnId, npc.record.id));
     out.push_back(world::Dead(npc.record.id));
+    out.push_back(m_loot.Drop(npc.record.id));
     if (npc.record.id == kWolf)
         m_wolfAngry = false;
     m_exp += kKillExp;
@@ -281,6 +282,8 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         return out;
     Packet p(payload.data(), payload.size());
     const std::uint8_t opcode = p.ReadUInt8();
+    if (PlayLoot::Takes(opcode))
+        return m_loot.Answer(payload, m_bag, m_gold);
     switch (opcode) {
     case kRegionUserInfo: {
         std::vector<world::UserRecordDesc> users;
@@ -464,6 +467,7 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
         npc.deadFor += seconds;
         if (npc.deadFor >= kRespawnSeconds) {
             npc.alive = true;
+            m_loot.Forget(id);
             npc.hp = npc.hpMax;
             npc.record.x10 = npc.homeX10;
             npc.record.z10 = npc.homeZ10;

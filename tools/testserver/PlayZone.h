@@ -3,9 +3,10 @@
 // answers while the player plays. It knows the own character (its record with items worn and carried,
 // HP, level, stat and skill points; a skill point it refuses is answered with the tree's true count),
 // a demo user who walks, sits and changes what it holds, NPCs that wander and
-// can be fought (a wolf fights back), a warp keeper with a warp list and a class master with a class
+// can be fought (a wolf fights back) and leave loot bundles, a warp keeper with a warp list and a class master with a class
 // change. It only makes payloads: the server sends them (Enter on entering play, Answer to each packet of
 // the client, Advance as time passes). Not thread-safe: the server calls it under its lock.
+#include "tools/testserver/PlayLoot.h"
 #include "tools/testserver/WorldPackets.h"
 
 #include <array>
@@ -91,6 +92,8 @@ public:
     // What the own character wears (0..13) and carries (0..27): moves, repairs and destroys change them.
     const std::array<world::SlotDesc, 14>& Equipment() const { return m_equipment; }
     const std::array<world::SlotDesc, 28>& Bag() const { return m_bag; }
+    // The loot bundles the kills leave.
+    const PlayLoot& Loot() const { return m_loot; }
 
 private:
     void Populate();
@@ -117,6 +120,7 @@ private:
     std::uint32_t m_gold = 0;
     std::array<world::SlotDesc, 14> m_equipment{};
     std::array<world::SlotDesc, 28> m_bag{};
+    PlayLoot m_loot;
     bool m_wolfAngry = false;
     float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;
     int m_userStep = 0;

@@ -67,7 +67,7 @@ TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
         const std::vector<Bytes> b = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(boar), 0, 0));
         blows.insert(blows.end(), b.begin(), b.end());
     }
-    ASSERT_EQ(Opcodes(blows), (std::vector<std::uint8_t>{0x08, 0x22, 0x08, 0x22, 0x08, 0x22, 0x08, 0x11, 0x1A}));
+    ASSERT_EQ(Opcodes(blows), (std::vector<std::uint8_t>{0x08, 0x22, 0x08, 0x22, 0x08, 0x22, 0x08, 0x11, 0x23, 0x1A}));
     EXPECT_EQ(blows[1], world::TargetHP(boar, 0, PlayZone::kMonsterHP, PlayZone::kMonsterHP - PlayZone::kStrike,
                                         -PlayZone::kStrike));
     EXPECT_EQ(blows[6], world::Attack(1, 2, PlayZone::kOwnId, boar));

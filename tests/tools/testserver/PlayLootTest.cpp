@@ -1,0 +1,113 @@
+// The test server's loot bundles: a kill in the populated zone leaves a bundle announced after the death;
+// opening it shows its slots, picking up moves gold into the own gold and items into the first free bag
+// slot, and the refusals (no such bundle or item, a full bag) change nothing.
+#include "tools/testserver/PlayLoot.h"
+#include "tools/testserver/PlayZone.h"
+
+#include "tools/demo/DemoPlayers.h"
+#include "tools/testserver/CommandPackets.h"
+#include "tools/testserver/PlayPackets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace world = testserver::world;
+using testserver::Bytes;
+using testserver::PlayLoot;
+using testserver::PlayZone;
+
+namespace {
+
+// Strikes until the NPC dies; the packets of the blow that killed it.
+std::vector<Bytes> KillOf(PlayZone& zone, std::int16_t npc)
+{
+    std::vector<Bytes> last;
+    while (zone.Npcs().at(npc).alive)
+        last = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(npc), 0, 0));
+    return last;
+}
+
+} // namespace
+
+TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
+{
+    PlayZone zone;
+    PlayZone::Own own;
+    own.x10 = 8000;
+    own.z10 = 4000;
+    zone.Enter(own);
+    const std::vector<Bytes> kill = KillOf(zone, PlayZone::kFirstMonster);
+    const auto dead = std::find(kill.begin(), kill.end(), world::Dead(PlayZone::kFirstMonster));
+    ASSERT_NE(dead, kill.end());
+    const std::uint32_t bundle = zone.Loot().LastBundle();
+    ASSERT_NE(bundle, 0u);
+    ASSERT_NE(dead + 1, kill.end());
+    EXPECT_EQ(*(dead + 1), world::ItemBundleDrop(PlayZone::kFirstMonster, bundle)) << "announced after the death";
+
+    const PlayLoot::Slots slots = *zone.Loot().Find(bundle);
+    EXPECT_EQ(zone.Answer(testserver::play::OpenLootFromClient(bundle)), std::vector<Bytes>{world::ItemBundleOpen(slots)});
+    EXPECT_EQ(slots[0].itemId, PlayLoot::kGold);
+    const std::uint32_t item = slots[1].itemId;
+    ASSERT_NE(item, 0u);
+
+    const std::uint32_t goldBefore = zone.Gold();
+    EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(bundle, PlayLoot::kGold)),
+              std::vector<Bytes>{world::ItemBundleTake(1, 0, PlayLoot::kGold, PlayLoot::kKillGold,
+                                                       goldBefore + PlayLoot::kKillGold)});
+    EXPECT_EQ(zone.Gold(), goldBefore + PlayLoot::kKillGold);
+
+    // The bag's first three slots hold the starting items: the item goes into the fourth.
+    ASSERT_NE(zone.Bag()[2].itemId, 0u);
+    ASSERT_EQ(zone.Bag()[3].itemId, 0u);
+    EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(bundle, item)),
+              std::vector<Bytes>{world::ItemBundleTake(1, 3, item, 1, zone.Gold())});
+    EXPECT_EQ(zone.Bag()[3].itemId, item);
+    EXPECT_EQ(zone.Bag()[3].count, 1);
+
+    EXPECT_EQ(zone.Loot().Find(bundle), nullptr) << "an emptied bundle is gone";
+    EXPECT_TRUE(zone.Answer(testserver::play::OpenLootFromClient(bundle)).empty());
+    EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(bundle, item)), std::vector<Bytes>{world::ItemBundleTake(0)});
+
+    // The next kill leaves a new bundle; the monster's return takes its bundle away.
+    KillOf(zone, PlayZone::kFirstMonster + 1);
+    const std::uint32_t second = zone.Loot().LastBundle();
+    EXPECT_NE(second, bundle);
+    ASSERT_NE(zone.Loot().Find(second), nullptr);
+    zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
+    EXPECT_EQ(zone.Loot().Find(second), nullptr);
+}
+
+TEST(PlayLoot, RefusedPickUpsChangeNothing)
+{
+    PlayLoot loot;
+    loot.Drop(10001);
+    const std::uint32_t bundle = loot.LastBundle();
+    const std::uint32_t item = (*loot.Find(bundle))[1].itemId;
+    PlayLoot::Bag full{};
+    full.fill({std::uint32_t(demo::kDemoBow), 50, 1});
+    PlayLoot::Bag empty{};
+    struct Case {
+        const char* what;
+        Bytes request;
+        PlayLoot::Bag* bag;
+    } cases[] = {
+        {"no such bundle", PlayLoot::TakeRequest(bundle + 7, item), &empty},
+        {"not in the bundle", PlayLoot::TakeRequest(bundle, item + 1), &empty},
+        {"item id 0", PlayLoot::TakeRequest(bundle, 0), &empty},
+        {"a full bag", PlayLoot::TakeRequest(bundle, item), &full},
+    };
+    for (Case& c : cases) {
+        const PlayLoot::Bag before = *c.bag;
+        std::uint32_t gold = 10;
+        EXPECT_EQ(loot.Answer(c.request, *c.bag, gold), std::vector<Bytes>{world::ItemBundleTake(0)}) << c.what;
+        EXPECT_EQ(gold, 10u) << c.what;
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), c.bag->begin(), [](const auto& a, const auto& b) {
+            return a.itemId == b.itemId && a.count == b.count;
+        })) << c.what;
+        ASSERT_NE(loot.Find(bundle), nullptr) << c.what;
+        EXPECT_EQ((*loot.Find(bundle))[1].itemId, item) << c.what;
+    }
+    std::uint32_t gold = 0;
+    EXPECT_TRUE(loot.Answer({PlayLoot::kTake, 1, 0}, empty, gold).empty()) << "a short request";
+}
