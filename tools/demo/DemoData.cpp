@@ -3,6 +3,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCharacters.h"
 #include "tools/demo/DemoEffects.h"
+#include "tools/demo/DemoExchangeLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoSocialWindows.h"
@@ -25,6 +26,7 @@ constexpr AreaWriter kAreas[] = {
     WriteLayouts,
     WriteHudArt,
     WriteItemWindows, // after the layouts: its own take the place of plain ones of the same name
+    WriteExchangeWindows, // the same
     WriteSocialArt,
     WriteLauncherArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },

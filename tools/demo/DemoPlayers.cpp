@@ -38,6 +38,21 @@ const ItemDesc kItems[] = {
     {kDemoTrousers, 6, 220, 0, 200000, 0, 150},  {kDemoBoots, 9, 230, 0, 300000, 0, 100},
 };
 
+// Slot kind of the potion and the gold: the kind whose icon the game names by the basic number alone.
+constexpr std::uint8_t kSlotNoModel = 16;
+constexpr std::uint8_t kCountableUpTo9999 = 1;
+
+__TABLE_ITEM_BASIC NoModelRow(std::int32_t number, const char* name, bool countable)
+{
+    __TABLE_ITEM_BASIC r;
+    r.dwID = std::uint32_t(number);
+    r.szCol2 = name;
+    r.iIconNumber = number / 1000;
+    TableCol::ItemSlot(r) = kSlotNoModel;
+    TableCol::ItemCountKind(r) = countable ? kCountableUpTo9999 : 0;
+    return r;
+}
+
 __TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
 {
     __TABLE_ITEM_BASIC r;
@@ -129,6 +144,13 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     std::vector<__TABLE_ITEM_BASIC> basics;
     for (const ItemDesc& s : kItems)
         basics.push_back(BasicRow(s));
+    basics.push_back(NoModelRow(kDemoPotion, "healing draught", DemoItemCountable(kDemoPotion)));
+    basics.push_back(NoModelRow(kDemoGold, "gold", false));
+    for (__TABLE_ITEM_BASIC& r : basics) {
+        TableCol::ItemPrice(r) = DemoItemPrice(r.dwID);
+        if (r.dwID != std::uint32_t(kDemoGold))
+            TableCol::ItemTradeGroup(r) = std::uint8_t(kDemoShopList / 1000);
+    }
     const fixtures::TableWriter items = fixtures::WriterOf(basics);
     if (!items.Save(folder / "Data" / "Item_Org_us.tbl") || !items.Save(folder / "Data" / "Item_Org_TW.tbl"))
         return Fail(error, "the item table");

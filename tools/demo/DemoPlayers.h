@@ -15,6 +15,29 @@ constexpr std::int32_t kDemoBow = 130000;
 constexpr std::int32_t kDemoLongCoat = 140000; // upper body, covers the legs
 constexpr std::int32_t kDemoTrousers = 150000;
 constexpr std::int32_t kDemoBoots = 160000;
+// Rows without a model: a countable potion (up to 9999 in a slot) and the gold, which loot bundles
+// and the warehouse carry as an item.
+constexpr std::int32_t kDemoPotion = 170000;
+constexpr std::int32_t kDemoGold = 900000000;
+// The demo shop's trade id: every demo item but the gold is its stock (trade group 1, plain extension).
+constexpr std::int32_t kDemoShopList = 1000;
+// What an item of the stock costs in the shop (0 for the gold and unknown items); the shop pays a
+// sixth of it back. Header-only, for the test server to price what the table lists.
+constexpr std::int32_t DemoItemPrice(std::uint32_t itemId)
+{
+    switch (std::int32_t(itemId / 1000 * 1000)) {
+    case kDemoSword: return 1200;
+    case kDemoShield: return 900;
+    case kDemoBow: return 1500;
+    case kDemoLongCoat: return 800;
+    case kDemoTrousers: return 400;
+    case kDemoBoots: return 300;
+    case kDemoPotion: return 20;
+    default: return 0;
+    }
+}
+// Whether the item stacks in one slot (the potion), as its row says.
+constexpr bool DemoItemCountable(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoPotion); }
 // Extension keys (added to an item number): upgraded to +8, which glows, and one with a fire element.
 constexpr std::int32_t kDemoPlus8 = 8;
 constexpr std::int32_t kDemoFire = 21;

@@ -1,7 +1,8 @@
 #include "tools/testserver/PlayLoot.h"
 
+#include "tools/testserver/PlayShop.h"
+
 #include "client/net/Packet.h"
-#include "tools/demo/DemoPlayers.h"
 #include "tools/fixtures/BinaryWriter.h"
 
 namespace testserver {
@@ -29,6 +30,7 @@ Bytes PlayLoot::Drop(std::int16_t npc)
     b.npc = npc;
     b.slots[0] = {kGold, kKillGold};
     b.slots[1] = {kKillItems[(id - 1) % std::size(kKillItems)], 1};
+    b.slots[2] = {std::uint32_t(demo::kDemoPotion), kKillPotions};
     return world::ItemBundleDrop(npc, id);
 }
 
@@ -76,14 +78,18 @@ Bytes PlayLoot::Take(std::uint32_t bundle, std::uint32_t itemId, Bag& bag, std::
         gold += std::uint32_t(taken.count);
         reply = world::ItemBundleTake(1, 0, kGold, taken.count, gold);
     } else {
-        world::SlotDesc* free = nullptr;
+        // A countable item goes onto the bag slot that holds it, else into the first free slot.
+        world::SlotDesc* target = nullptr;
         for (world::SlotDesc& s : bag)
-            if (!free && s.itemId == 0)
-                free = &s;
-        if (!free)
+            if (!target && s.itemId == taken.itemId && demo::DemoItemCountable(taken.itemId))
+                target = &s;
+        for (world::SlotDesc& s : bag)
+            if (!target && s.itemId == 0)
+                target = &s;
+        world::SlotDesc source{taken.itemId, kFreshDurability, taken.count};
+        if (!target || !MoveCount(source, *target, taken.itemId, taken.count))
             return world::ItemBundleTake(0);
-        *free = {taken.itemId, kFreshDurability, taken.count};
-        reply = world::ItemBundleTake(1, std::uint8_t(free - bag.data()), taken.itemId, taken.count, gold);
+        reply = world::ItemBundleTake(1, std::uint8_t(target - bag.data()), taken.itemId, target->count, gold);
     }
     *slot = {};
     bool empty = true;

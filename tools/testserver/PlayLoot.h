@@ -1,8 +1,9 @@
 #pragma once
 // The loot bundles of the test server's populated zone: a monster the own character kills leaves a bundle
-// of gold and an item, announced by the bundle drop (0x23) with the dead monster's id; the client's open
+// of gold, an item and potions, announced by the bundle drop (0x23) with the dead monster's id; the client's open
 // request (0x24) is answered with the bundle's six slots, and its pick-up (0x26) moves the item into the
-// own bag (stacking a countable item onto the bag slot that holds it) or the gold into the own gold.
+// own bag (a countable item onto the bag slot that holds it, else the first free one) or the gold into
+// the own gold.
 // A bundle is gone once emptied or when its monster comes back. Not thread-safe: the zone calls it.
 //
 //   client -> server  [0x24][u32 bundle]                       open
@@ -11,6 +12,7 @@
 //                     [0x24] 6 x ([u32 item][i16 count])       the bundle's slots
 //                     [0x26][u8 1][u8 bag slot][u32 item][i16 count][u32 gold]   taken (gold: the new total)
 //                     [0x26][u8 0]                             refused (not there, the bag is full)
+#include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/WorldPackets.h"
 
 #include <array>
@@ -22,7 +24,8 @@ namespace testserver {
 class PlayLoot {
 public:
     static constexpr std::uint8_t kOpen = 0x24, kTake = 0x26;
-    static constexpr std::uint32_t kGold = 900000000;
+    static constexpr std::uint32_t kGold = std::uint32_t(demo::kDemoGold);
+    static constexpr std::int16_t kKillPotions = 3;
     static constexpr std::int16_t kKillGold = 150;
     using Slots = std::array<world::LootDesc, 6>;
     using Bag = std::array<world::SlotDesc, 28>;

@@ -83,6 +83,8 @@ void PlayZone::Populate()
     add(kClassMaster, "Class master", 40, 0, 30, std::uint32_t(demo::kDemoShield));
     add(kSmith, "Smith", 0, -40, 30, 0);
     m_npcs[kSmith].record.nation = m_own.nation;
+    add(PlayShop::kMerchant, "Merchant", PlayShop::kMerchantDX10, PlayShop::kMerchantDZ10, 30, 0);
+    m_npcs[PlayShop::kMerchant].record.nation = m_own.nation;
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
     m_npcs[kClassMaster].record.nation = m_own.nation;
     // Object NPCs: the record names the zone's placed object (its event number) and its state.
@@ -284,6 +286,8 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     const std::uint8_t opcode = p.ReadUInt8();
     if (PlayLoot::Takes(opcode))
         return m_loot.Answer(payload, m_bag, m_gold);
+    if (PlayShop::Takes(opcode))
+        return m_shop.Answer(payload, m_bag, m_gold);
     switch (opcode) {
     case kRegionUserInfo: {
         std::vector<world::UserRecordDesc> users;
@@ -346,6 +350,8 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
             out.push_back(world::ClassPromotion(m_own.classCode % 100 < 5 ? 1 : 3));
         } else if (id == kSmith) {
             out.push_back(world::RepairNpcEvent(kSmithShopList));
+        } else if (id == PlayShop::kMerchant) {
+            out.push_back(world::NpcEvent(PlayShop::kShopList));
         }
         break;
     }

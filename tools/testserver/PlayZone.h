@@ -3,10 +3,11 @@
 // answers while the player plays. It knows the own character (its record with items worn and carried,
 // HP, level, stat and skill points; a skill point it refuses is answered with the tree's true count),
 // a demo user who walks, sits and changes what it holds, NPCs that wander and
-// can be fought (a wolf fights back) and leave loot bundles, a warp keeper with a warp list and a class master with a class
+// can be fought (a wolf fights back) and leave loot bundles, a merchant with a shop and the warehouse, a warp keeper with a warp list and a class master with a class
 // change. It only makes payloads: the server sends them (Enter on entering play, Answer to each packet of
 // the client, Advance as time passes). Not thread-safe: the server calls it under its lock.
 #include "tools/testserver/PlayLoot.h"
+#include "tools/testserver/PlayShop.h"
 #include "tools/testserver/WorldPackets.h"
 
 #include <array>
@@ -94,6 +95,8 @@ public:
     const std::array<world::SlotDesc, 28>& Bag() const { return m_bag; }
     // The loot bundles the kills leave.
     const PlayLoot& Loot() const { return m_loot; }
+    // The merchant's shop and the own warehouse.
+    const PlayShop& Shop() const { return m_shop; }
 
 private:
     void Populate();
@@ -121,6 +124,7 @@ private:
     std::array<world::SlotDesc, 14> m_equipment{};
     std::array<world::SlotDesc, 28> m_bag{};
     PlayLoot m_loot;
+    PlayShop m_shop;
     bool m_wolfAngry = false;
     float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;
     int m_userStep = 0;

@@ -64,6 +64,9 @@ TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
               std::vector<Bytes>{world::ItemBundleTake(1, 3, item, 1, zone.Gold())});
     EXPECT_EQ(zone.Bag()[3].itemId, item);
     EXPECT_EQ(zone.Bag()[3].count, 1);
+    // Potions go into the next free slot, and the next kill's onto their stack.
+    EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(bundle, demo::kDemoPotion)),
+              std::vector<Bytes>{world::ItemBundleTake(1, 4, demo::kDemoPotion, PlayLoot::kKillPotions, zone.Gold())});
 
     EXPECT_EQ(zone.Loot().Find(bundle), nullptr) << "an emptied bundle is gone";
     EXPECT_TRUE(zone.Answer(testserver::play::OpenLootFromClient(bundle)).empty());
@@ -74,6 +77,8 @@ TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
     const std::uint32_t second = zone.Loot().LastBundle();
     EXPECT_NE(second, bundle);
     ASSERT_NE(zone.Loot().Find(second), nullptr);
+    EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(second, demo::kDemoPotion)),
+              std::vector<Bytes>{world::ItemBundleTake(1, 4, demo::kDemoPotion, 2 * PlayLoot::kKillPotions, zone.Gold())});
     zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
     EXPECT_EQ(zone.Loot().Find(second), nullptr);
 }

@@ -1,0 +1,146 @@
+#include "tools/demo/DemoExchangeLayouts.h"
+
+#include "tools/demo/DemoLayoutKit.h"
+#include "tools/demo/DemoPlayers.h"
+
+#include "R4Base/tables/GameTableRecords.h"
+#include "client/base/CGameBase.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace demo {
+namespace fs = std::filesystem;
+using namespace layout_kit;
+using fixtures::UifElement;
+
+namespace {
+
+constexpr int kSmall = 13;
+constexpr int kCell = 36, kIcon = 32;
+// Area types of the slot areas: a shop or warehouse page, the bag pane beside it, a loot slot.
+constexpr int kPageArea = 3, kPaneArea = 11, kLootArea = 6;
+
+UifElement Area(const std::string& id, UifRect r, int areaType)
+{
+    UifElement a = fixtures::UifBase(id, r);
+    a.type = 9;
+    a.areaType = areaType;
+    return a;
+}
+
+// A grid of slot areas with a count string in the corner of each; count strings are named from
+// firstString on.
+void Grid(std::vector<UifElement>& c, int x, int y, int columns, int slots, int areaType, int firstString)
+{
+    for (int i = 0; i < slots; ++i) {
+        const UifRect r = R(x + (i % columns) * kCell, y + (i / columns) * kCell, kIcon, kIcon);
+        c.push_back(Area(std::to_string(i), r, areaType));
+        c.push_back(Text(std::to_string(firstString + i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
+    }
+}
+
+// The shop and the warehouse share their frame: a page of 24 slots (6 x 4) with its paging above the
+// bag pane of 28 slots (7 x 4), the carried gold below.
+constexpr int kExchangeW = 7 * kCell + 16, kExchangeH = 4 * kCell + 4 * kCell + 150;
+constexpr int kExchangeX = 40, kExchangeY = 60;
+
+std::vector<UifElement> PagedWithPane(int pageCountStrings)
+{
+    const int x = kExchangeX, y = kExchangeY, gx = x + 8, gy = y + 40;
+    std::vector<UifElement> c;
+    Grid(c, gx + kCell / 2, gy, 6, 24, kPageArea, pageCountStrings);
+    const int py = gy + 4 * kCell + 4;
+    c.push_back(Button("btn_page_up", R(gx + 40, py, 40, 22), "<", kSmall));
+    c.push_back(Text("string_page", R(gx + 90, py, 60, 22), "1", kSmall, kWhite, kCentred));
+    c.push_back(Button("btn_page_down", R(gx + 160, py, 40, 22), ">", kSmall));
+    const int by = py + 30;
+    Grid(c, gx, by, 7, 28, kPaneArea, 0);
+    c.push_back(Text("string_item_name", R(gx, by + 4 * kCell + 6, 150, 20), "0", kSmall, kGold));
+    c.push_back(Button("btn_close", R(x + kExchangeW - 34, y + 6, 26, 26), "x", kSmall));
+    return c;
+}
+
+UifElement ShopLayout()
+{
+    std::vector<UifElement> c = PagedWithPane(1000); // the stock shows no counts
+    const UifRect picture = R(kExchangeX + kExchangeW - 74, kExchangeY + kExchangeH - 34, 30, 26);
+    for (const char* id : {"img_blacksmith", "img_store", "img_inn"})
+        c.push_back(Image(id, picture, "panel"));
+    c.push_back(Text("text_weight", R(kExchangeX + 166, kExchangeY + kExchangeH - 34, 80, 20), "", kSmall, kGrey));
+    return Panel("npcshop", R(kExchangeX, kExchangeY, kExchangeW, kExchangeH), std::move(c), "Shop");
+}
+
+UifElement WareHouseLayout()
+{
+    // The carried gold (bottom left) and the stored gold (right of the paging) with a button each
+    // that moves gold in or out through the count entry.
+    std::vector<UifElement> c = PagedWithPane(100);
+    const int gx = kExchangeX + 8, py = kExchangeY + 40 + 4 * kCell + 4, ty = kExchangeY + kExchangeH - 34;
+    c.push_back(Text("string_wareitem_name", R(gx + 206, py, 54, 22), "0", kSmall, kGold));
+    c.push_back(Button("btn_gold_warehouse", R(gx + 206, py + 22, 50, 18), "Take", 11));
+    c.push_back(Button("btn_gold", R(gx + 156, ty, 50, 22), "Store", 11));
+    return Panel("warehouse", R(kExchangeX, kExchangeY, kExchangeW, kExchangeH), std::move(c), "Warehouse");
+}
+
+UifElement LootLayout()
+{
+    const int w = 6 * kCell + 16, h = kCell + 56;
+    std::vector<UifElement> c;
+    for (int i = 0; i < 6; ++i) {
+        const UifRect r = R(8 + i * kCell, 40, kIcon, kIcon);
+        c.push_back(Area(std::to_string(i), r, kLootArea));
+        c.push_back(Text(std::to_string(i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
+    }
+    c.push_back(Button("btn_close", R(w - 34, 6, 26, 26), "x", kSmall));
+    return Panel("loot", R(0, 0, w, h), std::move(c), "Loot");
+}
+
+// The potion: a red flask; the gold: a heap of coins.
+fixtures::Picture Icon(bool gold)
+{
+    fixtures::Picture p(32, 32, 0xFF1C2030u);
+    p.VerticalGradient(0, 32, 0xFF2A3044u, 0xFF141824u);
+    if (gold) {
+        p.Ellipse(12, 20, 8, 5, 0xFFE0B030u, 0.1f);
+        p.Ellipse(20, 17, 8, 5, 0xFFF0C840u, 0.1f);
+        p.Ellipse(16, 11, 8, 5, 0xFFFFD850u, 0.1f);
+    } else {
+        p.FillRect(14, 4, 18, 11, 0xFFC8D0DCu);
+        p.Ellipse(16, 19, 9, 9, 0xFFC02828u, 0.1f);
+    }
+    p.Frame(1, 0xFF606C84u);
+    return p;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, fixtures::UifElement>> ExchangeLayouts()
+{
+    return {{kShopLayout, ShopLayout()}, {kLootLayout, LootLayout()}, {kWareHouseLayout, WareHouseLayout()}};
+}
+
+bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)
+{
+    std::error_code ec;
+    fs::create_directories(ctx.folder / "ui", ec);
+    for (const auto& [name, layout] : ExchangeLayouts())
+        if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
+            return Fail(error, name);
+    for (const std::int32_t number : {kDemoPotion, kDemoGold}) {
+        __TABLE_ITEM_BASIC row;
+        row.dwID = std::uint32_t(number);
+        row.iIconNumber = number / 1000;
+        std::string name;
+        std::uint8_t part = 255, plug = 255;
+        CGameBase::BuildItemFileNames(&row, nullptr, nullptr, &name, part, plug, -1);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        if (name.compare(0, 3, "UI/") == 0)
+            name.replace(0, 3, "ui/");
+        if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(number == kDemoGold)), ctx.folder / name))
+            return Fail(error, name);
+    }
+    return true;
+}
+
+} // namespace demo
