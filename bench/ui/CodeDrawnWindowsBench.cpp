@@ -13,7 +13,10 @@
 #include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/npc/CUIEvents.h"
+#include "client/players/CPlayerMySelf.h"
+#include "client/players/CPlayerOtherMgr.h"
 #include "client/players/MainProcHost.h"
+#include "client/skills/CUIGenie.h"
 #include "client/ui/CUIManager.h"
 #include "platform/device_gl/GlDevice.h"
 #include "platform/device_gl/GlHeaders.h"
@@ -172,5 +175,77 @@ void BM_ClanBankFrame(benchmark::State& state)
     SetGameTables(previousTables);
 }
 BENCHMARK(BM_ClanBankFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The hunting helper running, its panel open on one page (argument: 0 attack, 1 recovery, 2 support,
+// 3 other, 4 target) with every slot filled, twelve monster names in view and the cursor on a slot.
+void BM_GeniePanelFrame(benchmark::State& state)
+{
+    Headless gl;
+    if (!gl.device) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    GameTables tables;
+    std::vector<__TABLE_UPC_SKILL> skills;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+        __TABLE_UPC_SKILL s;
+        s.dwID = 101001 + k;
+        TableCol::SkillName(s) = "A skill with a rather long name " + std::to_string(k);
+        skills.push_back(s);
+    }
+    __TABLE_ITEM_BASIC potion;
+    potion.dwID = 389010000;
+    TableCol::ItemName(potion) = "Red Potion";
+    if (!fixtures::LoadRows(tables.Skills, skills) || !fixtures::LoadRows(tables.ItemBasic, {potion})) {
+        state.SkipWithError("tables");
+        return;
+    }
+    GameTables* previousTables = SetGameTables(&tables);
+    {
+        struct PlayHost : BagHost {
+            bool Exists() const override { return true; }
+        } host;
+        CUIInventory inventory;
+        host.windows.inventory = &inventory;
+        CPlayerMySelf own;
+        own.m_eNation = 1;
+        CPlayerOtherMgr others;
+        OwnPlayer = &own;
+        OtherPlayerMgr = &others;
+        for (int i = 0; i < 12; ++i) {
+            auto npc = std::make_unique<CPlayerNPC>();
+            npc->m_iID = 100 + i;
+            npc->m_szName = "Monster of kind " + std::to_string(i);
+            npc->m_iLevel = i;
+            others.AddNPC(std::move(npc));
+        }
+        CUIManager manager;
+        CUIGenie genie;
+        genie.Init(&manager);
+        genie.SetVisible(true);
+        for (auto* list : {genie.AttackSlots().data(), genie.HealSlots().data()})
+            for (int i = 0; i < 6; ++i)
+                list[i] = {101001 + i % 4, 0, "UI\\skillicon_01_1010.dxt"};
+        for (GenieSlot& slot : genie.SupportSlots())
+            slot = {101002, 389010000, "item\\potion.dxt"};
+        genie.Settings().targetAll = false;
+        genie.Monsters() = {"Monster of kind 3"};
+        genie.Start();
+        genie.SetPanelOpen(true);
+        genie.SetTab(int(state.range(0)));
+        genie.Render();
+        const UIRect slot = genie.SlotRects().empty() ? UIRect{} : genie.SlotRects().front().rect;
+        const UIPoint cursor{slot.left + 5, slot.top + 5};
+        genie.HandleMouse(0, cursor, cursor);
+        if (genie.IsRunning())
+            MeasureFrames(state, gl, [&] { genie.Render(); });
+        else
+            state.SkipWithError("the helper did not start");
+        OwnPlayer = nullptr;
+        OtherPlayerMgr = nullptr;
+    }
+    SetGameTables(previousTables);
+}
+BENCHMARK(BM_GeniePanelFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace

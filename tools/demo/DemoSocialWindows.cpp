@@ -207,6 +207,14 @@ bool WriteSocialArt(const DemoContext& ctx, std::string* error)
         p.FillRect(x + 11, y + 7, x + 17, y + 23, 0xFFFFD34Au);
         p.FillRect(x + 17, y + 16, x + 23, y + 23, 0xFFC8A07Au);
     }));
+    // The hunting helper's crossed blades.
+    pictures.emplace_back("ui_us/wf_helper_btn.dxt", LauncherStrip([](fixtures::Picture& p, int x, int y) {
+        for (int i = 0; i < 16; ++i) {
+            p.FillRect(x + 6 + i, y + 6 + i, x + 8 + i, y + 8 + i, 0xFFE6E6E6u);
+            p.FillRect(x + 20 - i, y + 6 + i, x + 22 - i, y + 8 + i, 0xFFE6E6E6u);
+        }
+        p.FillRect(x + 12, y + 12, x + 16, y + 16, 0xFF4CE070u);
+    }));
     const std::uint32_t gradeColours[6] = {0xFFFFD34Au, 0xFFE6E6E6u, 0xFFFF6A4Au, 0xFF6AA8FFu, 0xFF6EE07Au, 0xFFC8A07Au};
     for (int g = 1; g <= 6; ++g) {
         pictures.emplace_back(fmt::format("symbol_us/s_0_{}_0.dxt", 20 + g - 1), GradeSymbol(gradeColours[g - 1], false));

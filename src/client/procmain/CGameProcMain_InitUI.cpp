@@ -332,7 +332,7 @@ void CGameProcMain::InitUI()
 
     // The code-drawn windows: each draws its own panel and launcher button.
     m_pUIGenie->Init(UIManager);
-    m_pUIGenie->LoadSettings();
+    m_pUIGenie->InitPanel(W);
     s.CodeDrawn(m_pUIGenie);
 
     // The mantle frame and its shop panel are two windows of the manager.

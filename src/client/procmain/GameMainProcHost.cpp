@@ -28,6 +28,7 @@
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
+#include "client/skills/CUIGenie.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/CUICodeDrawn.h"
@@ -47,6 +48,7 @@ void GameMainProcHost::Install()
     if (UIManager) {
         UIManagerHooks& hooks = UIManager->Hooks();
         hooks = UIManagerHooks{};
+        hooks.helperDrop = [this](const UIPoint& p) { return m_proc.m_pUIGenie && m_proc.m_pUIGenie->HelperDrop(p); };
         hooks.receiveIconDrop = OfferIconDrop;
         hooks.cancelIconDrop = [this] { CancelIconDropAtSource(Windows()); };
         hooks.tradeEntryActive = [this] {

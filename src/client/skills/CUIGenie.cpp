@@ -2,7 +2,7 @@
 
 #include "R4Base/base/StandIn.h"
 
-CUIGenie::CUIGenie() { WF_STANDIN(CUIGenie); }
+CUIGenie::CUIGenie() = default;
 
 CUIGenie::~CUIGenie() = default;
 

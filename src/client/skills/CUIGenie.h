@@ -2,12 +2,15 @@
 // The automatic hunting helper, drawn by code: a launcher button and a panel of settings; while running it
 // hunts, heals, rests and loots through the commands of play. Its settings are the "Genie" section of
 // Option.ini.
-#include "R4Base/ui/CR4UIBase.h"
+#include "R4Base/math/__Vector3.h"
+#include "client/ui/CUICodeDrawn.h"
 
 #include <array>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The helper's three slot lists.
 enum class GenieSlotKind { Attack = 0, Heal = 1, Support = 2 };
@@ -45,7 +48,10 @@ struct GenieSettings {
     bool operator==(const GenieSettings&) const = default;
 };
 
-class CUIGenie : public CR4UIBase {
+struct ItemSlot;
+struct __TABLE_UPC_SKILL;
+
+class CUIGenie : public CUICodeDrawn {
 public:
     static constexpr int AttackSlotCount = 6;
     static constexpr int HealSlotCount = 6;
@@ -84,7 +90,123 @@ private:
 
     bool m_bOpen = false;
     bool m_bRunning = false;
+
+    // Panel
+public:
+    static constexpr int kPanelWidth = 430, kPanelHeight = 500;
+    static constexpr int kSliderTrackWidth = 386;
+    enum Tab { TabAttack = 0, TabRecover = 1, TabSupport = 2, TabOther = 3, TabTarget = 4 };
+    // A slider drawn this frame: the track's rectangle and the setting it edits (step at least 1).
+    struct GenieSlider {
+        int id = 0;
+        UIRect track{};
+        int min = 0, max = 0, step = 1;
+        int* setting = nullptr;
+    };
+    // A slot drawn this frame, where icons may be dropped.
+    struct GenieSlotRect {
+        GenieSlotKind kind = GenieSlotKind::Attack;
+        int index = 0;
+        UIRect rect{};
+    };
+    // One line of the TARGET page: the hostile monsters in view of one name.
+    struct GenieMonsterEntry {
+        std::string name;
+        int count = 0;
+        int level = 0;
+
+        bool operator==(const GenieMonsterEntry&) const = default;
+    };
+
+    std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
+    void Render() override;
+    // Attaches the helper under parent: stopped, panel closed and not dragged, settings read, the panel
+    // centred across a viewport of that width at y 110; the window itself is placed by its owner.
+    void InitPanel(int viewportWidth);
+
+    // Starts hunting around the own player's position (refused while dead); stops with a reason shown.
+    void Start();
+    void Stop(const std::string& reason);
+    const std::string& Status() const { return m_szStatus; }
+
+    // The settings and the slots changed by the panel's own controls.
+    void ClearSlots(GenieSlotKind kind);
+    GenieSlot* SlotAt(GenieSlotKind kind, int index);
+    // A skill (from the skill tree) or an inventory item released at p: false when no helper slot of the
+    // last drawn frame lies there; else the drop was decided (filled or refused with a system line).
+    bool DropSkill(const UIPoint& p, const __TABLE_UPC_SKILL* skill, const std::string& iconFile);
+    bool DropItem(const UIPoint& p, const ItemSlot& item);
+    // The UI manager's hook: the item being dragged out of the inventory (SelectedIconInfo) released at p.
+    bool HelperDrop(const UIPoint& p);
+
+    // Rebuilds the list of hostile monsters in view, one line per name, in name order.
+    void ScanMonsters();
+    // Shows the window again when hidden, and rescans the monsters once a second while the TARGET page is
+    // open; the helper's tick calls it every frame.
+    void TickPanel(float now);
+    // The first potion of the table in the bag as "name xcount"; found is false (and the text "none in
+    // inventory") when the bag holds none.
+    const std::string& BestPotionText(const std::uint32_t (*table)[2], int rows, bool& found);
+
+    bool PanelOpen() const { return m_bOpen; }
+    void SetPanelOpen(bool open);
+    int CurrentTab() const { return m_iTab; }
+    void SetTab(int tab);
+    UIPoint PanelPos() const { return {m_iPanelX, m_iPanelY}; }
+    void SetPanelPos(int x, int y) { m_iPanelX = x, m_iPanelY = y; }
+    const UIRect& PanelRect() const { return m_rcPanel; }
+    const UIRect& LauncherRect() const { return m_rcLauncher; }
+    int ActiveSlider() const { return m_iActiveSlider; }
+    int MonsterScroll() const { return m_iMonsterScroll; }
+    const std::vector<GenieSlider>& Sliders() const { return m_Sliders; }
+    const std::vector<GenieSlotRect>& SlotRects() const { return m_SlotRects; }
+    const std::vector<GenieMonsterEntry>& MonstersInView() const { return m_View; }
+    std::array<float, SupportSlotCount>& RecastTimes() { return m_fRecastTimes; }
+    const __Vector3& StartPoint() const { return m_vStartPoint; }
+
+    // The kit: controls that register their hit rectangles and sliders while they are drawn.
+    void DrawToggle(int id, int x, int y, bool value, std::string_view label);
+    void DrawSlider(int id, int x, int y, std::string_view label, int* setting, int min, int max, int step,
+                    std::string_view unit);
+    void DrawSectionHeader(std::string_view key, std::string_view text, int x, int y, int width);
+    static void SetSliderFromMouse(const GenieSlider& slider, int cursorX);
+
+private:
+    void RenderPanel();
+    void DrawSlotRow(GenieSlotKind kind, int first, int sx, int sy);
+    void DrawSlotTooltip();
+    void DrawAttackPage(int ox, int oy);
+    void DrawRecoveryPage(int ox, int oy);
+    void DrawSupportPage(int ox, int oy);
+    void DrawOtherPage(int ox, int oy);
+    void DrawTargetPage(int ox, int oy, int height);
+    void Click(int id);
+    const GenieSlotRect* SlotRectAt(const UIPoint& p) const;
+    void SystemLine(const std::string& text, std::uint32_t color) const;
+
+    int m_iTab = TabAttack;
+    int m_iPanelX = 0, m_iPanelY = 110;
+    bool m_bDragging = false;
+    int m_iGrabX = 0, m_iGrabY = 0;
+    int m_iActiveSlider = -1;
+    int m_iMonsterScroll = 0;
+    bool m_bLauncherHovered = false, m_bLauncherPressed = false;
+    UIRect m_rcLauncher{}, m_rcPanel{};
+    std::vector<GenieSlider> m_Sliders;
+    std::vector<GenieSlotRect> m_SlotRects;
+    std::vector<GenieMonsterEntry> m_View;
+    float m_fViewRefresh = 0.0f;
+    std::string m_szStatus;
+    std::array<float, SupportSlotCount> m_fRecastTimes{};
+    __Vector3 m_vStartPoint{0, 0, 0};
+    // Texts built each frame, kept so that a steady frame needs no new memory.
+    std::string m_szKey, m_szText, m_szTip, m_szValue, m_szPotion;
 };
+
+// The text cut to n characters: longer texts keep their first n - 2 and end in "..".
+std::string FitTextLength(std::string_view text, std::size_t n);
+// The same into a kept buffer.
+const std::string& FitTextInto(std::string& buffer, std::string_view text, std::size_t n);
 
 // The value of key in section "Genie" of Option.ini (empty when missing), cut at 4095 bytes.
 std::string ReadGenieString(const char* key);

@@ -15,6 +15,7 @@
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
+#include "client/skills/CUIGenie.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/skills/SkillIcons.h"
 #include "client/ui/CUIManager.h"
@@ -515,10 +516,14 @@ bool CUISkillTreeDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     case UIMSG_ICON_UP: {
         if (g_SkillIconDrag.pos.wndKind != WndKindSkillTree || !g_SkillIconDrag.entry)
             break;
-        // The helper's skill slots take drops once the helper's panel is built; until then a drop outside
-        // the bar only ends the drag.
+        // Outside the tree the helper's slots come first (they keep only the skill's identity), then the
+        // bar; a drop elsewhere only ends the drag.
         bool placed = false;
-        if (!IsIn(cursor) && bar && bar->IsIn(cursor)) {
+        CUIGenie* genie = TheMainProcHost().Windows().genie;
+        const bool toHelper = !IsIn(cursor) && genie &&
+                              genie->DropSkill(cursor, skill_icons::SkillOf(g_SkillIconDrag.entry),
+                                               g_SkillIconDrag.entry->iconFile);
+        if (!toHelper && !IsIn(cursor) && bar && bar->IsIn(cursor)) {
             for (int i = 0; i < CUIHotKeyDlg::kSlots && !placed; ++i) {
                 const CR4UIArea* area = bar->GetChildAreaByIndex(AreaTypeHotKey, i);
                 if (area && area->Region().ContainsInclusive(cursor)) {

@@ -184,7 +184,7 @@ void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, std::
 }
 
 void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view title, std::string_view subtitle,
-                                   int closeId)
+                                   int closeId, int subtitleX)
 {
     FillRectGradient(x - 2, y - 2, w + 4, h + 4, 0xC0000000, 0xC0000000);
     DrawRectOutline(x - 1, y - 1, w + 2, h + 2, 0xFF7A5E26);
@@ -195,7 +195,7 @@ void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view 
     const auto [tw, th] = DrawText("wnd_title", title, x + 12, y + 6, 0xFFD9B25A, true, 12);
     (void)th;
     if (!subtitle.empty())
-        DrawText("wnd_title_sub", subtitle, x + 24 + tw, y + 10, 0xFF9C9584, false, 9);
+        DrawText("wnd_title_sub", subtitle, x + (subtitleX < 0 ? 24 + tw : subtitleX), y + 10, 0xFF9C9584, false, 9);
     DrawButton(closeId, x + w - 28, y + 5, 20, 20, "X", 0xFF5A2018, true);
 }
 

@@ -43,8 +43,9 @@ public:
     void DrawTextFitted(std::string_view key, std::string_view text, int x, int y, int maxWidth, std::uint32_t color,
                         bool bold, int size);
     void DrawButton(int id, int x, int y, int width, int height, std::string_view label, std::uint32_t color, bool bold);
+    // subtitleX: the subtitle's offset from x; below 0 it follows the title.
     void DrawWindowFrame(int x, int y, int width, int height, std::string_view title, std::string_view subtitle,
-                         int closeId);
+                         int closeId, int subtitleX = -1);
     void DrawLauncherButton(std::string_view textureFile, const UIRect& rect, bool pressed, bool hovered,
                             std::string_view tooltip);
 
