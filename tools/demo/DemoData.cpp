@@ -6,6 +6,7 @@
 #include "tools/demo/DemoExchangeLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
@@ -27,6 +28,7 @@ constexpr AreaWriter kAreas[] = {
     WriteHudArt,
     WriteItemWindows, // after the layouts: its own take the place of plain ones of the same name
     WriteExchangeWindows, // the same
+    WriteSkillWindows,
     WriteSocialArt,
     WriteLauncherArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },

@@ -21,14 +21,6 @@ constexpr int kCell = 36, kIcon = 32;
 // Area types of the slot areas: a shop or warehouse page, the bag pane beside it, a loot slot.
 constexpr int kPageArea = 3, kPaneArea = 11, kLootArea = 6;
 
-UifElement Area(const std::string& id, UifRect r, int areaType)
-{
-    UifElement a = fixtures::UifBase(id, r);
-    a.type = 9;
-    a.areaType = areaType;
-    return a;
-}
-
 // A grid of slot areas with a count string in the corner of each; count strings are named from
 // firstString on.
 void Grid(std::vector<UifElement>& c, int x, int y, int columns, int slots, int areaType, int firstString)

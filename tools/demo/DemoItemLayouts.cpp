@@ -21,14 +21,6 @@ namespace {
 constexpr int kSmall = 13;
 constexpr int kCell = 36, kIcon = 32;
 
-UifElement Area(const std::string& id, UifRect r, int areaType = 0)
-{
-    UifElement a = fixtures::UifBase(id, r);
-    a.type = 9;
-    a.areaType = areaType;
-    return a;
-}
-
 // The equipment slots around the character view: (column, row) in cells from the panel's corner.
 constexpr int kEquipPlaces[14][2] = {{0, 1}, {2, 0}, {6, 1}, {4, 0}, {0, 2}, {6, 2}, {0, 3},
                                      {6, 0}, {6, 3}, {0, 0}, {0, 4}, {6, 4}, {6, 5}, {0, 5}};

@@ -50,6 +50,14 @@ UifElement Edit(const std::string& id, UifRect r, bool password)
     return e;
 }
 
+UifElement Area(const std::string& id, UifRect r, int areaType)
+{
+    UifElement a = fixtures::UifBase(id, r);
+    a.type = 9;
+    a.areaType = areaType;
+    return a;
+}
+
 std::vector<UifElement> FrameLines(const std::string& id, UifRect r)
 {
     std::vector<UifElement> lines;

@@ -6,6 +6,7 @@
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoPlayLayouts.h"
+#include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoLayoutKit.h"
 
@@ -237,6 +238,8 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
         layouts.push_back(std::move(play));
     for (auto& social : SocialLayouts())
         layouts.push_back(std::move(social));
+    for (auto& skill : SkillLayouts())
+        layouts.push_back(std::move(skill));
     return layouts;
 }
 

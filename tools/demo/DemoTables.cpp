@@ -7,6 +7,7 @@
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoPlayLayouts.h"
+#include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/fixtures/TableWriter.h"
 
@@ -70,6 +71,7 @@ const std::map<int, std::string>& Texts()
         all.insert(CommandTexts().begin(), CommandTexts().end());
         all.insert(HudTexts().begin(), HudTexts().end());
         all.insert(SocialTexts().begin(), SocialTexts().end());
+        all.insert(SkillTexts().begin(), SkillTexts().end());
         return all;
     }();
     return merged;

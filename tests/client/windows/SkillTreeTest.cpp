@@ -4,8 +4,12 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/items/ScreenExtent.h"
 #include "tests/client/windows/SkillWindowsKit.h"
+#include "tools/demo/DemoSkillWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -322,3 +326,62 @@ TEST(SkillTree, ItSlidesInFromTheRightEdgeAndHidesWhenItHasSlidOut)
 }
 
 } // namespace
+
+// The demo's skills in the demo's skill-tree layout: a first-job class sees its level skills and its three
+// trees with an icon file for each, the layout's buttons spend points, and a demo skill goes off.
+TEST(SkillTree, TheDemoSkillsFillTheDemoLayoutAndEveryIconTheTreeNamesIsWritten)
+{
+    SkillWindowsKit k;
+    LoadTexts(k.skills);
+    k.skills.skills = demo::DemoSkills();
+    k.skills.buffs = demo::DemoSkillBuffs();
+    k.tree.Release();
+    fixtures::UifElement layout;
+    for (const auto& [name, root] : demo::SkillLayouts())
+        if (name == demo::kSkillTreeLayout)
+            layout = root;
+    ASSERT_TRUE(widgets::LoadWidgetTree(k.tree, layout));
+    k.tree.InitIconWnd(WndKindSkillTree);
+    k.skills.kit.own.m_iLevel = 3;
+    k.tree.skillPoints = {2, 0, 0, 0, 0, 1, 0, 0, 0};
+    k.Build();
+
+    TempDir folder(true);
+    std::string error;
+    ASSERT_TRUE(demo::WriteSkillWindows({folder.Path(), {}}, &error)) << error;
+    const auto written = [&](std::string file) {
+        std::replace(file.begin(), file.end(), '\\', '/');
+        file.replace(0, 2, "ui");
+        return std::filesystem::exists(folder.Path() / file);
+    };
+    // Level 3 unlocks two of the three level skills; a point in tree 5 its skill; trees 6 and 7 are locked.
+    const std::pair<int, std::string> shown[] = {
+        {0, skill_icons::IconFile(demo::DemoLevelSkill(105, 0))}, {0, skill_icons::IconFile(demo::DemoLevelSkill(105, 1))},
+        {0, skill_icons::kLockedIconFile},                        {1, skill_icons::IconFile(demo::DemoTreeSkill(105, 5))},
+        {2, skill_icons::kLockedIconFile},                        {3, skill_icons::kLockedIconFile},
+    };
+    int slotInCategory[CUISkillTreeDlg::kCategories] = {};
+    for (const auto& [category, file] : shown) {
+        const ItemSlot* entry = At(k.tree, category, 0, slotInCategory[category]++);
+        ASSERT_TRUE(entry) << category;
+        EXPECT_EQ(entry->iconFile, file);
+        EXPECT_TRUE(written(file)) << file;
+    }
+    EXPECT_FALSE(At(k.tree, 4, 0, 0)) << "no master tree for a first job";
+    for (int d = 0; d < 3; ++d)
+        EXPECT_TRUE(k.tree.FindChildButton("btn_berserker" + std::to_string(d))->IsVisible());
+    EXPECT_FALSE(k.tree.FindChildButton("btn_hunter0")->IsVisible());
+    EXPECT_FALSE(k.tree.FindChildButton("btn_master")->IsVisible());
+
+    k.tree.ReceiveMessage(k.tree.FindChildButton("btn_5"), UIMSG_PRESSED);
+    EXPECT_EQ(PointPackets(k.skills), (std::vector<Bytes>{{0x32, 6}}));
+    EXPECT_EQ(Text(k.tree, "string_5"), "1");
+    EXPECT_EQ(Text(k.tree, "string_skillpoint"), "1");
+    EXPECT_EQ(At(k.tree, 2, 0, 0)->iconFile, skill_icons::IconFile(demo::DemoTreeSkill(105, 6)));
+
+    // A demo skill is a buff on the own character that goes off at once.
+    const __TABLE_UPC_SKILL* guard = skill_icons::SkillOf(At(k.tree, 0, 0, 0));
+    ASSERT_TRUE(k.skills.mng->UseSkill(-1, guard));
+    ASSERT_EQ(k.skills.SkillPackets().size(), 1u);
+    EXPECT_EQ(k.skills.SkillPackets()[0][1], 3) << "an instant skill's packet";
+}

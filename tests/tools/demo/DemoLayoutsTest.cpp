@@ -7,10 +7,14 @@
 #include "platform/device/RecordingDevice.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoLayouts.h"
+#include "tools/demo/DemoSkillWindows.h"
+
+#include "R4Base/tables/GameTableColumns.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -84,6 +88,17 @@ protected:
         if (s->LineCount() * lineHeight > height)
             return fmt::format("{} lines of {} pixels in {}", s->LineCount(), lineHeight, height);
         return "";
+    }
+
+    // The distinct texts of one column of the demo skills' rows.
+    template <typename Get>
+    static std::vector<std::string> SkillTexts(Get get)
+    {
+        std::vector<std::string> out;
+        for (const __TABLE_UPC_SKILL& s : demo::DemoSkills())
+            if (std::find(out.begin(), out.end(), get(s)) == out.end())
+                out.push_back(get(s));
+        return out;
     }
 
     wf::gfx::RecordingDevice device;
@@ -162,6 +177,13 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         {"demo_clanpage.uif", "Text_clan_Page", {"99"}},
         {"demo_friends.uif", "String_Page", {"99"}},
         {"demo_party.uif", "static_name_7_text", {"Wwwwwwwwwwwwwwwwwwww"}},
+        {"demo_skilltree.uif", "string_list_0", SkillTexts([](const __TABLE_UPC_SKILL& s) { return TableCol::SkillName(s); })},
+        {"demo_skilltree.uif", "string_info", SkillTexts([](const __TABLE_UPC_SKILL& s) { return TableCol::SkillDescription(s); })},
+        {"demo_skilltree.uif", "string_skillpoint", {"255"}},
+        {"demo_skilltree.uif", "string_7", {"99"}},
+        {"demo_skilltree.uif", "string_skill_mp", {fmt::format(fmt::runtime(text(4323)), 999), text(4320)}},
+        {"demo_skilltree.uif", "string_skill_point", {fmt::format(fmt::runtime(text(4325)), 99), fmt::format(fmt::runtime(text(4324)), 99)}},
+        {"demo_skilltree.uif", "string_skill_item0", {text(4328), text(4303)}},
     };
     for (const Case& c : cases) {
         const UifElement& e = Find(c.layout, c.string);
