@@ -79,6 +79,43 @@ protected:
         return false;
     }
     void Send(const Bytes& payload) { ASSERT_TRUE(driver.Server().SendPacket(Role::Game, payload)); }
+    // Mouse steps a frame apart, so that the program sees a press, each move of a drag and the release on
+    // their own. The frame is marked by a screenshot taken without clearing the modifiers (which would
+    // let go of a held button too); what came before it is handled in that frame or an earlier one.
+    void NextFrame()
+    {
+        const std::size_t before = Count("Screen captured: ");
+        ASSERT_TRUE(driver.Xdo({"key", "KP_Subtract"}));
+        ASSERT_TRUE(WaitFor([&] { return Count("Screen captured: ") > before; }, 10000)) << driver.Log();
+    }
+    void MouseTo(int x, int y)
+    {
+        ASSERT_TRUE(driver.MoveMouse(x, y));
+        NextFrame();
+    }
+    void MouseDownAt(int x, int y)
+    {
+        MouseTo(x, y);
+        ASSERT_TRUE(driver.Xdo({"mousedown", "1"}));
+        NextFrame();
+    }
+    void MouseUp()
+    {
+        ASSERT_TRUE(driver.Xdo({"mouseup", "1"}));
+        NextFrame();
+    }
+    // Waits until the area looks unlike before (more than share of it) and two pictures in a row agree
+    // there: a window that slides or fades in has arrived.
+    bool WaitForArrival(const fixtures::ScreenshotImage& before, Area area, double share = 0.3)
+    {
+        fixtures::ScreenshotImage last = Screenshot();
+        return WaitFor([&] {
+            fixtures::ScreenshotImage now = Screenshot();
+            const bool arrived = ShareDiffering(now, &before, area, 40) > share && ShareDiffering(now, &last, area, 8) < 0.001;
+            last = std::move(now);
+            return arrived;
+        }, 20000);
+    }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
 };
 

@@ -153,10 +153,14 @@ bool ProgramDriver::Xdo(const std::vector<std::string>& args)
     return x.WaitExit(10000) == 0;
 }
 
+bool ProgramDriver::MoveMouse(int x, int y)
+{
+    return Xdo({"mousemove", "--window", m_window, std::to_string(x), std::to_string(y)});
+}
+
 bool ProgramDriver::Click(int x, int y)
 {
-    return Xdo({"mousemove", "--window", m_window, std::to_string(x), std::to_string(y)}) &&
-           Xdo({"mousedown", "1"}) && Xdo({"mouseup", "1"});
+    return MoveMouse(x, y) && Xdo({"mousedown", "1"}) && Xdo({"mouseup", "1"});
 }
 
 std::string ProgramDriver::Log() const

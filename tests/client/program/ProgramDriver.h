@@ -37,6 +37,8 @@ public:
     bool Type(const std::string& text) { return Xdo({"type", "--delay", "20", text}); }
     // Clicks at a point of the window's client area.
     bool Click(int x, int y);
+    // Moves the mouse to a point of the window's client area (buttons stay as they are).
+    bool MoveMouse(int x, int y);
 
     std::string Log() const;
     bool WaitForLog(const std::string& part, int timeoutMs = 10000) const;
