@@ -11,14 +11,12 @@
 #include "client/items/CR4UIIcon.h"
 #include "client/items/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
-#include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MagicSkillRules.h"
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
 #include "client/skills/CUIHotKeyDlg.h"
 
-#include <fmt/format.h>
 
 namespace {
 
@@ -426,30 +424,8 @@ bool CUIInventory::UseItemSkill(ItemSlot* entry)
     const __TABLE_UPC_SKILL* skill = Tables().Skills.Find(skillId);
     if (!skill)
         return false;
-    const int page = bar->Page();
-    if (page < 0 || page >= CUIHotKeyDlg::kPages)
-        return false;
-    auto& slots = bar->entries[std::size_t(page)];
-    for (int i = 0; i < CUIHotKeyDlg::kSlots; ++i) {
-        if (slots[std::size_t(i)])
-            continue;
-        auto* hotKey = new ItemSlot;
-        hotKey->basic = CUIHotKeyDlg::AsEntryRow(skill);
-        hotKey->iconFile = fmt::format("UI\\skillicon_{:02}_{}.dxt", skillId % 100, skillId / 100);
-        auto* icon = new CR4UIIcon();
-        icon->Init(bar);
-        icon->SetTexture(hotKey->iconFile);
-        icon->SetUVRect({0.0f, 0.0f, 1.0f, 1.0f});
-        const CMagicSkillMng* skills = TheMainProcHost().MagicSkillMng();
-        icon->SetStyle(skills && skills->IsSkillUsable(skill) ? 0x20u : 0x4020u);
-        hotKey->icon = icon;
-        if (const CR4UIArea* area = bar->GetChildAreaByIndex(AreaTypeHotKey, i))
-            PlaceIcon(icon, area->Region());
-        slots[std::size_t(i)] = hotKey;
-        bar->SaveHotKeys();
-        return true;
-    }
-    return false;
+    const int slot = bar->FirstFreeSlot();
+    return slot >= 0 && bar->PlaceItemSkill(slot, skill);
 }
 
 void CUIInventory::AutoMove(ItemSlot* entry)

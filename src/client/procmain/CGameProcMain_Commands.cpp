@@ -415,7 +415,7 @@ bool CGameProcMain::CommandToggleCmdList()
     list->SetVisible(true);
     list->SetPos(ScreenWidth(), 10);
     list->slide.StartIn();
-    if (CR4UIList* commands = list->FindChildList("list_curtailment"))
+    if (CR4UIList* commands = list->FindChildList("list_content"))
         commands->SetSelection(commands->ItemCount() > 0 ? 0 : -1);
     return true;
 }

@@ -259,12 +259,27 @@ TEST(Toggles, TheSkillTreeClosesTheStoresAndTheCommandListSelectsItsFirstEntry)
     EXPECT_TRUE(p.m_pUISkillTreeDlg->slide.slidingOut) << "the second toggle closes it";
     p.m_pUISkillTreeDlg->CR4UIBase::SetVisible(false); // slid out
 
-    auto* list = new CR4UIList();
-    list->Init(p.m_pUICmdListDlg);
-    list->SetID("list_curtailment");
-    list->SetSelection(5);
+    const auto newList = [&](const char* id, int entries) {
+        auto* list = new CR4UIList();
+        list->Init(p.m_pUICmdListDlg);
+        list->SetID(id);
+        for (int i = 0; i < entries; ++i)
+            list->AddString("entry");
+        list->SetSelection(entries - 1);
+        return list;
+    };
+    CR4UIList* categories = newList("list_curtailment", 3);
+    CR4UIList* commands = newList("list_content", 0);
     EXPECT_TRUE(p.CommandToggleCmdList());
-    EXPECT_EQ(list->Selection(), -1) << "an empty list selects nothing";
+    EXPECT_EQ(commands->Selection(), -1) << "an empty list selects nothing";
+    EXPECT_EQ(categories->Selection(), 2) << "the category stays";
+    p.m_pUICmdListDlg->CR4UIBase::SetVisible(false);
+    commands->AddString("first");
+    commands->AddString("second");
+    commands->SetSelection(1);
+    EXPECT_TRUE(p.CommandToggleCmdList());
+    EXPECT_EQ(commands->Selection(), 0) << "the first command of the shown category";
+    EXPECT_EQ(categories->Selection(), 2);
     EXPECT_EQ(p.m_pUICmdListDlg->Region().left, 800);
     EXPECT_FALSE(p.CommandToggleCmdList());
     EXPECT_TRUE(p.m_pUICmdListDlg->slide.slidingOut) << "slides out from where it shows";
