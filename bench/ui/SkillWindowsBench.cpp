@@ -1,13 +1,15 @@
 // The usable-marks check of the skill tree (a full tree: five categories of 42 skills) and of the hot-key
 // bar (all 64 slots), which runs on every MP change, and a frame of the hot-key bar with a cooldown fan
-// running over each of the shown page's eight skills on the recording device. "allocs_per_frame" counts
-// the heap allocations of the drawn frames; the recording device keeps a copy of every draw's vertices, so
-// each of "draws_per_frame" that passes vertices from memory costs it one.
+// running over each of the shown page's eight skills, on the recording device and on the OpenGL device.
+// "allocs_per_frame" counts the heap allocations of the drawn frames; the recording device keeps a copy of
+// every draw's vertices, so each of "draws_per_frame" that passes vertices from memory costs it one there,
+// while the OpenGL frame counts only what the bar and the device itself allocate.
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/HeadlessGlFrame.h"
 #include "client/items/ItemSlot.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
@@ -36,12 +38,13 @@ public:
 };
 
 // A character of class 105 at level 60 with every tree filled, the skill table of its 210 skills, both
-// windows filled, and the skill manager.
+// windows filled, and the skill manager; drawn on the recording device, or on drawOn (which then runs its
+// own frames).
 struct Skills {
-    Skills()
+    explicit Skills(wf::gfx::RenderDevice* drawOn = nullptr) : other(drawOn)
     {
-        EngineDevice = &device;
-        EngineDeviceCaps = device.GetCaps();
+        EngineDevice = other ? other : &device;
+        EngineDeviceCaps = EngineDevice->GetCaps();
         previousTables = SetGameTables(&tables);
         std::vector<__TABLE_UPC_SKILL> rows;
         int n = 1;
@@ -86,17 +89,20 @@ struct Skills {
         bar.SetHotKeyPage(0);
         for (int slot = 0; slot < CUIHotKeyDlg::kSlots; ++slot)
             mng->StartCooldown(CUIHotKeyDlg::SkillRow(bar.entries[0][std::size_t(slot)]));
-        device.BeginScene();
+        if (!other)
+            device.BeginScene();
     }
     ~Skills()
     {
-        device.EndScene();
+        if (!other)
+            device.EndScene();
         SetMainProcHost(previousHost);
         OwnPlayer = nullptr;
         SetGameTables(previousTables);
         EngineDevice = nullptr;
     }
 
+    wf::gfx::RenderDevice* other = nullptr;
     wf::gfx::RecordingDevice device{1024, 768};
     GameTables tables;
     GameTables* previousTables = nullptr;
@@ -145,5 +151,25 @@ void BM_HotKeyFrameWithCooldowns(benchmark::State& state)
     state.counters["draws_per_frame"] = double(s.device.DrawCount() - drawsBefore) / double(state.iterations());
 }
 BENCHMARK(BM_HotKeyFrameWithCooldowns)->Unit(benchmark::kMicrosecond);
+
+void BM_HotKeyFrameWithCooldownsOnGl(benchmark::State& state)
+{
+    HeadlessGlFrame gl;
+    if (!gl.device) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    Skills s(gl.device.get());
+    gl.Frame([&] { s.bar.Render(); }); // texts laid out and buffers made once
+    bench::ResetAllocations();
+    for (auto _ : state)
+        gl.Frame([&] {
+            bench::CountAllocations(true);
+            s.bar.Render();
+            bench::CountAllocations(false);
+        });
+    state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
+}
+BENCHMARK(BM_HotKeyFrameWithCooldownsOnGl)->Unit(benchmark::kMicrosecond);
 
 } // namespace
