@@ -50,6 +50,16 @@ UifElement Edit(const std::string& id, UifRect r, bool password)
     return e;
 }
 
+UifElement List(const std::string& id, UifRect r, int height)
+{
+    UifElement l = fixtures::UifBase(id, r);
+    l.type = 14;
+    l.face = kFace;
+    l.fontHeight = height;
+    l.color = kWhite;
+    return l;
+}
+
 UifElement Area(const std::string& id, UifRect r, int areaType)
 {
     UifElement a = fixtures::UifBase(id, r);

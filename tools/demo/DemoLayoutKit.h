@@ -35,6 +35,8 @@ UifElement Button(const std::string& id, UifRect r, const std::string& label, in
 // A progress bar: a dark background (role 0) and its fill of the demo picture fill (role 1), left to right.
 UifElement Bar(const std::string& id, UifRect r, const std::string& fill);
 UifElement Edit(const std::string& id, UifRect r, bool password);
+// A list of lines in the demo's face.
+UifElement List(const std::string& id, UifRect r, int height = 14);
 // An area of the type (icon slots of the item and skill windows) for the window's code to find by name.
 UifElement Area(const std::string& id, UifRect r, int areaType = 0);
 // A frame of two lines around r: a light one outside, a dark one inside.

@@ -1,5 +1,6 @@
 #include "tools/demo/DemoSkillWindows.h"
 
+#include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoLayoutKit.h"
 
 #include "R4Base/tables/GameTableColumns.h"
@@ -212,6 +213,26 @@ UifElement HotKeyLayout()
     return Panel("hotkey", R(0, 0, kHotKeyWidth, kHotKeyHeight), std::move(c));
 }
 
+// The categories on the left, the chosen category's commands on the right.
+UifElement CmdListLayout()
+{
+    const int w = 320, h = 420;
+    return Panel("cmdlist", R(0, 0, w, h),
+                 {List("list_curtailment", R(12, 44, 110, 320)), List("list_content", R(130, 44, 178, 320)),
+                  Button("btn_cancel", R(110, 378, 100, 30), "Close", kSmall)},
+                 "Commands");
+}
+
+// The command that needs its argument typed, the line to type it into, OK and Cancel.
+UifElement CmdEditLayout()
+{
+    const int w = 320, h = 140;
+    return Panel("cmdedit", R(0, 0, w, h),
+                 {Text("Text_cmd", R(16, 42, w - 32, 20), "", kSmall, kGold), Edit("edit_cmd", R(16, 66, w - 32, 26), false),
+                  Button("btn_ok", R(60, 102, 90, 28), "OK", kSmall), Button("btn_cancel", R(170, 102, 90, 28), "Cancel", kSmall)},
+                 "Command");
+}
+
 } // namespace
 
 std::uint32_t DemoLevelSkill(int classCode, int index) { return std::uint32_t(classCode * 1000 + 1 + index); }
@@ -235,7 +256,10 @@ std::vector<__TABLE_UPC_SKILL_TYPE_4> DemoSkillBuffs()
 
 std::vector<std::pair<std::string, fixtures::UifElement>> SkillLayouts()
 {
-    return {{kSkillTreeLayout, SkillTreeLayout()}, {kHotKeyLayout, HotKeyLayout()}};
+    return {{kSkillTreeLayout, SkillTreeLayout()},
+            {kHotKeyLayout, HotKeyLayout()},
+            {kCmdListLayout, CmdListLayout()},
+            {kCmdEditLayout, CmdEditLayout()}};
 }
 
 const std::map<int, std::string>& SkillTexts()
@@ -264,8 +288,22 @@ const std::map<int, std::string>& SkillTexts()
         {4328, "No weapon needed"},
         {4329, "Needs {}"},
         {4330, "No item needed"},
+        // The command list's categories and their tooltips.
+        {7800, "Chat"}, {7801, "Trade"}, {7802, "Party"}, {7803, "Clan"}, {7804, "Friends"}, {7805, "Arena"},
+        {7806, "King"}, {7807, "Game master"},
+        {7900, "Chatting and gestures"}, {7901, "Trading with players"}, {7902, "Parties"}, {7903, "Your clan"},
+        {7904, "Friends and blocked players"}, {7905, "Duels and the arena"}, {7906, "The king's commands"},
+        {7907, "Game master commands"},
     };
-    return texts;
+    static const std::map<int, std::string> withHelp = [] {
+        // Each command word's help, a hundred numbers above the word.
+        std::map<int, std::string> all = texts;
+        for (const auto& [number, word] : CommandTexts())
+            if (number >= 8000 && number < 9500 && number / 100 % 2 == 0)
+                all.emplace(number + 100, "Runs /{}: choose it or type it in the chat line.");
+        return all;
+    }();
+    return withHelp;
 }
 
 bool WriteSkillWindows(const DemoContext& ctx, std::string* error)

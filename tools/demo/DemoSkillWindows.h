@@ -1,7 +1,8 @@
 #pragma once
 // The demo's skills: a few self buffs for every class of both nations (skills unlocked by level for all,
 // and one skill in each tree of a class line for the first-job and master classes), their icons drawn in
-// code, the layouts of the skill tree and the hot-key bar, and the texts these windows show.
+// code, the layouts of the skill tree, the hot-key bar, the command list and the command entry, and the
+// texts these windows show.
 #include "tools/demo/DemoAreas.h"
 #include "tools/fixtures/UifWriter.h"
 
@@ -16,6 +17,8 @@ namespace demo {
 
 inline constexpr const char* kSkillTreeLayout = "demo_skilltree.uif";
 inline constexpr const char* kHotKeyLayout = "demo_hotkey.uif";
+inline constexpr const char* kCmdListLayout = "demo_cmdlist.uif";
+inline constexpr const char* kCmdEditLayout = "demo_cmdedit.uif";
 
 // The skill tree's size and its first slot (relative to its corner): the window stands at the right edge,
 // 10 pixels down, once it has slid in.
@@ -36,7 +39,8 @@ std::uint32_t DemoTreeSkill(int classCode, int tree);
 std::vector<__TABLE_UPC_SKILL> DemoSkills();
 std::vector<__TABLE_UPC_SKILL_TYPE_4> DemoSkillBuffs();
 
-// (file name below ui, root element) of the skill tree and the hot-key bar, written with the other
+// (file name below ui, root element) of the skill tree, the hot-key bar, the command list and the command
+// entry, written with the other
 // layouts (after the plain panels of the same names).
 std::vector<std::pair<std::string, fixtures::UifElement>> SkillLayouts();
 

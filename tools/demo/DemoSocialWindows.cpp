@@ -18,16 +18,6 @@ constexpr int kSmall = 14;
 // The character window's pages lie below its tabs.
 constexpr int kPageX = 0, kPageY = 116, kPageW = 320, kPageH = 444;
 
-UifElement List(const std::string& id, UifRect r, int height = kSmall)
-{
-    UifElement l = fixtures::UifBase(id, r);
-    l.type = 14;
-    l.face = kFace;
-    l.fontHeight = height;
-    l.color = kWhite;
-    return l;
-}
-
 // One row of paging under a list: back, the page number, forward, and a refresh at the right.
 void PagingRow(std::vector<UifElement>& c, int y, const char* up, const char* page, const char* down, const char* refresh)
 {

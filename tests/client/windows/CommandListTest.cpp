@@ -11,6 +11,7 @@
 #include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/ScopedTextsTable.h"
 #include "tests/support/WidgetTree.h"
+#include "tools/demo/DemoSkillWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -175,3 +176,24 @@ TEST_F(CommandList, KeysMoveInsideTheFocusedListAndEnterRunsTheSelectedCommand)
 }
 
 } // namespace
+
+// The demo's layouts of both windows hold every control the windows bind.
+TEST_F(CommandList, TheDemoLayoutsHoldBothListsTheEntryAndTheButtons)
+{
+    CUICmdList demoList;
+    CUICmdEdit demoEntry;
+    for (const auto& [name, root] : demo::SkillLayouts()) {
+        if (name == demo::kCmdListLayout)
+            ASSERT_TRUE(widgets::LoadWidgetTree(demoList, root));
+        if (name == demo::kCmdEditLayout)
+            ASSERT_TRUE(widgets::LoadWidgetTree(demoEntry, root));
+    }
+    ASSERT_TRUE(demoList.CreateCategoryList());
+    EXPECT_EQ(demoList.CategoryList()->ItemCount(), CUICmdList::kCategories);
+    EXPECT_TRUE(demoList.FindChildButton("btn_cancel"));
+    EXPECT_TRUE(demoEntry.CmdEdit());
+    for (const char* id : {"btn_ok", "btn_cancel"})
+        EXPECT_TRUE(demoEntry.FindChildButton(id)) << id;
+    EXPECT_TRUE(demoEntry.FindChildString("Text_cmd"));
+    demoEntry.SetVisibleQuiet(false);
+}
