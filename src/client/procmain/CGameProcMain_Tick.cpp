@@ -73,8 +73,10 @@ void CGameProcMain::Tick()
         return;
 
     ProcessLocalInput(GameInput ? GameInput->MouseFlag() : 0);
-    if (m_pUIGenie)
+    if (m_pUIGenie) {
+        m_pUIGenie->TickPanel(GetTimeSeconds());
         m_pUIGenie->GenieTick();
+    }
 
     const float now = GetTimeSeconds();
     if (now >= m_fMsgSendTimeMove + 1.5f && m_vPlayerPosSended != OwnPlayer->Position())

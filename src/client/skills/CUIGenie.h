@@ -126,8 +126,15 @@ public:
 
     // Starts hunting around the own player's position (refused while dead); stops with a reason shown.
     void Start();
-    void Stop(const std::string& reason);
-    const std::string& Status() const { return m_szStatus; }
+    void Stop(std::string_view reason);
+    const std::string& Status() const { return m_Status; }
+    // The Support slots' recasts: one just filled may be cast at once; the whole seconds until a slot
+    // may be cast again (0 when due); a recast set that many seconds from now.
+    void ResetSupportRecast(int index);
+    int SupportRecastSecondsLeft(int index) const;
+    void SetSupportRecastIn(int index, float seconds);
+    // Empty bag entries of the inventory.
+    int CountFreeBagSlots() const;
 
     // The settings and the slots changed by the panel's own controls.
     void ClearSlots(GenieSlotKind kind);
@@ -141,8 +148,7 @@ public:
 
     // Rebuilds the list of hostile monsters in view, one line per name, in name order.
     void ScanMonsters();
-    // Shows the window again when hidden, and rescans the monsters once a second while the TARGET page is
-    // open; the helper's tick calls it every frame.
+    // Rescans the monsters once a second while the panel is open on its TARGET page; called every frame.
     void TickPanel(float now);
     // The first potion of the table in the bag as "name xcount"; found is false (and the text "none in
     // inventory") when the bag holds none.
@@ -161,8 +167,7 @@ public:
     const std::vector<GenieSlider>& Sliders() const { return m_Sliders; }
     const std::vector<GenieSlotRect>& SlotRects() const { return m_SlotRects; }
     const std::vector<GenieMonsterEntry>& MonstersInView() const { return m_View; }
-    std::array<float, SupportSlotCount>& RecastTimes() { return m_fRecastTimes; }
-    const __Vector3& StartPoint() const { return m_vStartPoint; }
+    const __Vector3& StartPoint() const { return m_vStart; }
 
     // The kit: controls that register their hit rectangles and sliders while they are drawn.
     void DrawToggle(int id, int x, int y, bool value, std::string_view label);
@@ -196,9 +201,9 @@ private:
     std::vector<GenieSlotRect> m_SlotRects;
     std::vector<GenieMonsterEntry> m_View;
     float m_fViewRefresh = 0.0f;
-    std::string m_szStatus;
+    std::string m_Status;
     std::array<float, SupportSlotCount> m_fRecastTimes{};
-    __Vector3 m_vStartPoint{0, 0, 0};
+    __Vector3 m_vStart{0, 0, 0};
     // Texts built each frame, kept so that a steady frame needs no new memory.
     std::string m_szKey, m_szText, m_szTip, m_szValue, m_szPotion;
 };

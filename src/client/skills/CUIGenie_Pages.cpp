@@ -2,10 +2,8 @@
 // monsters in view that the target page offers for the monster filter.
 #include "client/skills/CUIGenie.h"
 
-#include "R4Base/log/Clock.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
-#include "client/items/CUIInventory.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/players/MainProcHost.h"
@@ -23,15 +21,6 @@ namespace {
 constexpr std::uint32_t kGold = 0xFFD9B25A, kMuted = 0xFF9C9584, kLight = 0xFFEDE4D2, kRed = 0xFFE8553F;
 constexpr std::uint32_t kChosen = 0xFF2E7A38, kPlain = 0xFF3B3326;
 constexpr int kTargetRowHeight = 26;
-
-// Empty bag entries; none without an inventory.
-int FreeBagSlots()
-{
-    const CUIInventory* inv = TheMainProcHost().Windows().inventory;
-    if (!inv)
-        return 0;
-    return int(std::count(inv->bag.begin(), inv->bag.end(), nullptr));
-}
 
 float Distance(const __Vector3& a, const __Vector3& b)
 {
@@ -81,8 +70,6 @@ void CUIGenie::ScanMonsters()
 
 void CUIGenie::TickPanel(float now)
 {
-    if (!IsVisible())
-        SetVisibleQuiet(true);
     if (m_bOpen && m_iTab == TabTarget && now >= m_fViewRefresh) {
         m_fViewRefresh = now + 1.0f;
         ScanMonsters();
@@ -143,7 +130,6 @@ void CUIGenie::DrawSupportPage(int ox, int oy)
     if (!m_bRunning)
         return;
     DrawSectionHeader("sec_sup_next", "Next casts", ox, oy + 241, kSliderTrackWidth);
-    const float now = GetTimeSeconds();
     int line = 0;
     for (int i = 0; i < SupportSlotCount && line < 3; ++i) {
         const GenieSlot& slot = m_SupportSlots[std::size_t(i)];
@@ -151,8 +137,7 @@ void CUIGenie::DrawSupportPage(int ox, int oy)
             continue;
         const __TABLE_UPC_SKILL* skill = Tables().Skills.Find(std::uint32_t(slot.skillId));
         FitTextInto(m_szText, skill ? std::string_view(skill_icons::ShownName(*skill)) : "?", 30);
-        const int left = std::max(0, int(m_fRecastTimes[std::size_t(i)] - now));
-        FormatInto(m_szValue, "{}. {}  -  {}s", i + 1, m_szText, left);
+        FormatInto(m_szValue, "{}. {}  -  {}s", i + 1, m_szText, SupportRecastSecondsLeft(i));
         DrawText(FormatInto(m_szKey, "sup_next{}", line), m_szValue, ox + 4, oy + 263 + 16 * line, kLight, false, 9);
         ++line;
     }
@@ -168,11 +153,11 @@ void CUIGenie::DrawOtherPage(int ox, int oy)
     DrawToggle(29, ox, oy + 138, m_Settings.stopWhenFull, "Stop when the inventory is full");
     DrawText("stop_info", "Wf Helper also stops when your character dies.", ox + 4, oy + 164, kMuted, false, 9);
     DrawSectionHeader("sec_info", "Info", ox, oy + 194, kSliderTrackWidth);
-    DrawText("info_slots", FormatInto(m_szValue, "Free inventory slots: {}", FreeBagSlots()), ox + 4, oy + 216, kLight,
+    DrawText("info_slots", FormatInto(m_szValue, "Free inventory slots: {}", CountFreeBagSlots()), ox + 4, oy + 216, kLight,
              false, 9);
     if (m_bRunning && OwnPlayer)
         DrawText("info_anchor",
-                 FormatInto(m_szValue, "Distance to start point: {:.0f} m", Distance(OwnPlayer->Position(), m_vStartPoint)),
+                 FormatInto(m_szValue, "Distance to start point: {:.0f} m", Distance(OwnPlayer->Position(), m_vStart)),
                  ox + 4, oy + 234, kLight, false, 9);
 }
 

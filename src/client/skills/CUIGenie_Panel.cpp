@@ -7,6 +7,8 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "client/chat/CUIMessageWnd.h"
+#include "R4Base/log/Clock.h"
+#include "client/items/CUIInventory.h"
 #include "client/items/ItemSlot.h"
 #include "client/items/UIIconCodes.h"
 #include "client/players/CPlayerMySelf.h"
@@ -87,25 +89,50 @@ void CUIGenie::Start()
         return;
     }
     m_bRunning = true;
-    m_vStartPoint = OwnPlayer->Position();
+    m_vStart = OwnPlayer->Position();
     m_fRecastTimes.fill(0.0f);
-    m_szStatus = "Starting...";
+    m_Status = "Starting...";
     SystemLine(fmt::format("[Wf Helper] Started. Attack range {} m, range of activities {} m.",
                            m_Settings.attackRange, m_Settings.activityRange),
                kGreen);
 }
 
-void CUIGenie::Stop(const std::string& reason)
+void CUIGenie::Stop(std::string_view reason)
 {
     if (!m_bRunning)
         return;
     m_bRunning = false;
-    m_szStatus.clear();
+    m_Status.clear();
     if (!TheMainProcHost().Exists() || !OwnPlayer)
         return;
     TheMainProcHost().CommandDisableAttack();
     TheMainProcHost().CommandMove(0, true);
-    SystemLine("[Wf Helper] Stopped: " + reason, kNotice);
+    SystemLine(fmt::format("[Wf Helper] Stopped: {}", reason), kNotice);
+}
+
+void CUIGenie::ResetSupportRecast(int index)
+{
+    if (index >= 0 && index < SupportSlotCount)
+        m_fRecastTimes[std::size_t(index)] = 0.0f;
+}
+
+int CUIGenie::SupportRecastSecondsLeft(int index) const
+{
+    if (index < 0 || index >= SupportSlotCount)
+        return 0;
+    return std::max(0, int(m_fRecastTimes[std::size_t(index)] - GetTimeSeconds()));
+}
+
+void CUIGenie::SetSupportRecastIn(int index, float seconds)
+{
+    if (index >= 0 && index < SupportSlotCount)
+        m_fRecastTimes[std::size_t(index)] = GetTimeSeconds() + seconds;
+}
+
+int CUIGenie::CountFreeBagSlots() const
+{
+    const CUIInventory* inv = TheMainProcHost().Windows().inventory;
+    return inv ? int(std::count(inv->bag.begin(), inv->bag.end(), nullptr)) : 0;
 }
 
 GenieSlot* CUIGenie::SlotAt(GenieSlotKind kind, int index)
@@ -153,7 +180,7 @@ bool CUIGenie::DropSkill(const UIPoint& p, const __TABLE_UPC_SKILL* skill, const
     }
     *SlotAt(at->kind, at->index) = {std::int32_t(skill->dwID), 0, iconFile};
     if (at->kind == GenieSlotKind::Support)
-        m_fRecastTimes[std::size_t(at->index)] = 0.0f;
+        ResetSupportRecast(at->index);
     SaveSettings();
     return true;
 }
@@ -175,7 +202,7 @@ bool CUIGenie::DropItem(const UIPoint& p, const ItemSlot& item)
         return true;
     }
     m_SupportSlots[std::size_t(at->index)] = {std::int32_t(skill->dwID), std::int32_t(item.ItemID()), item.iconFile};
-    m_fRecastTimes[std::size_t(at->index)] = 0.0f;
+    ResetSupportRecast(at->index);
     SaveSettings();
     return true;
 }
@@ -240,7 +267,7 @@ void CUIGenie::RenderPanel()
     DrawText("ft_status_lbl", "Status", x + 12, y + 448, kMuted, false, 9);
     DrawText("ft_status", m_bRunning ? "RUNNING" : "STOPPED", x + 58, y + 448, m_bRunning ? kGreen : kRed, true, 9);
     if (m_bRunning) {
-        FitTextInto(m_szText, m_szStatus, 34);
+        FitTextInto(m_szText, m_Status, 34);
         DrawText("ft_activity", m_szText, x + 12, y + 470, kLight, false, 9);
     } else {
         DrawText("ft_activity", "Press START to begin hunting here.", x + 12, y + 470, kMuted, false, 9);

@@ -13,6 +13,7 @@
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"
+#include "client/skills/CUIGenie.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/skills/SkillIcons.h"
 #include "platform/device/RenderDevice.h"
@@ -366,6 +367,9 @@ bool CUIHotKeyDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
                     m_iSelectedPage = m_iSelectedSlot = -1;
                 PlaceIcon(dragged->icon, SlotRect(target));
                 SaveHotKeys();
+            } else if (CUIGenie* genie = TheMainProcHost().Windows().genie;
+                       genie && genie->DropSkill(cursor, SkillRow(dragged), dragged->iconFile)) {
+                PlaceIcon(dragged->icon, SlotRect(source)); // the helper keeps only the skill: the bar keeps it too
             } else {
                 RemoveEntry(m_iPage, source); // dragged off the bar
                 SaveHotKeys();

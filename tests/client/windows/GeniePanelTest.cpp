@@ -255,7 +255,7 @@ TEST_F(GeniePanel, SwitchesTabsAndClearButtonsChangeTheirSettingAndSaveIt)
     genie.AttackSlots()[2] = {101001, 0, "a.dxt"};
     genie.HealSlots()[0] = {101003, 0, "c.dxt"};
     genie.SupportSlots()[11] = {101002, 0, "b.dxt"};
-    genie.RecastTimes()[11] = 42.0f;
+    genie.SetSupportRecastIn(11, 42.5f);
     Open(0);
     ClickId(35);
     EXPECT_EQ(genie.AttackSlots()[2], GenieSlot{});
@@ -266,7 +266,7 @@ TEST_F(GeniePanel, SwitchesTabsAndClearButtonsChangeTheirSettingAndSaveIt)
     Open(2);
     ClickId(37);
     EXPECT_EQ(genie.SupportSlots()[11], GenieSlot{});
-    EXPECT_EQ(genie.RecastTimes()[11], 42.0f) << "emptying leaves the recast times";
+    EXPECT_GE(genie.SupportRecastSecondsLeft(11), 40) << "emptying leaves the recast times";
     EXPECT_EQ(Written("SupportSlots"), "|||||||||||");
 }
 
@@ -376,6 +376,18 @@ TEST_F(GeniePanel, TheMonsterListGroupsHostileMonstersByNameScrollsAndPicksTheFi
     ClickId(33);
     Frame();
     EXPECT_EQ(genie.MonsterScroll(), 2);
+
+    // Open on this page the list follows the zone once a second.
+    genie.TickPanel(1000.0f);
+    AddNpc(200, "Zombie", 20);
+    genie.TickPanel(1000.9f);
+    EXPECT_EQ(genie.MonstersInView().size(), 12u);
+    genie.TickPanel(1001.0f);
+    EXPECT_EQ(genie.MonstersInView().size(), 13u);
+    ClickId(2);
+    AddNpc(201, "Yeti", 20);
+    genie.TickPanel(2000.0f);
+    EXPECT_EQ(genie.MonstersInView().size(), 13u) << "not while closed";
 }
 
 TEST_F(GeniePanel, SkillsAndItemsDroppedOnTheSlotsFillThemOrAreRefusedWithALine)
@@ -400,13 +412,13 @@ TEST_F(GeniePanel, SkillsAndItemsDroppedOnTheSlotsFillThemOrAreRefusedWithALine)
 
     Open(2);
     const UIPoint support = SlotCentre(GenieSlotKind::Support, 8);
-    genie.RecastTimes()[8] = 99.0f;
+    genie.SetSupportRecastIn(8, 99.5f);
     EXPECT_TRUE(genie.DropItem(support, sword));
     EXPECT_EQ(genie.SupportSlots()[8], GenieSlot{});
     SelectedIconInfo = {{WndKindInventory, 1, 4}, &potion};
     EXPECT_TRUE(genie.HelperDrop(support));
     EXPECT_EQ(genie.SupportSlots()[8], (GenieSlot{490010, 389010000, "potion.dxt"}));
-    EXPECT_EQ(genie.RecastTimes()[8], 0.0f);
+    EXPECT_EQ(genie.SupportRecastSecondsLeft(8), 0);
     SelectedIconInfo.pos.wndKind = WndKindInventory + 7; // not from the inventory: not the helper's
     EXPECT_FALSE(genie.HelperDrop(support));
     EXPECT_TRUE(genie.DropSkill(support, tables.Tables().Skills.Find(101002), "bless.dxt"));
@@ -453,7 +465,7 @@ TEST_F(GeniePanel, PagesShowPotionsNextCastsAndTheRunningState)
     ClickId(3);
     ASSERT_TRUE(genie.IsRunning());
     EXPECT_EQ(messages.Messages().back().text, "[Wf Helper] Started. Attack range 25 m, range of activities 40 m.");
-    genie.RecastTimes()[4] = GetTimeSeconds() + 30.5f;
+    genie.SetSupportRecastIn(4, 30.5f);
     Frame();
     EXPECT_TRUE(recorder.Drew("RUNNING"));
     EXPECT_TRUE(recorder.Drew("STOP"));
@@ -469,7 +481,7 @@ TEST_F(GeniePanel, PagesShowPotionsNextCastsAndTheRunningState)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"disable attack", "move 0 report"}));
 }
 
-TEST(GenieSkillDrop, ASkillDraggedOutOfTheSkillTreeOntoAHelperSlotFillsItInPlaceOfTheBar)
+TEST(GenieSkillDrop, ASkillDraggedFromTheSkillTreeOrTheHotKeyBarOntoAHelperSlotFillsIt)
 {
     TempDir dir;
     const std::string savedBase = BasePath, savedAsGiven = BasePathAsGiven;
@@ -501,6 +513,21 @@ TEST(GenieSkillDrop, ASkillDraggedOutOfTheSkillTreeOntoAHelperSlotFillsItInPlace
     EXPECT_EQ(k.IconChildren(k.tree), 1) << "the copy is gone, the tree keeps its own";
     EXPECT_EQ(platform::GetPrivateProfileString("Genie", "SupportSlots", "", dir.Path() / "Option.ini"),
               "||105001:0:" + icon + "|||||||||");
+
+    // From the hot-key bar: the helper takes the skill and the bar keeps its key.
+    g_SkillIconDrag.entry = skill_icons::MakeEntry(k.skills.Row(105001), "UI\\bar.dxt", &k.bar, 0x20, {});
+    k.bar.PlaceDraggedSkill(3);
+    g_SkillIconDrag.entry = nullptr;
+    ItemSlot* key = k.bar.entries[0][3];
+    k.MoveTo(SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(3)));
+    k.bar.SetState(UI_STATE_ICON_MOVING);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_GRAB);
+    k.MoveTo(SkillWindowsKit::Centre(genie.SlotRects().at(7).rect));
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_DRAG);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_UP);
+    EXPECT_EQ(genie.SupportSlots()[7], (GenieSlot{105001, 0, "UI\\bar.dxt"}));
+    ASSERT_EQ(k.bar.entries[0][3], key);
+    EXPECT_EQ(key->icon->Region(), SkillWindowsKit::BarSlot(3)) << "back in its slot";
     BasePath = savedBase;
     BasePathAsGiven = savedAsGiven;
 }
