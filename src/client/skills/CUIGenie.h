@@ -154,7 +154,6 @@ public:
     // inventory") when the bag holds none.
     const std::string& BestPotionText(const std::uint32_t (*table)[2], int rows, bool& found);
 
-    bool PanelOpen() const { return m_bOpen; }
     void SetPanelOpen(bool open);
     int CurrentTab() const { return m_iTab; }
     void SetTab(int tab);

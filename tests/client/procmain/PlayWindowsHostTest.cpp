@@ -5,7 +5,11 @@
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIStateBar.h"
+#include "client/chat/CUIMessageWnd.h"
+#include "client/items/ItemSlot.h"
+#include "client/items/UIIconCodes.h"
 #include "client/procmain/GameMainProcHost.h"
+#include "client/skills/CUIGenie.h"
 #include "client/ui/CodeDrawnRects.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tests/support/WidgetTree.h"
@@ -81,6 +85,25 @@ TEST_F(PlayWindowsHost, TheLauncherButtonsLineUpBesideTheStateBarsGuideAndStoreW
     proc.m_pUIStateBarAndMiniMap->SetVisible(true);
     proc.Host()->Remove();
     EXPECT_EQ(GetLauncherButtonRect(2).left, 10) << "nothing left behind by play";
+}
+
+TEST_F(PlayWindowsHost, TheInterfaceOffersAnItemReleasedFromTheInventoryToTheHelpersSlotsFirst)
+{
+    CUIGenie& genie = *proc.m_pUIGenie;
+    genie.SetVisible(true);
+    genie.SetPanelOpen(true);
+    world.device.BeginScene();
+    genie.Render();
+    world.device.EndScene();
+    ASSERT_FALSE(genie.SlotRects().empty());
+    const UIRect attack = genie.SlotRects().front().rect;
+    ItemSlot potion;
+    SelectedIconInfo = {{WndKindInventory, 1, 0}, &potion};
+    // Over an attack slot the helper decides (it refuses items there) and no window gets the item.
+    EXPECT_FALSE(UIManager->DispatchIconDrop({attack.left + 2, attack.top + 2}));
+    ASSERT_FALSE(proc.m_pUIMsgDlg->Messages().empty());
+    EXPECT_EQ(proc.m_pUIMsgDlg->Messages().back().text, "[Wf Helper] Items can only be placed into the Support slots.");
+    SelectedIconInfo = {};
 }
 
 } // namespace

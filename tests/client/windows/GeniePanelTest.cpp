@@ -104,7 +104,7 @@ struct GeniePanel : ::testing::Test {
     }
     void Open(int tab)
     {
-        if (!genie.PanelOpen())
+        if (!genie.IsOpen())
             ClickId(1);
         ClickId(10 + tab);
         Frame();
@@ -188,7 +188,7 @@ TEST_F(GeniePanel, TheLauncherOpensThePanelCentredAndTheControlsRegisterWhereThe
     EXPECT_EQ(CodeDrawnRecorder::HitIds(genie), std::vector<int>{1}) << "closed: only the launcher";
 
     ClickId(1);
-    ASSERT_TRUE(genie.PanelOpen());
+    ASSERT_TRUE(genie.IsOpen());
     Frame();
     EXPECT_EQ(genie.PanelRect(), (UIRect{297, 110, 727, 610}));
     const int ox = 319, oy = 188;
@@ -219,7 +219,7 @@ TEST_F(GeniePanel, TheLauncherOpensThePanelCentredAndTheControlsRegisterWhereThe
     EXPECT_TRUE(recorder.Drew("25 m"));
 
     ClickId(2);
-    EXPECT_FALSE(genie.PanelOpen());
+    EXPECT_FALSE(genie.IsOpen());
 }
 
 TEST_F(GeniePanel, SwitchesTabsAndClearButtonsChangeTheirSettingAndSaveIt)
