@@ -34,3 +34,4 @@ void WritePlaySeeds(const SeedFolder& out);
 void WriteWorldSeeds(const SeedFolder& out);
 void WriteBoardSeeds(const SeedFolder& out);
 void WriteWindowStoreSeeds(const SeedFolder& out);
+void WriteGeneratorSeeds(const SeedFolder& out);

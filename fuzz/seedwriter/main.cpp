@@ -55,6 +55,7 @@ int main(int argc, char** argv)
         WriteWorldSeeds(out);
         WriteBoardSeeds(out);
         WriteWindowStoreSeeds(out);
+        WriteGeneratorSeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());

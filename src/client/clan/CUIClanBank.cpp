@@ -101,20 +101,7 @@ std::string CUIClanBank::GetItemName(std::uint32_t itemId)
     return TableCol::ItemName(*basic);
 }
 
-const std::string& CUIClanBank::GetIconFileName(std::uint32_t itemId)
-{
-    auto it = m_Icons.find(itemId);
-    if (it != m_Icons.end())
-        return it->second;
-    std::string icon;
-    const __TABLE_ITEM_BASIC* basic = nullptr;
-    const __TABLE_ITEM_EXT* ext = nullptr;
-    if (FindItemRows(itemId, basic, ext)) {
-        std::uint8_t part = 0, plug = 0;
-        CGameBase::BuildItemFileNames(basic, ext, nullptr, &icon, part, plug, -1);
-    }
-    return m_Icons.emplace(itemId, std::move(icon)).first->second;
-}
+const std::string& CUIClanBank::GetIconFileName(std::uint32_t itemId) { return m_Icons.Get(itemId); }
 
 void CUIClanBank::MsgRecv_ClanBank(Packet& packet)
 {
@@ -224,14 +211,8 @@ std::uint32_t CUIClanBank::HandleMouse(std::uint32_t flags, const UIPoint& curre
         return 0;
     SetMousePos(current);
     const std::uint32_t done = UI_MOUSEPROC_DONESOMETHING | UI_MOUSEPROC_INREGION;
-    if (m_bDragging) {
-        if (flags & MOUSE_LBDOWN) {
-            m_iX = std::clamp(current.x - m_iDragX, 0, std::max(0, ScreenWidth() - kWidth));
-            m_iY = std::clamp(current.y - m_iDragY, 0, std::max(0, ScreenHeight() - kHeight));
-            return done;
-        }
-        m_bDragging = false;
-    }
+    if (m_Drag.Follow(flags, current, m_iX, m_iY, kWidth, kHeight, ScreenWidth(), ScreenHeight()))
+        return done;
     const bool onLauncher = LauncherShown() && m_rcLauncher.Contains(current);
     const bool inWindow = m_bOpen && m_rcWindow.Contains(current);
     if (!onLauncher && !inWindow)
@@ -242,11 +223,8 @@ std::uint32_t CUIClanBank::HandleMouse(std::uint32_t flags, const UIPoint& curre
             Click(id);
             return done;
         }
-        if (inWindow && current.y - m_rcWindow.top < 30) {
-            m_bDragging = true;
-            m_iDragX = current.x - m_iX;
-            m_iDragY = current.y - m_iY;
-        }
+        if (inWindow)
+            m_Drag.Press(current, m_iX, m_iY);
     }
     return (flags & kButtonFlags) ? done : UI_MOUSEPROC_INREGION;
 }

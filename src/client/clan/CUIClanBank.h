@@ -4,7 +4,9 @@
 // character window opens it while that window shows its clan page. Requests are clan packets 0x3C 0x48;
 // the replies arrive as clan sub-opcode 0x48 (MsgRecv_ClanBank). Puts and takes closer together than
 // 400 ms are dropped (unsigned tick differences, so the rule holds across the tick's wrap).
+#include "client/items/ItemIconCache.h"
 #include "client/ui/CUICodeDrawn.h"
+#include "client/ui/TitleBarDrag.h"
 
 #include <array>
 #include <cstdint>
@@ -71,11 +73,10 @@ private:
     int m_iX = 0, m_iY = 90;
     UIRect m_rcWindow{};
     UIRect m_rcLauncher{};
-    bool m_bDragging = false;
-    int m_iDragX = 0, m_iDragY = 0;
+    TitleBarDrag m_Drag;
     std::string m_szStatus;
     std::uint32_t m_crStatus = 0xFF9C9584;
     std::uint32_t m_dwLastRequest = 0;
-    std::map<std::uint32_t, std::string> m_Icons;
+    ItemIconCache m_Icons;
     std::string m_szCounter, m_szTip, m_szCount;
 };
