@@ -86,7 +86,7 @@ UifElement ItemTooltipLayout()
     return root;
 }
 
-// A small emblem per item on a dark tile: a blade, a shield, a bow, a coat, trousers and boots.
+// A small emblem per item on a dark tile: a blade, a shield, a bow, a coat, trousers, boots and a gem.
 fixtures::Picture Icon(int which)
 {
     fixtures::Picture p(32, 32, 0xFF1C2030u);
@@ -98,6 +98,7 @@ fixtures::Picture Icon(int which)
     case 2: p.FillRect(8, 4, 10, 28, wood); p.FillRect(10, 15, 26, 16, metal); p.FillRect(22, 4, 23, 28, 0xFFE0E0E0u); break;
     case 3: p.FillRect(8, 5, 24, 28, cloth); p.FillRect(4, 6, 8, 18, cloth); p.FillRect(24, 6, 28, 18, cloth); break;
     case 4: p.FillRect(9, 4, 23, 12, leather); p.FillRect(9, 12, 15, 29, leather); p.FillRect(17, 12, 23, 29, leather); break;
+    case 6: p.Ellipse(16, 16, 9, 12, 0xFFB040E0u, 0.1f); p.Ellipse(13, 12, 3, 4, 0xFFF0C8FFu, 0.1f); break;
     default: p.FillRect(8, 6, 14, 24, leather); p.FillRect(8, 22, 20, 28, leather); p.FillRect(18, 6, 24, 24, leather); break;
     }
     p.Frame(1, 0xFF606C84u);
@@ -121,8 +122,8 @@ bool WriteItemWindows(const DemoContext& ctx, std::string* error)
     for (const auto& [name, layout] : ItemLayouts())
         if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
             return Fail(error, name);
-    const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots};
-    for (int i = 0; i < 6; ++i) {
+    const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots, kDemoGem};
+    for (int i = 0; i < 7; ++i) {
         // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).
         __TABLE_ITEM_BASIC row;
         row.dwID = std::uint32_t(items[i]);

@@ -205,6 +205,12 @@ bool WriteSocialArt(const DemoContext& ctx, std::string* error)
         }
         p.FillRect(x + 12, y + 12, x + 16, y + 16, 0xFF4CE070u);
     }));
+    // The automatic loot's bag.
+    pictures.emplace_back("ui_us/auto_loot_btn.dxt", LauncherStrip([](fixtures::Picture& p, int x, int y) {
+        p.Ellipse(float(x + 14), float(y + 17), 7.5f, 6.5f, 0xFF9A6A30u, 0.2f);
+        p.FillRect(x + 11, y + 7, x + 18, y + 11, 0xFF8A5C26u);
+        p.FillRect(x + 10, y + 11, x + 19, y + 12, 0xFFD9B25Au);
+    }));
     const std::uint32_t gradeColours[6] = {0xFFFFD34Au, 0xFFE6E6E6u, 0xFFFF6A4Au, 0xFF6AA8FFu, 0xFF6EE07Au, 0xFFC8A07Au};
     for (int g = 1; g <= 6; ++g) {
         pictures.emplace_back(fmt::format("symbol_us/s_0_{}_0.dxt", 20 + g - 1), GradeSymbol(gradeColours[g - 1], false));

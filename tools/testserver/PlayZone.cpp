@@ -85,6 +85,10 @@ void PlayZone::Populate()
     m_npcs[kSmith].record.nation = m_own.nation;
     add(PlayShop::kMerchant, "Merchant", PlayShop::kMerchantDX10, PlayShop::kMerchantDZ10, 30, 0);
     m_npcs[PlayShop::kMerchant].record.nation = m_own.nation;
+    if (m_own.generatorNpc != 0) {
+        add(m_own.generatorNpc, "Chaotic Generator", 0, 20, 30, 0);
+        m_npcs[m_own.generatorNpc].record.nation = m_own.nation;
+    }
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
     m_npcs[kClassMaster].record.nation = m_own.nation;
     // Object NPCs: the record names the zone's placed object (its event number) and its state.
@@ -169,6 +173,8 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
     m_bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
     m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
     m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
+    if (own.generatorGem != 0)
+        m_bag[3] = {own.generatorGem, 1, own.generatorGems};
     Populate();
     std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
     for (Bytes& list : RegionLists())

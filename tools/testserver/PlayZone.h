@@ -63,6 +63,10 @@ public:
         std::string clanName;
         std::uint8_t clanGrade = 0;
         std::uint8_t zone = kOutdoorZone; // the zone byte of the wire
+        // The chaotic generator's NPC (id, 2 m before the start point) and gems in the bag.
+        std::int16_t generatorNpc = 0;
+        std::uint32_t generatorGem = 0;
+        std::int16_t generatorGems = 0; // in bag slot 3
     };
     static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
 
@@ -97,6 +101,7 @@ public:
     const PlayLoot& Loot() const { return m_loot; }
     // The merchant's shop and the own warehouse.
     const PlayShop& Shop() const { return m_shop; }
+    std::array<world::SlotDesc, 28>& MutableBag() { return m_bag; }
 
 private:
     void Populate();

@@ -14,6 +14,7 @@
 #include "tools/testserver/PlayDirectory.h"
 #include "tools/testserver/PlayEventsBankStore.h"
 #include "tools/testserver/PlaySocial.h"
+#include "tools/testserver/PlayGenerator.h"
 #include "tools/testserver/PlayZone.h"
 
 #include <array>
@@ -101,6 +102,8 @@ struct Script {
     bool zoneLife = true;
     // Whether the own character enters play as a member of the demo user's clan.
     bool inDemoClan = false;
+    // Whether the zone has the chaotic generator's NPC before the start point and chaos gems in the bag.
+    bool chaoticGenerator = false;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -207,6 +210,7 @@ private:
     PlaySocial m_social;
     PlayDirectory m_directory;
     PlayEventsBankStore m_eventsBankStore;
+    PlayGenerator m_generator;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;

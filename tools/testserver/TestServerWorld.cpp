@@ -36,6 +36,11 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
             Reply(c, a);
         return true;
     }
+    if (m_script.chaoticGenerator && PlayGenerator::Takes(payload)) {
+        for (const Bytes& a : m_generator.Answer(payload, m_zone.MutableBag(), m_zone.Gold()))
+            Reply(c, a);
+        return true;
+    }
     if (PlaySocial::Takes(opcode)) {
         for (const Bytes& a : m_social.Answer(payload, m_zone.Gold())) {
             Reply(c, a);
@@ -84,6 +89,11 @@ void TestServer::EnterWorld(Connection& c)
     own.z10 = m_script.selectZ;
     own.y10 = m_script.selectY;
     own.zone = m_script.selectZone;
+    if (m_script.chaoticGenerator) {
+        own.generatorNpc = PlayGenerator::kNpc;
+        own.generatorGem = PlayGenerator::Gem();
+        own.generatorGems = PlayGenerator::kStartGems;
+    }
     std::optional<CharacterEntry> chosen;
     if (m_accounts) {
         chosen = m_accounts->Find(account, name);

@@ -163,6 +163,12 @@ bool ProgramDriver::Click(int x, int y)
     return MoveMouse(x, y) && Xdo({"mousedown", "1"}) && Xdo({"mouseup", "1"});
 }
 
+bool ProgramDriver::RightClick(int x, int y)
+{
+    return Xdo({"mousemove", "--window", m_window, std::to_string(x), std::to_string(y)}) &&
+           Xdo({"mousedown", "3"}) && Xdo({"mouseup", "3"});
+}
+
 std::string ProgramDriver::Log() const
 {
     std::ifstream in(m_game / "Log.txt", std::ios::binary);

@@ -39,6 +39,8 @@ public:
     bool Click(int x, int y);
     // Moves the mouse to a point of the window's client area (buttons stay as they are).
     bool MoveMouse(int x, int y);
+    // Clicks the right button at a point of the window's client area.
+    bool RightClick(int x, int y);
 
     std::string Log() const;
     bool WaitForLog(const std::string& part, int timeoutMs = 10000) const;
