@@ -39,7 +39,7 @@ constexpr std::int32_t DemoItemPrice(std::uint32_t itemId)
 // Whether the item stacks in one slot (the potion), as its row says.
 constexpr bool DemoItemCountable(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoPotion); }
 // A countable gem that the chaotic generator breaks.
-constexpr std::int32_t kDemoGem = 170000;
+constexpr std::int32_t kDemoGem = 180000;
 // Extension keys (added to an item number): upgraded to +8, which glows, and one with a fire element.
 constexpr std::int32_t kDemoPlus8 = 8;
 constexpr std::int32_t kDemoFire = 21;
