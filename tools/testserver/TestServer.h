@@ -14,6 +14,7 @@
 #include "tools/testserver/PlayDirectory.h"
 #include "tools/testserver/PlayEventsBankStore.h"
 #include "tools/testserver/PlaySocial.h"
+#include "tools/testserver/PlayAutoLoot.h"
 #include "tools/testserver/PlayGenerator.h"
 #include "tools/testserver/PlayZone.h"
 
@@ -211,6 +212,7 @@ private:
     PlayDirectory m_directory;
     PlayEventsBankStore m_eventsBankStore;
     PlayGenerator m_generator;
+    PlayAutoLoot m_autoLoot;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;

@@ -24,6 +24,14 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
             EnterWorld(c);
         return false;
     }
+    // The client sends its automatic loot switch as soon as play's windows are set up, which can be
+    // before it reports that it has entered play.
+    if (PlayAutoLoot::Takes(opcode)) {
+        for (const Bytes& take : m_autoLoot.TakeRequests(payload))
+            for (const Bytes& a : m_zone.Answer(take))
+                Reply(c, a);
+        return true;
+    }
     if (!m_zone.Entered())
         return false;
     if (PlayDirectory::Takes(payload)) {
@@ -61,6 +69,8 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
     }
     const std::vector<Bytes> answers = m_zone.Answer(payload);
     for (const Bytes& a : answers)
+        Reply(c, a);
+    for (const Bytes& a : m_autoLoot.Notices(answers, m_zone.Loot()))
         Reply(c, a);
     switch (opcode) {
     case 0x08: case 0x12: case 0x16: case 0x1D: case 0x1F: case 0x20: case 0x28: case 0x32: case 0x34: case 0x3B:

@@ -1,7 +1,9 @@
 // The requests of automatic loot and of the chaotic generator byte for byte, and the test server's
-// generator: its NPC's talk, the results of the gem, and breaks that change the bag and the gold.
+// answers: automatic loot's switch, bundle notices and picks; the generator's NPC talk, the results of
+// the gem, and breaks that change the bag and the gold.
 #include "client/net/Packet.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/testserver/PlayAutoLoot.h"
 #include "tools/testserver/PlayGenerator.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,31 @@ TEST(GeneratorRequests, BytesOnTheWire)
     };
     for (const auto& [built, bytes] : cases)
         EXPECT_EQ(built, bytes);
+}
+
+TEST(AutoLootServer, NoticesFollowTheSwitchAndPicksBecomeLootPickUps)
+{
+    PlayLoot loot;
+    PlayAutoLoot autoLoot;
+    const Bytes drop = loot.Drop(10001);
+    const PlayLoot::Slots& slots = *loot.Find(loot.LastBundle());
+    EXPECT_TRUE(autoLoot.Notices({drop}, loot).empty()) << "off";
+
+    EXPECT_TRUE(autoLoot.TakeRequests(AutoLootState(true)).empty());
+    EXPECT_TRUE(autoLoot.On());
+    std::vector<AutoLootRecord> records;
+    for (const world::LootDesc& s : slots)
+        if (s.itemId != 0)
+            records.push_back({std::int32_t(s.itemId), s.count});
+    ASSERT_FALSE(records.empty());
+    const std::int32_t bundle = std::int32_t(loot.LastBundle());
+    EXPECT_EQ(autoLoot.Notices({Bytes{0x1F, 1}, drop}, loot), std::vector<Bytes>{AutoLootBundle(bundle, records)});
+
+    EXPECT_EQ(autoLoot.TakeRequests(AutoLootPick(bundle, records[0].itemId)),
+              std::vector<Bytes>{PlayLoot::TakeRequest(std::uint32_t(bundle), std::uint32_t(records[0].itemId))});
+    EXPECT_TRUE(autoLoot.TakeRequests({0x7E, 0x03, 1, 2}).empty()) << "a cut pick";
+    autoLoot.TakeRequests(AutoLootState(false));
+    EXPECT_TRUE(autoLoot.Notices({drop}, loot).empty());
 }
 
 struct GeneratorServer : ::testing::Test {
