@@ -165,8 +165,7 @@ bool ProgramDriver::Click(int x, int y)
 
 bool ProgramDriver::RightClick(int x, int y)
 {
-    return Xdo({"mousemove", "--window", m_window, std::to_string(x), std::to_string(y)}) &&
-           Xdo({"mousedown", "3"}) && Xdo({"mouseup", "3"});
+    return MoveMouse(x, y) && Xdo({"mousedown", "3"}) && Xdo({"mouseup", "3"});
 }
 
 std::string ProgramDriver::Log() const
