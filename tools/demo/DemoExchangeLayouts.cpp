@@ -88,6 +88,16 @@ UifElement LootLayout()
     return Panel("loot", R(0, 0, w, h), std::move(c), "Loot");
 }
 
+// The OK/Cancel box the shop asks its sale confirmation with (and other windows their questions).
+UifElement OkCancelLayout()
+{
+    const int w = 300, h = 130;
+    return Panel("okcancel", R(0, 0, w, h),
+                 {Text("text_msg", R(12, 12, w - 24, 60), "", kSmall, kWhite, kWrapped),
+                  Button("btn_ok", R(40, h - 42, 100, 30), "OK", kSmall),
+                  Button("btn_cancel", R(w - 140, h - 42, 100, 30), "Cancel", kSmall)});
+}
+
 // The potion: a red flask; the gold: a heap of coins.
 fixtures::Picture Icon(bool gold)
 {
@@ -109,7 +119,10 @@ fixtures::Picture Icon(bool gold)
 
 std::vector<std::pair<std::string, fixtures::UifElement>> ExchangeLayouts()
 {
-    return {{kShopLayout, ShopLayout()}, {kLootLayout, LootLayout()}, {kWareHouseLayout, WareHouseLayout()}};
+    return {{kShopLayout, ShopLayout()},
+            {kLootLayout, LootLayout()},
+            {kWareHouseLayout, WareHouseLayout()},
+            {kOkCancelLayout, OkCancelLayout()}};
 }
 
 bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)

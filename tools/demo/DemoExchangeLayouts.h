@@ -1,6 +1,6 @@
 #pragma once
 // The demo's layouts of the windows that exchange items (the NPC shop, the loot window and the
-// warehouse) under the names the UIs rows give them, with the slot areas the windows find their slots
+// warehouse) and of the OK/Cancel box the shop confirms a sale with, under the names the UIs rows give them, with the slot areas the windows find their slots
 // by, and the icons of the demo's potion and gold, drawn in code. Written after the plain layouts, so
 // they take the place of the plain panels of the same names.
 #include "tools/demo/DemoAreas.h"
@@ -15,11 +15,12 @@ namespace demo {
 inline constexpr const char* kShopLayout = "demo_npcshop.uif";
 inline constexpr const char* kLootLayout = "demo_loot.uif";
 inline constexpr const char* kWareHouseLayout = "demo_warehouse.uif";
+inline constexpr const char* kOkCancelLayout = "demo_okcancel.uif";
 
-// (file name below ui, root element) of the three windows.
+// (file name below ui, root element) of the four windows.
 std::vector<std::pair<std::string, fixtures::UifElement>> ExchangeLayouts();
 
-// Writes the three layouts below ui and the icons of the potion and the gold.
+// Writes the four layouts below ui and the icons of the potion and the gold.
 bool WriteExchangeWindows(const DemoContext& ctx, std::string* error);
 
 } // namespace demo

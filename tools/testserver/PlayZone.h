@@ -90,6 +90,7 @@ public:
     const Own& OwnCharacter() const { return m_own; }
     // The own gold, which the clan's founding spends too.
     std::uint32_t& Gold() { return m_gold; }
+    std::uint32_t Gold() const { return m_gold; }
     const std::map<std::int16_t, Npc>& Npcs() const { return m_npcs; }
     std::int16_t OwnHP() const { return m_hp; }
     std::uint8_t OwnLevel() const { return m_own.level; }

@@ -155,6 +155,8 @@ public:
     // The payloads the populated zone answers to a client payload, without sending them (what a test sends
     // itself when it holds the answers back).
     std::vector<Bytes> ZoneAnswer(const Bytes& payload);
+    // Runs f on the populated zone under the server's lock (what a test reads of the zone: bag, gold ...).
+    void InZone(const std::function<void(const PlayZone&)>& f);
 
     std::vector<Received> ReceivedPackets() const;
     // Problems found in what the client sent (bad frame, sequence, checksum), one line each.

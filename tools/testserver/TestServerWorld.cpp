@@ -180,4 +180,10 @@ std::vector<Bytes> TestServer::ZoneAnswer(const Bytes& payload)
     return m_zone.Answer(payload);
 }
 
+void TestServer::InZone(const std::function<void(const PlayZone&)>& f)
+{
+    std::lock_guard lock(m_mutex);
+    f(m_zone);
+}
+
 } // namespace testserver

@@ -341,16 +341,7 @@ bool CUITransactionDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
 std::uint32_t CUITransactionDlg::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
 {
     m_ptCursor = current;
-    if (!m_bVisible)
-        return 0;
-    if (g_WaitingForServer)
-        return CR4UIBase::HandleMouse(flags, current, previous);
-    if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindNpcShop)
-        if (ItemSlot* entry = DraggedEntry())
-            PlaceIcon(entry->icon, GetDragRect(current));
-    if (m_pMsgBox && m_pMsgBox->IsVisible())
-        return m_pMsgBox->HandleMouse(flags, current, previous);
-    return CR4UIWndBase::HandleMouse(flags, current, previous);
+    return StoreMouse(*this, Slots(), m_pMsgBox, flags, current, previous);
 }
 
 void CUITransactionDlg::Render()
@@ -400,16 +391,9 @@ bool CUITransactionDlg::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
     if (!m_bVisible || !entry || s.pos.wndKind != WndKindNpcShop
         || (s.pos.area != IconAreaStore && s.pos.area != IconAreaStorePane))
         return false;
-    std::uint8_t target = IconAreaNone;
-    int c = -1;
-    for (int i = 0; i < kSlotsPerPage && target == IconAreaNone; ++i)
-        if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeStore, i); area && area->Region().ContainsInclusive(point))
-            target = IconAreaStore;
-    for (int i = 0; i < kPaneSlots && target == IconAreaNone; ++i)
-        if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeStorePane, i); area && area->Region().ContainsInclusive(point)) {
-            target = IconAreaStorePane;
-            c = i;
-        }
+    const StoreTarget at = StoreTargetAt(*this, point);
+    const std::uint8_t target = at.area;
+    const int c = at.slot;
     if (target == IconAreaNone || (s.pos.area == IconAreaStore && target == IconAreaStore))
         return false;
     if (!BeginPendingMove(entry, s.pos))

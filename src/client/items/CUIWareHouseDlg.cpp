@@ -248,14 +248,7 @@ bool CUIWareHouseDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
 std::uint32_t CUIWareHouseDlg::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
 {
     m_ptCursor = current;
-    if (!m_bVisible)
-        return 0;
-    if (g_WaitingForServer)
-        return CR4UIBase::HandleMouse(flags, current, previous);
-    if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindWareHouse)
-        if (ItemSlot* entry = DraggedEntry())
-            PlaceIcon(entry->icon, DragRect(AreaTypeStore, current));
-    return CR4UIWndBase::HandleMouse(flags, current, previous);
+    return StoreMouse(*this, Slots(), nullptr, flags, current, previous);
 }
 
 void CUIWareHouseDlg::Render()
@@ -293,18 +286,9 @@ bool CUIWareHouseDlg::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
     if (!m_bVisible || !entry || s.pos.wndKind != WndKindWareHouse
         || (s.pos.area != IconAreaStore && s.pos.area != IconAreaStorePane) || DraggedEntry() != entry)
         return false;
-    std::uint8_t target = IconAreaNone;
-    int c = -1;
-    for (int i = 0; i < kSlotsPerPage && target == IconAreaNone; ++i)
-        if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeStore, i); area && area->Region().ContainsInclusive(point)) {
-            target = IconAreaStore;
-            c = i;
-        }
-    for (int i = 0; i < kPaneSlots && target == IconAreaNone; ++i)
-        if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeStorePane, i); area && area->Region().ContainsInclusive(point)) {
-            target = IconAreaStorePane;
-            c = i;
-        }
+    const StoreTarget at = StoreTargetAt(*this, point);
+    const std::uint8_t target = at.area;
+    const int c = at.slot;
     if (target == IconAreaNone || !BeginPendingMove(entry, s.pos))
         return false;
     PendingIconMove.movedTo = {WndKindWareHouse, target, -1};

@@ -183,6 +183,32 @@ bool StartStoreDrag(CR4UIWndBase& window, const StoreSlots& slots, CR4UIBase* se
     return true;
 }
 
+std::uint32_t StoreMouse(CR4UIWndBase& window, const StoreSlots& slots, CR4UIBase* modal, std::uint32_t flags,
+                         const UIPoint& current, const UIPoint& previous)
+{
+    if (!window.IsVisible())
+        return 0;
+    if (g_WaitingForServer)
+        return window.CR4UIBase::HandleMouse(flags, current, previous);
+    if (window.State() == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == slots.kind)
+        if (ItemSlot* entry = DraggedStoreEntry(slots))
+            CR4UIWndBase::PlaceIcon(entry->icon, window.DragRect(AreaTypeStore, current));
+    if (modal && modal->IsVisible())
+        return modal->HandleMouse(flags, current, previous);
+    return window.CR4UIWndBase::HandleMouse(flags, current, previous);
+}
+
+StoreTarget StoreTargetAt(CR4UIWndBase& window, const UIPoint& point)
+{
+    for (int i = 0; i < 24; ++i)
+        if (const CR4UIArea* area = window.GetChildAreaByIndex(AreaTypeStore, i); area && area->Region().ContainsInclusive(point))
+            return {IconAreaStore, i};
+    for (int i = 0; i < 28; ++i)
+        if (const CR4UIArea* area = window.GetChildAreaByIndex(AreaTypeStorePane, i); area && area->Region().ContainsInclusive(point))
+            return {IconAreaStorePane, i};
+    return {};
+}
+
 namespace {
 void PressButton(CR4UIBase& window, const char* id)
 {

@@ -102,6 +102,18 @@ void RestoreStoreIcon(CR4UIWndBase& window, const StoreSlots& slots);
 // A grab of an icon of the page or the pane: SelectedIconInfo filled, the icon on the drag rectangle (store
 // area 0 centred on the cursor), its sound played. False (state 0) for an icon of neither.
 bool StartStoreDrag(CR4UIWndBase& window, const StoreSlots& slots, CR4UIBase* sender, const UIPoint& cursor);
+// The mouse of a store window: nothing while hidden; while a request waits, only the plain element's
+// handling; otherwise the entry dragged from the window follows the cursor (store area 0 centred on it),
+// and a visible modal child (null: none) takes the mouse before the window's own handling.
+std::uint32_t StoreMouse(CR4UIWndBase& window, const StoreSlots& slots, CR4UIBase* modal, std::uint32_t flags,
+                         const UIPoint& current, const UIPoint& previous);
+// The slot under a point: one of the shown page's (IconAreaStore) before one of the pane's
+// (IconAreaStorePane); IconAreaNone and -1 over neither.
+struct StoreTarget {
+    std::uint8_t area = IconAreaNone;
+    int slot = -1;
+};
+StoreTarget StoreTargetAt(CR4UIWndBase& window, const UIPoint& point);
 // Escape presses "btn_close", Page Up "btn_page_up", Page Down "btn_page_down"; false for other keys. The
 // wheel: down presses "btn_page_down", up "btn_page_up".
 bool StorePageKey(CR4UIBase& window, int key);

@@ -81,6 +81,13 @@ void UndoPendingMove(CR4UIWndBase& window, std::array<ItemSlot*, N>& slots, UIWn
     m = __PendingIconMove{};
 }
 
+// An accepted move of the window ends its record, so that a late or repeated reply finds nothing to undo.
+void EndMoveOf(UIWndKind kind)
+{
+    if (PendingMoveOf(kind))
+        PendingIconMove = __PendingIconMove{};
+}
+
 // The end of a move reply: no request waits, no highlight, the window back to its normal state.
 void Settle(CR4UIWndBase& window)
 {
@@ -162,6 +169,8 @@ void CGameProcMain::MsgRecv_ItemTradeResult(Packet& packet)
             break;
         if (sub == 4)
             UndoPendingMove(*shop, shop->pane, WndKindNpcShop, IconAreaStorePane, AreaTypeStorePane);
+        else
+            EndMoveOf(WndKindNpcShop);
         Settle(*shop);
         break;
     default: break;
@@ -317,6 +326,8 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
             } else {
                 UndoPendingMove(*ware, ware->pane, WndKindWareHouse, IconAreaStorePane, AreaTypeStorePane);
             }
+        } else {
+            EndMoveOf(WndKindWareHouse);
         }
         Settle(*ware);
         break;

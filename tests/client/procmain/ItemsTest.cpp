@@ -95,6 +95,10 @@ TEST(Items, AShopPaneMoveIsKeptOrUndone)
     kit.Feed(world::ShopPaneMove(true));
     EXPECT_FALSE(g_WaitingForServer);
     EXPECT_EQ(shop.pane[5], sword) << "taken: left where the shop put it";
+    EXPECT_EQ(PendingIconMove.moved, nullptr) << "the move is over";
+    kit.Feed(world::ShopPaneMove(false));
+    EXPECT_EQ(shop.pane[5], sword) << "a late refusal undoes nothing";
+    EXPECT_EQ(shop.pane[2], ring);
 
     Pending(WndKindNpcShop, IconAreaStorePane, sword, 2, ring, 5);
     kit.Feed(world::ShopPaneMove(false));
@@ -191,6 +195,10 @@ TEST(Items, TheWarehouseOpensOnceAndItsMovesAreKeptOrUndone)
     kit.Feed(world::WareHouseResult(4, 1));
     EXPECT_EQ(ware.stored[7], sword);
     EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(PendingIconMove.moved, nullptr) << "the move is over";
+    kit.Feed(world::WareHouseResult(4, 0));
+    EXPECT_EQ(ware.stored[7], sword) << "a late refusal undoes nothing";
+    EXPECT_EQ(ware.stored[0], nullptr);
     Pending(WndKindWareHouse, IconAreaStore, sword, 0, nullptr, 7);
     kit.Feed(world::WareHouseResult(4, 0));
     EXPECT_EQ(ware.stored[0], sword);

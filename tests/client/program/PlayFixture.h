@@ -116,6 +116,19 @@ protected:
             return arrived;
         }, 20000);
     }
+    // Right clicks over the middle of the screen until done() holds (what lies there depends on the
+    // camera). Each click comes where the pointer already rests: a right press while the pointer moves
+    // turns the camera.
+    bool RightClickSweep(const std::function<bool()>& done)
+    {
+        for (int y = 560; y >= 192 && !done(); y -= 32)
+            for (int x = 320; x <= 704 && !done(); x += 32) {
+                driver.MoveMouse(x, y);
+                HandledAllSent();
+                driver.Click(x, y, 3);
+            }
+        return done();
+    }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
 };
 

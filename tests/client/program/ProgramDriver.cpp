@@ -158,9 +158,10 @@ bool ProgramDriver::MoveMouse(int x, int y)
     return Xdo({"mousemove", "--window", m_window, std::to_string(x), std::to_string(y)});
 }
 
-bool ProgramDriver::Click(int x, int y)
+bool ProgramDriver::Click(int x, int y, int button)
 {
-    return MoveMouse(x, y) && Xdo({"mousedown", "1"}) && Xdo({"mouseup", "1"});
+    const std::string b = std::to_string(button);
+    return MoveMouse(x, y) && Xdo({"mousedown", b}) && Xdo({"mouseup", b});
 }
 
 bool ProgramDriver::RightClick(int x, int y)

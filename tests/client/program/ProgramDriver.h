@@ -35,8 +35,8 @@ public:
     bool Xdo(const std::vector<std::string>& args);
     bool Key(const std::string& key) { return Xdo({"key", "--clearmodifiers", key}); }
     bool Type(const std::string& text) { return Xdo({"type", "--delay", "20", text}); }
-    // Clicks at a point of the window's client area.
-    bool Click(int x, int y);
+    // Clicks at a point of the window's client area (button 1 the left, 3 the right).
+    bool Click(int x, int y, int button = 1);
     // Moves the mouse to a point of the window's client area (buttons stay as they are).
     bool MoveMouse(int x, int y);
     // Clicks the right button at a point of the window's client area.

@@ -6,11 +6,13 @@
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIWareHouseDlg.h"
 #include "client/items/UIIconCodes.h"
+#include "client/ui/CUIMsgBoxOkCancel.h"
 #include "tests/support/WidgetTree.h"
 #include "tools/demo/DemoExchangeLayouts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -67,6 +69,10 @@ TEST(DemoExchangeLayouts, HoldEveryControlTheExchangeWindowsBind)
     ExpectSlots(loot, AreaTypeLoot, CUIDroppedItemDlg::kSlots);
     for (int i = 0; i < CUIDroppedItemDlg::kSlots; ++i)
         EXPECT_NE(loot.GetChildStringByIndex(i), nullptr) << "count " << i;
+
+    const fixtures::UifElement& box = layouts.at(demo::kOkCancelLayout);
+    for (const char* id : {"btn_ok", "btn_cancel", "text_msg"})
+        EXPECT_TRUE(std::any_of(box.children.begin(), box.children.end(), [&](const auto& c) { return c.id == id; })) << id;
 }
 
 } // namespace
