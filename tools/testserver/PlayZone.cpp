@@ -294,6 +294,8 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         return m_loot.Answer(payload, m_bag, m_gold);
     if (PlayShop::Takes(opcode))
         return m_shop.Answer(payload, m_bag, m_gold);
+    if (opcode == PlayTrade::kTrade)
+        return m_trade.Answer(payload, kDemoUserId, m_bag, m_gold);
     switch (opcode) {
     case kRegionUserInfo: {
         std::vector<world::UserRecordDesc> users;

@@ -2,12 +2,13 @@
 // The test server's populated play zone: what a game server tells a client that enters play and what it
 // answers while the player plays. It knows the own character (its record with items worn and carried,
 // HP, level, stat and skill points; a skill point it refuses is answered with the tree's true count),
-// a demo user who walks, sits and changes what it holds, NPCs that wander and
+// a demo user who walks, sits, changes what it holds and trades, NPCs that wander and
 // can be fought (a wolf fights back) and leave loot bundles, a merchant with a shop and the warehouse, a warp keeper with a warp list and a class master with a class
 // change. It only makes payloads: the server sends them (Enter on entering play, Answer to each packet of
 // the client, Advance as time passes). Not thread-safe: the server calls it under its lock.
 #include "tools/testserver/PlayLoot.h"
 #include "tools/testserver/PlayShop.h"
+#include "tools/testserver/PlayTrade.h"
 #include "tools/testserver/WorldPackets.h"
 
 #include <array>
@@ -131,6 +132,7 @@ private:
     std::array<world::SlotDesc, 28> m_bag{};
     PlayLoot m_loot;
     PlayShop m_shop;
+    PlayTrade m_trade;
     bool m_wolfAngry = false;
     float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;
     int m_userStep = 0;

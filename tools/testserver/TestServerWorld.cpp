@@ -75,7 +75,7 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
     switch (opcode) {
     case 0x08: case 0x12: case 0x16: case 0x1D: case 0x1F: case 0x20: case 0x28: case 0x32: case 0x34: case 0x3B:
     case 0x3F: case 0x4B: case PlayLoot::kOpen: case PlayLoot::kTake:
-    case PlayShop::kTrade: case PlayShop::kWareHouse:
+    case PlayShop::kTrade: case PlayShop::kWareHouse: case PlayTrade::kTrade:
         return true;
     default: return false;
     }
