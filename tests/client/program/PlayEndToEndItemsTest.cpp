@@ -1,0 +1,118 @@
+// Play end to end, the items: an item dragged from the bag onto its equipment slot is moved by the server's word
+// and worn.
+#include "tests/client/program/PlayFixture.h"
+#include "tools/demo/DemoPlayers.h"
+
+using namespace playe2e;
+
+namespace {
+
+constexpr std::uint8_t kItemMove = 0x1F, kBagToEquipment = 1;
+
+// The demo inventory stands at the right edge once it has slid in: its equipment slots around the character view,
+// its bag below, 36 pixels a cell, 32-pixel icons.
+constexpr int kCell = 36, kIcon = 32;
+struct Slot {
+    int column, row;
+};
+constexpr Slot kLegs{0, 4};
+constexpr int kInventoryWidth = 7 * kCell + 16;
+
+Area EquipSlot(int screenWidth, Slot s)
+{
+    const int left = screenWidth - kInventoryWidth + 8 + s.column * kCell, top = 10 + 40 + s.row * kCell;
+    return {left, top, left + kIcon, top + kIcon};
+}
+Area BagSlot(int screenWidth, int slot)
+{
+    const int left = screenWidth - kInventoryWidth + 8 + (slot % 7) * kCell;
+    const int top = 10 + 40 + 6 * kCell + 8 + (slot / 7) * kCell;
+    return {left, top, left + kIcon, top + kIcon};
+}
+int MiddleX(const Area& a) { return (a.left + a.right) / 2; }
+int MiddleY(const Area& a) { return (a.top + a.bottom) / 2; }
+
+// The share of pixels of area a in one picture that differ in brightness by more than `by` from the same-sized area
+// b of another.
+double ShareDifferingBetween(const fixtures::ScreenshotImage& one, Area a, const fixtures::ScreenshotImage& other,
+                             Area b, int by)
+{
+    int differing = 0, all = 0;
+    for (int y = 0; y < a.bottom - a.top; ++y)
+        for (int x = 0; x < a.right - a.left; ++x, ++all)
+            differing +=
+                std::abs(Brightness(one, a.left + x, a.top + y) - Brightness(other, b.left + x, b.top + y)) > by;
+    return all ? double(differing) / all : 0.0;
+}
+
+} // namespace
+
+TEST_F(PlayEndToEnd, AnItemDraggedFromTheBagOntoItsSlotIsWornByTheServersWord)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    EnterPlay();
+    HandledAllSent();
+    const fixtures::ScreenshotImage closed = Screenshot();
+    const int width = closed.width;
+    const Area inventory{width - kInventoryWidth, 10, width, 10 + 40 + 10 * kCell};
+
+    // I opens the inventory, which slides in from the right edge and stops there.
+    ASSERT_TRUE(driver.Key("i"));
+    fixtures::ScreenshotImage open = Screenshot();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const fixtures::ScreenshotImage next = Screenshot();
+            const bool settled =
+                ShareDiffering(next, &closed, inventory, 40) > 0.3 && ShareDiffering(next, &open, inventory, 40) < 0.01;
+            open = next;
+            return settled;
+        },
+        20000))
+        << "the inventory opens";
+
+    // The demo character carries trousers in its second bag slot and wears none.
+    const Area bag = BagSlot(width, 1), legs = EquipSlot(width, kLegs);
+    ASSERT_GT(ShareDiffering(open, nullptr, bag, 40), 0.1) << "an icon in the bag slot";
+    ASSERT_LT(ShareDiffering(open, nullptr, legs, 40), 0.1) << "the legs' slot is empty";
+
+    // The drag: press on the icon, move while it is held, let go over the slot. A screenshot between the steps makes
+    // sure the program has seen each in a frame of its own; its key is pressed as it is, since clearing the modifiers
+    // first would let go of the mouse button too.
+    const auto frame = [&] {
+        const std::size_t shots = Count("Screen captured: ");
+        ASSERT_TRUE(driver.Xdo({"key", "KP_Subtract"}));
+        ASSERT_TRUE(WaitFor([&] { return Count("Screen captured: ") > shots; }, 10000)) << driver.Log();
+    };
+    ASSERT_TRUE(driver.MoveMouse(MiddleX(bag), MiddleY(bag)));
+    frame();
+    ASSERT_TRUE(driver.Xdo({"mousedown", "1"}));
+    frame();
+    ASSERT_TRUE(driver.MoveMouse(MiddleX(legs) + 4, MiddleY(legs) + 4));
+    frame();
+    ASSERT_TRUE(driver.Xdo({"mouseup", "1"}));
+
+    // The move request: [0x1F][1 bag to equipment][u32 item][from bag slot][to equipment slot].
+    ASSERT_TRUE(driver.WaitForPacket(kItemMove)) << driver.Log();
+    const Bytes move = driver.PacketsOf(kItemMove).back();
+    ASSERT_EQ(move.size(), 8u);
+    EXPECT_EQ(move[1], kBagToEquipment);
+    EXPECT_EQ(std::uint32_t(move[2] | move[3] << 8 | move[4] << 16 | move[5] << 24),
+              std::uint32_t(demo::kDemoTrousers));
+    EXPECT_EQ(move[6], 1) << "from the second bag slot";
+    EXPECT_EQ(move[7], 10) << "to the legs";
+
+    // The server takes it: the icon stays in the slot after its answer, the bag slot is empty, and the preview of
+    // the character shows it wearing them.
+    HandledAllSent();
+    // Away from the icons, so that no tooltip covers them.
+    ASSERT_TRUE(driver.MoveMouse(300, 300));
+    const fixtures::ScreenshotImage worn = Screenshot();
+    EXPECT_LT(ShareDifferingBetween(worn, legs, open, bag, 40), 0.1) << "the trousers' icon is in the legs' slot";
+    EXPECT_LT(ShareDiffering(worn, nullptr, bag, 40), 0.1) << "the bag slot is empty";
+    const Area preview{legs.right + 4, 10 + 40, legs.left + 6 * kCell - 4, 10 + 40 + 6 * kCell - 4};
+    EXPECT_GT(ShareDiffering(worn, &open, preview, 40), 0.01) << "the character view shows the trousers";
+    EXPECT_TRUE(driver.Running());
+}
