@@ -8,6 +8,7 @@
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
+#include "tools/demo/DemoTargetMarker.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
 
@@ -30,6 +31,7 @@ constexpr AreaWriter kAreas[] = {
     WriteExchangeWindows, // the same
     WriteSkillWindows,
     WriteSocialArt,
+    WriteTargetMarker,
     WriteLauncherArt,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,

@@ -9,6 +9,7 @@
 #include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
+#include "tools/demo/DemoTargetMarker.h"
 #include "tools/fixtures/TableWriter.h"
 
 #include <algorithm>
@@ -111,6 +112,8 @@ bool WriteTextsAndTables(const DemoContext& ctx, std::string* error)
         // Play: the clan and friends pages, the party bars, the class change.
         {8, "ui\\demo_clanpage.uif"},  {10, "ui\\demo_friends.uif"}, {19, "ui\\demo_party.uif"},
         {38, "ui\\demo_classchange.uif"},
+        // Layout string 14: the target marker's shape.
+        {15, kTargetMarkerFile},
     };
     fixtures::TableWriter uis(CodesOf<__TABLE_UI_RESRC>());
     for (int nation = 1; nation <= 2; ++nation) {

@@ -55,6 +55,10 @@ TEST_F(PlayEndToEnd, AnItemDraggedFromTheBagOntoItsSlotIsWornByTheServersWord)
     });
     EnterPlay();
     HandledAllSent();
+    // Entering play found every file the demo names for it, the target marker's shape among them (a missing
+    // one is logged with its name, an unnamed one without).
+    for (const char* missing : {"targetmarker.r4shape - Can't open file", "] Can't open file"})
+        EXPECT_EQ(Count(missing), 0u) << driver.Log();
     const fixtures::ScreenshotImage closed = Screenshot();
     const int width = closed.width;
     const Area inventory{width - kInventoryWidth, 10, width, 10 + 40 + 10 * kCell};
