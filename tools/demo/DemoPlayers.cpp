@@ -30,12 +30,13 @@ struct ItemDesc {
     std::uint8_t slot, kind, covers;
     std::int32_t model;
     std::int16_t length, durability;
+    std::int32_t price; // what repairs are reckoned from
 };
 // Model numbers: plugs 1000.., body parts 100000.. (the race is added to their second group).
 const ItemDesc kItems[] = {
-    {kDemoSword, 0, 21, 0, 1000, 40, 100},       {kDemoShield, 2, 60, 0, 2000, 0, 120},
-    {kDemoBow, 4, 71, 0, 3000, 0, 80},           {kDemoLongCoat, 5, 210, 1, 100000, 0, 200},
-    {kDemoTrousers, 6, 220, 0, 200000, 0, 150},  {kDemoBoots, 9, 230, 0, 300000, 0, 100},
+    {kDemoSword, 0, 21, 0, 1000, 40, 100, 1000},      {kDemoShield, 2, 60, 0, 2000, 0, 120, 800},
+    {kDemoBow, 4, 71, 0, 3000, 0, 80, 1200},          {kDemoLongCoat, 5, 210, 1, 100000, 0, 200, 1500},
+    {kDemoTrousers, 6, 220, 0, 200000, 0, 150, 600},  {kDemoBoots, 9, 230, 0, 300000, 0, 100, 500},
 };
 
 // Slot kind of the potion and the gold: the kind whose icon the game names by the basic number alone.
@@ -66,6 +67,7 @@ __TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
     TableCol::ItemCovers(r) = s.covers;
     TableCol::ItemLength(r) = s.length;
     TableCol::ItemMaxDurability(r) = s.durability;
+    TableCol::ItemPrice(r) = s.price;
     return r;
 }
 
@@ -160,14 +162,18 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     std::vector<__TABLE_ITEM_EXT> exts(3);
     exts[0].dwID = 0;
     exts[0].szCol1 = "plain";
+    // The price factors: an item is worth its price times its extension's factor.
+    TableCol::ExtPriceFactor(exts[0]) = 1;
     exts[1].dwID = kDemoPlus8;
     exts[1].szCol1 = "+8";
     TableCol::ExtGrade(exts[1]) = 5;
     TableCol::ExtDurabilityBonus(exts[1]) = 20;
+    TableCol::ExtPriceFactor(exts[1]) = 3;
     exts[2].dwID = kDemoFire;
     exts[2].szCol1 = "of fire";
     TableCol::ExtGrade(exts[2]) = 1;
     TableCol::ExtAttribute(exts[2], 0) = 80;
+    TableCol::ExtPriceFactor(exts[2]) = 2;
     const fixtures::TableWriter ext = fixtures::WriterOf(exts);
     if (!ext.Save(folder / "Data" / "Item_Ext_0_us.tbl") || !ext.Save(folder / "Data" / "Item_Ext_0_TW.tbl"))
         return Fail(error, "the item extension table");

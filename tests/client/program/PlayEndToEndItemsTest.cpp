@@ -1,5 +1,5 @@
 // Play end to end, the items: an item dragged from the bag onto its equipment slot is moved by the server's word
-// and worn.
+// and worn, and the smith mends a worn item for the gold the server takes.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoPlayers.h"
 
@@ -15,8 +15,8 @@ constexpr int kCell = 36, kIcon = 32;
 struct Slot {
     int column, row;
 };
-constexpr Slot kLegs{0, 4};
-constexpr int kInventoryWidth = 7 * kCell + 16;
+constexpr Slot kBody{0, 2}, kLegs{0, 4};
+constexpr int kInventoryWidth = 7 * kCell + 16, kBagTop = 10 + 40 + 6 * kCell + 8;
 
 Area EquipSlot(int screenWidth, Slot s)
 {
@@ -26,7 +26,7 @@ Area EquipSlot(int screenWidth, Slot s)
 Area BagSlot(int screenWidth, int slot)
 {
     const int left = screenWidth - kInventoryWidth + 8 + (slot % 7) * kCell;
-    const int top = 10 + 40 + 6 * kCell + 8 + (slot / 7) * kCell;
+    const int top = kBagTop + (slot / 7) * kCell;
     return {left, top, left + kIcon, top + kIcon};
 }
 int MiddleX(const Area& a) { return (a.left + a.right) / 2; }
@@ -118,5 +118,110 @@ TEST_F(PlayEndToEnd, AnItemDraggedFromTheBagOntoItsSlotIsWornByTheServersWord)
     EXPECT_LT(ShareDiffering(worn, nullptr, bag, 40), 0.1) << "the bag slot is empty";
     const Area preview{legs.right + 4, 10 + 40, legs.left + 6 * kCell - 4, 10 + 40 + 6 * kCell - 4};
     EXPECT_GT(ShareDiffering(worn, &open, preview, 40), 0.01) << "the character view shows the trousers";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheSmithsRepairMendsAWornItemForGold)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    EnterPlay();
+    HandledAllSent();
+
+    // The own character goes to stand just before the smith (4 m behind where it entered), who then stands in view
+    // at its right.
+    const testserver::Script script = [&] {
+        testserver::Script s;
+        driver.Server().Edit([&](testserver::Script& edited) { s = edited; });
+        return s;
+    }();
+    const float x = script.selectX / 10.0f - 1.5f, z = script.selectZ / 10.0f - 4.0f - 1.2f;
+    // The chat command asks the server for the warp: [0x1E][x * 10][z * 10].
+    constexpr std::uint8_t kWarp = 0x1E;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            Say(fmt::format("/goto {} {}", x, z));
+            return driver.WaitForPacket(kWarp, 1, 2000);
+        },
+        20000))
+        << driver.Log();
+    HandledAllSent();
+
+    // Where the smith stands on the screen: the pixels that change when the server takes it away and change again
+    // when it brings it back (the scene above the chat windows).
+    const fixtures::ScreenshotImage with = Screenshot();
+    Send(testserver::world::NPCOut(testserver::PlayZone::kSmith));
+    HandledAllSent();
+    const fixtures::ScreenshotImage without = Screenshot();
+    for (const Bytes& record :
+         driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({testserver::PlayZone::kSmith})))
+        Send(record);
+    HandledAllSent();
+    const fixtures::ScreenshotImage back = Screenshot();
+    long sumX = 0, sumY = 0, n = 0;
+    for (int y = 80; y < 480; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const int b = Brightness(without, x, y);
+            if (std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40)
+                sumX += x, sumY += y, ++n;
+        }
+    ASSERT_GT(n, 200) << "the smith is in view";
+    const int smithX = int(sumX / n), smithY = int(sumY / n);
+
+    // A click selects the smith, a right click talks to it ([0x20][i16 id]); the server answers with the NPC menu
+    // that offers repairs.
+    constexpr std::uint8_t kNpcTalk = 0x20;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return driver.Click(smithX, smithY) && driver.Xdo({"mousedown", "3"}) && driver.Xdo({"mouseup", "3"}) &&
+                   driver.WaitForPacket(kNpcTalk, 1, 1000);
+        },
+        20000))
+        << "smith at " << smithX << "," << smithY << " of " << n << "\n"
+        << driver.Log();
+    const Bytes talk = driver.PacketsOf(kNpcTalk).front();
+    ASSERT_EQ(talk.size(), 3u);
+    EXPECT_EQ(std::int16_t(talk[1] | talk[2] << 8), testserver::PlayZone::kSmith);
+    HandledAllSent();
+
+    // Repair (the menu stands centred): the inventory slides in to take the item to mend; its gold shows what
+    // the player has.
+    const fixtures::ScreenshotImage menu = Screenshot();
+    const int width = menu.width;
+    const Area inventory{width - kInventoryWidth, 10, width, 10 + 40 + 10 * kCell};
+    ASSERT_TRUE(driver.Click(width / 2, (menu.height - 170) / 2 + 82 + 15));
+    fixtures::ScreenshotImage open = Screenshot();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const fixtures::ScreenshotImage next = Screenshot();
+            const bool settled =
+                ShareDiffering(next, &menu, inventory, 40) > 0.3 && ShareDiffering(next, &open, inventory, 40) < 0.01;
+            open = next;
+            return settled;
+        },
+        20000))
+        << "the inventory opens for the repair";
+
+    // A click on the worn coat (equipment slot 4) asks for its repair: [0x3B][1 equipment][slot][u32 item].
+    constexpr std::uint8_t kRepair = 0x3B;
+    const Area coat = EquipSlot(width, kBody);
+    ASSERT_TRUE(driver.Click(MiddleX(coat), MiddleY(coat)));
+    ASSERT_TRUE(driver.WaitForPacket(kRepair)) << driver.Log();
+    const Bytes repair = driver.PacketsOf(kRepair).front();
+    ASSERT_EQ(repair.size(), 7u);
+    EXPECT_EQ(repair[1], 1);
+    EXPECT_EQ(repair[2], 4);
+    EXPECT_EQ(std::uint32_t(repair[3] | repair[4] << 8 | repair[5] << 16 | repair[6] << 24),
+              std::uint32_t(demo::kDemoLongCoat));
+
+    // The server mends it for its price: the gold the inventory shows changes to what the server says is left.
+    HandledAllSent();
+    ASSERT_TRUE(driver.MoveMouse(300, 200));
+    const Area gold{width - kInventoryWidth + 8, kBagTop + 4 * kCell + 6, width - kInventoryWidth + 8 + 150,
+                    kBagTop + 4 * kCell + 26};
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &open, gold, 60) > 0.02; }, 20000))
+        << "the gold shown changes";
     EXPECT_TRUE(driver.Running());
 }
