@@ -107,6 +107,17 @@ fixtures::Picture Icon(int which)
 
 } // namespace
 
+const std::map<int, std::string>& ItemTexts()
+{
+    static const std::map<int, std::string> texts = {
+        {3301, "Trade and repairs"}, {3302, "Trade"},
+        {3801, "You have too little gold for that repair."},
+        {4524, "Durability {}"}, {4536, "Durability at most {}"},
+        {6082, "Repair for {} gold"}, {6084, "Repair"}, {6085, "This cannot be repaired."},
+    };
+    return texts;
+}
+
 std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts()
 {
     return {{kInventoryLayout, InventoryLayout()},

@@ -6,6 +6,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/fixtures/UifWriter.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ inline constexpr const char* kItemTooltipLayout = "demo_itemtooltip.uif";
 
 // (file name below ui, root element) of the four windows.
 std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts();
+
+// The texts the item windows show (number, text): the NPC menu's titles, the repair tooltip's lines and the
+// refusal of a repair the gold does not cover.
+const std::map<int, std::string>& ItemTexts();
 
 // Writes the four layouts below ui, and the icon of every demo item under the name its row's icon number
 // gives (UI\ItemIcon_....dxt).

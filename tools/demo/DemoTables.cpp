@@ -6,6 +6,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
@@ -72,6 +73,7 @@ const std::map<int, std::string>& Texts()
         all.insert(CommandTexts().begin(), CommandTexts().end());
         all.insert(HudTexts().begin(), HudTexts().end());
         all.insert(SocialTexts().begin(), SocialTexts().end());
+        all.insert(ItemTexts().begin(), ItemTexts().end());
         all.insert(SkillTexts().begin(), SkillTexts().end());
         return all;
     }();

@@ -223,5 +223,8 @@ TEST_F(PlayEndToEnd, TheSmithsRepairMendsAWornItemForGold)
                     kBagTop + 4 * kCell + 26};
     EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &open, gold, 60) > 0.02; }, 20000))
         << "the gold shown changes";
+    // The menu's title and the repair tooltip's lines had their texts.
+    for (const int text : {3301, 6082, 6084, 4536, 4524})
+        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
     EXPECT_TRUE(driver.Running());
 }
