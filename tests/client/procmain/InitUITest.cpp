@@ -147,8 +147,9 @@ TEST_F(InitUITest, AFirstEntryLoadsAndPlacesEveryWindow)
                  {proc.m_pUIHotKeyDlg, WndKindHotKey, {0, 250}, UISTYLE_INDEPENDENT}};
     for (const auto& i : icons) {
         SCOPED_TRACE(i.w->ID());
-        if (i.kind != WndKindNone)
+        if (i.kind != WndKindNone) {
             EXPECT_EQ(i.w->WndKind(), i.kind);
+        }
         EXPECT_EQ(i.w->UIType(), UI_TYPE_ICON_WND);
         EXPECT_EQ(i.w->State(), 0);
         EXPECT_EQ(i.w->Style(), i.style);

@@ -183,10 +183,12 @@ TEST_F(CommandList, TheDemoLayoutsHoldBothListsTheEntryAndTheButtons)
     CUICmdList demoList;
     CUICmdEdit demoEntry;
     for (const auto& [name, root] : demo::SkillLayouts()) {
-        if (name == demo::kCmdListLayout)
+        if (name == demo::kCmdListLayout) {
             ASSERT_TRUE(widgets::LoadWidgetTree(demoList, root));
-        if (name == demo::kCmdEditLayout)
+        }
+        if (name == demo::kCmdEditLayout) {
             ASSERT_TRUE(widgets::LoadWidgetTree(demoEntry, root));
+        }
     }
     ASSERT_TRUE(demoList.CreateCategoryList());
     EXPECT_EQ(demoList.CategoryList()->ItemCount(), CUICmdList::kCategories);
