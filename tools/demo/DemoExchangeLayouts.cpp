@@ -1,6 +1,7 @@
 #include "tools/demo/DemoExchangeLayouts.h"
 
 #include "tools/demo/DemoLayoutKit.h"
+#include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 
 #include "R4Base/tables/GameTableRecords.h"
@@ -10,7 +11,6 @@
 #include <filesystem>
 
 namespace demo {
-namespace fs = std::filesystem;
 using namespace layout_kit;
 using fixtures::UifElement;
 
@@ -127,11 +127,8 @@ std::vector<std::pair<std::string, fixtures::UifElement>> ExchangeLayouts()
 
 bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)
 {
-    std::error_code ec;
-    fs::create_directories(ctx.folder / "ui", ec);
-    for (const auto& [name, layout] : ExchangeLayouts())
-        if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
-            return Fail(error, name);
+    if (!SaveLayouts(ctx, ExchangeLayouts(), error))
+        return false;
     for (const std::int32_t number : {kDemoPotion, kDemoGold}) {
         __TABLE_ITEM_BASIC row;
         row.dwID = std::uint32_t(number);

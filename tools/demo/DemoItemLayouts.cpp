@@ -1,6 +1,7 @@
 #include "tools/demo/DemoItemLayouts.h"
 
 #include "tools/demo/DemoLayoutKit.h"
+#include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 
 #include "R4Base/tables/GameTableRecords.h"
@@ -13,7 +14,6 @@
 #include <filesystem>
 
 namespace demo {
-namespace fs = std::filesystem;
 using namespace layout_kit;
 
 namespace {
@@ -128,11 +128,8 @@ std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts()
 
 bool WriteItemWindows(const DemoContext& ctx, std::string* error)
 {
-    std::error_code ec;
-    fs::create_directories(ctx.folder / "ui", ec);
-    for (const auto& [name, layout] : ItemLayouts())
-        if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
-            return Fail(error, name);
+    if (!SaveLayouts(ctx, ItemLayouts(), error))
+        return false;
     const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots, kDemoGem};
     for (int i = 0; i < 7; ++i) {
         // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).

@@ -243,14 +243,17 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
     return layouts;
 }
 
-bool WriteLayouts(const DemoContext& ctx, std::string* error)
+bool SaveLayouts(const DemoContext& ctx, const std::vector<std::pair<std::string, UifElement>>& layouts,
+                 std::string* error)
 {
     std::error_code ec;
     std::filesystem::create_directories(ctx.folder / "ui", ec);
-    for (const auto& [name, layout] : DemoLayouts())
+    for (const auto& [name, layout] : layouts)
         if (!fixtures::SaveUif(layout, (ctx.folder / "ui" / name).string()))
             return Fail(error, name);
     return true;
 }
+
+bool WriteLayouts(const DemoContext& ctx, std::string* error) { return SaveLayouts(ctx, DemoLayouts(), error); }
 
 } // namespace demo

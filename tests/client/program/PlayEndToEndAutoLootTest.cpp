@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t kAutoLoot = 0x7E, kOpenBundle = 0x24;
 
-std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
 std::int32_t I32(const Bytes& p, std::size_t at)
 {
     return std::int32_t(std::uint32_t(p[at]) | std::uint32_t(p[at + 1]) << 8 | std::uint32_t(p[at + 2]) << 16 |
@@ -46,20 +45,8 @@ TEST_F(PlayEndToEnd, AutomaticLootPicksTheFilteredItemsOfAFelledFoe)
     HandledAllSent();
 
     // Z and R fell the nearest foe (three blows).
-    const auto foe = [](std::int16_t npc) {
-        return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
-    };
-    std::int16_t target = -1;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            driver.Key("z");
-            for (const Bytes& p : driver.PacketsOf(kTargetHP))
-                if (p.size() == 4 && foe(Id(p, 1)) && p[3] == 1)
-                    target = Id(p, 1);
-            return target >= 0;
-        },
-        20000))
-        << driver.Log();
+    const std::int16_t target = TargetNearestFoe();
+    ASSERT_GE(target, 0) << driver.Log();
     ASSERT_TRUE(driver.Key("r"));
 
     // The bundle's gold and armour piece are picked, one request each, and the potions are not.

@@ -46,19 +46,9 @@ TEST_F(PlayEndToEnd, AFelledMonstersLootIsOpenedFromItsCorpseAndItsItemPickedUpI
     ASSERT_TRUE(driver.Key("i"));
 
     // Z selects the nearest foe and R fells it; the server leaves a bundle on the corpse.
-    const auto id = [](const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); };
-    std::int16_t target = -1;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            driver.Key("z");
-            for (const Bytes& p : driver.PacketsOf(kTargetHP))
-                if (p.size() == 4 && id(p, 1) >= testserver::PlayZone::kFirstMonster &&
-                    id(p, 1) < testserver::PlayZone::kWolf && p[3] == 1)
-                    target = id(p, 1);
-            return target >= 0;
-        },
-        20000))
-        << driver.Log();
+    const std::int16_t target =
+        TargetNearestFoe([](std::int16_t npc) { return IsFoe(npc) && npc != testserver::PlayZone::kWolf; });
+    ASSERT_GE(target, 0) << driver.Log();
     ASSERT_TRUE(driver.Key("r"));
     ASSERT_TRUE(WaitFor([&] { return driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({target})).empty(); },
                         60000))

@@ -12,8 +12,6 @@ namespace {
 constexpr std::uint8_t kNpcTalk = 0x20, kGenerator = 0x5B;
 using testserver::PlayGenerator;
 
-std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
-
 } // namespace
 
 TEST_F(PlayEndToEnd, TheChaoticGeneratorBreaksAGemAtItsNpc)

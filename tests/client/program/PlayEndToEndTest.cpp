@@ -197,30 +197,16 @@ TEST_F(PlayEndToEnd, TheOwnCharacterTargetsTheNearestFoeByKeyAndFellsItWithItsBl
     EnterPlay();
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
-    const auto id = [](const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); };
-    const auto foe = [](std::int16_t npc) {
-        return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
-    };
-
     // Z selects the nearest foe, and the target bar asks for its HP: [0x22][i16 id][u8 1].
-    std::int16_t target = -1;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            driver.Key("z");
-            for (const Bytes& p : driver.PacketsOf(kTargetHP))
-                if (p.size() == 4 && foe(id(p, 1)) && p[3] == 1)
-                    target = id(p, 1);
-            return target >= 0;
-        },
-        20000))
-        << driver.Log();
+    const std::int16_t target = TargetNearestFoe();
+    ASSERT_GE(target, 0) << driver.Log();
 
     // R attacks it: the character closes in and swings, one melee request per blow ([0x08][1][1][i16 id]
     // ...), until the server's third blow fells it.
     const auto blows = [&] {
         std::size_t n = 0;
         for (const Bytes& p : driver.PacketsOf(kAttack))
-            n += p.size() == 9 && p[1] == 1 && p[2] == 1 && id(p, 3) == target;
+            n += p.size() == 9 && p[1] == 1 && p[2] == 1 && Id(p, 3) == target;
         return n;
     };
     ASSERT_TRUE(driver.Key("r"));
@@ -229,7 +215,7 @@ TEST_F(PlayEndToEnd, TheOwnCharacterTargetsTheNearestFoeByKeyAndFellsItWithItsBl
     EXPECT_TRUE(driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({target})).empty())
         << "the server's foe is dead";
     for (const Bytes& p : driver.PacketsOf(kAttack))
-        EXPECT_TRUE(p.size() != 9 || foe(id(p, 3))) << "only foes are struck";
+        EXPECT_TRUE(p.size() != 9 || IsFoe(Id(p, 3))) << "only foes are struck";
     EXPECT_TRUE(driver.Running());
 }
 

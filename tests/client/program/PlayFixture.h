@@ -130,6 +130,26 @@ protected:
         return done();
     }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
+    static std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
+    // The monsters of the populated zone: those that wander, and the wolf, which fights back.
+    static bool IsFoe(std::int16_t npc)
+    {
+        return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
+    }
+    // Z selects the nearest foe until the target bar asks for the HP of one that foe() takes
+    // ([0x22][i16 id][u8 1]); its id, or -1 when none was selected.
+    std::int16_t TargetNearestFoe(const std::function<bool(std::int16_t)>& foe = IsFoe)
+    {
+        std::int16_t target = -1;
+        WaitFor([&] {
+            driver.Key("z");
+            for (const Bytes& p : driver.PacketsOf(kTargetHP))
+                if (p.size() == 4 && foe(Id(p, 1)) && p[3] == 1)
+                    target = Id(p, 1);
+            return target >= 0;
+        }, 20000);
+        return target;
+    }
 };
 
 } // namespace playe2e
