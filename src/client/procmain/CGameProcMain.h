@@ -389,6 +389,8 @@ public:
     // The warp window's selected destination: [0x4B][i16 id] when the own gold pays its price, else a
     // line that says so; nothing without a selection or for a destination without a name.
     void MsgSend_WarpListSelect();
+    // The loot window remembers the bundle, then [0x24][u32 bundle] asks for its contents.
+    void MsgSend_ItemBundleOpen(std::uint32_t bundleId);
     void MsgRecv_ClassChange(Packet& packet);
     void MsgRecv_StatPointReset(Packet& packet);
     void MsgRecv_SkillPointReset(Packet& packet);

@@ -341,12 +341,17 @@ bool CGameProcMain::OpenCorpseLoot(CPlayerBase* corpse)
         return false;
     if (Distance(corpse->Position(), me->Position()) >= corpse->Radius() * 2.0f + 6.0f)
         return false;
-    if (m_pUIDroppedItemDlg)
-        m_pUIDroppedItemDlg->BundleId = corpse->m_iDroppedItemID;
     if (corpse->m_fTimeDead < 80.0f)
         corpse->m_fTimeDead = 80.0f;
-    SendPayload(PacketWriter(0x24).U32(static_cast<std::uint32_t>(corpse->m_iDroppedItemID)));
+    MsgSend_ItemBundleOpen(static_cast<std::uint32_t>(corpse->m_iDroppedItemID));
     return true;
+}
+
+void CGameProcMain::MsgSend_ItemBundleOpen(std::uint32_t bundleId)
+{
+    if (m_pUIDroppedItemDlg)
+        m_pUIDroppedItemDlg->BundleId = static_cast<std::int32_t>(bundleId);
+    SendPayload(PacketWriter(0x24).U32(bundleId));
 }
 
 bool CGameProcMain::OnMouseLBtnPress(const UIPoint& cursor)

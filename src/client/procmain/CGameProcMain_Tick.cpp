@@ -73,10 +73,8 @@ void CGameProcMain::Tick()
         return;
 
     ProcessLocalInput(GameInput ? GameInput->MouseFlag() : 0);
-    if (m_pUIGenie) {
-        m_pUIGenie->TickPanel(GetTimeSeconds());
+    if (m_pUIGenie)
         m_pUIGenie->GenieTick();
-    }
 
     const float now = GetTimeSeconds();
     if (now >= m_fMsgSendTimeMove + 1.5f && m_vPlayerPosSended != OwnPlayer->Position())

@@ -309,6 +309,8 @@ std::string GameMainProcHost::GameServerName() const { return ServerName; }
 
 void GameMainProcHost::MsgSend_WarpListSelect() { m_proc.MsgSend_WarpListSelect(); }
 
+void GameMainProcHost::MsgSend_ItemBundleOpen(std::uint32_t bundleId) { m_proc.MsgSend_ItemBundleOpen(bundleId); }
+
 bool GameMainProcHost::NpcShopOpen() const
 {
     return m_proc.m_pUITransactionDlg && m_proc.m_pUITransactionDlg->IsVisible();

@@ -92,6 +92,7 @@ public:
 
     // --- requests of play ---
     void MsgSend_WarpListSelect() override;
+    void MsgSend_ItemBundleOpen(std::uint32_t bundleId) override;
 
     // --- message boxes ---
     std::string MessageBoxPost(const std::string& text, const std::string& title, int buttonStyle,

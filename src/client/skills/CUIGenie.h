@@ -3,6 +3,7 @@
 // hunts, heals, rests and loots through the commands of play. Its settings are the "Genie" section of
 // Option.ini.
 #include "R4Base/math/__Vector3.h"
+#include "client/skills/GenieDeadline.h"
 #include "client/ui/CUICodeDrawn.h"
 
 #include <array>
@@ -48,6 +49,9 @@ struct GenieSettings {
     bool operator==(const GenieSettings&) const = default;
 };
 
+class CPlayerBase;
+class CPlayerNPC;
+class GenieWorld;
 struct ItemSlot;
 struct __TABLE_UPC_SKILL;
 
@@ -60,8 +64,15 @@ public:
     CUIGenie();
     ~CUIGenie() override;
 
-    // The helper's step of a frame of play (called by the frame update, not by the UI manager).
+    // The helper's step of a frame of play (called by the frame update, not by the UI manager): while it
+    // runs, in this order of priority, it stops on death or a full bag, drinks potions, heals, keeps the
+    // Support slots' buffs up, loots what it killed, and attacks the chosen or the nearest monster, walks
+    // back to the start point or rests. Its timers run on the world's millisecond tick.
     void GenieTick();
+    // What the helper sees and does of play (the play adapter unless a test put another in place; null
+    // puts the play adapter back).
+    void SetWorld(GenieWorld* world);
+    GenieWorld& World() const { return *m_pWorld; }
     // Reads the whole "Genie" section: a missing file, section or key gives the default, numbers are
     // clamped to their ranges, and a slot naming a skill the skill table lacks loads empty.
     void LoadSettings();
@@ -188,6 +199,25 @@ private:
     const GenieSlotRect* SlotRectAt(const UIPoint& p) const;
     void SystemLine(const std::string& text, std::uint32_t color) const;
 
+    // The steps of the tick; the Try steps say whether they acted.
+    bool TryPotions(std::uint32_t now);
+    bool TryHeal(std::uint32_t now);
+    bool TrySupport(std::uint32_t now);
+    bool TryLoot(std::uint32_t now);
+    void TryRest();
+    void Attack(CPlayerNPC& target, std::uint32_t now);
+    bool IsValidTarget(const CPlayerBase* c) const;
+    CPlayerNPC* FindNpc(std::int32_t id) const;
+    CPlayerNPC* SearchTarget() const;
+    CPlayerBase* SearchCorpse() const;
+    // A slot's skill passes the cheap checks: MP, HP cost, the item it needs.
+    bool PassesPreCheck(const __TABLE_UPC_SKILL& skill) const;
+    // The first potion row in the bag whose skill is known, cast on the own player; false when that cast
+    // failed or no row qualified.
+    bool DrinkPotion(const std::uint32_t (*table)[2], int rows, bool& tried);
+    void EndAutoMove();
+    void SetStatus(std::string_view prefix, std::string_view name, std::size_t width);
+
     int m_iTab = TabAttack;
     int m_iPanelX = 0, m_iPanelY = 110;
     bool m_bDragging = false;
@@ -201,10 +231,19 @@ private:
     std::vector<GenieMonsterEntry> m_View;
     float m_fViewRefresh = 0.0f;
     std::string m_Status;
-    std::array<float, SupportSlotCount> m_fRecastTimes{};
     __Vector3 m_vStart{0, 0, 0};
+
+    // The state machine's members, set on start.
+    GenieWorld* m_pWorld = nullptr;
+    GenieDeadline m_NextSkill, m_NextPotion, m_NextSearch, m_NextSupport, m_NextPickUp;
+    GenieDeadline m_LootDeadline;  // unset: no open loot window is being timed
+    GenieDeadline m_LootWindowEnd; // the corpse search after a kill runs until then
+    std::array<GenieDeadline, SupportSlotCount> m_RecastTimes{};
+    std::int32_t m_iRememberedCorpse = -1;
+    std::int32_t m_iLastTarget = -1;
+    std::set<std::int32_t> m_TriedCorpses;
     // Texts built each frame, kept so that a steady frame needs no new memory.
-    std::string m_szKey, m_szText, m_szTip, m_szValue, m_szPotion;
+    std::string m_szKey, m_szText, m_szTip, m_szValue, m_szPotion, m_szStatusName;
 };
 
 // The text cut to n characters: longer texts keep their first n - 2 and end in "..".

@@ -7,12 +7,11 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "client/chat/CUIMessageWnd.h"
-#include "R4Base/log/Clock.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/ItemSlot.h"
 #include "client/items/UIIconCodes.h"
-#include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"
+#include "client/skills/GenieWorld.h"
 #include "client/skills/SkillIcons.h"
 #include "client/ui/CodeDrawnRects.h"
 #include "client/ui/FormatInto.h"
@@ -49,11 +48,7 @@ bool RefusedByOtherSlot(int target) { return target == 7 || target == 8 || targe
 
 } // namespace
 
-void CUIGenie::SystemLine(const std::string& text, std::uint32_t color) const
-{
-    if (CUIMessageWnd* wnd = TheMainProcHost().Windows().messageWnd)
-        wnd->AddMsg(text, color);
-}
+void CUIGenie::SystemLine(const std::string& text, std::uint32_t color) const { World().SystemLine(text, color); }
 
 void CUIGenie::InitPanel(int viewportWidth)
 {
@@ -78,61 +73,6 @@ void CUIGenie::SetTab(int tab)
     m_iTab = std::clamp(tab, 0, 4);
     if (m_iTab == TabTarget)
         ScanMonsters();
-}
-
-void CUIGenie::Start()
-{
-    if (!TheMainProcHost().Exists() || !OwnPlayer)
-        return;
-    if (!OwnPlayer->IsAlive()) {
-        SystemLine("[Wf Helper] You cannot start while dead.", kRed);
-        return;
-    }
-    m_bRunning = true;
-    m_vStart = OwnPlayer->Position();
-    m_fRecastTimes.fill(0.0f);
-    m_Status = "Starting...";
-    SystemLine(fmt::format("[Wf Helper] Started. Attack range {} m, range of activities {} m.",
-                           m_Settings.attackRange, m_Settings.activityRange),
-               kGreen);
-}
-
-void CUIGenie::Stop(std::string_view reason)
-{
-    if (!m_bRunning)
-        return;
-    m_bRunning = false;
-    m_Status.clear();
-    if (!TheMainProcHost().Exists() || !OwnPlayer)
-        return;
-    TheMainProcHost().CommandDisableAttack();
-    TheMainProcHost().CommandMove(0, true);
-    SystemLine(fmt::format("[Wf Helper] Stopped: {}", reason), kNotice);
-}
-
-void CUIGenie::ResetSupportRecast(int index)
-{
-    if (index >= 0 && index < SupportSlotCount)
-        m_fRecastTimes[std::size_t(index)] = 0.0f;
-}
-
-int CUIGenie::SupportRecastSecondsLeft(int index) const
-{
-    if (index < 0 || index >= SupportSlotCount)
-        return 0;
-    return std::max(0, int(m_fRecastTimes[std::size_t(index)] - GetTimeSeconds()));
-}
-
-void CUIGenie::SetSupportRecastIn(int index, float seconds)
-{
-    if (index >= 0 && index < SupportSlotCount)
-        m_fRecastTimes[std::size_t(index)] = GetTimeSeconds() + seconds;
-}
-
-int CUIGenie::CountFreeBagSlots() const
-{
-    const CUIInventory* inv = TheMainProcHost().Windows().inventory;
-    return inv ? int(std::count(inv->bag.begin(), inv->bag.end(), nullptr)) : 0;
 }
 
 GenieSlot* CUIGenie::SlotAt(GenieSlotKind kind, int index)
