@@ -4,45 +4,16 @@
 #include "platform/profile/ProfileFile.h"
 #include "tests/client/program/PlayFixture.h"
 
-#include <cstdlib>
-
 using namespace playe2e;
-
-namespace {
-
-// Whether the screenshot's pixel is near the colour (JPEG shifts colours a little).
-bool Near(const fixtures::ScreenshotImage& shot, int x, int y, std::uint32_t rgb)
-{
-    if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
-        return false;
-    const std::size_t at = (std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 3;
-    for (int c = 0; c < 3; ++c)
-        if (std::abs(int(shot.rgb[at + std::size_t(c)]) - int((rgb >> (16 - 8 * c)) & 0xFF)) > 48)
-            return false;
-    return true;
-}
-
-} // namespace
 
 TEST_F(PlayEndToEnd, TheHelperPanelsSwitchIsWrittenToOptionIniAndReadBackAfterARestart)
 {
     const auto rest = [&] {
         return platform::GetPrivateProfileString("Genie", "Rest", "<missing>", driver.Game() / "Option.ini");
     };
-    // The panel stands centred across the screen, 110 pixels down; its title bar ends in a gold line. The
-    // launcher button (the second place after the state bar's store button) is clicked until it shows,
-    // then the RECOVER tab (its right end, past the state bar); the panel's left edge.
+    // The panel opened, then its RECOVER tab (its right end, past the state bar); the panel's left edge.
     const auto openOnRecoverTab = [&] {
-        int left = -1;
-        EXPECT_TRUE(WaitFor([&] {
-            const fixtures::ScreenshotImage shot = Screenshot();
-            if (Near(shot, (shot.width - 430) / 2 + 200, 110 + 29, 0xD9B25A)) {
-                left = (shot.width - 430) / 2;
-                return true;
-            }
-            driver.Click(356 + 88 + 42, 206 + 12);
-            return false;
-        }, 30000)) << driver.Log();
+        const int left = OpenHelperPanel();
         EXPECT_TRUE(driver.Click(left + 12 + 82 + 70, 110 + 36 + 13));
         return left;
     };

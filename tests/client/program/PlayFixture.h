@@ -150,6 +150,34 @@ protected:
         }, 20000);
         return target;
     }
+    // Whether the screenshot's pixel is near the colour (JPEG shifts colours a little).
+    static bool NearColour(const fixtures::ScreenshotImage& shot, int x, int y, std::uint32_t rgb)
+    {
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+            return false;
+        const std::size_t at = (std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 3;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(shot.rgb[at + std::size_t(c)]) - int((rgb >> (16 - 8 * c)) & 0xFF)) > 48)
+                return false;
+        return true;
+    }
+    // Opens the hunting helper's panel: its launcher button (the second place after the state bar's store
+    // button) is clicked until the panel shows, centred across the screen 110 pixels down, its title bar
+    // ending in a gold line. The panel's left edge, -1 when it did not open.
+    int OpenHelperPanel()
+    {
+        int left = -1;
+        EXPECT_TRUE(WaitFor([&] {
+            const fixtures::ScreenshotImage shot = Screenshot();
+            if (NearColour(shot, (shot.width - 430) / 2 + 200, 110 + 29, 0xD9B25A)) {
+                left = (shot.width - 430) / 2;
+                return true;
+            }
+            driver.Click(356 + 88 + 42, 206 + 12);
+            return false;
+        }, 30000)) << driver.Log();
+        return left;
+    }
 };
 
 } // namespace playe2e
