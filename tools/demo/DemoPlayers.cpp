@@ -153,8 +153,13 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
         if (r.dwID != std::uint32_t(kDemoGold))
             TableCol::ItemTradeGroup(r) = std::uint8_t(kDemoShopList / 1000);
     }
-    // The generator's gem is no shop stock; it goes before the gold, the rows in ascending order.
+    // The generator's gem and the helper's potion are no shop stock; they go before the gold, the rows in
+    // ascending order.
     basics.insert(basics.end() - 1, NoModelRow(kDemoGem, "Chaos gem", true));
+    __TABLE_ITEM_BASIC potion = NoModelRow(kDemoHelperPotion, "red potion", true);
+    potion.iIconNumber = kDemoPotion / 1000;
+    TableCol::ItemUseSkill(potion) = kDemoHelperPotionSkill;
+    basics.insert(basics.end() - 1, potion);
     const fixtures::TableWriter items = fixtures::WriterOf(basics);
     if (!items.Save(folder / "Data" / "Item_Org_us.tbl") || !items.Save(folder / "Data" / "Item_Org_TW.tbl"))
         return Fail(error, "the item table");

@@ -40,6 +40,10 @@ constexpr std::int32_t DemoItemPrice(std::uint32_t itemId)
 constexpr bool DemoItemCountable(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoPotion); }
 // A countable gem that the chaotic generator breaks.
 constexpr std::int32_t kDemoGem = 180000;
+// A countable HP potion of the hunting helper's potion table (its row 17) and the item skill it casts on
+// the own character, which the skill table lists; it shows the draught's icon.
+constexpr std::int32_t kDemoHelperPotion = 389010000;
+constexpr std::int32_t kDemoHelperPotionSkill = 490010;
 // Extension keys (added to an item number): upgraded to +8, which glows, and one with a fire element.
 constexpr std::int32_t kDemoPlus8 = 8;
 constexpr std::int32_t kDemoFire = 21;

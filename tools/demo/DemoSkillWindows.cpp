@@ -2,6 +2,7 @@
 
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoLayoutKit.h"
+#include "tools/demo/DemoPlayers.h"
 
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
@@ -312,7 +313,18 @@ bool WriteSkillWindows(const DemoContext& ctx, std::string* error)
     fs::create_directories(ctx.folder / "ui", ec);
     fs::create_directories(ctx.folder / "Data", ec);
 
-    const fixtures::TableWriter skills = fixtures::WriterOf(DemoSkills());
+    // The class skills, then the skill the hunting helper's potion casts (no class, no weapon, the potion
+    // used up by it; none of the skill kinds, so it only tells the server).
+    std::vector<__TABLE_UPC_SKILL> rows = DemoSkills();
+    __TABLE_UPC_SKILL potion;
+    potion.dwID = std::uint32_t(kDemoHelperPotionSkill);
+    TableCol::SkillName(potion) = "Red potion";
+    TableCol::SkillTargetKind(potion) = 1;
+    TableCol::SkillHPCost(potion) = 10000;
+    TableCol::SkillNeedWeapon(potion) = 9;
+    TableCol::SkillNeedItem(potion) = kDemoHelperPotion;
+    rows.push_back(potion);
+    const fixtures::TableWriter skills = fixtures::WriterOf(rows);
     for (const int langId : {platform::LangIdEnglishUS, platform::LangIdChineseTraditional}) {
         const std::string file = std::string("skill_magic_main") + TableSuffix(langId);
         if (!skills.Save(ctx.folder / "Data" / file))

@@ -26,6 +26,7 @@ enum : std::uint8_t {
     kItemMove = 0x1F,
     kItemRepair = 0x3B,
     kItemDestroy = 0x3F,
+    kMagicProcess = 0x31,
 };
 
 constexpr std::int16_t kOwnHPMax = 200, kWolfBite = 45;
@@ -175,6 +176,8 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
     m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
     if (own.generatorGem != 0)
         m_bag[3] = {own.generatorGem, 1, own.generatorGems};
+    if (own.helperPotions != 0)
+        m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
     Populate();
     std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
     for (Bytes& list : RegionLists())
@@ -283,6 +286,22 @@ void PlayZone::HitOwn(std::int16_t attacker, std::vector<Bytes>& out)
     }
 }
 
+void PlayZone::DrinkPotion(std::vector<Bytes>& out)
+{
+    for (std::size_t i = 0; i < m_bag.size(); ++i) {
+        world::SlotDesc& s = m_bag[i];
+        if (s.itemId != std::uint32_t(demo::kDemoHelperPotion) || s.count <= 0)
+            continue;
+        --s.count;
+        m_hp = m_hpMax;
+        out.push_back(play::MyInfoHP(m_hpMax, m_hp));
+        out.push_back(world::ItemCountChange({{1, std::uint8_t(i), s.itemId, std::uint32_t(s.count), 0, std::uint16_t(s.durability)}}));
+        if (s.count == 0)
+            s = {};
+        return;
+    }
+}
+
 std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
 {
     std::vector<Bytes> out;
@@ -320,6 +339,12 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         p.ReadUInt8();
         return Strike(std::int16_t(p.ReadUInt16()));
     }
+    case kMagicProcess:
+        // [0x31][u8 sub][i32 skill]...: the potion's effect on the own character (the server echoes the
+        // packet itself as well).
+        if (p.ReadUInt8() == 3 && p.ReadInt32() == demo::kDemoHelperPotionSkill)
+            DrinkPotion(out);
+        break;
     case kRegeneration:
         if (p.ReadUInt8() == 1 && m_hp == 0) {
             m_hp = m_hpMax;

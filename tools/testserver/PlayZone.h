@@ -39,6 +39,7 @@ public:
     static constexpr std::int16_t kStrike = 30;         // the damage of one of the own character's blows
     static constexpr float kWanderSeconds = 2.0f;
     static constexpr float kRespawnSeconds = 20.0f;
+    static constexpr std::int16_t kHelperPotions = 5;
 
     struct Npc {
         world::NPCRecordDesc record;
@@ -68,6 +69,8 @@ public:
         std::int16_t generatorNpc = 0;
         std::uint32_t generatorGem = 0;
         std::int16_t generatorGems = 0; // in bag slot 3
+        // Red potions the hunting helper drinks, in bag slot 4.
+        std::int16_t helperPotions = 0;
     };
     static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
 
@@ -112,6 +115,8 @@ private:
     world::MyInfoDesc OwnRecord() const;
     void Kill(Npc& npc, std::vector<Bytes>& out);
     void HitOwn(std::int16_t attacker, std::vector<Bytes>& out);
+    // A red potion drunk: one less in the bag, the HP full.
+    void DrinkPotion(std::vector<Bytes>& out);
     bool SkillPointRefused(std::uint8_t tree) const;
     // The answers to an item move (0x1F), a repair (0x3B) and a destroy (0x3F).
     Bytes MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t from, std::uint8_t to);

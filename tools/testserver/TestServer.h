@@ -105,6 +105,9 @@ struct Script {
     bool inDemoClan = false;
     // Whether the zone has the chaotic generator's NPC before the start point and chaos gems in the bag.
     bool chaoticGenerator = false;
+    // Whether the own character carries red potions of the hunting helper's table in bag slot 5; each one
+    // drunk (its skill's effect on the own character) heals it fully.
+    bool helperPotions = false;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";

@@ -104,6 +104,8 @@ void TestServer::EnterWorld(Connection& c)
         own.generatorGem = PlayGenerator::Gem();
         own.generatorGems = PlayGenerator::kStartGems;
     }
+    if (m_script.helperPotions)
+        own.helperPotions = PlayZone::kHelperPotions;
     std::optional<CharacterEntry> chosen;
     if (m_accounts) {
         chosen = m_accounts->Find(account, name);

@@ -1,14 +1,15 @@
-// Play end to end, the hunting helper at work: started from its panel, it goes after the demo zone's
-// monsters on its own, strikes one until it falls, opens the bundle the kill leaves and picks its items up,
-// and stops with its reason when told.
+// Play end to end, the hunting helper at work: started from its panel, it drinks a potion when the own HP
+// runs low, goes after the demo zone's monsters on its own, strikes one until it falls, opens the bundle
+// the kill leaves and picks its items up, and stops with its reason when told.
 #include "tests/client/program/PlayFixture.h"
+#include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/PlayLoot.h"
 
 using namespace playe2e;
 
 namespace {
 
-constexpr std::uint8_t kOpenLoot = 0x24, kTakeLoot = 0x26;
+constexpr std::uint8_t kOpenLoot = 0x24, kTakeLoot = 0x26, kMagic = 0x31;
 
 std::uint32_t U32(const Bytes& p, std::size_t at)
 {
@@ -17,13 +18,14 @@ std::uint32_t U32(const Bytes& p, std::size_t at)
 
 } // namespace
 
-TEST_F(PlayEndToEnd, TheHelperHuntsAMonsterLootsItsBundleAndStopsWhenTold)
+TEST_F(PlayEndToEnd, TheHelperDrinksAPotionHuntsAMonsterLootsItsBundleAndStopsWhenTold)
 {
     // The zone standing still: the monsters neither wander nor fight back, so the helper's first kill
-    // decides the case.
+    // decides the case. The bag holds red potions of the helper's table.
     driver.Server().Edit([](testserver::Script& s) {
         s.populatedZone = true;
         s.zoneLife = false;
+        s.helperPotions = true;
     });
     EnterPlay();
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
@@ -43,6 +45,25 @@ TEST_F(PlayEndToEnd, TheHelperHuntsAMonsterLootsItsBundleAndStopsWhenTold)
         }, 30000)) << driver.Log();
     };
     clickStartStop("[Wf Helper] Started. Attack range 25 m, range of activities 40 m.");
+
+    // The own HP falls to 30 %, below the potion threshold of 50 %: the potion's skill goes to the server
+    // on the own character ([0x31][3][i32 skill][i16 caster][i16 target]), which heals it for one potion.
+    Send(play::MyInfoHP(200, 60));
+    const auto drunk = [&] {
+        for (const Bytes& p : driver.PacketsOf(kMagic))
+            if (p.size() >= 10 && p[1] == 3 && std::int32_t(U32(p, 2)) == demo::kDemoHelperPotionSkill &&
+                Id(p, 6) == testserver::PlayZone::kOwnId && Id(p, 8) == testserver::PlayZone::kOwnId)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(drunk, 30000)) << driver.Log();
+    const auto potionsLeft = [&] {
+        std::int16_t n = -1;
+        driver.Server().InZone([&](const testserver::PlayZone& zone) { n = zone.Bag()[4].count; });
+        return n;
+    };
+    EXPECT_TRUE(WaitFor([&] { return potionsLeft() == testserver::PlayZone::kHelperPotions - 1; }, 10000))
+        << potionsLeft() << " potions left";
 
     // It walks to the nearest monster and strikes it: melee requests [0x08][1][1][i16 id] for a foe,
     // until the server's third blow fells it.

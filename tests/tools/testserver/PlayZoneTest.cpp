@@ -3,6 +3,7 @@
 // master, and the zone's own life as time passes.
 #include "tools/testserver/PlayZone.h"
 
+#include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/EventPackets.h"
 #include "tools/testserver/ProcMainPackets.h"
 
@@ -111,6 +112,35 @@ TEST(PlayZone, AnAngryWolfKillsTheOwnCharacterWhichRevivesOnRequest)
     ASSERT_EQ(Opcodes(revival), (std::vector<std::uint8_t>{0x12, 0x17}));
     EXPECT_EQ(revival[0], world::Regeneration(8150, 4320, 120));
     EXPECT_GT(zone.OwnHP(), 0);
+}
+
+TEST(PlayZone, TheHelpersRedPotionsHealTheOwnCharacterOneAtATime)
+{
+    PlayZone zone;
+    PlayZone::Own own = Own();
+    own.helperPotions = 2;
+    zone.Enter(own);
+    ASSERT_EQ(zone.Bag()[4].itemId, std::uint32_t(demo::kDemoHelperPotion));
+    zone.Strike(PlayZone::kWolf);
+    while (zone.OwnHP() == 200)
+        zone.Advance(0.5f);
+    // [0x31][sub][i32 skill][i16 caster][i16 target]: only the potion skill's effect heals.
+    const auto magic = [](std::uint8_t sub, std::int32_t skill) {
+        const auto u = std::uint32_t(skill);
+        return Bytes{0x31, sub, std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24), 1, 0, 1, 0};
+    };
+    EXPECT_TRUE(zone.Answer(magic(1, demo::kDemoHelperPotionSkill)).empty()) << "a cast is no effect";
+    EXPECT_TRUE(zone.Answer(magic(3, 101001)).empty()) << "another skill";
+    EXPECT_LT(zone.OwnHP(), 200);
+    for (const std::int16_t left : {1, 0}) {
+        const std::vector<Bytes> drunk = zone.Answer(magic(3, demo::kDemoHelperPotionSkill));
+        ASSERT_EQ(drunk.size(), 2u);
+        EXPECT_EQ(drunk[0], testserver::play::MyInfoHP(200, 200));
+        EXPECT_EQ(drunk[1], world::ItemCountChange({{1, 4, std::uint32_t(demo::kDemoHelperPotion), std::uint32_t(left), 0, 1}}));
+        EXPECT_EQ(zone.OwnHP(), 200);
+    }
+    EXPECT_EQ(zone.Bag()[4].itemId, 0u) << "the last one leaves the slot empty";
+    EXPECT_TRUE(zone.Answer(magic(3, demo::kDemoHelperPotionSkill)).empty()) << "none left";
 }
 
 TEST(PlayZone, StatPointsWarpsAndTheClassChange)
