@@ -1,6 +1,7 @@
 // Play end to end, the hunting helper at work: started from its panel, it drinks a potion when the own HP
 // runs low, goes after the demo zone's monsters on its own, strikes one until it falls, opens the bundle
-// the kill leaves and picks its items up, and stops with its reason when told.
+// the kill leaves and picks its items up, and stops with its reason: when told, and when the own character
+// dies.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/PlayLoot.h"
@@ -18,7 +19,7 @@ std::uint32_t U32(const Bytes& p, std::size_t at)
 
 } // namespace
 
-TEST_F(PlayEndToEnd, TheHelperDrinksAPotionHuntsAMonsterLootsItsBundleAndStopsWhenTold)
+TEST_F(PlayEndToEnd, TheHelperDrinksAPotionHuntsAMonsterLootsItsBundleAndStopsWithItsReason)
 {
     // The zone standing still: the monsters neither wander nor fight back, so the helper's first kill
     // decides the case. The bag holds red potions of the helper's table.
@@ -35,16 +36,17 @@ TEST_F(PlayEndToEnd, TheHelperDrinksAPotionHuntsAMonsterLootsItsBundleAndStopsWh
     // START in the panel's foot; the click has been handled once a later frame's screenshot is taken.
     const int left = OpenHelperPanel();
     ASSERT_GE(left, 0);
-    const auto clickStartStop = [&](const std::string& untilLogged) {
+    const std::string started = "[Wf Helper] Started. Attack range 25 m, range of activities 40 m.";
+    const auto clickStartStop = [&](const std::string& untilLogged, std::size_t times) {
         ASSERT_TRUE(WaitFor([&] {
-            if (Count(untilLogged) > 0)
+            if (Count(untilLogged) >= times)
                 return true;
             driver.Click(left + 278 + 70, 110 + 450 + 19);
             Screenshot();
-            return Count(untilLogged) > 0;
+            return Count(untilLogged) >= times;
         }, 30000)) << driver.Log();
     };
-    clickStartStop("[Wf Helper] Started. Attack range 25 m, range of activities 40 m.");
+    clickStartStop(started, 1);
 
     // The own HP falls to 30 %, below the potion threshold of 50 %: the potion's skill goes to the server
     // on the own character ([0x31][3][i32 skill][i16 caster][i16 target]), which heals it for one potion.
@@ -106,8 +108,11 @@ TEST_F(PlayEndToEnd, TheHelperDrinksAPotionHuntsAMonsterLootsItsBundleAndStopsWh
     for (const Bytes& p : driver.PacketsOf(kAttack))
         EXPECT_TRUE(p.size() != 9 || IsFoe(Id(p, 3))) << "only foes are struck";
 
-    // STOP: the helper says why it stopped.
+    // STOP: the helper says why it stopped. Started again, it stops by itself when the own character dies.
     HandledAllSent();
-    clickStartStop("[Wf Helper] Stopped: stopped by you.");
+    clickStartStop("[Wf Helper] Stopped: stopped by you.", 1);
+    clickStartStop(started, 2);
+    Send(testserver::world::Dead(testserver::PlayZone::kOwnId));
+    EXPECT_TRUE(driver.WaitForLog("[Wf Helper] Stopped: your character died.", 20000)) << driver.Log();
     EXPECT_TRUE(driver.Running());
 }
