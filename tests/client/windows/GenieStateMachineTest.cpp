@@ -25,7 +25,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-constexpr std::uint32_t kSlash = 101001, kCostly = 101002, kCure = 102001, kBlessing = 103001, kShield = 103002,
+constexpr std::uint32_t kSlash = 101001, kCostly = 101002, kBloodPact = 101003, kCure = 102001, kBlessing = 103001, kShield = 103002,
                         kHaste = 103003, kScrollSkill = 104001;
 constexpr std::uint32_t kScroll = 379000000;
 // HP rows 3, 4 (its skill is not in the table), 5 and 17, MP row 1.
@@ -43,6 +43,14 @@ __TABLE_UPC_SKILL Skill(std::uint32_t id, const char* name, int target, int rang
     TableCol::SkillCooldown(s) = cooldown;
     TableCol::SkillMPCost(s) = mp;
     TableCol::SkillHPCost(s) = 10000; // none
+    return s;
+}
+
+// A buff that costs 100 HP.
+__TABLE_UPC_SKILL BloodPact()
+{
+    __TABLE_UPC_SKILL s = Skill(kBloodPact, "Blood pact", 1);
+    TableCol::SkillHPCost(s) = 100;
     return s;
 }
 
@@ -168,7 +176,7 @@ public: // the case tables' set-ups reach the members
             tables.Tables().Skills,
             {Skill(kSlash, "Slash", 7, 20), Skill(kCostly, "Meteor", 7, 0, 0, 500), Skill(kCure, "Cure", 1),
              Skill(kBlessing, "Blessing", 1, 0, 300), Skill(kShield, "Shield", 1), Skill(kHaste, "Haste", 1),
-             Skill(kScrollSkill, "Scroll of speed", 1), Skill(490010, "Red potion", 1), Skill(500005, "Big red potion", 1),
+             Skill(kScrollSkill, "Scroll of speed", 1), BloodPact(), Skill(490010, "Red potion", 1), Skill(500005, "Big red potion", 1),
              Skill(490063, "Great red potion", 1), Skill(490020, "Blue potion", 1)}));
         NewScene();
     }
@@ -347,6 +355,26 @@ TEST_F(GenieTick, EachFrameDoesTheFirstDutyThatIsDueInItsOrderOfPriority)
              t.Own().m_iMSP = 29;
          },
          {"sit limited"}, "Resting...", ""},
+        {"sitting, it shows what it recovers",
+         [](GenieTick& t) {
+             t.S().rest = true;
+             t.Own().m_eState = PSA_SIT;
+             t.Own().m_iHP = 50;
+         },
+         {}, "Resting... HP 50%  MP 100%", ""},
+        {"recovered, it stands up",
+         [](GenieTick& t) {
+             t.S().rest = true;
+             t.Own().m_eState = PSA_SIT;
+             t.Own().m_iMSP = 98;
+         },
+         {"stand limited"}, "Searching for monsters...", ""},
+        {"sitting, it stands up to attack",
+         [](GenieTick& t) {
+             t.Own().m_eState = PSA_SIT;
+             t.Monster(20, 3, 0);
+         },
+         {"target 20", "stand", "attack 20"}, "Attacking Boar", ""},
         {"no rest without RecoveryMode",
          [](GenieTick& t) {
              t.S().recoveryMode = false;
@@ -501,6 +529,7 @@ TEST_P(GenieTimers, SupportSlotsAreRecastByTheirCooldownOrBuffAndRetriedWhenThey
         {"a failed cast waits 2 s", {int(kBlessing), 0, "b"}, [](GenieTick& t) { t.W().failing.insert(kBlessing); },
          true, 2000},
         {"too little MP waits 2 s", {int(kCostly), 0, "m"}, [](GenieTick&) {}, false, 2000},
+        {"an HP cost not below the own HP waits 2 s", {int(kBloodPact), 0, "p"}, [](GenieTick&) {}, false, 2000},
         {"a used-up item waits 5 s", {int(kScrollSkill), int(kScroll), "i"}, [](GenieTick&) {}, false, 5000},
     };
     for (const Case& c : cases) {
@@ -515,6 +544,7 @@ TEST_P(GenieTimers, SupportSlotsAreRecastByTheirCooldownOrBuffAndRetriedWhenThey
         W().bag[kScroll] = 1; // a used-up item back in the bag: the slot still waits
         W().failing.clear();
         Own().m_iMSP = 1000;
+        Own().m_iHP = Own().m_iHPMax = 101;
         // The support pass comes every 0.5 s; the slot waits for its own time.
         std::uint32_t passed = 0;
         for (; passed + 500 < c.againMs; passed += 500)
