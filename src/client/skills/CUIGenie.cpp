@@ -21,6 +21,8 @@ namespace {
 constexpr std::uint32_t kGreen = 0xFF4CE070, kRed = 0xFFE8553F, kNotice = 0xFFFFFF00;
 // A skill's HP cost from this value up means none.
 constexpr int kNoHPCost = 10000;
+// A recast is never put further ahead than ten days.
+constexpr std::int64_t kLongestRecastMs = 10LL * 24 * 3600 * 1000;
 
 PlayGenieWorld& PlayWorld()
 {
@@ -33,6 +35,12 @@ float Distance(const __Vector3& a, const __Vector3& b) { return (a - b).Length()
 int Percent(std::int32_t value, std::int32_t max)
 {
     return max < 1 ? 100 : int(std::int64_t(value) * 100 / max);
+}
+
+// The skill of a filled slot (null for an empty slot or a skill the table lacks).
+const __TABLE_UPC_SKILL* SlotSkill(const GenieSlot& slot)
+{
+    return slot.skillId ? Tables().Skills.Find(std::uint32_t(slot.skillId)) : nullptr;
 }
 
 bool DyingOrDead(const CPlayerBase& c) { return c.m_eState == PSA_DYING || c.m_eState == PSA_DEAD; }
@@ -195,10 +203,9 @@ bool CUIGenie::PassesPreCheck(const __TABLE_UPC_SKILL& skill) const
     return needItem == 0 || World().CountInBag(std::uint32_t(needItem)) >= 1;
 }
 
-bool CUIGenie::DrinkPotion(const std::uint32_t (*table)[2], int rows, bool& tried)
+bool CUIGenie::DrinkPotion(const std::uint32_t (*table)[2], int rows)
 {
     GenieWorld& w = World();
-    tried = false;
     for (int r = 0; r < rows; ++r) {
         if (w.CountInBag(table[r][0]) <= 0)
             continue;
@@ -206,7 +213,6 @@ bool CUIGenie::DrinkPotion(const std::uint32_t (*table)[2], int rows, bool& trie
         if (!skill)
             continue;
         // Only the first row that qualifies is tried, whether or not its cast starts.
-        tried = true;
         return w.UseSkill(w.Own()->m_iID, *skill);
     }
     return false;
@@ -218,14 +224,13 @@ bool CUIGenie::TryPotions(std::uint32_t now)
         return false;
     m_NextPotion.Set(now, 300);
     const CPlayerMySelf& own = *World().Own();
-    bool tried = false;
     if (m_Settings.useHpPotion && Percent(own.m_iHP, own.m_iHPMax) < m_Settings.hpPotionPct &&
-        DrinkPotion(kGenieHpPotions, int(std::size(kGenieHpPotions)), tried)) {
+        DrinkPotion(kGenieHpPotions, int(std::size(kGenieHpPotions)))) {
         m_NextPotion.Set(now, 1000);
         return true;
     }
     if (m_Settings.useMpPotion && Percent(own.m_iMSP, own.m_iMSPMax) < m_Settings.mpPotionPct &&
-        DrinkPotion(kGenieMpPotions, int(std::size(kGenieMpPotions)), tried)) {
+        DrinkPotion(kGenieMpPotions, int(std::size(kGenieMpPotions)))) {
         m_NextPotion.Set(now, 1000);
         return true;
     }
@@ -239,7 +244,7 @@ bool CUIGenie::TryHeal(std::uint32_t now)
     if (m_NextSkill.Before(now) || Percent(own.m_iHP, own.m_iHPMax) >= m_Settings.recoverySkillPct || w.IsCasting())
         return false;
     for (const GenieSlot& slot : m_HealSlots) {
-        const __TABLE_UPC_SKILL* skill = slot.skillId ? Tables().Skills.Find(std::uint32_t(slot.skillId)) : nullptr;
+        const __TABLE_UPC_SKILL* skill = SlotSkill(slot);
         if (!skill || !PassesPreCheck(*skill) || !w.UseSkill(own.m_iID, *skill))
             continue;
         SetStatus("Healing: ", skill_icons::ShownName(*skill), 24);
@@ -260,10 +265,8 @@ bool CUIGenie::TrySupport(std::uint32_t now)
     for (int i = 0; i < SupportSlotCount; ++i) {
         const GenieSlot& slot = m_SupportSlots[std::size_t(i)];
         GenieDeadline& recast = m_RecastTimes[std::size_t(i)];
-        if (slot.skillId == 0 || recast.Before(now))
-            continue;
-        const __TABLE_UPC_SKILL* skill = Tables().Skills.Find(std::uint32_t(slot.skillId));
-        if (!skill)
+        const __TABLE_UPC_SKILL* skill = SlotSkill(slot);
+        if (!skill || recast.Before(now))
             continue;
         if (slot.itemId != 0 && w.CountInBag(std::uint32_t(slot.itemId)) <= 0) {
             recast.Set(now, 5000);
@@ -273,10 +276,11 @@ bool CUIGenie::TrySupport(std::uint32_t now)
             recast.Set(now, 2000);
             continue;
         }
-        int intervalMs = std::max(TableCol::SkillCooldown(*skill) * 100 + 1000, 10000);
+        // In 64 bits from the table's values, and held to days, which the tick's differences hold.
+        std::int64_t intervalMs = std::max<std::int64_t>(std::int64_t(TableCol::SkillCooldown(*skill)) * 100 + 1000, 10000);
         if (const int duration = w.BuffSeconds(skill->dwID); duration > 0)
-            intervalMs = std::max(duration * 1000 - 4000, 10000);
-        recast.Set(now, std::uint32_t(intervalMs));
+            intervalMs = std::max<std::int64_t>(std::int64_t(duration) * 1000 - 4000, 10000);
+        recast.Set(now, std::uint32_t(std::min<std::int64_t>(intervalMs, kLongestRecastMs)));
         SetStatus("Support: ", skill_icons::ShownName(*skill), 24);
         m_NextSupport.Set(now, 1200);
         return true;
@@ -392,7 +396,7 @@ void CUIGenie::Attack(CPlayerNPC& target, std::uint32_t now)
     if (!m_Settings.basicAttack) {
         int smallest = 0;
         for (const GenieSlot& slot : m_AttackSlots)
-            if (const __TABLE_UPC_SKILL* skill = slot.skillId ? Tables().Skills.Find(std::uint32_t(slot.skillId)) : nullptr) {
+            if (const __TABLE_UPC_SKILL* skill = SlotSkill(slot)) {
                 const int range = TableCol::SkillRange(*skill);
                 if (range > 0 && (smallest == 0 || range < smallest))
                     smallest = range;
@@ -421,7 +425,7 @@ void CUIGenie::Attack(CPlayerNPC& target, std::uint32_t now)
     if (w.IsCasting())
         return;
     for (const GenieSlot& slot : m_AttackSlots) {
-        const __TABLE_UPC_SKILL* skill = slot.skillId ? Tables().Skills.Find(std::uint32_t(slot.skillId)) : nullptr;
+        const __TABLE_UPC_SKILL* skill = SlotSkill(slot);
         if (!skill || !PassesPreCheck(*skill))
             continue;
         if (w.UseSkill(target.m_iID, *skill)) {

@@ -214,7 +214,7 @@ private:
     bool PassesPreCheck(const __TABLE_UPC_SKILL& skill) const;
     // The first potion row in the bag whose skill is known, cast on the own player; false when that cast
     // failed or no row qualified.
-    bool DrinkPotion(const std::uint32_t (*table)[2], int rows, bool& tried);
+    bool DrinkPotion(const std::uint32_t (*table)[2], int rows);
     void EndAutoMove();
     void SetStatus(std::string_view prefix, std::string_view name, std::size_t width);
 

@@ -6,8 +6,6 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
-#include "client/chat/CUIMessageWnd.h"
-#include "client/items/CUIInventory.h"
 #include "client/items/ItemSlot.h"
 #include "client/items/UIIconCodes.h"
 #include "client/players/MainProcHost.h"
@@ -18,7 +16,6 @@
 #include "platform/device/RenderDevice.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace {
 

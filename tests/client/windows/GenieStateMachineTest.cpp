@@ -25,7 +25,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-constexpr std::uint32_t kSlash = 101001, kCostly = 101002, kBloodPact = 101003, kCure = 102001, kBlessing = 103001, kShield = 103002,
+constexpr std::uint32_t kSlash = 101001, kCostly = 101002, kBloodPact = 101003, kAges = 101004, kCure = 102001, kBlessing = 103001, kShield = 103002,
                         kHaste = 103003, kScrollSkill = 104001;
 constexpr std::uint32_t kScroll = 379000000;
 // HP rows 3, 4 (its skill is not in the table), 5 and 17, MP row 1.
@@ -176,7 +176,7 @@ public: // the case tables' set-ups reach the members
             tables.Tables().Skills,
             {Skill(kSlash, "Slash", 7, 20), Skill(kCostly, "Meteor", 7, 0, 0, 500), Skill(kCure, "Cure", 1),
              Skill(kBlessing, "Blessing", 1, 0, 300), Skill(kShield, "Shield", 1), Skill(kHaste, "Haste", 1),
-             Skill(kScrollSkill, "Scroll of speed", 1), BloodPact(), Skill(490010, "Red potion", 1), Skill(500005, "Big red potion", 1),
+             Skill(kScrollSkill, "Scroll of speed", 1), BloodPact(), Skill(kAges, "Ages", 1, 0, 2000000000), Skill(490010, "Red potion", 1), Skill(500005, "Big red potion", 1),
              Skill(490063, "Great red potion", 1), Skill(490020, "Blue potion", 1)}));
         NewScene();
     }
@@ -623,6 +623,19 @@ TEST_F(GenieTick, ASupportRecastLeftUncheckedForMonthsIsNotTakenForOneAhead)
         Tick(3600u * 1000);
     S().supportMode = true;
     EXPECT_EQ(Tick(500), Calls{"skill 103001 on 1"});
+}
+
+TEST_F(GenieTick, ACooldownTooLongForTheTickWaitsTenDays)
+{
+    // 2e9 tenths of a second: far beyond what 32 bits of milliseconds hold.
+    G().SupportSlots()[0] = {int(kAges), 0, "a"};
+    S().attackMode = false;
+    Start();
+    EXPECT_EQ(Tick(), Calls{"skill 101004 on 1"});
+    const std::uint32_t hour = 3600u * 1000;
+    for (int h = 0; h < 10 * 24 - 1; ++h)
+        ASSERT_EQ(Tick(hour), Calls{}) << h;
+    EXPECT_EQ(Tick(hour), Calls{"skill 101004 on 1"});
 }
 
 TEST_F(GenieTick, StartAndStopTellTheirReasonAndAStartWhileDeadIsRefused)
