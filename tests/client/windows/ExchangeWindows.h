@@ -9,6 +9,7 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/items/CCountableItemEditDlg.h"
 #include "client/items/CR4UIIcon.h"
+#include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUIPerTradeDlg.h"
 #include "client/items/CUITradeEditDlg.h"
@@ -197,6 +198,21 @@ protected:
         return texts;
     }
     Bytes Last() const { return player.sent.empty() ? Bytes{} : player.sent.back(); }
+    // The loot window of six slots and six count strings as play's loot window, of bundle 4242; the
+    // countable item and the gold get slots whose icons the file names know.
+    void SetUpLoot(CUIDroppedItemDlg& loot)
+    {
+        TableCol::ItemSlot(rows.Basic(item_rows::kArrows)) = 10;
+        TableCol::ItemSlot(rows.Basic(item_rows::kGoldItem)) = 16;
+        rows.Reload();
+        UifElement root = fixtures::UifBase("loot", {0, 0, 300, 100});
+        Areas(root, 6, 0, 6, 0, 0);
+        Strings(root, 0, 6);
+        ASSERT_TRUE(widgets::LoadWidgetTree(loot, root));
+        loot.InitIconWnd(WndKindLoot);
+        host.windows.droppedItem = &loot;
+        loot.BundleId = 4242;
+    }
 
     item_rows::ItemTables rows;
     RecordingPlayerHost player;

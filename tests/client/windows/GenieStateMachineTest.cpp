@@ -671,17 +671,9 @@ class GenieInPlay : public exchange::Fixture {};
 TEST_F(GenieInPlay, TheHelpersPickUpGoesThroughTheLootWindowAndLeavesAnotherWindowsPendingMove)
 {
     using namespace exchange;
-    TableCol::ItemSlot(rows.Basic(item_rows::kArrows)) = 10;
-    rows.Reload();
     CUIDroppedItemDlg loot;
-    UifElement root = fixtures::UifBase("loot", {0, 0, 300, 100});
-    Areas(root, 6, 0, 6, 0, 0);
-    Strings(root, 0, 6);
-    ASSERT_TRUE(widgets::LoadWidgetTree(loot, root));
-    loot.InitIconWnd(WndKindLoot);
-    host.windows.droppedItem = &loot;
+    SetUpLoot(loot);
     host.exists = true;
-    loot.BundleId = 4242;
     loot.SetVisible(true);
     loot.AddToItemTable(std::int32_t(item_rows::kArrows), 5, 2);
     loot.InitIconUpdate();

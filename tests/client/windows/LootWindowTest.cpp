@@ -14,17 +14,7 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        // Slots whose icons the file names know: a countable item, and gold picked up by its basic id.
-        TableCol::ItemSlot(rows.Basic(kArrows)) = 10;
-        TableCol::ItemSlot(rows.Basic(kGoldItem)) = 16;
-        rows.Reload();
-        UifElement root = fixtures::UifBase("loot", {0, 0, 300, 100});
-        Areas(root, 6, 0, 6, 0, 0);
-        Strings(root, 0, 6);
-        ASSERT_TRUE(widgets::LoadWidgetTree(loot, root));
-        loot.InitIconWnd(WndKindLoot);
-        host.windows.droppedItem = &loot;
-        loot.BundleId = 4242;
+        SetUpLoot(loot);
     }
     void Open(std::vector<std::pair<std::uint32_t, int>> items)
     {
