@@ -43,8 +43,6 @@ const __TABLE_UPC_SKILL* SlotSkill(const GenieSlot& slot)
     return slot.skillId ? Tables().Skills.Find(std::uint32_t(slot.skillId)) : nullptr;
 }
 
-bool DyingOrDead(const CPlayerBase& c) { return c.m_eState == PSA_DYING || c.m_eState == PSA_DEAD; }
-
 } // namespace
 
 CUIGenie::CUIGenie() : m_pWorld(&PlayWorld()) {}
@@ -52,6 +50,16 @@ CUIGenie::CUIGenie() : m_pWorld(&PlayWorld()) {}
 CUIGenie::~CUIGenie() = default;
 
 void CUIGenie::SetWorld(GenieWorld* world) { m_pWorld = world ? world : &PlayWorld(); }
+
+template <typename F>
+void CUIGenie::ForEachTimer(F f)
+{
+    for (GenieDeadline* d : {&m_NextSkill, &m_NextPotion, &m_NextSearch, &m_NextSupport, &m_NextPickUp, &m_LootDeadline,
+                             &m_LootWindowEnd})
+        f(*d);
+    for (GenieDeadline& d : m_RecastTimes)
+        f(d);
+}
 
 void CUIGenie::Start()
 {
@@ -65,11 +73,7 @@ void CUIGenie::Start()
     }
     m_bRunning = true;
     m_vStart = own.Position();
-    for (GenieDeadline* d : {&m_NextSkill, &m_NextPotion, &m_NextSearch, &m_NextSupport, &m_NextPickUp, &m_LootDeadline,
-                             &m_LootWindowEnd})
-        d->Clear();
-    for (GenieDeadline& d : m_RecastTimes)
-        d.Clear();
+    ForEachTimer([](GenieDeadline& d) { d.Clear(); });
     m_iRememberedCorpse = -1;
     m_iLastTarget = -1;
     m_TriedCorpses.clear();
@@ -143,7 +147,7 @@ CPlayerNPC* CUIGenie::FindNpc(std::int32_t id) const
 
 bool CUIGenie::IsValidTarget(const CPlayerBase* c) const
 {
-    if (!c || DyingOrDead(*c) || c->m_pShapeExtraRef || !World().Hostile(*c))
+    if (!c || !c->IsAlive() || c->m_pShapeExtraRef || !World().Hostile(*c))
         return false;
     if (!m_Settings.targetAll && !m_Monsters.contains(c->m_szName))
         return false;
@@ -446,11 +450,7 @@ void CUIGenie::GenieTick()
     if (!m_bRunning)
         return;
     const std::uint32_t now = w.NowMs();
-    for (GenieDeadline* d : {&m_NextSkill, &m_NextPotion, &m_NextSearch, &m_NextSupport, &m_NextPickUp, &m_LootDeadline,
-                             &m_LootWindowEnd})
-        d->Refresh(now);
-    for (GenieDeadline& d : m_RecastTimes)
-        d.Refresh(now);
+    ForEachTimer([now](GenieDeadline& d) { d.Refresh(now); });
 
     CPlayerMySelf& own = *w.Own();
     if (!own.IsAlive()) {
@@ -474,7 +474,7 @@ void CUIGenie::GenieTick()
     // The monster attacked until now is gone or falling: its corpse may leave a bundle.
     if (m_iLastTarget != -1 && (!target || target->m_iID != m_iLastTarget)) {
         const CPlayerNPC* last = FindNpc(m_iLastTarget);
-        if (!last || DyingOrDead(*last))
+        if (!last || !last->IsAlive())
             m_LootWindowEnd.Set(now, 4000);
     }
     m_iLastTarget = -1;

@@ -216,6 +216,8 @@ private:
     // failed or no row qualified.
     bool DrinkPotion(const std::uint32_t (*table)[2], int rows);
     void EndAutoMove();
+    template <typename F>
+    void ForEachTimer(F f);
     void SetStatus(std::string_view prefix, std::string_view name, std::size_t width);
 
     int m_iTab = TabAttack;
