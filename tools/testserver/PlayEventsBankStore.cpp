@@ -3,10 +3,17 @@
 #include "client/net/Packet.h"
 #include "tools/demo/DemoPlayers.h"
 
+#include <algorithm>
+
 namespace testserver {
 
 namespace {
 constexpr std::uint8_t kEvents = 0x7C, kClan = 0x3C, kClanBank = 0x48, kPowerUp = 0x6A;
+constexpr std::uint8_t kBagArea = 1, kBankSlots = 96, kNotInClan = 2;
+constexpr std::int16_t kBoughtDurability = 100;
+
+// The chief and the vice chief of a clan may take items out of its bank.
+bool MayTake(const PlayEventsBankStore::Own& own) { return own.clan > 0 && (own.duty == 1 || own.duty == 2); }
 
 std::tm LocalTime(std::time_t t)
 {
@@ -73,15 +80,16 @@ Bytes PlayEventsBankStore::List(std::time_t now) const
                            std::uint8_t(t.tm_sec), m_events);
 }
 
-Bytes PlayEventsBankStore::BankReply(std::uint8_t action, std::uint8_t result) const
+Bytes PlayEventsBankStore::BankReply(std::uint8_t action, std::uint8_t result, const Own& own) const
 {
     std::vector<play::ClanBankEntryFields> entries;
-    for (const auto& [slot, entry] : m_bank)
-        entries.push_back(entry);
-    return play::ClanBankReply(action, result, true, entries);
+    if (result != kNotInClan)
+        for (const auto& [slot, entry] : m_bank)
+            entries.push_back(entry);
+    return play::ClanBankReply(action, result, MayTake(own), entries);
 }
 
-std::vector<Bytes> PlayEventsBankStore::Answer(const Bytes& payload, std::time_t now)
+std::vector<Bytes> PlayEventsBankStore::Answer(const Bytes& payload, std::time_t now, Own own)
 {
     std::vector<Bytes> out;
     if (!Takes(payload))
@@ -113,53 +121,94 @@ std::vector<Bytes> PlayEventsBankStore::Answer(const Bytes& payload, std::time_t
             out.push_back(play::EventJoinResult(id, result));
         }
     } else if (opcode == kClan) {
-        const std::uint8_t action = in.ReadUInt8();
-        if (action == 1) {
-            out.push_back(BankReply(1, 1));
-        } else if (action == 2) {
-            in.ReadUInt8(); // the bag slot: the demo bag is not followed
-            const std::uint32_t item = in.ReadUInt32();
-            std::uint8_t slot = 0;
-            while (slot < 96 && m_bank.count(slot))
-                ++slot;
-            if (slot == 96) {
-                out.push_back(BankReply(2, 4));
-            } else {
-                m_bank[slot] = {slot, item, 100, 1};
-                out.push_back(BankReply(2, 1));
-            }
-        } else if (action == 3) {
-            const std::uint8_t slot = in.ReadUInt8();
-            const std::uint32_t item = in.ReadUInt32();
-            const auto it = m_bank.find(slot);
-            if (it == m_bank.end() || it->second.itemId != item) {
-                out.push_back(BankReply(3, 9));
-            } else {
-                m_bank.erase(it);
-                out.push_back(BankReply(3, 1));
-            }
-        }
+        AnswerBank(in, own, out);
     } else if (opcode == kPowerUp) {
-        if (sub == 1) {
-            out.push_back(play::PowerUpList(m_balance, m_catalogue));
-        } else if (sub == 3) {
-            const std::int16_t product = std::int16_t(in.ReadUInt16());
-            const play::PowerUpProductFields* p = nullptr;
-            for (const play::PowerUpProductFields& c : m_catalogue)
-                if (c.productId == product)
-                    p = &c;
-            if (!p) {
-                out.push_back(play::PowerUpResult(9, m_balance, 0));
-            } else if (p->price > m_balance) {
-                out.push_back(play::PowerUpResult(2, m_balance, p->itemId));
-            } else {
-                m_balance -= p->price;
-                out.push_back(play::PowerUpResult(1, m_balance, p->itemId));
-                out.push_back(play::PowerUpBalance(m_balance));
-            }
-        }
+        AnswerStore(sub, in, own, out);
     }
     return out;
+}
+
+void PlayEventsBankStore::AnswerBank(Packet& in, Own& own, std::vector<Bytes>& out)
+{
+    const std::uint8_t action = in.ReadUInt8();
+    if (action < 1 || action > 3)
+        return;
+    if (own.clan <= 0) {
+        out.push_back(BankReply(action, kNotInClan, own));
+        return;
+    }
+    if (action == 1) {
+        out.push_back(BankReply(1, 1, own));
+        return;
+    }
+    const std::uint8_t slot = in.ReadUInt8();
+    const std::uint32_t item = in.ReadUInt32();
+    if (action == 2) {
+        // The whole bag entry goes into the first free bank slot.
+        std::uint8_t free = 0;
+        while (free < kBankSlots && m_bank.count(free))
+            ++free;
+        if (slot >= own.bag.size() || own.bag[slot].itemId != item || item == 0) {
+            out.push_back(BankReply(2, 6, own));
+        } else if (free == kBankSlots) {
+            out.push_back(BankReply(2, 4, own));
+        } else {
+            world::SlotDesc& from = own.bag[slot];
+            m_bank[free] = {free, item, from.durability, from.count};
+            from = {};
+            out.push_back(BankReply(2, 1, own));
+            out.push_back(world::ItemCountChange({{kBagArea, slot, item, 0, 0, 0}}));
+        }
+        return;
+    }
+    const auto it = m_bank.find(slot);
+    const auto empty = std::find_if(own.bag.begin(), own.bag.end(), [](const world::SlotDesc& s) { return s.itemId == 0; });
+    if (!MayTake(own)) {
+        out.push_back(BankReply(3, 3, own));
+    } else if (it == m_bank.end() || it->second.itemId != item) {
+        out.push_back(BankReply(3, 9, own));
+    } else if (empty == own.bag.end()) {
+        out.push_back(BankReply(3, 5, own));
+    } else {
+        const play::ClanBankEntryFields taken = it->second;
+        *empty = {taken.itemId, taken.durability, taken.count};
+        m_bank.erase(it);
+        out.push_back(BankReply(3, 1, own));
+        out.push_back(world::ItemCountChange({{kBagArea, std::uint8_t(empty - own.bag.begin()), taken.itemId,
+                                               std::uint32_t(std::max<int>(0, taken.count)), 0,
+                                               std::uint16_t(taken.durability)}}));
+    }
+}
+
+void PlayEventsBankStore::AnswerStore(std::uint8_t sub, Packet& in, Own& own, std::vector<Bytes>& out)
+{
+    if (sub == 1) {
+        out.push_back(play::PowerUpList(m_balance, m_catalogue));
+        return;
+    }
+    if (sub != 3)
+        return;
+    const std::int16_t product = std::int16_t(in.ReadUInt16());
+    const play::PowerUpProductFields* p = nullptr;
+    for (const play::PowerUpProductFields& c : m_catalogue)
+        if (c.productId == product)
+            p = &c;
+    const auto empty = std::find_if(own.bag.begin(), own.bag.end(), [](const world::SlotDesc& s) { return s.itemId == 0; });
+    if (!p) {
+        out.push_back(play::PowerUpResult(9, m_balance, 0));
+    } else if (p->price > m_balance) {
+        out.push_back(play::PowerUpResult(2, m_balance, p->itemId));
+    } else if (empty == own.bag.end()) {
+        out.push_back(play::PowerUpResult(3, m_balance, p->itemId));
+    } else {
+        m_balance -= p->price;
+        *empty = {p->itemId, kBoughtDurability, p->count};
+        out.push_back(play::PowerUpResult(1, m_balance, p->itemId));
+        out.push_back(play::PowerUpBalance(m_balance));
+        out.push_back(world::ItemCountChange({{kBagArea, std::uint8_t(empty - own.bag.begin()), p->itemId,
+                                               std::uint32_t(std::max<int>(0, p->count)), 0,
+                                               std::uint16_t(kBoughtDurability)}}));
+    }
 }
 
 } // namespace testserver

@@ -50,11 +50,11 @@ void PlaySocial::Enter(const Person& own, const Person& demoUser, std::map<std::
     m_nextClan = kFirstClan;
 }
 
-void PlaySocial::JoinDemoClan()
+void PlaySocial::JoinDemoClan(std::uint8_t duty)
 {
     m_ownClan = kDemoClan;
     m_ownClanName = kDemoClanName;
-    m_ownDuty = kDemoClanMemberDuty;
+    m_ownDuty = duty;
 }
 
 Bytes PlaySocial::Line(std::uint8_t type, const Person& from, const std::string& text) const
@@ -234,7 +234,8 @@ void PlaySocial::AnswerClan(std::uint8_t sub, Packet& in, std::uint32_t& gold, s
         std::vector<play::ClanMemberFields> members{{m_own.name, m_ownDuty, m_own.level, m_own.classCode, 1}};
         const bool demoMember = m_ownClan == kDemoClan || m_demoInOwnClan;
         if (demoMember)
-            members.push_back({m_demo.name, std::uint8_t(m_ownClan == kDemoClan ? 1 : 5), m_demo.level, m_demo.classCode, 1});
+            members.push_back({m_demo.name, std::uint8_t(m_ownClan == kDemoClan && m_ownDuty != 1 ? 1 : 5), m_demo.level,
+                               m_demo.classCode, 1});
         out.push_back(play::ClanMemberList(std::int16_t(members.size()), std::int16_t(members.size()), members));
         break;
     }

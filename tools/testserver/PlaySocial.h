@@ -41,8 +41,9 @@ public:
     // Everything back to nobody in a party or clan, with the two characters and the zone's event objects
     // by event number.
     void Enter(const Person& own, const Person& demoUser, std::map<std::int32_t, EventObject> objects);
-    // The own character is a member of the demo user's clan from the start.
-    void JoinDemoClan();
+    // The own character is a member of the demo user's clan from the start, with that duty (1 chief: the
+    // demo user is then a plain member).
+    void JoinDemoClan(std::uint8_t duty = kDemoClanMemberDuty);
     static constexpr std::uint8_t kDemoClanGrade = 2, kDemoClanMemberDuty = 5;
     // The answers to one payload of the client (opcode first); none for payloads it does not take.
     std::vector<Bytes> Answer(const Bytes& payload, std::uint32_t& gold);
@@ -51,6 +52,7 @@ public:
     const std::vector<std::int16_t>& Party() const { return m_party; }
     std::int16_t OwnClan() const { return m_ownClan; }
     const std::string& OwnClanName() const { return m_ownClanName; }
+    std::uint8_t OwnDuty() const { return m_ownDuty; }
 
 private:
     void AnswerChat(std::uint8_t type, const std::string& text, std::vector<Bytes>& out);

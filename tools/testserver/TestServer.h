@@ -103,6 +103,8 @@ struct Script {
     bool zoneLife = true;
     // Whether the own character enters play as a member of the demo user's clan.
     bool inDemoClan = false;
+    // Its duty there: 5 a member, 1 the chief (who may take items out of the clan bank).
+    std::uint8_t demoClanDuty = PlaySocial::kDemoClanMemberDuty;
     // Whether the zone has the chaotic generator's NPC before the start point and chaos gems in the bag.
     bool chaoticGenerator = false;
     // Whether the own character carries red potions of the hunting helper's table in bag slot 5; each one

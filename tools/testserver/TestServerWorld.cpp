@@ -32,15 +32,17 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
                 Reply(c, a);
         return true;
     }
+    // The events window asks for its schedule as soon as play's windows are set up, too.
+    if (PlayEventsBankStore::Takes(payload)) {
+        const PlayEventsBankStore::Own own{m_zone.MutableBag(), m_social.OwnClan(), m_social.OwnDuty()};
+        for (const Bytes& a : m_eventsBankStore.Answer(payload, std::time(nullptr), own))
+            Reply(c, a);
+        return true;
+    }
     if (!m_zone.Entered())
         return false;
     if (PlayDirectory::Takes(payload)) {
         for (const Bytes& a : m_directory.Answer(payload, m_zone, m_social.Party(), m_social.OwnClan(), m_social.OwnClanName()))
-            Reply(c, a);
-        return true;
-    }
-    if (PlayEventsBankStore::Takes(payload)) {
-        for (const Bytes& a : m_eventsBankStore.Answer(payload, std::time(nullptr)))
             Reply(c, a);
         return true;
     }
@@ -126,7 +128,7 @@ void TestServer::EnterWorld(Connection& c)
     }
     if (m_script.inDemoClan) {
         own.clanId = PlaySocial::kDemoClan;
-        own.clanDuty = PlaySocial::kDemoClanMemberDuty;
+        own.clanDuty = m_script.demoClanDuty;
         own.clanName = PlaySocial::kDemoClanName;
         own.clanGrade = PlaySocial::kDemoClanGrade;
     }
@@ -139,7 +141,7 @@ void TestServer::EnterWorld(Connection& c)
                     {demo::DemoDoorEventId, {PlayZone::kDoorNpc, play::kEventDoor, 0}},
                     {demo::DemoLeverEventId, {PlayZone::kLeverNpc, play::kEventLever, 0}}});
     if (m_script.inDemoClan)
-        m_social.JoinDemoClan();
+        m_social.JoinDemoClan(m_script.demoClanDuty);
     m_eventsBankStore.Enter(std::time(nullptr));
     m_worldClock = std::chrono::steady_clock::now();
 }
