@@ -21,6 +21,7 @@ bool WriteInterfaceArt(const DemoContext& ctx, std::string* error);    // DemoAr
 bool WriteLayouts(const DemoContext& ctx, std::string* error);         // DemoLayouts.cpp
 bool WriteHudArt(const DemoContext& ctx, std::string* error);          // DemoHudArt.cpp
 bool WriteLauncherArt(const DemoContext& ctx, std::string* error);     // DemoLauncherArt.cpp
+bool WriteStoreLayout(const DemoContext& ctx, std::string* error);     // DemoStoreLayout.cpp
 bool WriteSettings(const DemoContext& ctx, std::string* error);        // DemoData.cpp
 // Last: every table the program loads at start-up that no area wrote, written empty.
 bool WriteMissingStartUpTables(const DemoContext& ctx, std::string* error); // DemoTables.cpp

@@ -33,6 +33,7 @@ constexpr AreaWriter kAreas[] = {
     WriteSocialArt,
     WriteTargetMarker,
     WriteLauncherArt,
+    WriteStoreLayout,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },

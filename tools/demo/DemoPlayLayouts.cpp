@@ -62,7 +62,7 @@ constexpr PlayWindow kWindows[] = {
     {57, "demo_itemupgrade.uif", "Upgrade", 320, 420},
     {74, "demo_cmdlist.uif", "Commands", 320, 420},
     {75, "demo_cmdedit.uif", "Command", 320, 140},
-    {77, "demo_store.uif", "Store", 640, 480},
+    {77, "demo_store.uif"},
     {78, "demo_levelguide.uif", "Level guide", 320, 420},
     {83, "demo_exitmenu.uif"},
     {90, "demo_mantle.uif", "Clan mantle", 260, 140},
