@@ -320,10 +320,8 @@ void CUIPowerUpStore::DrawStore()
 
     for (int i = 0; i < kCategories; ++i) {
         const int tx = L + 8, ty = T + 54 + 34 * i;
-        AddHitRect(10 + i, tx, ty, 134, 30);
-        FillRectSolid(tx - 1, ty - 1, 136, 32, kBlack);
         const bool selected = i == m_iCategory;
-        FillTabBody(tx, ty, 134, 30, selected, IsMouseInRect(tx, ty, 134, 30));
+        DrawTab(10 + i, tx, ty, 134, 30, selected);
         if (selected)
             FillRectSolid(tx, ty, 3, 30, kGold);
         static const std::string keys[] = {"pus_tab0", "pus_tab1", "pus_tab2", "pus_tab3", "pus_tab4"};

@@ -511,10 +511,8 @@ void CUIEvents::Render()
     static const std::string tabKeys[] = {"ev_tab0", "ev_tab1", "ev_tab2"};
     for (int i = 0; i < 3; ++i) {
         const int tx = x + 12 + 114 * i, ty = y + 36;
-        FillRectSolid(tx - 1, ty - 1, 112, 28, 0xFF000000);
-        AddHitRect(10 + i, tx, ty, 110, 26);
         const bool selected = i == m_iTab;
-        FillTabBody(tx, ty, 110, 26, selected, IsMouseInRect(tx, ty, 110, 26));
+        DrawTab(10 + i, tx, ty, 110, 26, selected);
         const auto [w, h] = MeasureText(tabKeys[i], tabs[i], selected, 9);
         DrawText(tabKeys[i], tabs[i], tx + (110 - w) / 2, ty + (26 - h) / 2, selected ? 0xFFD9B25A : kGrey, selected, 9);
     }

@@ -183,6 +183,13 @@ void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, std::
     DrawText(key, label, x + (width - cx) / 2, y + (height - cy) / 2, 0xFFEDE4D2, bold, 9);
 }
 
+void CUICodeDrawn::DrawTab(int id, int x, int y, int width, int height, bool selected)
+{
+    AddHitRect(id, x, y, width, height);
+    FillRectSolid(x - 1, y - 1, width + 2, height + 2, 0xFF000000);
+    FillTabBody(x, y, width, height, selected, IsMouseInRect(x, y, width, height));
+}
+
 void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view title, std::string_view subtitle,
                                    int closeId, int subtitleX)
 {

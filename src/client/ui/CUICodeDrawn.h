@@ -43,6 +43,9 @@ public:
     void DrawTextFitted(std::string_view key, std::string_view text, int x, int y, int maxWidth, std::uint32_t color,
                         bool bold, int size);
     void DrawButton(int id, int x, int y, int width, int height, std::string_view label, std::uint32_t color, bool bold);
+    // A tab without its label: its hit rectangle, a black backing one pixel larger on every side and its
+    // body, lighter under the cursor.
+    void DrawTab(int id, int x, int y, int width, int height, bool selected);
     // subtitleX: the subtitle's offset from x; below 0 it follows the title.
     void DrawWindowFrame(int x, int y, int width, int height, std::string_view title, std::string_view subtitle,
                          int closeId, int subtitleX = -1);
