@@ -5,10 +5,8 @@
 // for the whole frame (clear, the panel, present); draw_cpu_ms is the main thread's CPU time of the
 // panel's drawing alone: the kit's work and the driver's submission.
 #include "bench/support/AllocationCount.h"
-#include "platform/device_gl/GlDevice.h"
-#include "platform/device_gl/GlHeaders.h"
+#include "bench/support/HeadlessGlFrame.h"
 #include "tests/support/CodeDrawnPanels.h"
-#include "tests/support/HiddenGlDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +14,9 @@
 
 #include <time.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 namespace fs = std::filesystem;
-using namespace wf::gfx;
 
 namespace {
 
@@ -36,15 +31,11 @@ double ThreadSeconds()
 template <typename Render>
 void PanelFrames(benchmark::State& state, const char* what, Render render)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    std::unique_ptr<GlDevice> device = OpenHiddenGlDevice(1024, 768, error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
+    HeadlessGlFrame gl;
+    if (!gl.device) {
+        state.SkipWithError(gl.error.c_str());
         return;
     }
-    EngineDevice = device.get();
-    FrameTime = 1.0f / 60.0f;
     const fs::path dir = fs::temp_directory_path() / (std::string("wf-bench-") + what + "-" + std::to_string(getpid()));
     {
         CodeDrawnPanels panels(dir);
@@ -53,16 +44,13 @@ void PanelFrames(benchmark::State& state, const char* what, Render render)
         } else {
             double drawSeconds = 0.0;
             const auto frame = [&](bool count) {
-                device->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-                device->BeginScene();
-                const double before = ThreadSeconds();
-                bench::CountAllocations(count);
-                render(panels);
-                bench::CountAllocations(false);
-                drawSeconds += ThreadSeconds() - before;
-                device->EndScene();
-                device->Present();
-                glFinish();
+                gl.Frame([&] {
+                    const double before = ThreadSeconds();
+                    bench::CountAllocations(count);
+                    render(panels);
+                    bench::CountAllocations(false);
+                    drawSeconds += ThreadSeconds() - before;
+                });
             };
             // Warm-up: fonts and texts cached, textures loaded, buffers at their sizes.
             for (int i = 0; i < 60; ++i)
@@ -75,7 +63,6 @@ void PanelFrames(benchmark::State& state, const char* what, Render render)
             state.counters["draw_cpu_ms"] = drawSeconds * 1000.0 / double(state.iterations());
         }
     }
-    EngineDevice = nullptr;
     fs::remove_all(dir);
 }
 

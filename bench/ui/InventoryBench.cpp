@@ -7,22 +7,16 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/HeadlessGlFrame.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
-#include "platform/device_gl/GlDevice.h"
-#include "platform/device_gl/GlHeaders.h"
-#include "tests/support/HiddenGlDevice.h"
 #include "tests/support/InventoryLayout.h"
 #include "tests/support/WidgetTree.h"
 #include "tools/fixtures/TableRecords.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
-
-using namespace wf::gfx;
 
 namespace {
 
@@ -67,21 +61,16 @@ struct ItemWorld {
 
 void BM_InventoryFrameWithTooltipSweep(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    std::unique_ptr<GlDevice> device = OpenHiddenGlDevice(1024, 768, error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
+    HeadlessGlFrame gl;
+    if (!gl.device) {
+        state.SkipWithError(gl.error.c_str());
         return;
     }
-    EngineDevice = device.get();
-    FrameTime = 1.0f / 60.0f;
     {
         ItemWorld items;
         CUIInventory inv;
         if (!items.ok || !widgets::LoadWidgetTree(inv, inventory_layout::Layout())) {
             state.SkipWithError("the inventory's layout or rows did not load");
-            EngineDevice = nullptr;
             return;
         }
         inv.InitIconWnd(WndKindInventory);
@@ -109,14 +98,11 @@ void BM_InventoryFrameWithTooltipSweep(benchmark::State& state)
         UIPoint previous = path[0];
         const auto frame = [&] {
             const UIPoint cursor = path[step++ % path.size()];
-            device->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF000000, 1.0f, 0);
-            device->BeginScene();
-            inv.HandleMouse(0, cursor, previous);
-            inv.Tick();
-            inv.Render();
-            device->EndScene();
-            device->Present();
-            glFinish();
+            gl.Frame([&] {
+                inv.HandleMouse(0, cursor, previous);
+                inv.Tick();
+                inv.Render();
+            });
             previous = cursor;
         };
         for (std::size_t i = 0; i < path.size(); ++i) // warm-up: every tooltip and text laid out once
@@ -142,7 +128,6 @@ void BM_InventoryFrameWithTooltipSweep(benchmark::State& state)
         state.counters["tooltip_builds_per_frame"] =
             double((inv.ItemTooltip() ? inv.ItemTooltip()->BuildCount() : 0) - builds) / frames;
     }
-    EngineDevice = nullptr;
 }
 BENCHMARK(BM_InventoryFrameWithTooltipSweep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
