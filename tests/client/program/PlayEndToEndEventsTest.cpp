@@ -69,19 +69,6 @@ int InkWidth(const fixtures::ScreenshotImage& image, Area a, int by)
     return first < 0 ? 0 : last - first + 1;
 }
 
-// The share of pixels of area a in one picture that differ in brightness by more than `by` from the same-sized area
-// b of another (or of the same).
-double ShareDifferingBetween(const fixtures::ScreenshotImage& one, Area a, const fixtures::ScreenshotImage& other,
-                             Area b, int by)
-{
-    int differing = 0, all = 0;
-    for (int y = 0; y < a.bottom - a.top; ++y)
-        for (int x = 0; x < a.right - a.left; ++x, ++all)
-            differing +=
-                std::abs(Brightness(one, a.left + x, a.top + y) - Brightness(other, b.left + x, b.top + y)) > by;
-    return all ? double(differing) / all : 0.0;
-}
-
 // The packets the program sent that begin with these bytes.
 std::vector<Bytes> Sent(const ProgramDriver& driver, const Bytes& head)
 {

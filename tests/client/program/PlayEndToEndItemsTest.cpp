@@ -32,19 +32,6 @@ Area BagSlot(int screenWidth, int slot)
 int MiddleX(const Area& a) { return (a.left + a.right) / 2; }
 int MiddleY(const Area& a) { return (a.top + a.bottom) / 2; }
 
-// The share of pixels of area a in one picture that differ in brightness by more than `by` from the same-sized area
-// b of another.
-double ShareDifferingBetween(const fixtures::ScreenshotImage& one, Area a, const fixtures::ScreenshotImage& other,
-                             Area b, int by)
-{
-    int differing = 0, all = 0;
-    for (int y = 0; y < a.bottom - a.top; ++y)
-        for (int x = 0; x < a.right - a.left; ++x, ++all)
-            differing +=
-                std::abs(Brightness(one, a.left + x, a.top + y) - Brightness(other, b.left + x, b.top + y)) > by;
-    return all ? double(differing) / all : 0.0;
-}
-
 } // namespace
 
 TEST_F(PlayEndToEnd, AnItemDraggedFromTheBagOntoItsSlotIsWornByTheServersWord)

@@ -52,6 +52,19 @@ inline double ShareDiffering(const fixtures::ScreenshotImage& image, const fixtu
     return all ? double(differing) / all : 0.0;
 }
 
+// The share of pixels of area a in one picture that differ in brightness by more than `by` from the same-sized area
+// b of another (or of the same): whether what stands in one place has moved to another.
+inline double ShareDifferingBetween(const fixtures::ScreenshotImage& one, Area a, const fixtures::ScreenshotImage& other,
+                                    Area b, int by)
+{
+    int differing = 0, all = 0;
+    for (int y = 0; y < a.bottom - a.top; ++y)
+        for (int x = 0; x < a.right - a.left; ++x, ++all)
+            differing +=
+                std::abs(Brightness(one, a.left + x, a.top + y) - Brightness(other, b.left + x, b.top + y)) > by;
+    return all ? double(differing) / all : 0.0;
+}
+
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override
