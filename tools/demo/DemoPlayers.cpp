@@ -26,6 +26,7 @@ namespace {
 const int kRaces[] = {1, 2, 3, 4, 11, 12, 13};
 
 struct ItemDesc {
+    const char* name;
     std::int32_t number;
     std::uint8_t slot, kind, covers;
     std::int32_t model;
@@ -34,9 +35,12 @@ struct ItemDesc {
 };
 // Model numbers: plugs 1000.., body parts 100000.. (the race is added to their second group).
 const ItemDesc kItems[] = {
-    {kDemoSword, 0, 21, 0, 1000, 40, 100, 1000},      {kDemoShield, 2, 60, 0, 2000, 0, 120, 800},
-    {kDemoBow, 4, 71, 0, 3000, 0, 80, 1200},          {kDemoLongCoat, 5, 210, 1, 100000, 0, 200, 1500},
-    {kDemoTrousers, 6, 220, 0, 200000, 0, 150, 600},  {kDemoBoots, 9, 230, 0, 300000, 0, 100, 500},
+    {"Short Sword", kDemoSword, 0, 21, 0, 1000, 40, 100, 1000},
+    {"Round Shield", kDemoShield, 2, 60, 0, 2000, 0, 120, 800},
+    {"Hunting Bow", kDemoBow, 4, 71, 0, 3000, 0, 80, 1200},
+    {"Long Coat", kDemoLongCoat, 5, 210, 1, 100000, 0, 200, 1500},
+    {"Trousers", kDemoTrousers, 6, 220, 0, 200000, 0, 150, 600},
+    {"Boots", kDemoBoots, 9, 230, 0, 300000, 0, 100, 500},
 };
 
 // Slot kind of the potion and the gold: the kind whose icon the game names by the basic number alone.
@@ -59,7 +63,7 @@ __TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
     __TABLE_ITEM_BASIC r;
     r.dwID = std::uint32_t(s.number);
     r.byExtIndex = 0;
-    r.szCol2 = fmt::format("demo item {}", s.number / 1000);
+    r.szCol2 = s.name;
     r.iModelNumber = s.model;
     r.iIconNumber = s.number / 1000; // the icon WriteItemArt draws for it
     TableCol::ItemSlot(r) = s.slot;
