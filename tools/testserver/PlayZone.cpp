@@ -429,7 +429,12 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     }
     case kClassChange:
         if (p.ReadUInt8() == 2) {
+            // Checked again here: the class master offers the promotion to every novice.
             const std::uint16_t classCode = p.ReadUInt16();
+            if (classCode != MasterClassOf(m_own.classCode) || m_own.level < kPromotionLevel) {
+                out.push_back(world::ClassPromotion(0));
+                break;
+            }
             m_own.classCode = classCode;
             out.push_back(world::ClassChanged(classCode, std::uint16_t(kOwnId)));
         }
@@ -437,6 +442,13 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     default: break;
     }
     return out;
+}
+
+std::uint16_t PlayZone::MasterClassOf(std::uint16_t classCode)
+{
+    // A novice of job 1..4 of either nation (101..104, 201..204) becomes a master of job 5, 7, 9 or 11.
+    const int job = classCode % 100;
+    return job >= 1 && job <= 4 ? std::uint16_t(classCode + job + 3) : 0;
 }
 
 bool PlayZone::SkillPointRefused(std::uint8_t tree) const

@@ -2,10 +2,11 @@
 // The test server's populated play zone: what a game server tells a client that enters play and what it
 // answers while the player plays. It knows the own character (its record with items worn and carried,
 // HP, level, stat and skill points; a skill point it refuses is answered with the tree's true count),
-// a demo user who walks, sits, changes what it holds and trades, NPCs that wander and
-// can be fought (a wolf fights back) and leave loot bundles, a merchant with a shop and the warehouse, a warp keeper with a warp list and a class master with a class
-// change. It only makes payloads: the server sends them (Enter on entering play, Answer to each packet of
-// the client, Advance as time passes). Not thread-safe: the server calls it under its lock.
+// a demo user who walks, sits, changes what it holds and trades, NPCs that wander and can be fought (a wolf
+// fights back) and leave loot bundles, a merchant with a shop and the warehouse, a warp keeper with a warp
+// list and a class master with a class change (refused below the level it needs). It only makes payloads:
+// the server sends them (Enter on entering play, Answer to each packet of the client, Advance as time
+// passes). Not thread-safe: the server calls it under its lock.
 #include "tools/testserver/PlayLoot.h"
 #include "tools/testserver/PlayShop.h"
 #include "tools/testserver/PlayTrade.h"
@@ -27,6 +28,9 @@ public:
     static constexpr std::int16_t kWolf = 10005;         // fights back once attacked
     static constexpr std::int16_t kWarpKeeper = 10101;
     static constexpr std::int16_t kClassMaster = 10102;
+    // The level a promotion at the class master needs, and the master class of a novice class (0: none).
+    static constexpr std::uint8_t kPromotionLevel = 10;
+    static std::uint16_t MasterClassOf(std::uint16_t classCode);
     // A smith whose talk opens the NPC menu with repair, and what a repair costs at it.
     static constexpr std::int16_t kSmith = 10103;
     static constexpr std::uint32_t kSmithShopList = 101;

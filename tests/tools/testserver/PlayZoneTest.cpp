@@ -159,7 +159,17 @@ TEST(PlayZone, StatPointsWarpsAndTheClassChange)
 
     const Bytes talkClass = {0x20, std::uint8_t(PlayZone::kClassMaster & 0xFF), std::uint8_t(PlayZone::kClassMaster >> 8)};
     EXPECT_EQ(zone.Answer(talkClass), std::vector<Bytes>{world::ClassPromotion(1)});
-    EXPECT_EQ(zone.Answer({0x34, 0x02, 105, 0}), std::vector<Bytes>{world::ClassChanged(105, PlayZone::kOwnId)});
+    // The promotion is refused below its level, and for any class but the novice's master class.
+    const std::vector<Bytes> refused{world::ClassPromotion(0)};
+    EXPECT_EQ(zone.Answer({0x34, 0x02, 105, 0}), refused) << "level 1";
+    PlayZone::Own master = Own();
+    master.level = PlayZone::kPromotionLevel;
+    master.classCode = 204;
+    zone.Enter(master);
+    EXPECT_EQ(zone.Answer({0x34, 0x02, 205, 0}), refused) << "not the master class of 204";
+    EXPECT_EQ(zone.Answer({0x34, 0x02, 211, 0}), std::vector<Bytes>{world::ClassChanged(211, PlayZone::kOwnId)});
+    EXPECT_EQ(zone.OwnCharacter().classCode, 211);
+    EXPECT_EQ(zone.Answer({0x34, 0x02, 211, 0}), refused) << "a master class is not promoted again";
 }
 
 TEST(PlayZone, SkillPointsGoWhereTheClassAndLevelAllowAndARefusalCarriesTheTreesCount)
