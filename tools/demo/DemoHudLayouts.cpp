@@ -298,6 +298,10 @@ const std::map<int, std::string>& HudTexts()
 {
     static const std::map<int, std::string> texts = {
         {2202, kFace},
+        // The state page's nation and race names (the races named as the creation's buttons name them).
+        {3101, "Ze Dorad"}, {3102, "Rodav"}, {3103, "-"},
+        {3602, "Frost Giant"}, {3603, "Sun Folk"}, {3604, "Moon Folk"},
+        {3605, "Stone Giant"}, {3606, "Reed Folk"}, {3607, "Dune Runner"}, {3608, "Ash Sage"},
         {3401, "Disband the party?"},
         {3402, "Remove this member from the party?\n"},
         {3403, "Leave the party?"},
