@@ -136,38 +136,12 @@ TEST_F(PlayEndToEnd, TheSmithsRepairMendsAWornItemForGold)
         << driver.Log();
     HandledAllSent();
 
-    // Where the smith stands on the screen: the pixels that change when the server takes it away and change again
-    // when it brings it back (the scene above the chat windows).
-    const fixtures::ScreenshotImage with = Screenshot();
-    Send(testserver::world::NPCOut(testserver::PlayZone::kSmith));
-    HandledAllSent();
-    const fixtures::ScreenshotImage without = Screenshot();
-    for (const Bytes& record :
-         driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({testserver::PlayZone::kSmith})))
-        Send(record);
-    HandledAllSent();
-    const fixtures::ScreenshotImage back = Screenshot();
-    long sumX = 0, sumY = 0, n = 0;
-    for (int y = 80; y < 480; ++y)
-        for (int x = 0; x < with.width; ++x) {
-            const int b = Brightness(without, x, y);
-            if (std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40)
-                sumX += x, sumY += y, ++n;
-        }
-    ASSERT_GT(n, 200) << "the smith is in view";
-    const int smithX = int(sumX / n), smithY = int(sumY / n);
-
     // A click selects the smith, a right click talks to it ([0x20][i16 id]); the server answers with the NPC menu
     // that offers repairs.
+    const std::optional<ScreenPoint> smith = NpcOnScreen(testserver::PlayZone::kSmith);
+    ASSERT_TRUE(smith) << "the smith is in view";
+    ASSERT_TRUE(TalkTo(*smith, 1)) << "smith at " << smith->x << "," << smith->y << "\n" << driver.Log();
     constexpr std::uint8_t kNpcTalk = 0x20;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return driver.Click(smithX, smithY) && driver.Xdo({"mousedown", "3"}) && driver.Xdo({"mouseup", "3"}) &&
-                   driver.WaitForPacket(kNpcTalk, 1, 1000);
-        },
-        20000))
-        << "smith at " << smithX << "," << smithY << " of " << n << "\n"
-        << driver.Log();
     const Bytes talk = driver.PacketsOf(kNpcTalk).front();
     ASSERT_EQ(talk.size(), 3u);
     EXPECT_EQ(std::int16_t(talk[1] | talk[2] << 8), testserver::PlayZone::kSmith);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace playe2e {
@@ -104,6 +105,13 @@ protected:
         ASSERT_TRUE(driver.Xdo({"mouseup", "1"}));
         NextFrame();
     }
+    // A click whose press and release come in frames of their own: a button that toggles a window sees it
+    // once, however quickly the two follow each other.
+    void FrameClick(int x, int y)
+    {
+        MouseDownAt(x, y);
+        MouseUp();
+    }
     // Waits until the area looks unlike before (more than share of it) and two pictures in a row agree
     // there: a window that slides or fades in has arrived.
     bool WaitForArrival(const fixtures::ScreenshotImage& before, Area area, double share = 0.3)
@@ -128,6 +136,45 @@ protected:
                 driver.Click(x, y, 3);
             }
         return done();
+    }
+    struct ScreenPoint {
+        int x, y;
+    };
+    // Where an NPC of the zone stands on the screen: the middle of the pixels of the scene (above the chat
+    // windows) that change when the server takes it away and change again when it brings it back; none when
+    // fewer than 200 do.
+    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id)
+    {
+        const fixtures::ScreenshotImage with = Screenshot();
+        Send(testserver::world::NPCOut(id));
+        HandledAllSent();
+        const fixtures::ScreenshotImage without = Screenshot();
+        for (const Bytes& record : driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest({id})))
+            Send(record);
+        HandledAllSent();
+        const fixtures::ScreenshotImage back = Screenshot();
+        long sumX = 0, sumY = 0, n = 0;
+        for (int y = 80; y < 480; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                const int b = Brightness(without, x, y);
+                if (std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40)
+                    sumX += x, sumY += y, ++n;
+            }
+        if (n <= 200)
+            return std::nullopt;
+        return ScreenPoint{int(sumX / n), int(sumY / n)};
+    }
+    // Selects the NPC there with a click and talks to it with a right click ([0x20][i16 id]), again until
+    // the server has heard the talk-th such request.
+    bool TalkTo(ScreenPoint at, std::size_t talk)
+    {
+        constexpr std::uint8_t kNpcTalk = 0x20;
+        return WaitFor(
+            [&] {
+                return driver.Click(at.x, at.y) && driver.Xdo({"mousedown", "3"}) && driver.Xdo({"mouseup", "3"}) &&
+                       driver.WaitForPacket(kNpcTalk, talk, 1000);
+            },
+            20000);
     }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
     static std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
