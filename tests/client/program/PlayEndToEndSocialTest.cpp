@@ -2,8 +2,11 @@
 // the own nation, the character window's clan page asks for the clan's members and lists them, and the party bars
 // show the members the server reports.
 #include "tests/client/program/PlayFixture.h"
+#include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/PartyPackets.h"
+#include "tools/testserver/PlayDirectory.h"
 
+#include <fstream>
 #include <optional>
 
 using namespace playe2e;
@@ -153,5 +156,141 @@ TEST_F(PlayEndToEnd, TheRankingsAndTheClanPageShowTheServersLists)
     };
     ASSERT_GT(redAcross(1), 0);
     EXPECT_NEAR(double(redAcross(0)) / redAcross(1), 0.5, 0.1);
+    EXPECT_TRUE(driver.Running());
+}
+
+namespace {
+
+constexpr std::uint8_t kFriendStatus = 0x49, kDropInfo = 0x7D;
+
+// The pixels of an area of that colour's kind: green (online friends), red (friends in a party) or grey (offline).
+enum class Hue { Green, Red, Grey };
+bool OfHue(const fixtures::ScreenshotImage& image, int x, int y, Hue hue)
+{
+    const std::size_t at = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 3;
+    const int r = image.rgb[at], g = image.rgb[at + 1], b = image.rgb[at + 2];
+    switch (hue) {
+    case Hue::Green: return g > 150 && r < 110 && b < 110;
+    case Hue::Red: return r > 150 && g < 90 && b < 90;
+    case Hue::Grey: return r > 100 && r < 170 && std::abs(r - g) < 20 && std::abs(g - b) < 20;
+    }
+    return false;
+}
+// The rows (y) of the area that hold at least `least` pixels of the hue.
+std::vector<int> RowsOfHue(const fixtures::ScreenshotImage& image, Area a, Hue hue, int least = 3)
+{
+    std::vector<int> rows;
+    for (int y = a.top; y < a.bottom; ++y) {
+        int n = 0;
+        for (int x = a.left; x < a.right; ++x)
+            n += OfHue(image, x, y, hue);
+        if (n >= least)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(PlayEndToEnd, TheFriendsPageAndTheDropFinderShowWhatTheServerAnswers)
+{
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    // The friends file of the account and the server: a friend the server knows online (listed twice), one it
+    // does not know.
+    {
+        std::ofstream friends(driver.Game() / "tester_Test Server.txt", std::ios::binary);
+        friends << "Rowan\r\nLorcan\r\nRowan\r\n";
+    }
+    EnterPlay();
+    HandledAllSent();
+    const fixtures::ScreenshotImage before = Screenshot();
+
+    // Status opens the character window; its friends tab asks for the status of the page's names, in their order:
+    // [0x49][u16 count] and each [u16 length][name].
+    const Area characterWindow{0, 80, 320, 560};
+    FrameClick(405, 748);
+    ASSERT_TRUE(WaitForArrival(before, characterWindow)) << "the character window opens";
+    ASSERT_TRUE(WaitFor(
+        [&] { return driver.Click(229, 99) && driver.WaitForPacket(kFriendStatus, 1, 1000); }, 30000))
+        << driver.Log();
+    const Bytes asked = driver.PacketsOf(kFriendStatus).front();
+    EXPECT_EQ(asked, (Bytes{kFriendStatus, 2, 0, 6, 0, 'L', 'o', 'r', 'c', 'a', 'n', 5, 0, 'R', 'o', 'w', 'a', 'n'}));
+    HandledAllSent();
+    // The list's rows, 21 pixels each, in name order (inside the outline of a selected row).
+    const auto row = [](int k) { return Area{16, 146 + 21 * k + 3, 300, 146 + 21 * k + 18}; };
+    const auto hueOfRow = [&](const fixtures::ScreenshotImage& shot, int k) {
+        for (const Hue hue : {Hue::Green, Hue::Red, Hue::Grey})
+            if (RowsOfHue(shot, row(k), hue).size() >= 3)
+                return std::optional<Hue>(hue);
+        return std::optional<Hue>();
+    };
+    const fixtures::ScreenshotImage page = Screenshot();
+    EXPECT_EQ(hueOfRow(page, 0), Hue::Grey) << "Lorcan is offline";
+    EXPECT_EQ(hueOfRow(page, 1), Hue::Green) << "Rowan is online";
+    EXPECT_EQ(hueOfRow(page, 2), std::nullopt) << "Rowan is listed once";
+
+    // Rowan selected and invited ([0x2F][sub][u16 length][name]): the server takes the invitation, and the next
+    // status that Refresh asks for (once its three seconds have passed) shows Rowan in a party.
+    constexpr std::uint8_t kParty = 0x2F;
+    ASSERT_TRUE(driver.Click(60, row(1).top + 6));
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(60, 431) && driver.WaitForPacket(kParty, 1, 1000); }, 20000))
+        << driver.Log();
+    const Bytes invited = driver.PacketsOf(kParty).front();
+    ASSERT_EQ(invited.size(), 9u);
+    EXPECT_EQ(std::string(invited.begin() + 4, invited.end()), "Rowan");
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(268, 364) && driver.WaitForPacket(kFriendStatus, 2, 1000); }, 20000))
+        << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kFriendStatus)[1], asked) << "the same page";
+    HandledAllSent();
+    const fixtures::ScreenshotImage partied = Screenshot();
+    EXPECT_EQ(hueOfRow(partied, 0), Hue::Grey);
+    EXPECT_EQ(hueOfRow(partied, 1), Hue::Red) << "Rowan is in the party";
+
+    // The drop finder: its launcher button (the third of the row beside the state bar's Store button) opens the
+    // panel, 680 × 480 centred 90 pixels down, with the search field taking the keys.
+    FrameClick(299, 99); // the character window's close button
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &before, characterWindow, 40) < 0.1; }, 20000))
+        << "the character window closes";
+    const fixtures::ScreenshotImage closed = Screenshot();
+    const int left = (closed.width - 680) / 2, top = 90;
+    const Area panel{left, top, left + 680, top + 480};
+    FrameClick(356 + 2 * 88 + 42, 218);
+    ASSERT_TRUE(WaitForArrival(closed, panel)) << "the drop finder opens";
+    const fixtures::ScreenshotImage empty = Screenshot();
+
+    // A monster search: [0x7D][0x01][u8 length][name]. Its one result is asked for its drops at once:
+    // [0x7D][0x03][kind][u16 id] (the demo boar's).
+    // (The screenshots' key typed its '-' into the field: the name replaces all of it.)
+    ASSERT_TRUE(driver.Xdo({"key", "ctrl+a"}));
+    ASSERT_TRUE(driver.Type("boar"));
+    ASSERT_TRUE(driver.Key("Return"));
+    ASSERT_TRUE(driver.WaitForPacket(kDropInfo, 2)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kDropInfo)[0], (Bytes{kDropInfo, 0x01, 4, 'b', 'o', 'a', 'r'}));
+    const testserver::PlayDirectory::Monster& boar = testserver::PlayDirectory::Monsters().front();
+    ASSERT_EQ(boar.name, "Boar");
+    EXPECT_EQ(driver.PacketsOf(kDropInfo)[1],
+              (Bytes{kDropInfo, 0x03, boar.kind, std::uint8_t(boar.id & 0xFF), std::uint8_t(boar.id >> 8)}));
+    HandledAllSent();
+    const Area results{left + 12, top + 92, left + 242, top + 468}, detail{left + 252, top + 92, left + 668, top + 468};
+    const fixtures::ScreenshotImage drops = Screenshot();
+    EXPECT_GT(ShareDiffering(drops, &empty, {results.left, results.top, results.right, results.top + 22}, 40), 0.05)
+        << "the result row shows";
+    EXPECT_GT(ShareDiffering(drops, &empty, detail, 40), 0.05) << "the boar's drops show";
+
+    // A click on a drop (the second: the first is a placeholder) asks who else drops it: [0x7D][0x05][u32 item];
+    // the pane then lists the monsters.
+    ASSERT_TRUE(driver.Click(detail.left + 180, detail.top + 72 + 30 + 15));
+    ASSERT_TRUE(driver.WaitForPacket(kDropInfo, 3)) << driver.Log();
+    const std::uint32_t trousers = std::uint32_t(demo::kDemoTrousers);
+    EXPECT_EQ(driver.PacketsOf(kDropInfo)[2],
+              (Bytes{kDropInfo, 0x05, std::uint8_t(trousers), std::uint8_t(trousers >> 8), std::uint8_t(trousers >> 16),
+                     std::uint8_t(trousers >> 24)}));
+    HandledAllSent();
+    ASSERT_TRUE(driver.MoveMouse(left + 400, top + 10)); // off the rows, which light up under the cursor
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &drops, detail, 40) > 0.03; }, 20000))
+        << "the pane lists the trousers' sources";
     EXPECT_TRUE(driver.Running());
 }
