@@ -127,3 +127,117 @@ TEST_F(PlayEndToEnd, ASkillPointTheServerRefusesLeavesTheTreeShowingTheServersCo
     EXPECT_LT(ShareDiffering(refused, &two, kFreePoints, 40), 0.01) << "the refused point is free again";
     EXPECT_TRUE(driver.Running());
 }
+
+TEST_F(PlayEndToEnd, APromotionTheServerRefusesIsUndoneAndOneItTakesMakesAMaster)
+{
+    // A novice one level short of what the class master's promotion needs.
+    constexpr std::uint16_t kNovice = 101, kMaster = 105;
+    constexpr std::uint8_t kNpcTalk = 0x20, kClassChange = 0x34;
+    driver.Server().Edit([](testserver::Script& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+        s.characters[0].classCode = kNovice;
+        s.characters[0].level = testserver::PlayZone::kPromotionLevel - 1;
+    });
+    // The server's answers to the promotion are held back and sent by the case, so that what the program does
+    // at once can be seen before them.
+    driver.Server().SetReply(Role::Game, kClassChange, {});
+    EnterPlay();
+    HandledAllSent();
+
+    // The first level skill is dragged onto the hot-key bar's last slot (which the character window leaves in
+    // view), and so into the store. The tree's first page of its own (Tree I) holds nothing for a novice.
+    const fixtures::ScreenshotImage closed = Screenshot();
+    ASSERT_TRUE(driver.Key("k"));
+    ASSERT_TRUE(WaitForArrival(closed, kTree)) << driver.Log();
+    const Area slot{BarSlot(7).x - 12, BarSlot(7).y - 12, BarSlot(7).x + 12, BarSlot(7).y + 12};
+    ASSERT_TRUE(WaitFor([&] {
+        MouseDownAt(TreeSlot(0).x, TreeSlot(0).y);
+        MouseTo((TreeSlot(0).x + BarSlot(7).x) / 2, (TreeSlot(0).y + BarSlot(7).y) / 2);
+        MouseTo(BarSlot(7).x, BarSlot(7).y);
+        MouseUp();
+        MouseTo(512, 600);
+        return ShareDiffering(Screenshot(), &closed, slot, 40) > 0.3;
+    }, 60000)) << "the skill is on the bar";
+    const ScreenPoint treeI{kTreeLeft + 111, kTreeTop + 53};
+    FrameClick(treeI.x, treeI.y);
+    const fixtures::ScreenshotImage noviceTree = Screenshot();
+    ASSERT_TRUE(driver.Key("k"));
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &closed, kTree, 40) < 0.1; }, 20000))
+        << "the tree closes";
+
+    // The character window's state page shows the class.
+    FrameClick(405, 748);
+    const Area characterWindow{0, 80, 320, 560}, classText{112, 160, 316, 178};
+    ASSERT_TRUE(WaitForArrival(closed, characterWindow)) << "the character window opens";
+    const fixtures::ScreenshotImage novice = Screenshot();
+
+    // Talking to the class master brings the server's offer ([0x34][0x02][1]); Promote makes the character a
+    // master at once and asks the server: [0x34][0x02][u16 class].
+    const std::optional<ScreenPoint> master = NpcOnScreen(testserver::PlayZone::kClassMaster);
+    ASSERT_TRUE(master) << "the class master is in view";
+    const Area dialog{(novice.width - 340) / 2, (novice.height - 180) / 2, (novice.width + 340) / 2,
+                      (novice.height + 180) / 2};
+    const ScreenPoint promote{dialog.left + 40 + 60, dialog.top + 136 + 15};
+    const auto promotion = [&](std::size_t talk) {
+        ASSERT_TRUE(TalkTo(*master, talk)) << driver.Log();
+        EXPECT_EQ(driver.PacketsOf(kNpcTalk).back(),
+                  (Bytes{kNpcTalk, std::uint8_t(testserver::PlayZone::kClassMaster & 0xFF),
+                         std::uint8_t(testserver::PlayZone::kClassMaster >> 8)}));
+        HandledAllSent();
+        ASSERT_TRUE(WaitForArrival(novice, dialog)) << "the offer shows";
+        const fixtures::ScreenshotImage offer = Screenshot();
+        FrameClick(promote.x, promote.y);
+        ASSERT_TRUE(driver.WaitForPacket(kClassChange, talk)) << driver.Log();
+        EXPECT_EQ(driver.PacketsOf(kClassChange).back(), (Bytes{kClassChange, 0x02, kMaster, 0}));
+        ASSERT_TRUE(driver.MoveMouse(600, 600));
+        ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &offer, dialog, 40) > 0.3; }, 20000))
+            << "the dialog closes";
+    };
+    promotion(1);
+    ASSERT_FALSE(HasFatalFailure());
+    const fixtures::ScreenshotImage promoted = Screenshot();
+    EXPECT_GT(ShareDiffering(promoted, &novice, classText, 40), 0.03) << "the master class is shown";
+    EXPECT_GT(ShareDiffering(promoted, &novice, slot, 40), 0.3) << "the hot keys are gone";
+
+    // The server refuses it (the level is short: [0x34][0x02][0]): the class comes back, and the hot keys from
+    // the store.
+    const std::vector<Bytes> refusal = driver.Server().ZoneAnswer(driver.PacketsOf(kClassChange).back());
+    ASSERT_EQ(refusal, std::vector<Bytes>{testserver::world::ClassPromotion(0)});
+    Send(refusal.front());
+    HandledAllSent();
+    const fixtures::ScreenshotImage refused = Screenshot();
+    EXPECT_LT(ShareDiffering(refused, &novice, classText, 40), 0.01) << "the novice class again";
+    EXPECT_LT(ShareDiffering(refused, &novice, slot, 40), 0.1) << "the hot key is back";
+
+    // Three kills later the character has the level; the second promotion the server takes ([0x34][0x06][u16
+    // class][u16 id]): the class stays the master's, the hot keys are gone and the tree is the master's.
+    for (std::int16_t monster = testserver::PlayZone::kFirstMonster; monster < testserver::PlayZone::kFirstMonster + 3;
+         ++monster)
+        for (int blow = 0; blow * testserver::PlayZone::kStrike < testserver::PlayZone::kMonsterHP; ++blow)
+            ASSERT_TRUE(driver.Server().StrikeInZone(monster));
+    HandledAllSent();
+    std::uint8_t level = 0;
+    driver.Server().InZone([&](const testserver::PlayZone& zone) { level = zone.OwnLevel(); });
+    ASSERT_EQ(level, testserver::PlayZone::kPromotionLevel);
+    promotion(2);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<Bytes> taken = driver.Server().ZoneAnswer(driver.PacketsOf(kClassChange).back());
+    ASSERT_EQ(taken, std::vector<Bytes>{testserver::world::ClassChanged(kMaster, testserver::PlayZone::kOwnId)});
+    Send(taken.front());
+    HandledAllSent();
+    const fixtures::ScreenshotImage made = Screenshot();
+    EXPECT_LT(ShareDiffering(made, &promoted, classText, 40), 0.01) << "the master class";
+    EXPECT_GT(ShareDiffering(made, &novice, slot, 40), 0.3) << "the hot keys are gone";
+    FrameClick(405, 748); // the character window closes
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &novice, characterWindow, 40) > 0.3; }, 20000));
+    const fixtures::ScreenshotImage before = Screenshot();
+    ASSERT_TRUE(driver.Key("k"));
+    ASSERT_TRUE(WaitForArrival(before, kTree)) << driver.Log();
+    FrameClick(treeI.x, treeI.y);
+    EXPECT_GT(ShareDiffering(Screenshot(), &noviceTree, kTree, 40), 0.01) << "the master's tree holds its skills";
+    // The state page named the class, the race and the nation in words.
+    for (const int text : {1420, 1409, 3605, 3102})
+        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+    EXPECT_TRUE(driver.Running());
+}
