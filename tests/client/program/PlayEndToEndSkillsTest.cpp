@@ -1,5 +1,6 @@
 // Play end to end with the skill windows: a skill dragged from the skill tree onto the hot-key bar goes
-// off by its number key, and a skill point the server refuses leaves the tree showing the server's count.
+// off by its number key, a skill point the server refuses leaves the tree showing the server's count, and
+// the class master's promotion, refused and then taken, changes the class, the tree and the hot keys.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/testserver/WorldPackets.h"

@@ -1,6 +1,8 @@
 // Play end to end, the social windows: the rankings open from their launcher button and show the server's list of
 // the own nation, the character window's clan page asks for the clan's members and lists them, and the party bars
-// show the members the server reports.
+// show the members the server reports; the friends page colours the friends file's names by the status the server
+// gives; the drop finder opens from its launcher button and shows the server's search results, drops and sources,
+// and the target's drops in its popup.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/PartyPackets.h"
@@ -261,12 +263,13 @@ TEST_F(PlayEndToEnd, TheFriendsPageAndTheDropFinderShowWhatTheServerAnswers)
     ASSERT_TRUE(WaitForArrival(closed, panel)) << "the drop finder opens";
     const fixtures::ScreenshotImage empty = Screenshot();
 
-    // A monster search: [0x7D][0x01][u8 length][name]. Its one result is asked for its drops at once:
-    // [0x7D][0x03][kind][u16 id] (the demo boar's).
-    // (The screenshots' key typed its '-' into the field: the name replaces all of it.)
+    // A monster search by the Search button: [0x7D][0x01][u8 length][name]. Its one result is asked for its drops
+    // at once: [0x7D][0x03][kind][u16 id] (the demo boar's). (The screenshots' key typed its '-' into the field: the
+    // name replaces all of it. Enter would search as well, but then hands the focus to the chat line, where the
+    // target key below would go.)
     ASSERT_TRUE(driver.Xdo({"key", "ctrl+a"}));
     ASSERT_TRUE(driver.Type("boar"));
-    ASSERT_TRUE(driver.Key("Return"));
+    ASSERT_TRUE(driver.Click(left + 584, top + 52));
     ASSERT_TRUE(driver.WaitForPacket(kDropInfo, 2)) << driver.Log();
     EXPECT_EQ(driver.PacketsOf(kDropInfo)[0], (Bytes{kDropInfo, 0x01, 4, 'b', 'o', 'a', 'r'}));
     const testserver::PlayDirectory::Monster& boar = testserver::PlayDirectory::Monsters().front();
@@ -290,7 +293,42 @@ TEST_F(PlayEndToEnd, TheFriendsPageAndTheDropFinderShowWhatTheServerAnswers)
                      std::uint8_t(trousers >> 24)}));
     HandledAllSent();
     ASSERT_TRUE(driver.MoveMouse(left + 400, top + 10)); // off the rows, which light up under the cursor
-    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &drops, detail, 40) > 0.03; }, 20000))
+    fixtures::ScreenshotImage sources;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            sources = Screenshot();
+            return ShareDiffering(sources, &drops, detail, 40) > 0.03;
+        },
+        20000))
         << "the pane lists the trousers' sources";
+
+    // The launcher button closes the panel. A monster selected as the target gets a box beside the target bar (300
+    // × 46, centred at the top); a click on it asks for the target's drops ([0x7D][0x04][u16 id]) and opens a popup
+    // below the bar that shows them; its "Open list" puts them into the panel, which opens again.
+    FrameClick(356 + 2 * 88 + 42, 218);
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &closed, panel, 40) < 0.1; }, 20000))
+        << "the drop finder closes";
+    HandledAllSent();
+    const Area bar{(closed.width - 300) / 2, 0, (closed.width + 300) / 2, 46};
+    const fixtures::ScreenshotImage untargeted = Screenshot();
+    const std::int16_t id = TargetNearestFoe();
+    ASSERT_GE(id, 0) << "a monster is the target";
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &untargeted, bar, 40) > 0.3; }, 20000))
+        << "the target bar shows";
+    HandledAllSent();
+    const fixtures::ScreenshotImage targeted = Screenshot();
+    FrameClick(bar.right + 14, bar.top + 23);
+    ASSERT_TRUE(driver.WaitForPacket(kDropInfo, 4)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kDropInfo)[3], (Bytes{kDropInfo, 0x04, std::uint8_t(id & 0xFF), std::uint8_t(id >> 8)}));
+    HandledAllSent();
+    const Area popup{bar.right + 24 - 330, bar.bottom + 6, bar.right + 24, bar.bottom + 296};
+    ASSERT_TRUE(WaitForArrival(targeted, popup)) << "the popup shows the target's drops";
+    const fixtures::ScreenshotImage shown = Screenshot();
+    const std::size_t dropRequests = driver.PacketsOf(kDropInfo).size();
+    FrameClick(popup.left + 236 + 44, popup.top + 268 + 9);
+    ASSERT_TRUE(WaitForArrival(shown, {panel.left, popup.bottom, panel.right, panel.bottom})) << "the panel opens";
+    ASSERT_TRUE(driver.MoveMouse(left + 400, top + 10));
+    EXPECT_GT(ShareDiffering(Screenshot(), &sources, detail, 40), 0.03) << "the target's drops replace the sources";
+    EXPECT_EQ(driver.PacketsOf(kDropInfo).size(), dropRequests) << "from the popup's copy, without asking";
     EXPECT_TRUE(driver.Running());
 }
