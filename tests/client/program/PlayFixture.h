@@ -164,17 +164,21 @@ protected:
             return std::nullopt;
         return ScreenPoint{int(sumX / n), int(sumY / n)};
     }
-    // Selects the NPC there with a click and talks to it with a right click ([0x20][i16 id]), again until
-    // the server has heard the talk-th such request.
+    // Selects the NPC there with a click and talks to it with a right click ([0x20][i16 id]), each press
+    // and release in a frame of its own, again until the server has heard the talk-th such request.
     bool TalkTo(ScreenPoint at, std::size_t talk)
     {
         constexpr std::uint8_t kNpcTalk = 0x20;
         return WaitFor(
             [&] {
-                return driver.Click(at.x, at.y) && driver.Xdo({"mousedown", "3"}) && driver.Xdo({"mouseup", "3"}) &&
-                       driver.WaitForPacket(kNpcTalk, talk, 1000);
+                FrameClick(at.x, at.y);
+                driver.Xdo({"mousedown", "3"});
+                NextFrame();
+                driver.Xdo({"mouseup", "3"});
+                NextFrame();
+                return driver.WaitForPacket(kNpcTalk, talk, 1000);
             },
-            20000);
+            30000);
     }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
     static std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
