@@ -37,27 +37,12 @@ TEST_F(PlayEndToEnd, TheHelperPanelsSwitchIsWrittenToOptionIniAndReadBackAfterAR
         << "the whole section is written";
 
     // Quit at once (Alt held): nothing is written on the way out.
-    ASSERT_TRUE(driver.Xdo({"keydown", "alt"}));
-    Screenshot();
-    ASSERT_TRUE(driver.RequestClose());
-    driver.Xdo({"keyup", "alt"});
-    ASSERT_EQ(driver.WaitExit(15000), 0) << driver.Log();
+    QuitAtOnce();
     EXPECT_EQ(rest(), "1");
 
     // The second start logs in again; the switch comes up on, so one click turns it off.
     ASSERT_TRUE(driver.Start()) << driver.Log();
-    ASSERT_TRUE(driver.WaitForPacket(kServerList, 2)) << driver.Log();
-    ASSERT_TRUE(driver.Type("tester"));
-    ASSERT_TRUE(driver.Key("Tab"));
-    ASSERT_TRUE(driver.Type("secret"));
-    ASSERT_TRUE(driver.Key("Return"));
-    ASSERT_TRUE(driver.WaitForPacket(kAccountLogIn, 2)) << driver.Log();
-    ASSERT_TRUE(driver.WaitForPacket(kNotice, 2)) << driver.Log();
-    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kGameLogIn, 2, 500); }, 15000))
-        << driver.Log();
-    ASSERT_TRUE(driver.WaitForPacket(kCharacterList, 2)) << driver.Log();
-    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 2, 300); }, 10000));
-    ASSERT_TRUE(WaitForGameStart(2)) << driver.Log();
+    EnterPlayAgain(2);
     HandledAllSent();
     flipRestTo(openOnRecoverTab(), "0");
     EXPECT_TRUE(driver.Running());

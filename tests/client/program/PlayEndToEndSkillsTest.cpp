@@ -1,6 +1,7 @@
 // Play end to end with the skill windows: a skill dragged from the skill tree onto the hot-key bar goes
-// off by its number key, a skill point the server refuses leaves the tree showing the server's count, and
-// the class master's promotion, refused and then taken, changes the class, the tree and the hot keys.
+// off by its number key, a skill point the server takes shows at once, one it refuses leaves the tree
+// showing the server's count, and the class master's promotion, refused and then taken, changes the
+// class, the tree and the hot keys.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/testserver/WorldPackets.h"
@@ -89,7 +90,7 @@ TEST_F(PlayEndToEnd, ASkillDraggedFromTheTreeOntoTheHotKeyBarGoesOffByItsNumberK
     EXPECT_TRUE(driver.Running());
 }
 
-TEST_F(PlayEndToEnd, ASkillPointTheServerRefusesLeavesTheTreeShowingTheServersCount)
+TEST_F(PlayEndToEnd, SkillPointsTheServerTakesShowAtOnceAndOneItRefusesIsPutRight)
 {
     driver.Server().Edit(FirstJobOfLevel3);
     EnterPlay();
@@ -116,10 +117,21 @@ TEST_F(PlayEndToEnd, ASkillPointTheServerRefusesLeavesTheTreeShowingTheServersCo
         ASSERT_TRUE(WaitFor([&] { return driver.PacketsOf(kSkillPoint).size() >= count; }, 10000)) << driver.Log();
         HandledAllSent();
     };
+    // A point the server takes: the tree's count and the free points change as it is sent, and the server
+    // hears [0x32][tree] and keeps it.
     spend(1);
+    const fixtures::ScreenshotImage one = Screenshot();
+    EXPECT_EQ(driver.PacketsOf(kSkillPoint).front(), (Bytes{kSkillPoint, 5}));
+    EXPECT_GT(ShareDiffering(one, &none, TreeCount(5), 40), 0.03) << "the tree's count changed";
+    EXPECT_GT(ShareDiffering(one, &none, kFreePoints, 40), 0.03) << "one free point less";
+    driver.Server().InZone([](const testserver::PlayZone& zone) {
+        EXPECT_EQ(zone.SkillPoints()[5], 1);
+        EXPECT_EQ(zone.SkillPoints()[0], 1);
+    });
     spend(2);
     const fixtures::ScreenshotImage two = Screenshot();
-    ASSERT_GT(ShareDiffering(two, &none, TreeCount(5), 40), 0.03) << "the tree's count changed";
+    ASSERT_GT(ShareDiffering(two, &one, TreeCount(5), 40), 0.03) << "the tree's count changed again";
+    ASSERT_GT(ShareDiffering(two, &one, kFreePoints, 40), 0.03) << "the free points too";
     spend(3);
     HandledAllSent();
     const fixtures::ScreenshotImage refused = Screenshot();
@@ -241,5 +253,38 @@ TEST_F(PlayEndToEnd, APromotionTheServerRefusesIsUndoneAndOneItTakesMakesAMaster
     // The state page named the class, the race and the nation in words.
     for (const int text : {1420, 1409, 3605, 3102})
         EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+}
+
+TEST_F(PlayEndToEnd, AHotKeyGoesOffByAClickAndIsOnTheBarAgainAfterARestart)
+{
+    driver.Server().Edit(FirstJobOfLevel3);
+    EnterPlay();
+    HandledAllSent();
+    const fixtures::ScreenshotImage closed = Screenshot();
+    ASSERT_TRUE(driver.Key("k"));
+    ASSERT_TRUE(WaitForArrival(closed, kTree)) << driver.Log();
+    // The first level skill goes onto the bar's third slot, and a left click there (press and release on
+    // the slot) uses it.
+    const std::uint32_t skill = demo::DemoLevelSkill(kFirstJob, 0);
+    const auto usedSkill = [&](std::size_t i) { return Int32At(driver.PacketsOf(kSkill).at(i), 2); };
+    ASSERT_TRUE(WaitFor([&] {
+        MouseDownAt(TreeSlot(0).x, TreeSlot(0).y);
+        MouseTo((TreeSlot(0).x + BarSlot(2).x) / 2, (TreeSlot(0).y + BarSlot(2).y) / 2);
+        MouseTo(BarSlot(2).x, BarSlot(2).y);
+        MouseUp();
+        MouseDownAt(BarSlot(2).x, BarSlot(2).y);
+        MouseUp();
+        return driver.WaitForPacket(kSkill, 1, 2000);
+    }, 60000)) << driver.Log();
+    EXPECT_EQ(usedSkill(0), std::int32_t(skill));
+
+    // The bar was stored when the skill was placed: quitting at once writes nothing more, and the next
+    // start puts the skill back on the third slot, whose key 3 uses it.
+    QuitAtOnce();
+    ASSERT_TRUE(driver.Start()) << driver.Log();
+    EnterPlayAgain(2);
+    HandledAllSent();
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("3") && driver.WaitForPacket(kSkill, 2, 2000); }, 30000)) << driver.Log();
+    EXPECT_EQ(usedSkill(1), std::int32_t(skill));
     EXPECT_TRUE(driver.Running());
 }

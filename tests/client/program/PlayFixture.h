@@ -39,6 +39,33 @@ protected:
         if (helpAway)
             PutHelpAway();
     }
+    // After a restart (driver.Start()): logs in again and selects the first character, the times-th
+    // entry into play of the test. The help window shows only on a first entry.
+    void EnterPlayAgain(std::size_t times)
+    {
+        ASSERT_TRUE(driver.WaitForPacket(kServerList, times)) << driver.Log();
+        ASSERT_TRUE(driver.Type("tester"));
+        ASSERT_TRUE(driver.Key("Tab"));
+        ASSERT_TRUE(driver.Type("secret"));
+        ASSERT_TRUE(driver.Key("Return"));
+        ASSERT_TRUE(driver.WaitForPacket(kAccountLogIn, times)) << driver.Log();
+        ASSERT_TRUE(driver.WaitForPacket(kNotice, times)) << driver.Log();
+        ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kGameLogIn, times, 500); }, 15000))
+            << driver.Log();
+        ASSERT_TRUE(driver.WaitForPacket(kCharacterList, times)) << driver.Log();
+        ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, times, 300); }, 10000));
+        ASSERT_TRUE(WaitForGameStart(times)) << driver.Log();
+    }
+    // Quits with the window's close and Alt held, which out of combat ends the program at once, past the exit
+    // menu.
+    void QuitAtOnce()
+    {
+        ASSERT_TRUE(driver.Xdo({"keydown", "alt"}));
+        Screenshot();
+        ASSERT_TRUE(driver.RequestClose());
+        driver.Xdo({"keyup", "alt"});
+        ASSERT_EQ(driver.WaitExit(15000), 0) << driver.Log();
+    }
     // Whether the program asked to start the game and answered the server's start (count times each).
     bool WaitForGameStart(std::size_t count)
     {
@@ -88,6 +115,17 @@ protected:
         const std::size_t before = Count("Screen captured: ");
         ASSERT_TRUE(driver.Xdo({"key", "KP_Subtract"}));
         ASSERT_TRUE(WaitFor([&] { return Count("Screen captured: ") > before; }, 10000)) << driver.Log();
+    }
+    // Presses the key in a frame in which no other key is let go: a key let go unconsumed in the frame of
+    // a press a window takes lets play have the press as well (Enter then opens the chat line). The frame
+    // mark's key is held until its frame shows, the key is pressed, and then the mark's key goes up.
+    void KeyAlone(const std::string& key)
+    {
+        const std::size_t before = Count("Screen captured: ");
+        ASSERT_TRUE(driver.Xdo({"keydown", "KP_Subtract"}));
+        ASSERT_TRUE(WaitFor([&] { return Count("Screen captured: ") > before; }, 10000)) << driver.Log();
+        ASSERT_TRUE(driver.Key(key));
+        ASSERT_TRUE(driver.Xdo({"keyup", "KP_Subtract"}));
     }
     void MouseTo(int x, int y)
     {
