@@ -9,6 +9,7 @@
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoTargetMarker.h"
+#include "tools/demo/DemoUpgradeWindows.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
 
@@ -30,6 +31,7 @@ constexpr AreaWriter kAreas[] = {
     WriteItemWindows, // after the layouts: its own take the place of plain ones of the same name
     WriteExchangeWindows, // the same
     WriteSkillWindows,
+    WriteUpgradeWindows,
     WriteSocialArt,
     WriteTargetMarker,
     WriteLauncherArt,

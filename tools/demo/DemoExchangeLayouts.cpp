@@ -1,13 +1,10 @@
 #include "tools/demo/DemoExchangeLayouts.h"
 
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoLayoutKit.h"
 #include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 
-#include "R4Base/tables/GameTableRecords.h"
-#include "client/base/CGameBase.h"
-
-#include <algorithm>
 #include <filesystem>
 
 namespace demo {
@@ -130,15 +127,7 @@ bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)
     if (!SaveLayouts(ctx, ExchangeLayouts(), error))
         return false;
     for (const std::int32_t number : {kDemoPotion, kDemoGold}) {
-        __TABLE_ITEM_BASIC row;
-        row.dwID = std::uint32_t(number);
-        row.iIconNumber = number / 1000;
-        std::string name;
-        std::uint8_t part = 255, plug = 255;
-        CGameBase::BuildItemFileNames(&row, nullptr, nullptr, &name, part, plug, -1);
-        std::replace(name.begin(), name.end(), '\\', '/');
-        if (name.compare(0, 3, "UI/") == 0)
-            name.replace(0, 3, "ui/");
+        const std::string name = DemoItemIconPath(number);
         if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(number == kDemoGold)), ctx.folder / name))
             return Fail(error, name);
     }

@@ -118,6 +118,22 @@ const std::map<int, std::string>& ItemTexts()
     return texts;
 }
 
+std::string DemoItemIconPath(std::int32_t number)
+{
+    // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).
+    __TABLE_ITEM_BASIC row;
+    row.dwID = std::uint32_t(number);
+    row.iIconNumber = number / 1000;
+    std::string name;
+    std::uint8_t part = 255, plug = 255;
+    CGameBase::BuildItemFileNames(&row, nullptr, nullptr, &name, part, plug, -1);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    // One folder for the interface's files: the game finds "UI\\..." in "ui" (names match in any case).
+    if (name.compare(0, 3, "UI/") == 0)
+        name.replace(0, 3, "ui/");
+    return name;
+}
+
 std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts()
 {
     return {{kInventoryLayout, InventoryLayout()},
@@ -132,17 +148,7 @@ bool WriteItemWindows(const DemoContext& ctx, std::string* error)
         return false;
     const std::int32_t items[] = {kDemoSword, kDemoShield, kDemoBow, kDemoLongCoat, kDemoTrousers, kDemoBoots, kDemoGem};
     for (int i = 0; i < 7; ++i) {
-        // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).
-        __TABLE_ITEM_BASIC row;
-        row.dwID = std::uint32_t(items[i]);
-        row.iIconNumber = items[i] / 1000;
-        std::string name;
-        std::uint8_t part = 255, plug = 255;
-        CGameBase::BuildItemFileNames(&row, nullptr, nullptr, &name, part, plug, -1);
-        std::replace(name.begin(), name.end(), '\\', '/');
-        // One folder for the interface's files: the game finds "UI\\..." in "ui" (names match in any case).
-        if (name.compare(0, 3, "UI/") == 0)
-            name.replace(0, 3, "ui/");
+        const std::string name = DemoItemIconPath(items[i]);
         if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(i)), ctx.folder / name))
             return Fail(error, name);
     }

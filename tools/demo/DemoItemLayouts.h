@@ -6,6 +6,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/fixtures/UifWriter.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +25,10 @@ std::vector<std::pair<std::string, fixtures::UifElement>> ItemLayouts();
 // The texts the item windows show (number, text): the NPC menu's titles, the repair tooltip's lines and the
 // refusal of a repair the gold does not cover.
 const std::map<int, std::string>& ItemTexts();
+
+// Where the icon of a demo item without an extension lies below the folder (the name the game builds from the
+// row's icon number, in the folder "ui" where the game finds "UI\\...").
+std::string DemoItemIconPath(std::int32_t number);
 
 // Writes the four layouts below ui, and the icon of every demo item under the name its row's icon number
 // gives (UI\ItemIcon_....dxt).

@@ -9,6 +9,7 @@
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoLayoutKit.h"
+#include "tools/demo/DemoUpgradeWindows.h"
 
 #include <fmt/format.h>
 
@@ -240,6 +241,8 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
         layouts.push_back(std::move(social));
     for (auto& skill : SkillLayouts())
         layouts.push_back(std::move(skill));
+    for (auto& upgrade : UpgradeLayouts())
+        layouts.push_back(std::move(upgrade));
     return layouts;
 }
 

@@ -160,6 +160,15 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     // The generator's gem and the helper's potion are no shop stock; they go before the gold, the rows in
     // ascending order.
     basics.insert(basics.end() - 1, NoModelRow(kDemoGem, "Chaos gem", true));
+    // The upgrade materials, no shop stock either: the mark lets them serve; the shard's kind puts it in the
+    // other group than the stone's.
+    constexpr std::int32_t kMaterialMark = 255;
+    __TABLE_ITEM_BASIC stone = NoModelRow(kDemoBlessingStone, "Blessing stone", true);
+    __TABLE_ITEM_BASIC shard = NoModelRow(kDemoSpiritShard, "Spirit shard", false);
+    TableCol::ItemUpgradeMaterial(stone) = TableCol::ItemUpgradeMaterial(shard) = kMaterialMark;
+    TableCol::ItemKind(shard) = 255;
+    basics.insert(basics.end() - 1, stone);
+    basics.insert(basics.end() - 1, shard);
     __TABLE_ITEM_BASIC potion = NoModelRow(kDemoHelperPotion, "red potion", true);
     potion.iIconNumber = kDemoPotion / 1000;
     TableCol::ItemUseSkill(potion) = kDemoHelperPotionSkill;
@@ -168,7 +177,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     if (!items.Save(folder / "Data" / "Item_Org_us.tbl") || !items.Save(folder / "Data" / "Item_Org_TW.tbl"))
         return Fail(error, "the item table");
 
-    std::vector<__TABLE_ITEM_EXT> exts(3);
+    std::vector<__TABLE_ITEM_EXT> exts(4);
     exts[0].dwID = 0;
     exts[0].szCol1 = "plain";
     // The price factors: an item is worth its price times its extension's factor.
@@ -178,11 +187,16 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     TableCol::ExtGrade(exts[1]) = 5;
     TableCol::ExtDurabilityBonus(exts[1]) = 20;
     TableCol::ExtPriceFactor(exts[1]) = 3;
-    exts[2].dwID = kDemoFire;
-    exts[2].szCol1 = "of fire";
-    TableCol::ExtGrade(exts[2]) = 1;
-    TableCol::ExtAttribute(exts[2], 0) = 80;
-    TableCol::ExtPriceFactor(exts[2]) = 2;
+    exts[2].dwID = kDemoPlus9;
+    exts[2].szCol1 = "+9";
+    TableCol::ExtGrade(exts[2]) = 5;
+    TableCol::ExtDurabilityBonus(exts[2]) = 30;
+    TableCol::ExtPriceFactor(exts[2]) = 4;
+    exts[3].dwID = kDemoFire;
+    exts[3].szCol1 = "of fire";
+    TableCol::ExtGrade(exts[3]) = 1;
+    TableCol::ExtAttribute(exts[3], 0) = 80;
+    TableCol::ExtPriceFactor(exts[3]) = 2;
     const fixtures::TableWriter ext = fixtures::WriterOf(exts);
     if (!ext.Save(folder / "Data" / "Item_Ext_0_us.tbl") || !ext.Save(folder / "Data" / "Item_Ext_0_TW.tbl"))
         return Fail(error, "the item extension table");

@@ -44,8 +44,13 @@ constexpr std::int32_t kDemoGem = 180000;
 // the own character, which the skill table lists; it shows the draught's icon.
 constexpr std::int32_t kDemoHelperPotion = 389010000;
 constexpr std::int32_t kDemoHelperPotionSkill = 490010;
-// Extension keys (added to an item number): upgraded to +8, which glows, and one with a fire element.
+// Upgrade materials of the two groups: a countable blessing stone, and a spirit shard of item kind 255.
+constexpr std::int32_t kDemoBlessingStone = 190000;
+constexpr std::int32_t kDemoSpiritShard = 200000;
+// Extension keys (added to an item number): upgraded to +8, which glows, the +9 an upgrade of a +8 item
+// gives, and one with a fire element.
 constexpr std::int32_t kDemoPlus8 = 8;
+constexpr std::int32_t kDemoPlus9 = 9;
 constexpr std::int32_t kDemoFire = 21;
 
 // False with the reason when a file cannot be written.

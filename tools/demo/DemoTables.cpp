@@ -7,6 +7,7 @@
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
+#include "tools/demo/DemoUpgradeWindows.h"
 #include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
@@ -75,6 +76,7 @@ const std::map<int, std::string>& Texts()
         all.insert(SocialTexts().begin(), SocialTexts().end());
         all.insert(ItemTexts().begin(), ItemTexts().end());
         all.insert(SkillTexts().begin(), SkillTexts().end());
+        all.insert(UpgradeTexts().begin(), UpgradeTexts().end());
         return all;
     }();
     return merged;

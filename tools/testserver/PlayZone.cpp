@@ -5,6 +5,7 @@
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/EventPackets.h"
+#include "tools/testserver/PlayUpgrade.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <algorithm>
@@ -89,6 +90,10 @@ void PlayZone::Populate()
     if (m_own.generatorNpc != 0) {
         add(m_own.generatorNpc, "Chaotic Generator", 0, 20, 30, 0);
         m_npcs[m_own.generatorNpc].record.nation = m_own.nation;
+    }
+    if (m_own.upgradeNpc != 0) {
+        add(m_own.upgradeNpc, "Upgrade master", -20, 20, 30, 0);
+        m_npcs[m_own.upgradeNpc].record.nation = m_own.nation;
     }
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
     m_npcs[kClassMaster].record.nation = m_own.nation;
@@ -178,6 +183,8 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
         m_bag[3] = {own.generatorGem, 1, own.generatorGems};
     if (own.helperPotions != 0)
         m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
+    if (own.upgradeNpc != 0)
+        PlayUpgrade::Stock(m_bag);
     Populate();
     std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
     for (Bytes& list : RegionLists())

@@ -75,6 +75,9 @@ public:
         std::int16_t generatorGems = 0; // in bag slot 3
         // Red potions the hunting helper drinks, in bag slot 4.
         std::int16_t helperPotions = 0;
+        // The upgrade NPC (id, 2 m before and 2 m left of the start point); with it the bag holds what an
+        // upgrade takes (PlayUpgrade::Stock).
+        std::int16_t upgradeNpc = 0;
     };
     static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
 

@@ -16,6 +16,7 @@
 #include "tools/testserver/PlaySocial.h"
 #include "tools/testserver/PlayAutoLoot.h"
 #include "tools/testserver/PlayGenerator.h"
+#include "tools/testserver/PlayUpgrade.h"
 #include "tools/testserver/PlayZone.h"
 
 #include <array>
@@ -110,6 +111,8 @@ struct Script {
     // Whether the own character carries red potions of the hunting helper's table in bag slot 5; each one
     // drunk (its skill's effect on the own character) heals it fully.
     bool helperPotions = false;
+    // Whether the zone has the upgrade NPC before the start point and what an upgrade takes in the bag.
+    bool itemUpgrade = false;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -219,6 +222,7 @@ private:
     PlayDirectory m_directory;
     PlayEventsBankStore m_eventsBankStore;
     PlayGenerator m_generator;
+    PlayUpgrade m_upgrade;
     PlayAutoLoot m_autoLoot;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;

@@ -51,6 +51,11 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
             Reply(c, a);
         return true;
     }
+    if (m_script.itemUpgrade && PlayUpgrade::Takes(payload)) {
+        for (const Bytes& a : m_upgrade.Answer(payload, m_zone.MutableBag()))
+            Reply(c, a);
+        return true;
+    }
     if (PlaySocial::Takes(opcode)) {
         for (const Bytes& a : m_social.Answer(payload, m_zone.Gold())) {
             Reply(c, a);
@@ -108,6 +113,8 @@ void TestServer::EnterWorld(Connection& c)
     }
     if (m_script.helperPotions)
         own.helperPotions = PlayZone::kHelperPotions;
+    if (m_script.itemUpgrade)
+        own.upgradeNpc = PlayUpgrade::kNpc;
     std::optional<CharacterEntry> chosen;
     if (m_accounts) {
         chosen = m_accounts->Find(account, name);
