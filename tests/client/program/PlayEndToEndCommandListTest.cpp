@@ -25,8 +25,7 @@ TEST_F(PlayEndToEnd, CommandsChosenInTheCommandListRunAsTyped)
     HandledAllSent();
     const fixtures::ScreenshotImage closed = Screenshot();
     const int left = closed.width - kListWidth;
-    ASSERT_TRUE(driver.Key("h"));
-    ASSERT_TRUE(WaitForArrival(closed, {left, kListTop, closed.width, kListTop + kListHeight})) << driver.Log();
+    ASSERT_TRUE(OpenByKey("h", {left, kListTop, closed.width, kListTop + kListHeight})) << driver.Log();
 
     // The list comes up with its categories' list in focus and the first command chosen. Tab moves the keys
     // to the commands, three notches of the wheel move down to the fourth, the first gesture (a greeting),
@@ -39,13 +38,7 @@ TEST_F(PlayEndToEnd, CommandsChosenInTheCommandListRunAsTyped)
         NextFrame();
     }
     KeyAlone("Return");
-    const auto gestures = [&] {
-        std::vector<Bytes> out;
-        for (const Bytes& p : driver.PacketsOf(kStateChange))
-            if (p.size() >= 2 && p[1] == 0x04)
-                out.push_back(p);
-        return out;
-    };
+    const auto gestures = [&] { return PacketsOf(kStateChange, 0x04); };
     ASSERT_TRUE(WaitFor([&] { return !gestures().empty(); }, 10000)) << driver.Log();
     EXPECT_EQ(gestures(), std::vector<Bytes>{(Bytes{kStateChange, 0x04, 0x01, 0x00})});
 

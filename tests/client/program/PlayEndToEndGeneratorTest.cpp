@@ -9,7 +9,7 @@ using namespace playe2e;
 
 namespace {
 
-constexpr std::uint8_t kNpcTalk = 0x20, kGenerator = 0x5B;
+constexpr std::uint8_t kGenerator = 0x5B;
 using testserver::PlayGenerator;
 
 } // namespace
@@ -25,43 +25,15 @@ TEST_F(PlayEndToEnd, TheChaoticGeneratorBreaksAGemAtItsNpc)
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
 
-    // B targets the nearest NPC, the generator right before the start point (its HP is asked for).
-    const auto targeted = [&] {
-        for (const Bytes& p : driver.PacketsOf(kTargetHP))
-            if (p.size() == 4 && Id(p, 1) == PlayGenerator::kNpc)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(WaitFor([&] { return driver.Key("b") && WaitFor(targeted, 1000); }, 20000)) << driver.Log();
-
-    // A right click on it talks to it; the character faces it, so it stands in the middle of the view.
+    // The generator stands right before the start point: the nearest NPC, in the middle of the view once
+    // targeted, talked to by a right click.
+    TalkToNearestNpc(PlayGenerator::kNpc);
     const fixtures::ScreenshotImage world = Screenshot();
-    const auto talked = [&] {
-        for (const Bytes& p : driver.PacketsOf(kNpcTalk))
-            if (p.size() == 3 && Id(p, 1) == PlayGenerator::kNpc)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (int y = world.height / 3; y < world.height * 5 / 6 && !talked(); y += 20)
-                for (int dx : {0, -40, 40})
-                    driver.RightClick(world.width / 2 + dx, y);
-            return WaitFor(talked, 1000);
-        },
-        60000))
-        << driver.Log();
 
     // The window: its bag cell of the gem asks for the gem's results.
     const int x = std::max(0, (world.width - 676) / 2), y = 80;
     const int slot = PlayGenerator::kGemSlot;
-    const auto sentOf = [&](std::uint8_t sub) {
-        std::vector<Bytes> out;
-        for (const Bytes& p : driver.PacketsOf(kGenerator))
-            if (p.size() >= 2 && p[1] == sub)
-                out.push_back(p);
-        return out;
-    };
+    const auto sentOf = [&](std::uint8_t sub) { return PacketsOf(kGenerator, sub); };
     ASSERT_TRUE(WaitFor(
         [&] {
             driver.Click(x + 14 + 38 * (slot % 7) + 17, y + 62 + 38 * (slot / 7) + 17);

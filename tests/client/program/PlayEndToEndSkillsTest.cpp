@@ -68,9 +68,7 @@ TEST_F(PlayEndToEnd, ASkillDraggedFromTheTreeOntoTheHotKeyBarGoesOffByItsNumberK
     driver.Server().Edit(FirstJobOfLevel3);
     EnterPlay();
     HandledAllSent();
-    const fixtures::ScreenshotImage closed = Screenshot();
-    ASSERT_TRUE(driver.Key("k"));
-    ASSERT_TRUE(WaitForArrival(closed, kTree)) << driver.Log();
+    ASSERT_TRUE(OpenByKey("k", kTree)) << driver.Log();
     // The first skill of the tree's first page is the class's first level skill; its key is 1.
     ASSERT_TRUE(WaitFor([&] {
         MouseDownAt(TreeSlot(0).x, TreeSlot(0).y);
@@ -106,9 +104,7 @@ TEST_F(PlayEndToEnd, SkillPointsTheServerTakesShowAtOnceAndOneItRefusesIsPutRigh
     level.weightMax = 1000;
     Send(testserver::world::LevelChange(level));
     HandledAllSent();
-    const fixtures::ScreenshotImage closed = Screenshot();
-    ASSERT_TRUE(driver.Key("k"));
-    ASSERT_TRUE(WaitForArrival(closed, kTree)) << driver.Log();
+    ASSERT_TRUE(OpenByKey("k", kTree)) << driver.Log();
     const fixtures::ScreenshotImage none = Screenshot();
 
     const auto spend = [&](std::size_t count) {
@@ -260,9 +256,7 @@ TEST_F(PlayEndToEnd, AHotKeyGoesOffByAClickAndIsOnTheBarAgainAfterARestart)
     driver.Server().Edit(FirstJobOfLevel3);
     EnterPlay();
     HandledAllSent();
-    const fixtures::ScreenshotImage closed = Screenshot();
-    ASSERT_TRUE(driver.Key("k"));
-    ASSERT_TRUE(WaitForArrival(closed, kTree)) << driver.Log();
+    ASSERT_TRUE(OpenByKey("k", kTree)) << driver.Log();
     // The first level skill goes onto the bar's third slot, and a left click there (press and release on
     // the slot) uses it.
     const std::uint32_t skill = demo::DemoLevelSkill(kFirstJob, 0);

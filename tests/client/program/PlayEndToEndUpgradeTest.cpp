@@ -10,10 +10,8 @@ using namespace playe2e;
 
 namespace {
 
-constexpr std::uint8_t kNpcTalk = 0x20, kUpgrade = 0x5B;
+constexpr std::uint8_t kUpgrade = 0x5B;
 using testserver::PlayUpgrade;
-
-std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
 
 } // namespace
 
@@ -28,31 +26,10 @@ TEST_F(PlayEndToEnd, AnItemIsUpgradedAtTheUpgradeNpc)
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
 
-    // B targets the nearest NPC, the upgrade master just before the start point (its HP is asked for); a
-    // right click on it, which the character now faces, talks to it.
-    const auto targeted = [&] {
-        for (const Bytes& p : driver.PacketsOf(kTargetHP))
-            if (p.size() == 4 && Id(p, 1) == PlayUpgrade::kNpc)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(WaitFor([&] { return driver.Key("b") && WaitFor(targeted, 1000); }, 20000)) << driver.Log();
+    // The upgrade master stands just before the start point: the nearest NPC, in the middle of the view once
+    // targeted, talked to by a right click.
+    TalkToNearestNpc(PlayUpgrade::kNpc);
     const fixtures::ScreenshotImage world = Screenshot();
-    const auto talked = [&] {
-        for (const Bytes& p : driver.PacketsOf(kNpcTalk))
-            if (p.size() == 3 && Id(p, 1) == PlayUpgrade::kNpc)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            for (int y = world.height / 3; y < world.height * 5 / 6 && !talked(); y += 20)
-                for (int dx : {0, -40, 40})
-                    driver.RightClick(world.width / 2 + dx, y);
-            return WaitFor(talked, 1000);
-        },
-        60000))
-        << driver.Log();
     HandledAllSent();
 
     // The server's choice window stands centred; its first choice opens the upgrade window at the right edge.
@@ -112,13 +89,7 @@ TEST_F(PlayEndToEnd, AnItemIsUpgradedAtTheUpgradeNpc)
         ASSERT_TRUE(driver.Click(boxLeft + 40 + 50, boxTop + 88 + 15));
         NextFrame();
     };
-    const auto requests = [&] {
-        std::vector<Bytes> out;
-        for (const Bytes& p : driver.PacketsOf(kUpgrade))
-            if (p.size() >= 2 && p[1] == 0x02)
-                out.push_back(p);
-        return out;
-    };
+    const auto requests = [&] { return PacketsOf(kUpgrade, 0x02); };
     // Clears the choice, picks the item in the bag slot and the materials of the slots by right clicks, and
     // once the window shows the item and that many materials picked, confirms; until the server has the
     // request (while an answer plays, the window takes none of it).

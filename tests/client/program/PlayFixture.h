@@ -23,7 +23,7 @@ using testserver::Role;
 
 constexpr std::uint8_t kGameStart = 0x0D, kZoneChange = 0x27, kUserRecords = 0x16, kNpcRecords = 0x1D,
                        kRevival = 0x12, kChat = 0x10;
-constexpr std::uint8_t kAttack = 0x08, kTargetHP = 0x22;
+constexpr std::uint8_t kAttack = 0x08, kTargetHP = 0x22, kNpcTalk = 0x20;
 
 class PlayEndToEnd : public ProgramFixture {
 protected:
@@ -79,6 +79,15 @@ protected:
         return n;
     }
     using ProgramFixture::Count;
+    // The packets of the opcode and sub-opcode (its second byte) the server received, in order.
+    std::vector<Bytes> PacketsOf(std::uint8_t opcode, std::uint8_t sub) const
+    {
+        std::vector<Bytes> out;
+        for (const Bytes& p : driver.PacketsOf(opcode))
+            if (p.size() >= 2 && p[1] == sub)
+                out.push_back(p);
+        return out;
+    }
     // Types the line into the chat line and sends it with Enter. The chat line is focused by a click on
     // it (the demo's chat window stands at the bottom left), which, unlike Enter, can be repeated: a try
     // whose keys came before play was ready for them leaves the next one as it was.
@@ -162,6 +171,12 @@ protected:
             return arrived;
         }, 20000);
     }
+    // Presses the key that opens a window and waits until the window has arrived in the area.
+    bool OpenByKey(const std::string& key, Area area)
+    {
+        const fixtures::ScreenshotImage closed = Screenshot();
+        return driver.Key(key) && WaitForArrival(closed, area);
+    }
     // Right clicks over the middle of the screen until done() holds (what lies there depends on the
     // camera). Each click comes where the pointer already rests: a right press while the pointer moves
     // turns the camera.
@@ -220,6 +235,30 @@ protected:
     }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
     static std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
+    // B targets the nearest NPC in view until the target bar asks for the HP of that one; a right click on
+    // it, which the character then faces in the middle of the view, talks to it ([0x20][i16 id]).
+    void TalkToNearestNpc(std::int16_t npc)
+    {
+        const auto asked = [&](std::uint8_t opcode, std::size_t size) {
+            for (const Bytes& p : driver.PacketsOf(opcode))
+                if (p.size() == size && Id(p, 1) == npc)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(WaitFor([&] { return driver.Key("b") && WaitFor([&] { return asked(kTargetHP, 4); }, 1000); }, 20000))
+            << driver.Log();
+        const fixtures::ScreenshotImage world = Screenshot();
+        const auto talked = [&] { return asked(kNpcTalk, 3); };
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (int y = world.height / 3; y < world.height * 5 / 6 && !talked(); y += 20)
+                    for (int dx : {0, -40, 40})
+                        driver.RightClick(world.width / 2 + dx, y);
+                return WaitFor(talked, 1000);
+            },
+            60000))
+            << driver.Log();
+    }
     // The monsters of the populated zone: those that wander, and the wolf, which fights back.
     static bool IsFoe(std::int16_t npc)
     {
