@@ -7,10 +7,10 @@
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
-#include "tools/demo/DemoUpgradeWindows.h"
 #include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
+#include "tools/demo/DemoUpgradeWindows.h"
 #include "tools/demo/DemoTargetMarker.h"
 #include "tools/fixtures/TableWriter.h"
 

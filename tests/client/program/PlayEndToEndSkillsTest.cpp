@@ -272,8 +272,8 @@ TEST_F(PlayEndToEnd, AHotKeyGoesOffByAClickAndIsOnTheBarAgainAfterARestart)
     }, 60000)) << driver.Log();
     EXPECT_EQ(usedSkill(0), std::int32_t(skill));
 
-    // The bar was stored when the skill was placed: quitting at once writes nothing more, and the next
-    // start puts the skill back on the third slot, whose key 3 uses it.
+    // The bar was stored when the skill was placed: after a quit at once the next start puts the skill back
+    // on the third slot, whose key 3 uses it.
     QuitAtOnce();
     ASSERT_TRUE(driver.Start()) << driver.Log();
     EnterPlayAgain(2);
