@@ -25,9 +25,9 @@ TEST_F(PlayEndToEnd, TheChaoticGeneratorBreaksAGemAtItsNpc)
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
 
-    // The generator stands right before the start point: the nearest NPC, in the middle of the view once
-    // targeted, talked to by a right click.
-    TalkToNearestNpc(PlayGenerator::kNpc);
+    // The generator stands right before the start point: the nearest NPC, faced once targeted and talked to
+    // by a right click.
+    ASSERT_NO_FATAL_FAILURE(TalkToNearestNpc(PlayGenerator::kNpc));
     const fixtures::ScreenshotImage world = Screenshot();
 
     // The window: its bag cell of the gem asks for the gem's results.

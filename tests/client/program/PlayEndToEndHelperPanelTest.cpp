@@ -37,12 +37,12 @@ TEST_F(PlayEndToEnd, TheHelperPanelsSwitchIsWrittenToOptionIniAndReadBackAfterAR
         << "the whole section is written";
 
     // Quit at once (Alt held): nothing is written on the way out.
-    QuitAtOnce();
+    ASSERT_NO_FATAL_FAILURE(QuitAtOnce());
     EXPECT_EQ(rest(), "1");
 
     // The second start logs in again; the switch comes up on, so one click turns it off.
     ASSERT_TRUE(driver.Start()) << driver.Log();
-    EnterPlayAgain(2);
+    ASSERT_NO_FATAL_FAILURE(EnterPlayAgain(2));
     HandledAllSent();
     flipRestTo(openOnRecoverTab(), "0");
     EXPECT_TRUE(driver.Running());

@@ -274,9 +274,9 @@ TEST_F(PlayEndToEnd, AHotKeyGoesOffByAClickAndIsOnTheBarAgainAfterARestart)
 
     // The bar was stored when the skill was placed: after a quit at once the next start puts the skill back
     // on the third slot, whose key 3 uses it.
-    QuitAtOnce();
+    ASSERT_NO_FATAL_FAILURE(QuitAtOnce());
     ASSERT_TRUE(driver.Start()) << driver.Log();
-    EnterPlayAgain(2);
+    ASSERT_NO_FATAL_FAILURE(EnterPlayAgain(2));
     HandledAllSent();
     ASSERT_TRUE(WaitFor([&] { return driver.Key("3") && driver.WaitForPacket(kSkill, 2, 2000); }, 30000)) << driver.Log();
     EXPECT_EQ(usedSkill(1), std::int32_t(skill));

@@ -26,9 +26,9 @@ TEST_F(PlayEndToEnd, AnItemIsUpgradedAtTheUpgradeNpc)
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
 
-    // The upgrade master stands just before the start point: the nearest NPC, in the middle of the view once
-    // targeted, talked to by a right click.
-    TalkToNearestNpc(PlayUpgrade::kNpc);
+    // The upgrade master stands just before the start point: the nearest NPC, faced once targeted and talked
+    // to by a right click.
+    ASSERT_NO_FATAL_FAILURE(TalkToNearestNpc(PlayUpgrade::kNpc));
     const fixtures::ScreenshotImage world = Screenshot();
     HandledAllSent();
 
@@ -114,7 +114,7 @@ TEST_F(PlayEndToEnd, AnItemIsUpgradedAtTheUpgradeNpc)
     // its slot, and the materials by item number, the largest first, the empty records last.
     using Material = PlayUpgrade::Material;
     const std::uint32_t sword = std::uint32_t(demo::kDemoSword), stone = std::uint32_t(demo::kDemoBlessingStone);
-    upgrade(1, PlayUpgrade::kTargetSlot, {PlayUpgrade::kStoneSlot, PlayUpgrade::kShardSlot}, 2);
+    ASSERT_NO_FATAL_FAILURE(upgrade(1, PlayUpgrade::kTargetSlot, {PlayUpgrade::kStoneSlot, PlayUpgrade::kShardSlot}, 2));
     EXPECT_EQ(requests().front(),
               PlayUpgrade::Request(std::uint16_t(PlayUpgrade::kNpc), sword + demo::kDemoPlus8, PlayUpgrade::kTargetSlot,
                                    {Material{std::uint32_t(demo::kDemoSpiritShard), PlayUpgrade::kShardSlot},
@@ -126,7 +126,7 @@ TEST_F(PlayEndToEnd, AnItemIsUpgradedAtTheUpgradeNpc)
 
     // Once the result has played, the same picks come from what the inventory holds now: the +9 sword and
     // the stones left; the shard was used up. The server takes no +9.
-    upgrade(2, PlayUpgrade::kTargetSlot, {PlayUpgrade::kStoneSlot, PlayUpgrade::kShardSlot}, 1);
+    ASSERT_NO_FATAL_FAILURE(upgrade(2, PlayUpgrade::kTargetSlot, {PlayUpgrade::kStoneSlot, PlayUpgrade::kShardSlot}, 1));
     EXPECT_EQ(requests()[1], PlayUpgrade::Request(std::uint16_t(PlayUpgrade::kNpc), sword + demo::kDemoPlus9,
                                                   PlayUpgrade::kTargetSlot, {Material{stone, PlayUpgrade::kStoneSlot}}));
     HandledAllSent();

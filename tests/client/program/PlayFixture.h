@@ -236,7 +236,7 @@ protected:
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
     static std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }
     // B targets the nearest NPC in view until the target bar asks for the HP of that one; a right click on
-    // it, which the character then faces in the middle of the view, talks to it ([0x20][i16 id]).
+    // it, which the character then faces, talks to it ([0x20][i16 id]).
     void TalkToNearestNpc(std::int16_t npc)
     {
         const auto asked = [&](std::uint8_t opcode, std::size_t size) {
@@ -247,17 +247,7 @@ protected:
         };
         ASSERT_TRUE(WaitFor([&] { return driver.Key("b") && WaitFor([&] { return asked(kTargetHP, 4); }, 1000); }, 20000))
             << driver.Log();
-        const fixtures::ScreenshotImage world = Screenshot();
-        const auto talked = [&] { return asked(kNpcTalk, 3); };
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                for (int y = world.height / 3; y < world.height * 5 / 6 && !talked(); y += 20)
-                    for (int dx : {0, -40, 40})
-                        driver.RightClick(world.width / 2 + dx, y);
-                return WaitFor(talked, 1000);
-            },
-            60000))
-            << driver.Log();
+        ASSERT_TRUE(RightClickSweep([&] { return asked(kNpcTalk, 3); })) << driver.Log();
     }
     // The monsters of the populated zone: those that wander, and the wolf, which fights back.
     static bool IsFoe(std::int16_t npc)
