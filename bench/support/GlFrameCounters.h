@@ -1,10 +1,14 @@
 // What the OpenGL device sent to GL over the timed frames of a benchmark, per frame: draw commands, program
-// changes and texture binds. Header only; the benchmark links platform_device_gl.
+// changes and texture binds; and the page faults of the process, which a driver that gives its frame's
+// memory back to the system and takes it again pays for. Header only; the benchmark links
+// platform_device_gl.
 #pragma once
 
 #include "platform/device_gl/GlDevice.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstddef>
 
@@ -15,21 +19,31 @@ public:
     // Takes the device's counts as they stand before the timed frames.
     explicit GlFrameCounters(const wf::gfx::GlDevice& device)
         : m_device(device), m_commands(device.Submissions()), m_programs(device.ProgramChanges()),
-          m_binds(device.TextureBinds())
+          m_binds(device.TextureBinds()), m_faults(PageFaults())
     {
     }
 
-    // Adds gl_commands, program_changes and texture_binds per frame for the frames drawn since.
+    // Adds gl_commands, program_changes, texture_binds and page_faults per frame for the frames drawn since.
     void Report(benchmark::State& state, double frames) const
     {
         state.counters["gl_commands_per_frame"] = double(m_device.Submissions() - m_commands) / frames;
         state.counters["program_changes_per_frame"] = double(m_device.ProgramChanges() - m_programs) / frames;
         state.counters["texture_binds_per_frame"] = double(m_device.TextureBinds() - m_binds) / frames;
+        state.counters["page_faults_per_frame"] = double(PageFaults() - m_faults) / frames;
+    }
+
+    // The minor and major page faults of every thread of the process so far.
+    static long PageFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
     }
 
 private:
     const wf::gfx::GlDevice& m_device;
     std::size_t m_commands, m_programs, m_binds;
+    long m_faults;
 };
 
 } // namespace bench

@@ -9,6 +9,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +25,19 @@ constexpr uint32_t kStreamVertexBytes = 4u << 20;
 constexpr uint32_t kStreamIndexBytes = 1u << 20;
 // Where the commands' draw blocks stream through.
 constexpr uint32_t kDrawStreamBytes = 4u << 20;
+
+// A software rasteriser allocates the memory of a frame's vertices and scenes as it draws and frees it
+// when the frame is done; by default the C library gives the top of the heap back to the system on such a
+// free and takes it again, page fault by page fault, in the next frame (some hundreds of faults per frame
+// with a crowd). The freed heap is kept instead, up to a bound, and blocks below the largest mapping
+// threshold come from the heap too.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
 
 } // namespace
 
@@ -38,6 +55,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(const GlDeviceConfig& config, std::st
 }
 
 bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
+    KeepFrameMemory();
     // The window system and the driver keep process-long allocations from their first use.
     ThirdPartyAllocationScope driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
