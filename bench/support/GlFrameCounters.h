@@ -1,5 +1,5 @@
-// What the OpenGL device sent to GL over the timed frames of a benchmark, per frame: draw commands, program
-// changes and texture binds; and the page faults of the process, which a driver that gives its frame's
+// What the OpenGL device sent to GL over the timed frames of a benchmark, per frame: draw commands, the
+// draws GL was given in them, program changes and texture binds; and the page faults of the process, which a driver that gives its frame's
 // memory back to the system and takes it again pays for. Header only; the benchmark links
 // platform_device_gl.
 #pragma once
@@ -18,15 +18,18 @@ class GlFrameCounters {
 public:
     // Takes the device's counts as they stand before the timed frames.
     explicit GlFrameCounters(const wf::gfx::GlDevice& device)
-        : m_device(device), m_commands(device.Submissions()), m_programs(device.ProgramChanges()),
+        : m_device(device), m_commands(device.Submissions()), m_draws(device.DriverDraws()),
+          m_programs(device.ProgramChanges()),
           m_binds(device.TextureBinds()), m_faults(PageFaults())
     {
     }
 
-    // Adds gl_commands, program_changes, texture_binds and page_faults per frame for the frames drawn since.
+    // Adds gl_commands, gl_draws, program_changes, texture_binds and page_faults per frame for the frames
+    // drawn since.
     void Report(benchmark::State& state, double frames) const
     {
         state.counters["gl_commands_per_frame"] = double(m_device.Submissions() - m_commands) / frames;
+        state.counters["gl_draws_per_frame"] = double(m_device.DriverDraws() - m_draws) / frames;
         state.counters["program_changes_per_frame"] = double(m_device.ProgramChanges() - m_programs) / frames;
         state.counters["texture_binds_per_frame"] = double(m_device.TextureBinds() - m_binds) / frames;
         state.counters["page_faults_per_frame"] = double(PageFaults() - m_faults) / frames;
@@ -42,7 +45,7 @@ public:
 
 private:
     const wf::gfx::GlDevice& m_device;
-    std::size_t m_commands, m_programs, m_binds;
+    std::size_t m_commands, m_draws, m_programs, m_binds;
     long m_faults;
 };
 

@@ -143,7 +143,10 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
     baseInstances_ = limit > 1 && baseInstance;
     queue_.SetBaseInstances(baseInstances_);
     shaderEnv_.drawIds = limit > 1;
+    shaderEnv_.vertexDrawIndex = limit > 1;
     shaderEnv_.drawBlockSize = queue_.Limit();
+    // Vertex arrays that do not give a draw index read this one.
+    glVertexAttribI4ui(AttrDrawIndex, 0, 0, 0, 0);
 
     streamVertices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamVertexBytes);
     streamIndices_ = std::make_unique<GlStreamBuffer>(GL_COPY_WRITE_BUFFER, kStreamIndexBytes);

@@ -13,7 +13,9 @@
 // their values change, and looks nothing up by name. Textures of one size and format share an array
 // texture (GlTextureArray), and a draw's world matrix, material and texture layers travel with the draw,
 // so draws that differ only in those join one multi-draw command and leave the driver's fragment state
-// alone (on a software rasteriser each change of it costs a copy of the whole state).
+// alone (on a software rasteriser each change of it costs a copy of the whole state). Lists drawn from
+// memory go further: each streamed vertex carries the index of its draw in the command, so the command is
+// one GL draw (a software rasteriser sets up each draw of a multi-draw command on its own).
 #pragma once
 
 #include "platform/device/RenderDevice.h"
@@ -73,6 +75,10 @@ public:
     size_t UniformUploads() const { return uniformUploads_; }
     // Draw commands sent to GL: consecutive draws with nothing to send between them share one.
     size_t Submissions() const { return submissions_; }
+    // The draws GL was given in those commands: a multi-draw command holds several, one whose draws
+    // follow one another in the stream of draws from memory and say which draw their vertices belong to
+    // is one.
+    size_t DriverDraws() const { return driverDraws_; }
     // Draws that had to switch to another program.
     size_t ProgramChanges() const { return programChanges_; }
     // Textures bound to a unit a draw samples.
@@ -137,6 +143,8 @@ private:
     void BindVertexArray(GLuint vao);
     void Draw(const DrawBatch& batch);
     GLuint StreamVertexArray(const DrawBatch& batch);
+    // The stride draws from memory have in the stream (room for the draw index after each vertex).
+    uint32_t StreamStride(uint32_t stride) const;
     void InvalidateApplied();
 
     // Textures: a layer for a new one, its layer given back, and a change of its contents.
@@ -189,6 +197,8 @@ private:
     std::unique_ptr<Applied> applied_;
     size_t uniformUploads_ = 0;
     size_t submissions_ = 0;
+    size_t driverDraws_ = 0;
+    uint32_t commandBase_ = 0; // the first vertex of the queued draws joined into one (stream vertices)
     size_t programChanges_ = 0;
     size_t textureBinds_ = 0;
     GlDrawQueue queue_;

@@ -588,10 +588,21 @@ GLuint GlDevice::StreamVertexArray(const DrawBatch& b) {
     glBindVertexArray(l.vao);
     applied_->vertexArray = l.vao;
     glBindBuffer(GL_ARRAY_BUFFER, streamVertices_->Name());
-    SetVertexAttributes(b.layout, b.stride, 0);
+    const uint32_t stride = StreamStride(b.stride);
+    SetVertexAttributes(b.layout, stride, 0);
+    if (stride != b.stride) {
+        // Each vertex ends with the index of its draw in the command.
+        glEnableVertexAttribArray(AttrDrawIndex);
+        glVertexAttribIPointer(AttrDrawIndex, 1, GL_UNSIGNED_INT, GLsizei(stride),
+                               reinterpret_cast<const void*>(uintptr_t(stride - 4)));
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_->Name());
     streamLayouts_.push_back(l);
     return l.vao;
+}
+
+uint32_t GlDevice::StreamStride(uint32_t stride) const {
+    return shaderEnv_.vertexDrawIndex ? (stride + 3) / 4 * 4 + 4 : stride;
 }
 
 void GlDevice::FlushDraws() {
@@ -599,7 +610,7 @@ void GlDevice::FlushDraws() {
         return;
     streamVertices_->Commit();
     streamIndices_->Commit();
-    queue_.Send(SendDrawData());
+    driverDraws_ += queue_.Send(SendDrawData());
     ++submissions_;
     WF_GL_CHECK("draw");
 }
@@ -617,6 +628,10 @@ void GlDevice::Draw(const DrawBatch& b) {
         source.vertexBuffer = b.vertexBuffer;
         source.indexBuffer = b.indices ? b.indexBuffer : nullptr;
         source.offset = b.streamOffset;
+    } else {
+        source.joined = shaderEnv_.vertexDrawIndex &&
+                        (b.type == PrimitiveType::TriangleList || b.type == PrimitiveType::LineList ||
+                         b.type == PrimitiveType::PointList);
     }
     // A draw of another source binds another vertex array, and one the program cannot tell from the last
     // one needs a command of its own: what is queued goes first.
@@ -643,18 +658,48 @@ void GlDevice::Draw(const DrawBatch& b) {
     // From memory: the data goes through the stream buffers, staged until the command goes out. A stream
     // that starts afresh takes new storage, which the queued draws must not read.
     const uint32_t first = b.indices ? b.minIndex : 0; // indexed draws use vertices [minIndex, vertexCount)
-    const uint32_t bytes = (b.vertexCount - first) * b.stride;
-    if (!streamVertices_->Fits(bytes, b.stride) || (b.indices && !streamIndices_->Fits(b.indexCount * 2, 2)))
+    const uint32_t vertices = b.vertexCount - first;
+    const uint32_t stride = StreamStride(b.stride);
+    const uint32_t bytes = vertices * stride;
+    if (!streamVertices_->Fits(bytes, stride) || (b.indices && !streamIndices_->Fits(b.indexCount * 2, 2)))
+        FlushDraws();
+    // The draws of one command join into one GL draw, their vertices tagged with their place in it and
+    // their indices counted from its first vertex, which 16 bits must reach.
+    if (source.joined && b.indices && !queue_.Empty() &&
+        streamVertices_->Next(stride) / stride - commandBase_ + vertices > 65536)
         FlushDraws();
     BindVertexArray(StreamVertexArray(b));
-    const uint32_t at = streamVertices_->Stage(b.vertices + size_t(first) * b.stride, bytes, b.stride);
+    const uint8_t* from = b.vertices + size_t(first) * b.stride;
+    uint32_t at = 0;
+    if (stride == b.stride) {
+        std::memcpy(streamVertices_->Reserve(bytes, stride, at), from, bytes);
+    } else {
+        uint8_t* to = streamVertices_->Reserve(bytes, stride, at);
+        const uint32_t tag = source.joined ? queue_.Count() : 0;
+        for (uint32_t v = 0; v < vertices; ++v, from += b.stride, to += stride) {
+            std::memcpy(to, from, b.stride);
+            std::memcpy(to + stride - 4, &tag, 4);
+        }
+    }
+    const uint32_t firstVertex = at / stride;
+    if (queue_.Empty())
+        commandBase_ = firstVertex;
     if (!b.indices) {
-        queue_.AddArrays(source, draw_, GLint(at / b.stride), GLsizei(b.vertexCount));
+        queue_.AddArrays(source, draw_, GLint(firstVertex), GLsizei(b.vertexCount));
         return;
     }
-    const uint32_t indexAt = streamIndices_->Stage(b.indices, b.indexCount * 2, 2);
-    queue_.AddElements(source, draw_, GLsizei(b.indexCount), uintptr_t(indexAt),
-                       GLint(at / b.stride) - GLint(b.minIndex));
+    uint32_t indexAt = 0;
+    uint16_t* indices = reinterpret_cast<uint16_t*>(streamIndices_->Reserve(b.indexCount * 2, 2, indexAt));
+    if (!source.joined) {
+        std::memcpy(indices, b.indices, b.indexCount * 2);
+        queue_.AddElements(source, draw_, GLsizei(b.indexCount), uintptr_t(indexAt),
+                           GLint(firstVertex) - GLint(b.minIndex));
+        return;
+    }
+    const auto shift = uint16_t(firstVertex - commandBase_ - b.minIndex);
+    for (uint32_t i = 0; i < b.indexCount; ++i)
+        indices[i] = uint16_t(b.indices[i] + shift);
+    queue_.AddElements(source, draw_, GLsizei(b.indexCount), uintptr_t(indexAt), GLint(commandBase_));
 }
 
 void GlDevice::SubmitDraw(const DrawBatch& batch) {

@@ -24,10 +24,37 @@ void GlDrawQueue::AddElements(const GlDrawSource& source, const GlDrawData& data
     ++count_;
 }
 
-bool GlDrawQueue::Send(uint32_t base) {
+bool GlDrawQueue::Contiguous() const {
+    for (uint32_t i = 1; i < count_; ++i) {
+        if (source_.indexed ? bases_[i] != bases_[0] || static_cast<const char*>(offsets_[i]) !=
+                                                             static_cast<const char*>(offsets_[i - 1]) + 2 * counts_[i - 1]
+                            : firsts_[i] != firsts_[i - 1] + counts_[i - 1])
+            return false;
+    }
+    return true;
+}
+
+uint32_t GlDrawQueue::Send(uint32_t base) {
     if (count_ == 0)
-        return false;
+        return 0;
     const GLenum mode = source_.mode;
+    if (count_ > 1 && source_.joined) {
+        // The vertices say which record they read: GL's own draw index must stay 0.
+        const uint32_t draws = Contiguous() ? 1 : count_;
+        GLsizei total = 0;
+        for (uint32_t i = 0; i < count_; ++i)
+            total += counts_[i];
+        for (uint32_t i = 0; i < draws; ++i) {
+            const GLsizei n = draws == 1 ? total : counts_[i];
+            if (source_.indexed)
+                glDrawElementsBaseVertex(mode, n, GL_UNSIGNED_SHORT, offsets_[i], bases_[i]);
+            else
+                glDrawArrays(mode, firsts_[i], n);
+        }
+        count_ = 0;
+        return draws;
+    }
+    const uint32_t draws = count_;
     if (count_ == 1 && baseInstances_) {
         if (source_.indexed)
             glDrawElementsInstancedBaseVertexBaseInstance(mode, counts_[0], GL_UNSIGNED_SHORT, offsets_[0], 1,
@@ -45,7 +72,7 @@ bool GlDrawQueue::Send(uint32_t base) {
         glMultiDrawElementsBaseVertex(mode, counts_, GL_UNSIGNED_SHORT, offsets_, GLsizei(count_), bases_);
     }
     count_ = 0;
-    return true;
+    return draws;
 }
 
 } // namespace wf::gfx

@@ -3,8 +3,9 @@
 // interface's quads drawn one after another with the same textures and states, a character's parts. Each
 // draw keeps what may differ from the one before it without a state change (its world matrix, material and
 // texture layers), which the program reads by the draw's index in the command (and the base instance a
-// command of one draw gives, so that it reads its record where it lies). The device sends the queue
-// before anything else reaches GL (a state change, an upload, a clear, a resource going away).
+// command of one draw gives, so that it reads its record where it lies), or, for joined draws, by the
+// index each vertex carries. The device sends the queue before anything else reaches GL (a state change,
+// an upload, a clear, a resource going away).
 #pragma once
 
 #include "platform/device/DeviceTypes.h"
@@ -24,6 +25,10 @@ struct GlDrawSource {
     uint32_t fvf = 0, stride = 0, offset = 0;
     GLenum mode = 0;
     bool indexed = false;
+    // The draws' vertices carry their index in the command and follow one another in the stream, their
+    // indices counting from the command's first vertex, and their primitives are lists: the command is
+    // one GL draw.
+    bool joined = false;
     bool operator==(const GlDrawSource&) const = default;
 };
 
@@ -60,12 +65,15 @@ public:
                      GLint baseVertex);
     // Whether a command of one draw may say where its record lies (GL 4.2 or ARB_base_instance).
     void SetBaseInstances(bool on) { baseInstances_ = on; }
-    // Sends the queued draws as one command; false when there were none. A command of one draw reads the
-    // record `base` of the draw block (with base instances), one of several the records from the first on.
-    bool Send(uint32_t base = 0);
+    // Sends the queued draws as one command and returns the draws GL is given (0 when none were queued).
+    // A command of one draw reads the record `base` of the draw block (with base instances), one of
+    // several the records from the first on.
+    uint32_t Send(uint32_t base = 0);
 
 private:
     void Start(const GlDrawSource& source, const GlDrawData& data);
+    // Whether the queued draws lie one after another, so that one GL draw covers them all.
+    bool Contiguous() const;
 
     GlDrawSource source_;
     uint32_t count_ = 0;

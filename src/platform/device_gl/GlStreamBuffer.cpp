@@ -102,13 +102,18 @@ uint32_t GlStreamBuffer::Write(const void* data, uint32_t bytes, uint32_t align,
 }
 
 uint32_t GlStreamBuffer::Stage(const void* data, uint32_t bytes, uint32_t align) {
+    uint32_t at = 0;
+    std::memcpy(Reserve(bytes, align, at), data, bytes);
+    return at;
+}
+
+uint8_t* GlStreamBuffer::Reserve(uint32_t bytes, uint32_t align, uint32_t& at) {
     if (staged_ == cursor_)
         staged_ = (cursor_ + align - 1) / align * align;
-    const uint32_t at = Place(bytes, align, 0);
+    at = Place(bytes, align, 0);
     if (staging_.size() < cursor_ - staged_)
         staging_.resize(std::max<size_t>(cursor_ - staged_, std::min<size_t>(capacity_, 2 * staging_.size())));
-    std::memcpy(staging_.data() + (at - staged_), data, bytes);
-    return at;
+    return staging_.data() + (at - staged_);
 }
 
 void GlStreamBuffer::Commit() {

@@ -41,6 +41,11 @@ public:
     // Copies `bytes` into memory at the offset they will have in the buffer, which is returned; Commit
     // sends everything staged.
     uint32_t Stage(const void* data, uint32_t bytes, uint32_t align);
+    // As Stage, but hands out the memory for the caller to fill (valid until the next Stage or Reserve);
+    // `at` is the offset the bytes will have in the buffer.
+    uint8_t* Reserve(uint32_t bytes, uint32_t align, uint32_t& at);
+    // Where a piece with this alignment would start in the current storage.
+    uint32_t Next(uint32_t align) const { return (cursor_ + align - 1) / align * align; }
     void Commit();
     // Counts the storages the buffer had (and the rounds of a ring): offsets handed out before a change of
     // storage no longer hold.

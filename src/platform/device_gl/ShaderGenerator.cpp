@@ -84,9 +84,12 @@ std::string ShaderGenerator::VertexSource(const ShaderKey& k, const ShaderEnviro
     ivec4 layers[2];
 }};
 layout(std140) uniform DrawBlock {{ DrawData uDraw[{}]; }};
-#define DRAW uDraw[{}]
+#define DRAW uDraw[{}{}]
 )",
-                     std::max(env.drawBlockSize, 1u), env.drawIds ? "gl_BaseInstanceARB + gl_DrawIDARB" : "0");
+                     std::max(env.drawBlockSize, 1u), env.drawIds ? "gl_BaseInstanceARB + gl_DrawIDARB" : "0",
+                     env.vertexDrawIndex ? " + int(aDrawIndex)" : "");
+    if (env.vertexDrawIndex)
+        s += fmt::format("layout(location = {}) in uint aDrawIndex;\n", uint32_t(AttrDrawIndex));
     s += "uniform mat4 uProj;\n";
     s += "uniform vec4 uViewport; // x, y, width, height in window pixels, top-left origin\n";
     if (k.UsesTextureTransforms())

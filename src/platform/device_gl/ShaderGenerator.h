@@ -17,14 +17,18 @@ enum ShaderAttribute : uint32_t {
     AttrDiffuse = 2,
     AttrSpecular = 3,
     AttrTex0 = 4, // sets 0..7 at 4..11
+    AttrDrawIndex = 12,
 };
 
 // What the programs may use of the GL they run on. Every program reads its draw's values (world-view matrix,
 // material, texture layers) from the uniform block "DrawBlock", an array of `drawBlockSize` GlDrawData
 // records indexed by the draw's base instance and place in a multi-draw command when the GL can tell
-// (`drawIds`), else the first record.
+// (`drawIds`), else the first record. With `vertexDrawIndex` each vertex adds its own index (attribute
+// AttrDrawIndex, an unsigned integer; 0 where a vertex array does not give it), so that draws whose
+// vertices say which draw they belong to can go out as one.
 struct ShaderEnvironment {
     bool drawIds = false;
+    bool vertexDrawIndex = false;
     uint32_t drawBlockSize = 1;
 };
 

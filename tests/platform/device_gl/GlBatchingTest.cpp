@@ -229,6 +229,60 @@ TEST_F(GlBatchingTest, ATextureWrittenWhileAFrameDrawsLeavesEarlierDrawsAsTheyWe
     EXPECT_EQ(dev->TextureArrayCount(), 1u);
 }
 
+// Lists drawn from memory, indexed and not, each with its own texture layer and world matrix: their
+// vertices say which draw they belong to and the command goes to GL as one draw. Indexed draws whose
+// vertex ranges together pass what 16-bit indices reach from the command's first vertex are split where
+// they would.
+TEST_F(GlBatchingTest, ListsFromMemoryOfOneCommandAreOneDrawOfGl) {
+    struct Case {
+        const char* name;
+        uint32_t padding; // vertices before and after the four a draw uses (those after are in its range)
+        size_t commands, draws;
+    };
+    // 20 draws of ranges of 4000 + 4 vertices: 17 of them reach past 65536 vertices, so a command takes 16.
+    const Case cases[] = {{"few vertices", 2, 1, 1}, {"ranges past 16 bits", 4000, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dev = Open(true);
+        ASSERT_NE(dev, nullptr);
+        if (!dev->MergesDraws())
+            GTEST_SKIP() << "the GL cannot tell the draws of one command apart";
+        std::vector<std::unique_ptr<ITexture>> textures;
+        for (int i = 0; i < 20; ++i)
+            textures.push_back(Solid(*dev, Colour(i)));
+        std::vector<Vertex3> vertices(2 * c.padding + 4, Vertex3{});
+        std::memcpy(vertices.data() + c.padding, kSquare, sizeof kSquare);
+        const uint16_t first = uint16_t(c.padding);
+        const uint16_t indices[6] = {first, uint16_t(first + 1), uint16_t(first + 2),
+                                     uint16_t(first + 2), uint16_t(first + 1), uint16_t(first + 3)};
+        const Vertex3 list[6] = {kSquare[0], kSquare[1], kSquare[2], kSquare[2], kSquare[1], kSquare[3]};
+
+        Begin(*dev);
+        Square(*dev, 24);
+        const size_t commands = dev->Submissions(), draws = dev->DriverDraws();
+        for (int i = 0; i < 20; ++i) {
+            dev->SetTexture(0, textures[size_t(i)].get());
+            dev->SetTransform(TransformType::World, Cell(i));
+            ASSERT_EQ(dev->DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, first, 4 + c.padding, 2, indices,
+                                                  vertices.data(), sizeof(Vertex3)),
+                      DeviceResult::Ok);
+        }
+        const size_t listed = dev->Submissions() - 1; // the square went out with the first of them
+        dev->SetTexture(0, nullptr);
+        for (int i = 20; i < 24; ++i) {
+            dev->SetTransform(TransformType::World, Cell(i));
+            ASSERT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, list, sizeof(Vertex3)), DeviceResult::Ok);
+        }
+        const std::vector<uint32_t> pixels = End(*dev);
+        EXPECT_EQ(listed - commands + 1, c.commands) << "the last is sent by the next draw";
+        EXPECT_EQ(dev->DriverDraws() - draws, 1 + c.draws + 1) << "the square, the indexed lists, the others";
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(At(pixels, i), Colour(i)) << i;
+        for (int i = 20; i < 25; ++i)
+            EXPECT_EQ(At(pixels, i), 0xFFFFFFFFu) << i;
+    }
+}
+
 // The same frame on a device that sends each draw on its own and gives each texture a GL texture of its
 // own: textures of several sizes and formats, mipmaps, stages without textures, lighting with materials,
 // blending, two texture stages, draws from buffers and from memory.
