@@ -295,9 +295,14 @@ DeviceResult RenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t m
         return Refuse("indexed draw from null data");
     const uint32_t count = VertexCountFor(type, primCount);
     const uint32_t end = minIndex + numVertices;
-    for (uint32_t i = 0; i < count; ++i)
-        if (indices[i] < minIndex || indices[i] >= end)
-            return Refuse("index outside the vertex range");
+    // The lowest and highest index without a branch per index, which the compiler does many at a time.
+    uint16_t low = 0xFFFF, high = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        low = std::min(low, indices[i]);
+        high = std::max(high, indices[i]);
+    }
+    if (low < minIndex || high >= end)
+        return Refuse("index outside the vertex range");
     b.type = type;
     b.primCount = primCount;
     b.fvf = state_.fvf;

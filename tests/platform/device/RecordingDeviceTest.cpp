@@ -88,6 +88,7 @@ TEST(RecordingDevice, RefusesDrawsThatBreakTheContract) {
         {"short stride", [&] { return dev.DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, 16); }},
         {"bad type", [&] { return dev.DrawPrimitiveUP(static_cast<PrimitiveType>(0), 1, v, 20); }},
         {"index beyond range", [&] { return dev.DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 0, 3, 1, badIdx, v, 20); }},
+        {"index below range", [&] { return dev.DrawIndexedPrimitiveUP(PrimitiveType::TriangleList, 1, 3, 1, badIdx, v, 20); }},
         {"no stream", [&] { dev.SetStreamSource(nullptr, 0, 20); return dev.DrawPrimitive(PrimitiveType::TriangleList, 0, 1); }},
         {"past the buffer", [&] { dev.SetStreamSource(vb.get(), 0, 20); return dev.DrawPrimitive(PrimitiveType::TriangleList, 0, 1); }},
         {"locked texture", [&] {
