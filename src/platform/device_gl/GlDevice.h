@@ -192,7 +192,9 @@ private:
     Program* current_ = nullptr; // the program of currentKey_, in use
     std::unique_ptr<UniformValues> values_;
     std::array<uint32_t, GroupCount> generation_;
-    uint64_t bufferEpoch_ = 1; // counts destroyed resources: GL may reuse their names
+    // Counts destroyed resources (GL may reuse their names) and index buffers the device bound to a buffer's
+    // vertex array for quads: an indexed draw from a buffer binds its own index buffer again after either.
+    uint64_t bufferEpoch_ = 1;
     uint32_t staleGroups_ = ~0u; // groups whose values must be computed again before they are sent
     std::unique_ptr<Applied> applied_;
     size_t uniformUploads_ = 0;

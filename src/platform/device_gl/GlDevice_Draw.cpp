@@ -609,8 +609,20 @@ void GlDevice::FlushDraws() {
     if (queue_.Empty())
         return;
     streamVertices_->Commit();
-    streamIndices_->Commit();
-    driverDraws_ += queue_.Send(SendDrawData());
+    if (queue_.QuadFans()) {
+        // Quads of a buffer become indexed lists from the stream, one per run of quads with the same
+        // values: nothing else is staged there while a command of a buffer is queued.
+        uint32_t at = 0;
+        queue_.QuadIndices(reinterpret_cast<uint16_t*>(streamIndices_->Reserve(queue_.Count() * 12, 2, at)));
+        streamIndices_->Commit();
+        SendDrawData(); // a window of the command's records, from the first on
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_->Name());
+        ++bufferEpoch_; // the buffer's vertex array now holds the stream's indices: its own are bound again
+        driverDraws_ += queue_.SendQuadRuns(at);
+    } else {
+        streamIndices_->Commit();
+        driverDraws_ += queue_.Send(SendDrawData());
+    }
     ++submissions_;
     WF_GL_CHECK("draw");
 }

@@ -34,6 +34,47 @@ bool GlDrawQueue::Contiguous() const {
     return true;
 }
 
+bool GlDrawQueue::QuadFans() const {
+    if (count_ < 2 || !baseInstances_ || !source_.vertexBuffer || source_.indexed || source_.mode != GL_TRIANGLE_FAN)
+        return false;
+    for (uint32_t i = 0; i < count_; ++i)
+        if (counts_[i] != 4 || firsts_[i] < 0 || firsts_[i] > 65535 - 3)
+            return false;
+    return true;
+}
+
+void GlDrawQueue::QuadIndices(uint16_t* out) const {
+    for (uint32_t i = 0; i < count_; ++i, out += 6) {
+        const auto f = uint16_t(firsts_[i]);
+        // The fan's triangles (0 1 2) and (0 2 3), with the same last vertex as GL takes for each.
+        out[0] = f;
+        out[1] = uint16_t(f + 1);
+        out[2] = uint16_t(f + 2);
+        out[3] = f;
+        out[4] = uint16_t(f + 2);
+        out[5] = uint16_t(f + 3);
+    }
+}
+
+uint32_t GlDrawQueue::SendQuadRuns(uintptr_t indexOffset) {
+    uint32_t draws = 0;
+    for (uint32_t i = 0; i < count_;) {
+        uint32_t end = i + 1;
+        while (end < count_ && data_[end] == data_[i])
+            ++end;
+        if (end - i == 1)
+            glDrawArraysInstancedBaseInstance(GL_TRIANGLE_FAN, firsts_[i], 4, 1, i);
+        else
+            glDrawElementsInstancedBaseVertexBaseInstance(GL_TRIANGLES, GLsizei(6 * (end - i)), GL_UNSIGNED_SHORT,
+                                                          reinterpret_cast<const void*>(indexOffset + 12 * i), 1, 0,
+                                                          i);
+        ++draws;
+        i = end;
+    }
+    count_ = 0;
+    return draws;
+}
+
 uint32_t GlDrawQueue::Send(uint32_t base) {
     if (count_ == 0)
         return 0;

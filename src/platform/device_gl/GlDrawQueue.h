@@ -65,6 +65,15 @@ public:
                      GLint baseVertex);
     // Whether a command of one draw may say where its record lies (GL 4.2 or ARB_base_instance).
     void SetBaseInstances(bool on) { baseInstances_ = on; }
+    // Whether the queued draws are fans of four vertices of a buffer of the device's (cells, quads), which
+    // go out as runs of draws with the same values (SendQuadRuns).
+    bool QuadFans() const;
+    // Writes the six indices of two triangles for each queued fan, in the fans' own order of vertices.
+    void QuadIndices(uint16_t* out) const;
+    // Sends the queued fans, each run of them with the same values as one indexed list whose indices lie
+    // at `indexOffset` of the bound element buffer, reading the record of the run's first draw (the
+    // records of the command from the first on); returns the draws GL is given.
+    uint32_t SendQuadRuns(uintptr_t indexOffset);
     // Sends the queued draws as one command and returns the draws GL is given (0 when none were queued).
     // A command of one draw reads the record `base` of the draw block (with base instances), one of
     // several the records from the first on.

@@ -283,6 +283,49 @@ TEST_F(GlBatchingTest, ListsFromMemoryOfOneCommandAreOneDrawOfGl) {
     }
 }
 
+// Quads drawn as fans of four vertices from a buffer, as the terrain draws its cells: a run of them with
+// the same texture and matrix is one GL draw, one with values of its own reads them.
+TEST_F(GlBatchingTest, RunsOfQuadFansWithTheSameValuesAreOneDrawOfGl) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    if (!dev->MergesDraws())
+        GTEST_SKIP() << "the GL cannot tell the draws of one command apart";
+    // Cell i of the grid as a fan of four vertices (clockwise, so culling keeps it) at 4 i of the buffer.
+    std::vector<Vertex3> quads;
+    for (int i = 0; i < 25; ++i) {
+        const Matrix4 m = Cell(i);
+        for (int k : {0, 1, 3, 2}) {
+            Vertex3 v = kSquare[k];
+            v.x = v.x * m.m[0][0] + m.m[3][0];
+            v.y = v.y * m.m[1][1] + m.m[3][1];
+            quads.push_back(v);
+        }
+    }
+    auto buffer = dev->CreateVertexBuffer(uint32_t(quads.size() * sizeof(Vertex3)));
+    std::memcpy(buffer->Lock(0, 0), quads.data(), quads.size() * sizeof(Vertex3));
+    buffer->Unlock();
+    auto red = Solid(*dev, 0xFFFF0000), green = Solid(*dev, 0xFF00FF00);
+
+    Begin(*dev);
+    dev->SetRenderState(RenderState::CullMode, Cull::CCW);
+    dev->SetStreamSource(buffer.get(), 0, sizeof(Vertex3));
+    // Cells 0..9 red, 10 green, 11..19 red, drawn out of their order in the buffer.
+    const int order[] = {3, 0, 1, 2, 4, 5, 6, 9, 8, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    Square(*dev, 24); // what the frame drew before goes out before the quads
+    dev->SetTransform(TransformType::World, Matrix4::Identity());
+    const size_t draws = dev->DriverDraws();
+    for (int cell : order) {
+        dev->SetTexture(0, cell == 10 ? green.get() : red.get());
+        ASSERT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleFan, uint32_t(4 * cell), 2), DeviceResult::Ok);
+    }
+    const std::vector<uint32_t> pixels = End(*dev);
+    EXPECT_EQ(dev->DriverDraws() - draws, 1 + 3u) << "the square, then red, green and red";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(At(pixels, i), i == 10 ? 0xFF00FF00u : 0xFFFF0000u) << i;
+    for (int i = 20; i < 24; ++i)
+        EXPECT_EQ(At(pixels, i), kClear) << i;
+}
+
 // The same frame on a device that sends each draw on its own and gives each texture a GL texture of its
 // own: textures of several sizes and formats, mipmaps, stages without textures, lighting with materials,
 // blending, two texture stages, draws from buffers and from memory.
