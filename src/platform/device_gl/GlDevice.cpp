@@ -332,6 +332,7 @@ DeviceResult GlDevice::Present() {
     // The window's default frame buffer counts rows bottom-up.
     glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window_);
+    drawStream_->FenceLeft(); // the frame's work has been sent: fencing it sends nothing more
     ++frame_;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     WF_GL_CHECK("Present");

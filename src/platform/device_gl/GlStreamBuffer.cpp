@@ -34,13 +34,30 @@ GlStreamBuffer::~GlStreamBuffer() {
     glDeleteBuffers(1, &name_);
 }
 
+void GlStreamBuffer::Fence(uint32_t quarter) {
+    // Every command sent so far that read the quarter is before this fence.
+    if (fences_[quarter])
+        glDeleteSync(fences_[quarter]);
+    fences_[quarter] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    unfenced_ &= ~(1u << quarter);
+    ++fencesMade_;
+}
+
+void GlStreamBuffer::FenceLeft() {
+    for (uint32_t q = 0; q < kQuarters; ++q)
+        if (unfenced_ & (1u << q))
+            Fence(q);
+}
+
 void GlStreamBuffer::Enter(uint32_t end) {
     const uint32_t size = capacity_ / kQuarters;
     const uint32_t last = std::min((end - 1) / size, kQuarters - 1);
     while (quarter_ != last) {
-        // Every command sent so far that read the quarter being left is before this fence.
-        fences_[quarter_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        // The quarter being left is fenced later, once the commands reading it have been sent.
+        unfenced_ |= 1u << quarter_;
         quarter_ = (quarter_ + 1) % kQuarters;
+        if (unfenced_ & (1u << quarter_))
+            Fence(quarter_); // left and come back to before it was fenced: the commands are out
         if (GLsync f = fences_[quarter_]) {
             GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
             while (true) {

@@ -4,8 +4,10 @@
 // vertices in one upload.
 //
 // Kept mapped for good where GL allows it (persistent): a write is then a copy into the mapping, and the
-// buffer is a ring whose quarters are fenced when the writes leave them and waited for when they come back
-// round. Otherwise a full buffer takes new storage.
+// buffer is a ring whose quarters are fenced once the writes have left them and waited for when they come
+// back round. A fence ends the driver's batch of work on a software rasteriser, so the quarters left
+// during a frame are fenced together when the owner says the frame is out (FenceLeft); a quarter the
+// writes come back to before that is fenced then. Otherwise a full buffer takes new storage.
 #pragma once
 
 #include "platform/device_gl/GlHeaders.h"
@@ -50,6 +52,11 @@ public:
     // Counts the storages the buffer had (and the rounds of a ring): offsets handed out before a change of
     // storage no longer hold.
     uint64_t Storage() const { return storage_; }
+    // Fences the quarters of a ring the writes have left since the last call (call it where the driver's
+    // work is sent anyway, after a frame).
+    void FenceLeft();
+    // Fences made so far (tests).
+    uint64_t FencesMade() const { return fencesMade_; }
 
 private:
     static constexpr uint32_t kQuarters = 4;
@@ -69,6 +76,9 @@ private:
     uint8_t* mapped_ = nullptr; // the persistent mapping
     uint32_t quarter_ = 0;      // the quarter the ring writes in
     GLsync fences_[kQuarters] = {};
+    uint32_t unfenced_ = 0; // quarters left and not fenced yet, a bit each
+    uint64_t fencesMade_ = 0;
+    void Fence(uint32_t quarter);
 };
 
 } // namespace wf::gfx
