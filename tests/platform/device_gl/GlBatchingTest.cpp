@@ -94,6 +94,14 @@ protected:
         return t;
     }
 
+    // Textures of one size in the colours Colour(0) .. Colour(count - 1).
+    static std::vector<std::unique_ptr<ITexture>> Solids(GlDevice& dev, int count) {
+        std::vector<std::unique_ptr<ITexture>> textures;
+        for (int i = 0; i < count; ++i)
+            textures.push_back(Solid(dev, Colour(i)));
+        return textures;
+    }
+
     static void Fill(ITexture& t, uint32_t argb) {
         LockedRect lr;
         ASSERT_TRUE(t.LockRect(0, lr));
@@ -120,9 +128,7 @@ TEST_F(GlBatchingTest, DrawsAcrossTexturesOfOneSizeAndTheirMatricesGoOutAsOneCom
     if (!dev->MergesDraws())
         GTEST_SKIP() << "the GL cannot tell the draws of one command apart";
     // More textures than a new array holds: it grows, keeping what its layers hold.
-    std::vector<std::unique_ptr<ITexture>> textures;
-    for (int i = 0; i < 20; ++i)
-        textures.push_back(Solid(*dev, Colour(i)));
+    const auto textures = Solids(*dev, 20);
     EXPECT_EQ(dev->TextureArrayCount(), 1u);
 
     Begin(*dev);
@@ -247,9 +253,7 @@ TEST_F(GlBatchingTest, ListsFromMemoryOfOneCommandAreOneDrawOfGl) {
         ASSERT_NE(dev, nullptr);
         if (!dev->MergesDraws())
             GTEST_SKIP() << "the GL cannot tell the draws of one command apart";
-        std::vector<std::unique_ptr<ITexture>> textures;
-        for (int i = 0; i < 20; ++i)
-            textures.push_back(Solid(*dev, Colour(i)));
+        const auto textures = Solids(*dev, 20);
         std::vector<Vertex3> vertices(2 * c.padding + 4, Vertex3{});
         std::memcpy(vertices.data() + c.padding, kSquare, sizeof kSquare);
         const uint16_t first = uint16_t(c.padding);
