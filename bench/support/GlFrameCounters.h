@@ -1,7 +1,7 @@
 // What the OpenGL device sent to GL over the timed frames of a benchmark, per frame: draw commands, the
-// draws GL was given in them, program changes and texture binds; and the page faults of the process, which a driver that gives its frame's
-// memory back to the system and takes it again pays for. Header only; the benchmark links
-// platform_device_gl.
+// draws GL was given in them, program changes and texture binds; and the page faults of the process,
+// which a driver that gives its frame's memory back to the system and takes it again pays for. Header
+// only; the benchmark links platform_device_gl.
 #pragma once
 
 #include "platform/device_gl/GlDevice.h"
@@ -19,8 +19,7 @@ public:
     // Takes the device's counts as they stand before the timed frames.
     explicit GlFrameCounters(const wf::gfx::GlDevice& device)
         : m_device(device), m_commands(device.Submissions()), m_draws(device.DriverDraws()),
-          m_programs(device.ProgramChanges()),
-          m_binds(device.TextureBinds()), m_faults(PageFaults())
+          m_programs(device.ProgramChanges()), m_binds(device.TextureBinds()), m_faults(PageFaults())
     {
     }
 

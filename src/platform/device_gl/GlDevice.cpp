@@ -38,7 +38,6 @@ void KeepFrameMemory() {
 #endif
 }
 
-
 } // namespace
 
 GlDevice::GlDevice() : values_(std::make_unique<UniformValues>()), applied_(std::make_unique<Applied>()) {

@@ -26,9 +26,13 @@ void GlDrawQueue::AddElements(const GlDrawSource& source, const GlDrawData& data
 
 bool GlDrawQueue::Contiguous() const {
     for (uint32_t i = 1; i < count_; ++i) {
-        if (source_.indexed ? bases_[i] != bases_[0] || static_cast<const char*>(offsets_[i]) !=
-                                                             static_cast<const char*>(offsets_[i - 1]) + 2 * counts_[i - 1]
-                            : firsts_[i] != firsts_[i - 1] + counts_[i - 1])
+        if (!source_.indexed) {
+            if (firsts_[i] != firsts_[i - 1] + counts_[i - 1])
+                return false;
+            continue;
+        }
+        const auto* previousEnd = static_cast<const char*>(offsets_[i - 1]) + 2 * counts_[i - 1];
+        if (bases_[i] != bases_[0] || static_cast<const char*>(offsets_[i]) != previousEnd)
             return false;
     }
     return true;
