@@ -183,11 +183,11 @@ UifElement HelpLayout()
     const int x = 262, y = 134, w = 500, h = 500;
     const char* const pages[3][2] = {
         {"Moving",
-         "Click the ground to walk there, or use the\narrow keys. R switches between walking and\n"
+         "Click the ground to walk there, or use the\narrow keys. T switches between walking and\n"
          "running. Hold the right button and move the\nmouse to look around; the wheel zooms."},
         {"Fighting",
          "Click a character to choose it as your target;\nits name and health show at the top. Click it\n"
-         "again or press the attack button to attack.\nSkills on the hot-key bar go off with the\nnumber keys."},
+         "again or press R to attack; Z picks the nearest\nfoe. Skills on the hot-key bar go off with the\nnumber keys."},
         {"Talking",
          "Type in the chat field and press Enter. Start\na line with @ and a name to whisper, # for\n"
          "your party, $ for your clan and ! to shout.\nLines starting with / are commands."},

@@ -8,6 +8,7 @@
 #include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoPlayLayouts.h"
+#include "tools/demo/DemoPlayTexts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
 #include "tools/demo/DemoUpgradeWindows.h"
@@ -77,6 +78,7 @@ const std::map<int, std::string>& Texts()
         all.insert(ItemTexts().begin(), ItemTexts().end());
         all.insert(SkillTexts().begin(), SkillTexts().end());
         all.insert(UpgradeTexts().begin(), UpgradeTexts().end());
+        all.insert(PlayTexts().begin(), PlayTexts().end());
         return all;
     }();
     return merged;
