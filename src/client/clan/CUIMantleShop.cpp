@@ -32,10 +32,6 @@ constexpr float kTurnPerPress = 30.0f;
 constexpr const char* kColourNames[CUIMantleShop::kColours] = {
     "Basic", "Black", "Blue", "Red", "Purple", "Green", "Yellow", "Dark purple", "Orange", "Light green"};
 
-std::string ColourTexture(int colour) { return fmt::format("Item\\cloak_c_{:02}.dxt", colour); }
-
-std::string PatternTexture(int pattern) { return fmt::format("Item\\cloak_m_{:02}.dxt", pattern); }
-
 void Show(CR4UIBase* w, bool show)
 {
     if (w)
@@ -217,7 +213,7 @@ void CUIMantleShop::Refresh()
         Show(m_pImgColour[i], k < kColours);
         Show(m_pAreaColour[i], k < kColours);
         if (m_pImgColour[i] && k < kColours) {
-            m_pImgColour[i]->SetTexture(ColourTexture(k));
+            m_pImgColour[i]->SetTexture(CloakColourTexture(k));
             m_pImgColour[i]->SetColor(k == m_iColour ? kChosen : kOther);
         }
     }
@@ -227,13 +223,13 @@ void CUIMantleShop::Refresh()
         Show(m_pImgBack[j], p < kPatterns);
         Show(m_pAreaPattern[j], p < kPatterns);
         if (m_pImgBack[j] && p < kPatterns) {
-            m_pImgBack[j]->SetTexture(ColourTexture(m_iColour));
+            m_pImgBack[j]->SetTexture(CloakColourTexture(m_iColour));
             m_pImgBack[j]->SetColor(tint);
         }
         const bool patterned = p >= 1 && p < kPatterns;
         Show(m_pImgPattern[j], patterned);
         if (m_pImgPattern[j] && patterned) {
-            m_pImgPattern[j]->SetTexture(PatternTexture(p));
+            m_pImgPattern[j]->SetTexture(CloakPatternTexture(p));
             m_pImgPattern[j]->SetColor(tint);
         }
     }

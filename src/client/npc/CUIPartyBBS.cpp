@@ -21,6 +21,10 @@ namespace {
 constexpr std::uint8_t kBoard = std::uint8_t(GameOpcode::PartyBBS);
 constexpr std::uint32_t kSeekingColour = 0xFF00FF00;
 constexpr std::uint32_t kInviteColour = 0xFFFFFF00;
+using Frame = npcwnd::BoardFrame;
+// The buttons by their role: previous and next page, refresh, close, register, unregister, whisper, invite.
+constexpr Frame::ButtonIds kButtons = {"btn_prev",     "btn_next",       "btn_refresh", "btn_close",
+                                       "btn_register", "btn_unregister", "btn_whisper", "btn_invite"};
 
 } // namespace
 
@@ -31,10 +35,7 @@ CUIPartyBBS::~CUIPartyBBS() = default;
 void CUIPartyBBS::Release()
 {
     CR4UIBase::Release();
-    m_pBtnPrev = m_pBtnNext = m_pBtnRefresh = m_pBtnClose = nullptr;
-    m_pBtnRegister = m_pBtnUnregister = m_pBtnWhisper = m_pBtnInvite = nullptr;
-    m_pTextPage = nullptr;
-    m_Cells.Reset();
+    m_Board.Reset();
     m_Entries.clear();
     m_iSelected = -1;
 }
@@ -43,16 +44,7 @@ bool CUIPartyBBS::Load(File& file)
 {
     if (!CR4UIBase::Load(file))
         return false;
-    m_pBtnPrev = FindChildButton("btn_prev");
-    m_pBtnNext = FindChildButton("btn_next");
-    m_pBtnRefresh = FindChildButton("btn_refresh");
-    m_pBtnClose = FindChildButton("btn_close");
-    m_pBtnRegister = FindChildButton("btn_register");
-    m_pBtnUnregister = FindChildButton("btn_unregister");
-    m_pBtnWhisper = FindChildButton("btn_whisper");
-    m_pBtnInvite = FindChildButton("btn_invite");
-    m_pTextPage = FindChildString("text_page");
-    m_Cells.Bind(*this);
+    m_Board.Bind(*this, kButtons, "text_page");
     m_iPage = 0;
     return true;
 }
@@ -148,17 +140,15 @@ void CUIPartyBBS::MsgRecv_PartyBBS(Packet& packet)
 
 void CUIPartyBBS::UpdateList()
 {
-    if (m_pTextPage)
-        m_pTextPage->SetStringAsInt(m_iPage + 1);
+    m_Board.StartPage(m_iPage);
     m_iSelected = m_Entries.empty() ? -1 : 0;
-    m_Cells.Clear();
     for (std::size_t j = 0; j < m_Entries.size() && j < std::size_t(npcwnd::BoardCells::kRows); ++j) {
         const PartyBBSEntry& e = m_Entries[j];
         std::string className;
         CGameBase::GetTextByClass(e.classCode, className);
-        m_Cells.Set(int(j), 0, e.name);
-        m_Cells.Set(int(j), 1, std::to_string(e.level));
-        m_Cells.Set(int(j), 2, className);
+        m_Board.Cells().Set(int(j), 0, e.name);
+        m_Board.Cells().Set(int(j), 1, std::to_string(e.level));
+        m_Board.Cells().Set(int(j), 2, className);
     }
 }
 
@@ -175,39 +165,47 @@ bool CUIPartyBBS::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     if (!sender)
         return true;
     if (code == UIMSG_STRING_CLICK) {
-        const int row = m_Cells.RowOf(sender);
+        const int row = m_Board.Cells().RowOf(sender);
         if (row >= 0 && row < int(m_Entries.size()))
             m_iSelected = row;
         return true;
     }
     if (code != UIMSG_PRESSED)
         return true;
-    if (sender == m_pBtnRefresh) {
-        MsgSend_RequestPage(m_iPage);
-    } else if (sender == m_pBtnPrev) {
+    switch (m_Board.RoleOf(sender)) {
+    case Frame::kRefresh: MsgSend_RequestPage(m_iPage); break;
+    case Frame::kPrevious:
         if (m_iPage - 1 >= 0)
             MsgSend_RequestPage(m_iPage - 1);
-    } else if (sender == m_pBtnNext) {
+        break;
+    case Frame::kNext:
         if (m_iPage + 1 < m_iPageCount)
             MsgSend_RequestPage(m_iPage + 1);
-    } else if (sender == m_pBtnClose) {
+        break;
+    case Frame::kClose:
         m_iPage = 0;
         m_fLastRequest = 0.0f;
         SetVisible(false);
-    } else if (sender == m_pBtnRegister) {
+        break;
+    case Frame::kAdd:
         TheMainProcHost().MessageBoxPost(GetText(6300), "", CUIMessageBox::STYLE_YESNO,
                                          CUIMessageBox::BEHAVIOR_PARTY_BBS_REGISTER);
-    } else if (sender == m_pBtnUnregister) {
+        break;
+    case Frame::kRemove:
         TheMainProcHost().MessageBoxPost(GetText(6301), "", CUIMessageBox::STYLE_YESNO,
                                          CUIMessageBox::BEHAVIOR_PARTY_BBS_REGISTER_CANCEL);
-    } else if (sender == m_pBtnWhisper) {
+        break;
+    case Frame::kWhisper:
         if (const PartyBBSEntry* e = OtherSelected())
             TheMainProcHost().MsgSend_ChatSelectTarget(e->name);
-    } else if (sender == m_pBtnInvite) {
+        break;
+    case Frame::kDeal:
         if (const PartyBBSEntry* e = OtherSelected()) {
             const bool sent = TheMainProcHost().MsgSend_PartyOrForceCreate(e->name);
             ThePlayerHost().AddMessage(e->name + GetText(sent ? 3411 : 3412), kInviteColour);
         }
+        break;
+    default: break;
     }
     return true;
 }
@@ -217,5 +215,5 @@ void CUIPartyBBS::Render()
     if (!m_bVisible)
         return;
     CR4UIBase::Render();
-    m_Cells.Outline(m_iSelected);
+    m_Board.Cells().Outline(m_iSelected);
 }

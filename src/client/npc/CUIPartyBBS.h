@@ -57,16 +57,7 @@ private:
     // The selected entry unless it is the own character; null otherwise.
     const PartyBBSEntry* OtherSelected() const;
 
-    CR4UIButton* m_pBtnPrev = nullptr;
-    CR4UIButton* m_pBtnNext = nullptr;
-    CR4UIButton* m_pBtnRefresh = nullptr;
-    CR4UIButton* m_pBtnClose = nullptr;
-    CR4UIButton* m_pBtnRegister = nullptr;
-    CR4UIButton* m_pBtnUnregister = nullptr;
-    CR4UIButton* m_pBtnWhisper = nullptr;
-    CR4UIButton* m_pBtnInvite = nullptr;
-    CR4UIString* m_pTextPage = nullptr;
-    npcwnd::BoardCells m_Cells;
+    npcwnd::BoardFrame m_Board;
     std::vector<PartyBBSEntry> m_Entries;
     int m_iPage = 0;
     int m_iPageCount = 0;

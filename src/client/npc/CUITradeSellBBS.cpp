@@ -24,6 +24,10 @@ constexpr std::uint8_t kBoard = std::uint8_t(GameOpcode::TradeBBS);
 constexpr std::uint32_t kRefusal = 0xFFFF0000;
 // The child dialogs: the register and trade confirmations, the editor and the explanation.
 constexpr int kAskRegister = 1, kAskTrade = 2, kEditor = 3, kMemo = 4;
+using Frame = npcwnd::BoardFrame;
+// The buttons by their role: previous and next page, refresh, close, post, delete, whisper, trade.
+constexpr Frame::ButtonIds kButtons = {"btn_page_up", "btn_page_down", "btn_refresh", "btn_exit",
+                                       "btn_add",     "btn_delete",    "btn_whisper", "btn_sale"};
 
 // A u16 length and the text; false when the packet does not hold it whole.
 bool ReadText(Packet& packet, std::string& out)
@@ -58,11 +62,8 @@ void CUITradeSellBBS::Release()
     m_Explanation.Release();
     m_MsgBox.Release();
     CR4UIBase::Release();
-    m_pBtnPageUp = m_pBtnPageDown = m_pBtnRefresh = m_pBtnExit = nullptr;
-    m_pBtnAdd = m_pBtnDelete = m_pBtnWhisper = m_pBtnSale = nullptr;
+    m_Board.Reset();
     m_pImgSellGold = m_pImgBuyGold = m_pImgSell = m_pImgBuy = nullptr;
-    m_pStrPage = nullptr;
-    m_Cells.Reset();
     m_Entries.clear();
     m_iSelected = -1;
 }
@@ -71,20 +72,11 @@ bool CUITradeSellBBS::Load(File& file)
 {
     if (!CR4UIBase::Load(file))
         return false;
-    m_pBtnPageUp = FindChildButton("btn_page_up");
-    m_pBtnPageDown = FindChildButton("btn_page_down");
-    m_pBtnRefresh = FindChildButton("btn_refresh");
-    m_pBtnExit = FindChildButton("btn_exit");
-    m_pBtnAdd = FindChildButton("btn_add");
-    m_pBtnDelete = FindChildButton("btn_delete");
-    m_pBtnWhisper = FindChildButton("btn_whisper");
-    m_pBtnSale = FindChildButton("btn_sale");
+    m_Board.Bind(*this, kButtons, "string_page");
     m_pImgSellGold = FindChildImage("img_sell gold");
     m_pImgBuyGold = FindChildImage("img_buy gold");
     m_pImgSell = FindChildImage("img_sell");
     m_pImgBuy = FindChildImage("img_buy");
-    m_pStrPage = FindChildString("string_page");
-    m_Cells.Bind(*this);
     // Both are windows of their own under the UI manager, so they are drawn and take the mouse.
     m_MsgBox.Init(UIManager);
     m_Explanation.Init(UIManager);
@@ -171,19 +163,18 @@ void CUITradeSellBBS::ReadPage(Packet& packet)
 
 void CUITradeSellBBS::ShowPage()
 {
-    if (m_pStrPage)
-        m_pStrPage->SetStringAsInt(m_iPage + 1);
+    m_Board.StartPage(m_iPage);
     m_iSelected = m_Entries.empty() ? -1 : 0;
-    m_Cells.Clear();
     for (std::size_t r = 0; r < m_Entries.size() && r < std::size_t(npcwnd::BoardCells::kRows); ++r)
         FillRow(int(r), m_Entries[r].posterName, m_Entries[r].price, m_Entries[r].title);
 }
 
 void CUITradeSellBBS::FillRow(int row, const std::string& posterName, std::int32_t price, const std::string& title)
 {
-    m_Cells.Set(row, 0, posterName);
-    m_Cells.Set(row, 1, title);
-    m_Cells.Set(row, 2, std::to_string(price) + " " + GetText(4533));
+    npcwnd::BoardCells& cells = m_Board.Cells();
+    cells.Set(row, 0, posterName);
+    cells.Set(row, 1, title);
+    cells.Set(row, 2, std::to_string(price) + " " + GetText(4533));
 }
 
 const TradeBBSEntry* CUITradeSellBBS::SelectedEntry() const
@@ -211,7 +202,7 @@ bool CUITradeSellBBS::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     if (!sender)
         return true;
     if (code == UIMSG_STRING_CLICK) {
-        const int row = m_Cells.RowOf(sender);
+        const int row = m_Board.Cells().RowOf(sender);
         if (row >= 0 && row < int(m_Entries.size()))
             m_iSelected = row;
         return true;
@@ -225,42 +216,50 @@ bool CUITradeSellBBS::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     }
     if (code != UIMSG_PRESSED)
         return true;
-    if (sender == m_pBtnRefresh) {
-        const float now = GetTimeSeconds();
-        if (now - m_fLastRefresh >= kRefreshInterval) {
+    switch (const Frame::Role role = m_Board.RoleOf(sender)) {
+    case Frame::kRefresh:
+        if (const float now = GetTimeSeconds(); now - m_fLastRefresh >= kRefreshInterval) {
             m_fLastRefresh = now;
             MsgSend_RequestPage(m_iPage);
         }
-    } else if (sender == m_pBtnPageUp) {
+        break;
+    case Frame::kPrevious:
         if (m_iPage - 1 >= 0)
             MsgSend_RequestPage(m_iPage - 1);
-    } else if (sender == m_pBtnPageDown) {
+        break;
+    case Frame::kNext:
         if (m_iPage + 1 < m_iPageCount)
             MsgSend_RequestPage(m_iPage + 1);
-    } else if (sender == m_pBtnExit) {
+        break;
+    case Frame::kClose:
         m_iPage = 0;
         m_fLastRefresh = 0.0f;
         SetVisible(false);
-    } else if (sender == m_pBtnAdd) {
-        m_pBtnAdd->SetState(UI_STATE_BUTTON_NORMAL);
+        break;
+    case Frame::kAdd:
+        m_Board.Button(role)->SetState(UI_STATE_BUTTON_NORMAL);
         if (!m_bWaiting)
             AskYesNo(m_byKind == 1 ? format_text_resource(6304, 500) : format_text_resource(6302, 1000), kAskRegister);
-    } else if (sender == m_pBtnDelete) {
-        const TradeBBSEntry* e = SelectedEntry();
-        if (!m_bWaiting && e && (npcwnd::IsOwnName(e->posterName) || (OwnPlayer && OwnPlayer->m_iAuthority == 0))) {
+        break;
+    case Frame::kRemove:
+        if (const TradeBBSEntry* e = SelectedEntry();
+            !m_bWaiting && e && (npcwnd::IsOwnName(e->posterName) || (OwnPlayer && OwnPlayer->m_iAuthority == 0))) {
             npcwnd::Send(PacketWriter(kBoard).U8(0x02).U8(m_byKind).I16(e->entryNumber));
             m_bWaiting = true;
         }
-    } else if (sender == m_pBtnWhisper) {
+        break;
+    case Frame::kWhisper:
         if (const TradeBBSEntry* e = SelectedEntry(); e && !npcwnd::IsOwnName(e->posterName))
             TheMainProcHost().MsgSend_ChatSelectTarget(e->posterName);
-    } else if (sender == m_pBtnSale) {
-        m_pBtnSale->SetState(UI_STATE_BUTTON_NORMAL);
-        const TradeBBSEntry* e = SelectedEntry();
-        if (!m_bWaiting && e && !npcwnd::IsOwnName(e->posterName)) {
+        break;
+    case Frame::kDeal:
+        m_Board.Button(role)->SetState(UI_STATE_BUTTON_NORMAL);
+        if (const TradeBBSEntry* e = SelectedEntry(); !m_bWaiting && e && !npcwnd::IsOwnName(e->posterName)) {
             m_Pending = *e;
             AskYesNo(format_text_resource(6303, 5000), kAskTrade);
         }
+        break;
+    default: break;
     }
     return true;
 }
@@ -303,5 +302,5 @@ void CUITradeSellBBS::Render()
     if (!m_bVisible)
         return;
     CR4UIBase::Render();
-    m_Cells.Outline(m_iSelected);
+    m_Board.Cells().Outline(m_iSelected);
 }

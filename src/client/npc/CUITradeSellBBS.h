@@ -60,20 +60,11 @@ private:
     const TradeBBSEntry* SelectedEntry() const;
     void ShowMemo(int row);
 
-    CR4UIButton* m_pBtnPageUp = nullptr;
-    CR4UIButton* m_pBtnPageDown = nullptr;
-    CR4UIButton* m_pBtnRefresh = nullptr;
-    CR4UIButton* m_pBtnExit = nullptr;
-    CR4UIButton* m_pBtnAdd = nullptr;
-    CR4UIButton* m_pBtnDelete = nullptr;
-    CR4UIButton* m_pBtnWhisper = nullptr;
-    CR4UIButton* m_pBtnSale = nullptr;
+    npcwnd::BoardFrame m_Board;
     CR4UIImage* m_pImgSellGold = nullptr;
     CR4UIImage* m_pImgBuyGold = nullptr;
     CR4UIImage* m_pImgSell = nullptr;
     CR4UIImage* m_pImgBuy = nullptr;
-    CR4UIString* m_pStrPage = nullptr;
-    npcwnd::BoardCells m_Cells;
     CUIMessageBox m_MsgBox;
     CUITradeExplanation m_Explanation;
     std::vector<TradeBBSEntry> m_Entries;

@@ -3,6 +3,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/primitive/CR4AlphaPrimitiveManager.h"
 #include "R4Base/ui/CR4UIBase.h"
+#include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIScrollBar.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "R4Base/ui/UITypes.h"
@@ -126,6 +127,38 @@ void BoardCells::Outline(int row) const
     const UIRect& r = first->Region();
     const std::int32_t rect[4] = {r.left, r.top, last ? last->Region().right : r.right, r.bottom};
     DrawScreenRectLines(rect, 0xFF00FF00);
+}
+
+void BoardFrame::Bind(const CR4UIBase& window, const ButtonIds& buttons, const char* pageLabel)
+{
+    for (std::size_t role = 0; role < m_Buttons.size(); ++role)
+        m_Buttons[role] = window.FindChildButton(buttons[role]);
+    m_pPage = window.FindChildString(pageLabel);
+    m_Cells.Bind(window);
+}
+
+void BoardFrame::Reset()
+{
+    m_Buttons.fill(nullptr);
+    m_pPage = nullptr;
+    m_Cells.Reset();
+}
+
+BoardFrame::Role BoardFrame::RoleOf(const CR4UIBase* sender) const
+{
+    if (!sender)
+        return kNone;
+    for (std::size_t role = 0; role < m_Buttons.size(); ++role)
+        if (m_Buttons[role] == sender)
+            return Role(role);
+    return kNone;
+}
+
+void BoardFrame::StartPage(int page)
+{
+    if (m_pPage)
+        m_pPage->SetStringAsInt(page + 1);
+    m_Cells.Clear();
 }
 
 } // namespace npcwnd

@@ -2,11 +2,13 @@
 // Small pieces the NPC, board and clan windows share: the Escape key of the simple windows, the exact
 // identifier test of a sender, sending a built payload, centring on the screen, the leading-digits value
 // of a typed number, the line breaks of the quest and help texts, and the scrolling of a long text.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 class CR4UIBase;
+class CR4UIButton;
 class CR4UIString;
 class CR4UIScrollBar;
 class PacketWriter;
@@ -62,6 +64,30 @@ public:
 
 private:
     CR4UIString* m_Cells[kCells] = {};
+};
+
+// What both boards are made of: eight buttons by their role, the page label and the cells.
+class BoardFrame {
+public:
+    enum Role : int { kNone = -1, kPrevious, kNext, kRefresh, kClose, kAdd, kRemove, kWhisper, kDeal, kRoles };
+    using ButtonIds = std::array<const char*, kRoles>;
+
+    // Finds the buttons (identifiers in role order), the page label and the cells among the window's
+    // children; missing ones stay null.
+    void Bind(const CR4UIBase& window, const ButtonIds& buttons, const char* pageLabel);
+    void Reset();
+    // The role of the button that sent a message; kNone for any other sender.
+    Role RoleOf(const CR4UIBase* sender) const;
+    CR4UIButton* Button(Role role) const { return role >= 0 && role < kRoles ? m_Buttons[std::size_t(role)] : nullptr; }
+    // A page starts: the label shows page + 1, every cell is emptied and white.
+    void StartPage(int page);
+    BoardCells& Cells() { return m_Cells; }
+    const BoardCells& Cells() const { return m_Cells; }
+
+private:
+    std::array<CR4UIButton*, kRoles> m_Buttons{};
+    CR4UIString* m_pPage = nullptr;
+    BoardCells m_Cells;
 };
 
 } // namespace npcwnd

@@ -16,6 +16,10 @@ constexpr int kCloakJoint = 13;
 
 } // namespace
 
+std::string CloakColourTexture(int colour) { return fmt::format("Item\\cloak_c_{:02}.dxt", colour); }
+
+std::string CloakPatternTexture(int pattern) { return fmt::format("Item\\cloak_m_{:02}.dxt", pattern); }
+
 void SetChrCloak(CR4Chr& model, std::int8_t race, std::int32_t code)
 {
     model.SetCloakPlug(nullptr);
@@ -27,8 +31,8 @@ void SetChrCloak(CR4Chr& model, std::int8_t race, std::int32_t code)
     if (cloak->m_nJointIndex < 0)
         cloak->m_nJointIndex = kCloakJoint;
 
-    const std::string colour = fmt::format("Item\\Cloak_C_{:02}.dxt", code % 100);
-    const std::string pattern = code / 100 >= 1 ? fmt::format("Item\\Cloak_M_{:02}.dxt", code / 100) : std::string();
+    const std::string colour = CloakColourTexture(code % 100);
+    const std::string pattern = code / 100 >= 1 ? CloakPatternTexture(code / 100) : std::string();
     auto& textures = CR4Mng<CR4Texture>::Instance();
     if (cloak->Mesh()) {
         cloak->m_pTexColor = textures.Get(colour, 0);
