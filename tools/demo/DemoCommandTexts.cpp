@@ -62,9 +62,9 @@ const std::map<int, std::string>& CommandTexts()
         {3414, " left the party."},
         {3415, " invites you to a party.\nJoin?"},
         // Clan.
-        {6500, "That clan name is already taken."},
+        {6500, "Founding a clan needs level 20."},
         {6501, "Founding a clan costs {} gold."},
-        {6502, "Your level is too low to found a clan."},
+        {6502, "That clan name is already taken."},
         {6503, "You are already in a clan."},
         {6504, "The clan could not be founded."},
         {6505, "Your clan was founded."},

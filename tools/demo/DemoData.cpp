@@ -5,6 +5,7 @@
 #include "tools/demo/DemoEffects.h"
 #include "tools/demo/DemoExchangeLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
+#include "tools/demo/DemoNpcWindows.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
@@ -33,6 +34,7 @@ constexpr AreaWriter kAreas[] = {
     WriteSkillWindows,
     WriteUpgradeWindows,
     WriteSocialArt,
+    WriteNpcData,
     WriteTargetMarker,
     WriteLauncherArt,
     WriteStoreLayout,

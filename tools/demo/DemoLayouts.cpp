@@ -5,6 +5,7 @@
 #include "tools/demo/DemoAreas.h"
 #include "tools/demo/DemoData.h"
 #include "tools/demo/DemoHudLayouts.h"
+#include "tools/demo/DemoNpcWindows.h"
 #include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/demo/DemoSocialWindows.h"
@@ -243,6 +244,8 @@ std::vector<std::pair<std::string, UifElement>> DemoLayouts()
         layouts.push_back(std::move(skill));
     for (auto& upgrade : UpgradeLayouts())
         layouts.push_back(std::move(upgrade));
+    for (auto& npc : NpcLayouts())
+        layouts.push_back(std::move(npc));
     return layouts;
 }
 

@@ -53,7 +53,7 @@ constexpr PlayWindow kWindows[] = {
     {44, "demo_tradeboard.uif", "Trade board", 520, 420},
     {45, "demo_tradeselect.uif", "Sell or buy", 240, 140},
     {46, "demo_tradeedit.uif", "Trade entry", 320, 220},
-    {47, "demo_deathbox.uif", "", 300, 140},
+    {47, "demo_tradememo.uif", "", 300, 140},
     {48, "demo_questmenu.uif", "Quests", 280, 320},
     {49, "demo_questtalk.uif", "Quest", 420, 300},
     {51, "demo_dead.uif", "You have fallen", 320, 150},

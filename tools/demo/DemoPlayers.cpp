@@ -229,19 +229,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
         if (!fixtures::SaveDataFile(folder, fmt::format("Item\\Cloak_{:03}.r4cplug", race), w))
             return Fail(error, "the cloaks");
     }
-    const std::uint32_t cloakColours[] = {0xFF8A1A1A, 0xFF1A3A8A, 0xFF1A6A2A, 0xFF6A1A7A};
-    for (int i = 0; i < 4; ++i) {
-        fixtures::BinaryWriter w;
-        w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(cloakColours[i], 0xFFE0C040, 0)));
-        if (!fixtures::SaveDataFile(folder, fmt::format("Item\\Cloak_C_{:02}.dxt", i), w))
-            return Fail(error, "the cloak colours");
-    }
-    for (int i = 1; i <= 2; ++i) {
-        fixtures::BinaryWriter w;
-        w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(0x00000000, 0xC0E0C040, 6 * i)));
-        if (!fixtures::SaveDataFile(folder, fmt::format("Item\\Cloak_M_{:02}.dxt", i), w))
-            return Fail(error, "the cloak patterns");
-    }
+    // The cloaks' colours and patterns are the mantle shop's (DemoNpcWindows.cpp).
     if (!WriteDust(folder, "Misc\\Dust_Hard.dxt", 3) || !WriteDust(folder, "Misc\\Dust_Soft.dxt", 9))
         return Fail(error, "the wear textures");
 

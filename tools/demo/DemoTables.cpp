@@ -7,6 +7,7 @@
 #include "tools/demo/DemoCommandTexts.h"
 #include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoItemLayouts.h"
+#include "tools/demo/DemoNpcWindows.h"
 #include "tools/demo/DemoPlayLayouts.h"
 #include "tools/demo/DemoPlayTexts.h"
 #include "tools/demo/DemoSkillWindows.h"
@@ -79,6 +80,7 @@ const std::map<int, std::string>& Texts()
         all.insert(SkillTexts().begin(), SkillTexts().end());
         all.insert(UpgradeTexts().begin(), UpgradeTexts().end());
         all.insert(PlayTexts().begin(), PlayTexts().end());
+        all.insert(NpcTexts().begin(), NpcTexts().end());
         return all;
     }();
     return merged;

@@ -215,6 +215,8 @@ void PlaySocial::AnswerClan(std::uint8_t sub, Packet& in, std::uint32_t& gold, s
         const std::string name = ReadText16(in);
         if (m_ownClan > 0) {
             out.push_back(play::ClanResult(sub, 5)); // already in a clan
+        } else if (m_own.level < kClanLevel) {
+            out.push_back(play::ClanResult(sub, 2)); // the level is too low
         } else if (name.empty() || name.size() > 20) {
             out.push_back(play::ClanResult(sub, 8)); // a name not allowed
         } else if (gold < kClanPrice) {

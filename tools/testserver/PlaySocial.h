@@ -20,8 +20,9 @@ public:
     // The demo user's own clan, which it invites the player into.
     static constexpr std::int16_t kDemoClan = 900;
     static constexpr const char* kDemoClanName = "Wayfarers";
-    // The first clan the player founds.
+    // The first clan the player founds, and the level founding one needs.
     static constexpr std::int16_t kFirstClan = 1000;
+    static constexpr std::uint8_t kClanLevel = 20;
 
     struct Person {
         std::int16_t id = 0;

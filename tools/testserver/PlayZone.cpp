@@ -6,6 +6,7 @@
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/EventPackets.h"
 #include "tools/testserver/PlayUpgrade.h"
+#include "tools/testserver/PlayNpcMenus.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ enum : std::uint8_t {
 constexpr std::int16_t kOwnHPMax = 200, kWolfBite = 45;
 constexpr std::int16_t kMonsterNation = 0;
 constexpr std::uint32_t kKillExp = 40;
+constexpr std::array<std::uint8_t, 5> kStartStats{12, 11, 10, 9, 8};
+constexpr std::uint8_t kStartStatPoints = 2;
 constexpr float kWolfSeconds = 1.5f, kUserSeconds = 3.0f;
 // Where each wanderer goes in turn around its home, in tenths.
 constexpr std::int16_t kWanderX[4] = {30, 30, -30, -30}, kWanderZ[4] = {30, -30, -30, 30};
@@ -97,6 +100,10 @@ void PlayZone::Populate()
     }
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
     m_npcs[kClassMaster].record.nation = m_own.nation;
+    for (const PlayNpcMenus::Place& place : PlayNpcMenus::Places()) {
+        add(place.id, place.name, place.dx10, place.dz10, 30, 0);
+        m_npcs[place.id].record.nation = m_own.nation;
+    }
     // Object NPCs: the record names the zone's placed object (its event number) and its state.
     add(kDoorNpc, "Door", std::int16_t(demo::DemoDoorDX * 10), std::int16_t(demo::DemoDoorDZ * 10), 1, 0);
     add(kLeverNpc, "Lever", std::int16_t(demo::DemoLeverDX * 10), std::int16_t(demo::DemoLeverDZ * 10), 1, 0);
@@ -161,10 +168,10 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
     m_hp = m_hpMax = kOwnHPMax;
     m_exp = 0;
     m_expNeeded = 100;
-    m_statPoints = 2;
+    m_statPoints = kStartStatPoints;
     m_skillPoints = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    m_stats = {12, 11, 10, 9, 8};
-    m_gold = 5000;
+    m_stats = kStartStats;
+    m_gold = own.gold;
     m_wolfAngry = false;
     m_clock = 0.0f;
     m_nextWander = kWanderSeconds;
@@ -456,6 +463,35 @@ std::uint16_t PlayZone::MasterClassOf(std::uint16_t classCode)
     // A novice of job 1..4 of either nation (101..104, 201..204) becomes a master of job 5, 7, 9 or 11.
     const int job = classCode % 100;
     return job >= 1 && job <= 4 ? std::uint16_t(classCode + job + 3) : 0;
+}
+
+world::StatResetDesc PlayZone::ResetStats()
+{
+    for (std::size_t i = 0; i < m_stats.size(); ++i) {
+        const int spent = std::max(0, m_stats[i] - kStartStats[i]);
+        m_statPoints = std::uint8_t(m_statPoints + spent);
+        if (i == 1)
+            m_hpMax = std::int16_t(m_hpMax - 5 * spent);
+        m_stats[i] = std::min(m_stats[i], kStartStats[i]);
+    }
+    m_hp = std::min(m_hp, m_hpMax);
+    world::StatResetDesc r;
+    std::copy(m_stats.begin(), m_stats.end(), r.stats.begin());
+    r.hpMax = m_hpMax;
+    r.mpMax = 50;
+    r.attack = std::int16_t(10 + m_stats[0]);
+    r.weightMax = 1000;
+    r.statPoints = m_statPoints;
+    return r;
+}
+
+std::uint8_t PlayZone::ResetSkills()
+{
+    for (std::size_t tree = 1; tree < m_skillPoints.size(); ++tree) {
+        m_skillPoints[0] = std::uint8_t(m_skillPoints[0] + m_skillPoints[tree]);
+        m_skillPoints[tree] = 0;
+    }
+    return m_skillPoints[0];
 }
 
 bool PlayZone::SkillPointRefused(std::uint8_t tree) const

@@ -78,6 +78,7 @@ public:
         // The upgrade NPC (id, 2 m before and 2 m left of the start point); with it the bag holds what an
         // upgrade takes (PlayUpgrade::Stock).
         std::int16_t upgradeNpc = 0;
+        std::uint32_t gold = 5000;
     };
     static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
 
@@ -114,6 +115,10 @@ public:
     // The merchant's shop and the own warehouse.
     const PlayShop& Shop() const { return m_shop; }
     std::array<world::SlotDesc, 28>& MutableBag() { return m_bag; }
+    // A re-point: the stat points spent go back to the free points (the stats to where they started), or
+    // the skill points of the trees go back to the free ones (what is free afterwards).
+    world::StatResetDesc ResetStats();
+    std::uint8_t ResetSkills();
 
 private:
     void Populate();

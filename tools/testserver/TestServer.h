@@ -17,6 +17,7 @@
 #include "tools/testserver/PlayAutoLoot.h"
 #include "tools/testserver/PlayGenerator.h"
 #include "tools/testserver/PlayUpgrade.h"
+#include "tools/testserver/PlayNpcMenus.h"
 #include "tools/testserver/PlayZone.h"
 
 #include <array>
@@ -113,6 +114,8 @@ struct Script {
     bool helperPotions = false;
     // Whether the zone has the upgrade NPC before the start point and what an upgrade takes in the bag.
     bool itemUpgrade = false;
+    // The own character's gold on entering the zone.
+    std::uint32_t startGold = 5000;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -224,6 +227,7 @@ private:
     PlayGenerator m_generator;
     PlayUpgrade m_upgrade;
     PlayAutoLoot m_autoLoot;
+    PlayNpcMenus m_npcMenus;
     std::chrono::steady_clock::time_point m_worldClock{};
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;

@@ -56,6 +56,16 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
             Reply(c, a);
         return true;
     }
+    if (m_npcMenus.Takes(payload)) {
+        const bool chief = m_social.OwnClan() > 0 && m_social.OwnDuty() == 1;
+        for (const Bytes& a : m_npcMenus.Answer(payload, m_zone, m_social.OwnClan(), chief)) {
+            Reply(c, a);
+            // The elder's journey ends where the warp puts the own character.
+            if (a.size() >= 5 && a[0] == kWarp)
+                m_zone.Walked(std::uint16_t(a[1] | a[2] << 8), std::uint16_t(a[3] | a[4] << 8));
+        }
+        return true;
+    }
     if (PlaySocial::Takes(opcode)) {
         for (const Bytes& a : m_social.Answer(payload, m_zone.Gold())) {
             Reply(c, a);
@@ -106,6 +116,7 @@ void TestServer::EnterWorld(Connection& c)
     own.z10 = m_script.selectZ;
     own.y10 = m_script.selectY;
     own.zone = m_script.selectZone;
+    own.gold = m_script.startGold;
     if (m_script.chaoticGenerator) {
         own.generatorNpc = PlayGenerator::kNpc;
         own.generatorGem = PlayGenerator::Gem();
@@ -149,6 +160,7 @@ void TestServer::EnterWorld(Connection& c)
                     {demo::DemoLeverEventId, {PlayZone::kLeverNpc, play::kEventLever, 0}}});
     if (m_script.inDemoClan)
         m_social.JoinDemoClan(m_script.demoClanDuty);
+    m_npcMenus.Enter(o.x10, o.z10, PlayZone::kOwnId, o.name, o.level, o.classCode);
     m_eventsBankStore.Enter(std::time(nullptr));
     m_worldClock = std::chrono::steady_clock::now();
 }

@@ -23,7 +23,7 @@ struct Social {
     std::vector<Bytes> Say(const Bytes& payload) { return s.Answer(payload, gold); }
 
     PlaySocial s;
-    PlaySocial::Person own{1, "Hero", 1, 10, 101}, demo{2, "Rowan", 1, 12, 101};
+    PlaySocial::Person own{1, "Hero", 1, 20, 101}, demo{2, "Rowan", 1, 12, 101};
     std::uint32_t gold = 600000;
 };
 
@@ -65,6 +65,11 @@ TEST(PlaySocial, PartiesFormAndEnd)
 
 TEST(PlaySocial, ClansAreFoundedJoinedAndListed)
 {
+    Social young;
+    young.own.level = 19;
+    young.s.Enter(young.own, young.demo, {});
+    EXPECT_EQ(young.Say(ClanNameFromClient(kClanCreate, "Ox")), (std::vector<Bytes>{ClanResult(kClanCreate, 2)}))
+        << "founding needs level 20";
     Social w;
     w.gold = 1000;
     EXPECT_EQ(w.Say(ClanNameFromClient(kClanCreate, "Ox")), (std::vector<Bytes>{ClanResult(kClanCreate, 4)}));
@@ -75,7 +80,7 @@ TEST(PlaySocial, ClansAreFoundedJoinedAndListed)
     EXPECT_EQ(w.Say(ClanAdmitFromClient(2)),
               (std::vector<Bytes>{ClanJoined(kClanJoin, 2, PlaySocial::kFirstClan, 5, "Ox", 1, 0)}));
     EXPECT_EQ(w.Say(ClanBareFromClient(kClanMemberList)),
-              (std::vector<Bytes>{ClanMemberList(2, 2, {{"Hero", 1, 10, 101, 1}, {"Rowan", 5, 12, 101, 1}})}));
+              (std::vector<Bytes>{ClanMemberList(2, 2, {{"Hero", 1, 20, 101, 1}, {"Rowan", 5, 12, 101, 1}})}));
     EXPECT_EQ(w.Say(ClanBareFromClient(kClanDisband)), (std::vector<Bytes>{ClanResult(kClanDisband, 1)}));
 
     EXPECT_EQ(w.Say(ClanJoinReplyFromClient(1, 2, PlaySocial::kDemoClan)),
@@ -90,7 +95,7 @@ TEST(PlaySocial, AMemberOfTheDemoClanFromTheStartListsItsChiefAndCannotFoundAnot
     EXPECT_EQ(w.s.OwnClan(), PlaySocial::kDemoClan);
     EXPECT_EQ(w.s.OwnClanName(), PlaySocial::kDemoClanName);
     EXPECT_EQ(w.Say(ClanBareFromClient(kClanMemberList)),
-              (std::vector<Bytes>{ClanMemberList(2, 2, {{"Hero", PlaySocial::kDemoClanMemberDuty, 10, 101, 1}, {"Rowan", 1, 12, 101, 1}})}));
+              (std::vector<Bytes>{ClanMemberList(2, 2, {{"Hero", PlaySocial::kDemoClanMemberDuty, 20, 101, 1}, {"Rowan", 1, 12, 101, 1}})}));
     EXPECT_EQ(w.Say(ClanNameFromClient(kClanCreate, "Ox")), (std::vector<Bytes>{ClanResult(kClanCreate, 5)}));
 }
 

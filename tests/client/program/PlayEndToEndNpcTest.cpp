@@ -1,0 +1,208 @@
+// Play end to end, the NPCs with menus: the elder's quest menu, its tale and the journey by its warp list; the
+// inn keeper's clan founding and the tailor's mantles; the party and trade boards; the re-point; the death dialog;
+// the level guide.
+#include "tests/client/program/PlayFixture.h"
+#include "tools/demo/DemoNpcData.h"
+#include "tools/demo/DemoNpcWindows.h"
+#include "tools/testserver/CommandPackets.h"
+#include "tools/testserver/PlayNpcMenus.h"
+
+#include <utility>
+
+using namespace playe2e;
+namespace layout = demo::npc_layout;
+using testserver::PlayNpcMenus;
+
+namespace {
+
+constexpr std::uint8_t kNpcTalk = 0x20, kQuestMenu = 0x55, kWarpList = 0x4B;
+
+struct Point {
+    int x, y;
+};
+
+// A control's middle on the screen, for a window whose top left stands at (left, top).
+Point On(int left, int top, const layout::Spot& s) { return {left + s.MidX(), top + s.MidY()}; }
+Area AreaOf(int left, int top, const layout::Spot& s) { return {left + s.x, top + s.y, left + s.x + s.w, top + s.y + s.h}; }
+
+// The steps of these cases, over the fixture's driver and its two waits (the test body hands them in): talking to an
+// NPC and clicking until the program has acted.
+class NpcSteps {
+public:
+    NpcSteps(ProgramDriver& driver, std::function<void()> handledAllSent, std::function<fixtures::ScreenshotImage()> screenshot)
+        : m_driver(driver), m_handled(std::move(handledAllSent)), m_screenshot(std::move(screenshot))
+    {
+        m_driver.Server().Edit([&](testserver::Script& s) { script = s; });
+    }
+
+    std::size_t Talks(std::int16_t npc) const
+    {
+        std::size_t n = 0;
+        for (const Bytes& p : m_driver.PacketsOf(kNpcTalk))
+            n += p == testserver::play::NpcTalkFromClient(npc);
+        return n;
+    }
+    // Sets the own character a metre before the NPC and makes the nearest NPC (that one) the target with B, which
+    // turns the own character and the view to it.
+    void Face(std::int16_t npc)
+    {
+        const PlayNpcMenus::Place& place = PlayNpcMenus::PlaceOf(npc);
+        ASSERT_TRUE(m_driver.Server().SendPacket(
+            Role::Game, play::Warp(std::uint16_t(script.selectX + place.dx10), std::uint16_t(script.selectZ + place.dz10 - 10))));
+        m_handled();
+        m_driver.Key("b");
+        m_handled();
+    }
+    // Right-clicks over the middle of the screen until the talk to the NPC faced reaches the server ([0x20][i16 id]);
+    // where it stands on the screen depends on the camera. The point that talked is kept for talking again.
+    void TalkTo(std::int16_t npc)
+    {
+        const std::size_t before = Talks(npc);
+        bool again = false;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                if (std::exchange(again, true))
+                    Face(npc);
+                for (int y = 560; y >= 192; y -= 32)
+                    for (int x = 320; x <= 704; x += 32) {
+                        m_driver.MoveMouse(x, y);
+                        m_handled();
+                        m_driver.Click(x, y, 3);
+                        if (WaitFor([&] { return Talks(npc) > before; }, 100)) {
+                            m_talkedAt = {x, y};
+                            return true;
+                        }
+                    }
+                return false;
+            },
+            120000))
+            << m_driver.Log();
+        m_handled();
+    }
+    // Talks to the NPC talked to last, where it stood.
+    void TalkAgain(std::int16_t npc)
+    {
+        const std::size_t before = Talks(npc);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                m_driver.MoveMouse(m_talkedAt.x, m_talkedAt.y);
+                m_handled();
+                m_driver.Click(m_talkedAt.x, m_talkedAt.y, 3);
+                return WaitFor([&] { return Talks(npc) > before; }, 500);
+            },
+            20000))
+            << m_driver.Log();
+        m_handled();
+    }
+    // Clicks until the server has received more packets of the opcode than before (a click in a frame the program
+    // was not ready for is lost; a repeated one is not: the window that took the first is gone).
+    void ClickUntilSent(Point p, std::uint8_t opcode)
+    {
+        const std::size_t before = m_driver.PacketsOf(opcode).size();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                m_driver.Click(p.x, p.y);
+                return m_driver.WaitForPacket(opcode, before + 1, 500);
+            },
+            20000))
+            << m_driver.Log();
+        m_handled();
+    }
+    // Clicks until the area looks unlike the picture before.
+    void ClickUntilChanged(Point p, Area area, double share = 0.05)
+    {
+        const fixtures::ScreenshotImage before = m_screenshot();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                m_driver.Click(p.x, p.y);
+                m_handled();
+                return ShareDiffering(m_screenshot(), &before, area, 40) > share;
+            },
+            20000))
+            << m_driver.Log();
+    }
+
+    testserver::Script script;
+
+private:
+    ProgramDriver& m_driver;
+    std::function<void()> m_handled;
+    std::function<fixtures::ScreenshotImage()> m_screenshot;
+    Point m_talkedAt{};
+};
+
+// The populated zone, standing still so that only what the test does changes the picture.
+void StillZone(testserver::Script& s)
+{
+    s.populatedZone = true;
+    s.zoneLife = false;
+}
+
+} // namespace
+
+TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravelsThere)
+{
+    driver.Server().Edit(StillZone);
+    EnterPlay();
+    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
+    HandledAllSent();
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    const testserver::Script& script = steps.script;
+    steps.Face(PlayNpcMenus::kElder);
+    const fixtures::ScreenshotImage scene = Screenshot();
+    steps.TalkTo(PlayNpcMenus::kElder);
+
+    // The menu: the elder's greeting and its three choices (slots 0, 2 and 3), three rows high, centred.
+    const int menuH = layout::QuestMenuH(3);
+    const int menuLeft = layout::CentredLeft(layout::kQuestMenuW), menuTop = layout::CentredTop(menuH);
+    const Area menu{menuLeft, menuTop, menuLeft + layout::kQuestMenuW, menuTop + menuH};
+    const auto row = [&](int r) {
+        return On(menuLeft, menuTop + layout::kQuestRowsTop + r * layout::kQuestRowH, layout::kQuestRowText);
+    };
+    fixtures::ScreenshotImage shown = Screenshot();
+    EXPECT_GT(ShareDiffering(shown, &scene, menu, 40), 0.3) << "the quest menu shows";
+    // The bottom strip closes the third row: below it the scene again.
+    const Area below{menuLeft, menu.bottom + 4, menu.right, menu.bottom + 40};
+    EXPECT_LT(ShareDiffering(shown, &scene, below, 40), 0.2) << "the menu is three rows high";
+    for (const int text : {demo::kQuestGreeting, std::uint32_t(demo::kQuestChoiceTale), std::uint32_t(demo::kQuestChoiceJourney)})
+        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+
+    // The first row asks for the tale: [0x55][slot 0]. Its three pages follow one another with OK; after the last
+    // the dialogue closes (its place no longer looks like it).
+    steps.ClickUntilSent(row(0), kQuestMenu);
+    EXPECT_EQ(driver.PacketsOf(kQuestMenu).back(), (Bytes{kQuestMenu, demo::kQuestSlotTale}));
+    const int talkLeft = layout::CentredLeft(layout::kQuestTalkW), talkTop = layout::CentredTop(layout::kQuestTalkH);
+    const Area talk = AreaOf(talkLeft, talkTop, layout::kQuestTalkText);
+    const Area dialogue{talkLeft, talkTop, talkLeft + layout::kQuestTalkW, talkTop + layout::kQuestTalkH};
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &scene, dialogue, 40) > 0.3; }, 20000))
+        << "the dialogue shows";
+    for (int page = 1; page < 3; ++page)
+        steps.ClickUntilChanged(On(talkLeft, talkTop, layout::kQuestTalkOk), talk);
+    steps.ClickUntilChanged(On(talkLeft, talkTop, layout::kQuestTalkOk), dialogue, 0.3);
+
+    // Talking again: the journey stands in the second row and sends its own slot, 2.
+    steps.TalkAgain(PlayNpcMenus::kElder);
+    steps.ClickUntilSent(row(1), kQuestMenu);
+    EXPECT_EQ(driver.PacketsOf(kQuestMenu).back(), (Bytes{kQuestMenu, demo::kQuestSlotJourney}));
+
+    // The warp list offers the old well, selected, with its text; Travel asks for it ([0x4B][i16 id]) and the
+    // server's warp takes the own character there.
+    const int warpLeft = layout::CentredLeft(layout::kWarpW), warpTop = layout::CentredTop(layout::kWarpH);
+    const Area agreement = AreaOf(warpLeft, warpTop, layout::kWarpAgreement);
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), nullptr, agreement, 60) > 0.02; }, 20000))
+        << "the destination's text shows";
+    const fixtures::ScreenshotImage beforeWarp = Screenshot();
+    steps.ClickUntilSent(On(warpLeft, warpTop, layout::kWarpOk), kWarpList);
+    EXPECT_EQ(driver.PacketsOf(kWarpList).back(), (Bytes{kWarpList, std::uint8_t(PlayNpcMenus::kJourney), 0}));
+    std::uint16_t x10 = 0, z10 = 0;
+    driver.Server().InZone([&](const testserver::PlayZone& zone) {
+        x10 = zone.OwnCharacter().x10;
+        z10 = zone.OwnCharacter().z10;
+    });
+    EXPECT_EQ(x10, script.selectX + PlayNpcMenus::kJourneyDX10);
+    EXPECT_EQ(z10, script.selectZ + PlayNpcMenus::kJourneyDZ10);
+    const Area sky{0, 80, beforeWarp.width, 480};
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &beforeWarp, sky, 40) > 0.2; }, 20000))
+        << "the view moves with the own character";
+    EXPECT_TRUE(driver.Running());
+}
