@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 CUIManager* UIManager = nullptr;
 
@@ -26,6 +27,8 @@ void CUIManager::RemoveChild(CR4UIBase* child)
     CR4UIBase::RemoveChild(child);
     if (m_pFocusedUI == child)
         m_pFocusedUI = nullptr;
+    if (m_pLastShown == child)
+        m_pLastShown = nullptr;
 }
 
 CR4UIBase* CUIManager::FirstVisible() const
@@ -53,9 +56,18 @@ void CUIManager::Raise(CR4UIBase* window)
     m_pFocusedUI = FirstVisible();
 }
 
+void CUIManager::RaiseTaker(CR4UIBase* window)
+{
+    CR4UIBase* shown = std::exchange(m_pLastShown, nullptr);
+    const bool keepShown = shown && shown != window && shown->IsVisible() && InList(shown) &&
+                           !(shown->Style() & UISTYLE_NEVER_RAISED);
+    Raise(keepShown ? shown : window);
+}
+
 std::uint32_t CUIManager::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
 {
     m_dwMouseFlagsCur = 0;
+    m_pLastShown = nullptr;
     if (!m_bVisible || !m_bEnable)
         return 0;
     if (s_pTooltip)
@@ -72,25 +84,25 @@ std::uint32_t CUIManager::HandleMouse(std::uint32_t flags, const UIPoint& curren
             if (r & UI_MOUSEPROC_DONESOMETHING) {
                 w->HandleMouse(0, current, previous);
                 m_dwMouseFlagsCur |= UI_MOUSEPROC_DONESOMETHING | UI_MOUSEPROC_CHILDDONESOMETHING;
-                Raise(w);
+                RaiseTaker(w);
                 return m_dwMouseFlagsCur;
             }
             if ((flags & MOUSE_LBCLICK) && (r & UI_MOUSEPROC_INREGION)) {
                 w->HandleMouse(0, current, previous);
                 m_dwMouseFlagsCur |= UI_MOUSEPROC_DIALOGFOCUS;
-                Raise(w);
+                RaiseTaker(w);
                 return m_dwMouseFlagsCur;
             }
         }
         const std::uint32_t r = w->HandleMouse(flags, current, previous);
         if (r & UI_MOUSEPROC_DONESOMETHING) {
             m_dwMouseFlagsCur |= UI_MOUSEPROC_DONESOMETHING | UI_MOUSEPROC_CHILDDONESOMETHING;
-            Raise(w);
+            RaiseTaker(w);
             return m_dwMouseFlagsCur;
         }
         if ((flags & MOUSE_LBCLICK) && (r & UI_MOUSEPROC_INREGION)) {
             m_dwMouseFlagsCur |= UI_MOUSEPROC_DIALOGFOCUS;
-            Raise(w);
+            RaiseTaker(w);
             return m_dwMouseFlagsCur;
         }
         m_dwMouseFlagsCur |= r;

@@ -25,7 +25,11 @@ public:
     void RaiseTopMostWindows();
     // The show rule of one window that has just been shown (also ApplyShowRulesFor).
     void SetFocusedUI(CR4UIBase* window);
-    void ApplyShowRulesFor(CR4UIBase* window) { SetFocusedUI(window); }
+    void ApplyShowRulesFor(CR4UIBase* window)
+    {
+        m_pLastShown = window;
+        SetFocusedUI(window);
+    }
     // The rules for the front-most visible window without styles 0x4 and 0x10; returns the focused window.
     CR4UIBase* ApplyShowRules();
     // Hides every visible window with style 0x20; applies the show rules when it hid one.
@@ -52,6 +56,9 @@ private:
     // Moves a window to the front, raises the always-on-top windows and focuses the first visible one;
     // nothing when the window has left the list.
     void Raise(CR4UIBase* window);
+    // After a window took the mouse: it comes to the front, unless what it did showed another window, which
+    // stays in front of it (a frame that opens a panel leaves the panel on top).
+    void RaiseTaker(CR4UIBase* window);
     CR4UIBase* FirstVisible() const;
     CR4UIBase* FirstEligible() const;
     bool InList(const CR4UIBase* window) const;
@@ -59,6 +66,7 @@ private:
     std::uint32_t m_dwMouseFlagsCur = 0;
     bool m_bEnable = true;
     CR4UIBase* m_pFocusedUI = nullptr;
+    CR4UIBase* m_pLastShown = nullptr; // the window shown last by the show rules, while the mouse is routed
     std::unique_ptr<IUIFont> m_pFpsFont;
     float m_fFpsTime = 0.0f;
     int m_iFpsFrames = 0;

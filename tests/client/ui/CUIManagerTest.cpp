@@ -85,6 +85,45 @@ TEST(UIManager, TakenInputRaisesBehindAlwaysOnTopWindows)
     EXPECT_EQ(taker->calls.size(), 1u);
 }
 
+// A window whose taking the mouse shows another window by the show rules, as a frame's button opens its panel.
+class OpeningWindow : public TestWindow {
+public:
+    OpeningWindow(CUIManager& mgr, const std::string& id, UIRect region) : TestWindow(mgr, id, region, 0, 5), mgr(mgr) {}
+    std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& cur, const UIPoint& prev) override
+    {
+        const std::uint32_t r = TestWindow::HandleMouse(flags, cur, prev);
+        if ((r & UI_MOUSEPROC_DONESOMETHING) && opens) {
+            opens->CR4UIBase::SetVisible(true);
+            mgr.ApplyShowRulesFor(opens);
+        }
+        return r;
+    }
+    CUIManager& mgr;
+    CR4UIBase* opens = nullptr;
+};
+
+TEST(UIManager, AWindowShownByTheOneThatTookTheMouseStaysInFrontOfIt)
+{
+    CUIManager mgr;
+    auto* panel = new TestWindow(mgr, "panel", {200, 0, 300, 100});
+    panel->SetVisibleQuiet(false);
+    auto* frame = new OpeningWindow(mgr, "frame", {50, 50, 100, 100});
+    new TestWindow(mgr, "top", {300, 300, 310, 310}, UISTYLE_ALWAYSTOP);
+    frame->opens = panel;
+    EXPECT_EQ(mgr.HandleMouse(MOUSE_LBCLICK, {60, 60}, {60, 60}), 3u);
+    EXPECT_EQ(Order(mgr), (std::vector<std::string>{"top", "panel", "frame"}));
+
+    // A window that shows nothing, or shows one that keeps its place, comes to the front itself.
+    panel->SetStyle(UISTYLE_NEVER_RAISED);
+    mgr.HandleMouse(MOUSE_LBCLICK, {60, 60}, {60, 60});
+    EXPECT_EQ(Order(mgr), (std::vector<std::string>{"top", "frame", "panel"}));
+    frame->opens = nullptr;
+    panel->SetStyle(0);
+    mgr.BringToFront(panel);
+    mgr.HandleMouse(MOUSE_LBCLICK, {60, 60}, {60, 60});
+    EXPECT_EQ(Order(mgr), (std::vector<std::string>{"top", "frame", "panel"}));
+}
+
 TEST(UIManager, ChildDialogGoesFirstAndTheOwnerSeesNoButtons)
 {
     CUIManager mgr;
