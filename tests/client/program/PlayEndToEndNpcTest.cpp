@@ -15,7 +15,7 @@ using testserver::PlayNpcMenus;
 
 namespace {
 
-constexpr std::uint8_t kNpcTalk = 0x20, kQuestMenu = 0x55, kWarpList = 0x4B;
+constexpr std::uint8_t kNpcTalk = 0x20, kQuestMenu = 0x55, kWarpList = 0x4B, kClan = 0x3C;
 
 struct Point {
     int x, y;
@@ -204,5 +204,102 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
     const Area sky{0, 80, beforeWarp.width, 480};
     EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &beforeWarp, sky, 40) > 0.2; }, 20000))
         << "the view moves with the own character";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWearsIt)
+{
+    // A character of level 20 with the gold for a clan and a mantle.
+    driver.Server().Edit([](testserver::Script& s) {
+        StillZone(s);
+        s.characters[0].level = 20;
+        s.startGold = 600000;
+    });
+    EnterPlay();
+    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
+    HandledAllSent();
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    const auto clanCreates = [&] {
+        std::size_t n = 0;
+        for (const Bytes& p : driver.PacketsOf(kClan))
+            n += p.size() >= 2 && p[1] == 0x01;
+        return n;
+    };
+
+    // The inn keeper's menu: Found a clan opens the name entry (the checks of level, gold and clan pass).
+    steps.Face(PlayNpcMenus::kInnKeeper);
+    steps.TalkTo(PlayNpcMenus::kInnKeeper);
+    const int innLeft = layout::CentredLeft(layout::kInnW), innTop = layout::CentredTop(layout::kInnH);
+    const int nameLeft = layout::CentredLeft(layout::kClanNameW), nameTop = layout::CentredTop(layout::kClanNameH);
+    const Area nameEntry{nameLeft, nameTop, nameLeft + layout::kClanNameW, nameTop + layout::kClanNameH};
+    steps.ClickUntilChanged(On(innLeft, innTop, layout::kInnMakeClan), nameEntry, 0.3);
+    for (const int text : {6500, 6501, 6503, 6506, 6507})
+        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+
+    // The name typed, Found asks to confirm the price; Yes sends [0x3C][0x01][u16 length][name]. While the name's
+    // field has the focus no screenshot is taken: its key would type into it (what it typed so far is taken back).
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(driver.Key("BackSpace"));
+    ASSERT_TRUE(driver.Type("Ravens"));
+    HandledAllSent();
+    // The message box stands centred; its Yes is where Found was, so a lost click on Found is made again.
+    constexpr Point kYes{252 + 195, 286 + 165}, kOk{252 + 260, 286 + 165};
+    ASSERT_TRUE(driver.Click(On(nameLeft, nameTop, layout::kClanNameYes).x, On(nameLeft, nameTop, layout::kClanNameYes).y));
+    HandledAllSent();
+    ASSERT_TRUE(WaitFor([&] { return driver.Click(kYes.x, kYes.y) && WaitFor([&] { return clanCreates() > 0; }, 500); },
+                        20000))
+        << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kClan).back(), (Bytes{kClan, 0x01, 6, 0, 'R', 'a', 'v', 'e', 'n', 's'}));
+    HandledAllSent();
+    std::uint32_t gold = 0;
+    driver.Server().InZone([&](const testserver::PlayZone& zone) { gold = zone.Gold(); });
+    EXPECT_EQ(gold, 100000u) << "founding cost 500,000";
+    // The founding's notice box goes with its OK.
+    steps.ClickUntilChanged(kOk, {252, 286, 252 + 520, 286 + 196}, 0.3);
+
+    // The tailor opens the mantle window; its first button the shop, which opens on the black mantle (the clan
+    // wears none yet) and shows the own character wearing it.
+    steps.Face(PlayNpcMenus::kTailor);
+    steps.TalkTo(PlayNpcMenus::kTailor);
+    const int frameLeft = layout::CentredLeft(layout::kMantleW), frameTop = layout::CentredTop(layout::kMantleH);
+    const int shopLeft = layout::CentredLeft(layout::kMantleShopW), shopTop = layout::CentredTop(layout::kMantleShopH);
+    const Area shop{shopLeft, shopTop, shopLeft + layout::kMantleShopW, shopTop + layout::kMantleShopH};
+    steps.ClickUntilChanged(On(frameLeft, frameTop, layout::kMantleChoose), shop, 0.3);
+    const Area preview = AreaOf(shopLeft, shopTop, layout::kMantlePreview);
+    const fixtures::ScreenshotImage black = Screenshot();
+    EXPECT_GT(ShareDiffering(black, nullptr, preview, 60), 0.02) << "the preview shows the own character";
+    EXPECT_GT(ShareDiffering(black, nullptr, AreaOf(shopLeft, shopTop, layout::kMantleMoney), 60), 0.01)
+        << "the black mantle's price";
+
+    // Red (colour 3) chosen: its name shows and the preview wears it.
+    steps.ClickUntilChanged(On(shopLeft, shopTop, layout::MantleColour(3)), AreaOf(shopLeft, shopTop, layout::kMantleItem));
+    const auto redIn = [&](const fixtures::ScreenshotImage& shot) {
+        int n = 0;
+        for (int y = preview.top; y < preview.bottom; ++y)
+            for (int x = preview.left; x < preview.right; ++x) {
+                const std::size_t at = (std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 3;
+                n += shot.rgb[at] > 110 && shot.rgb[at + 1] < 70 && shot.rgb[at + 2] < 70;
+            }
+        return n;
+    };
+    EXPECT_GT(redIn(Screenshot()), redIn(black) + 200) << "the preview wears the red mantle";
+    // Buy sends [0x3C][0x41][i16 cloak 3]; the server takes its price and the clan wears it.
+    const std::size_t before = driver.PacketsOf(kClan).size();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            driver.Click(shopLeft + layout::kMantleBuy.MidX(), shopTop + layout::kMantleBuy.MidY());
+            HandledAllSent();
+            const auto sent = driver.PacketsOf(kClan);
+            return std::any_of(sent.begin() + std::ptrdiff_t(before), sent.end(),
+                               [](const Bytes& p) { return p.size() >= 2 && p[1] == 0x41; });
+        },
+        20000))
+        << driver.Log();
+    const auto sent = driver.PacketsOf(kClan);
+    const auto buy = std::find_if(sent.begin() + std::ptrdiff_t(before), sent.end(),
+                                  [](const Bytes& p) { return p.size() >= 2 && p[1] == 0x41; });
+    EXPECT_EQ(*buy, (Bytes{kClan, 0x41, 3, 0}));
+    driver.Server().InZone([&](const testserver::PlayZone& zone) { gold = zone.Gold(); });
+    EXPECT_EQ(gold, 100000u - std::uint32_t(demo::kPlainCloakPrice));
     EXPECT_TRUE(driver.Running());
 }
