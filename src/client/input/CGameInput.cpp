@@ -2,6 +2,8 @@
 
 #include "platform/window/MouseState.h"
 
+#include <cstdlib>
+
 CGameInput* GameInput = nullptr;
 
 bool CGameInput::Init(platform::KeyboardState* keyboard, const platform::MouseState* mouse)
@@ -120,9 +122,13 @@ void CGameInput::UpdateMouse(std::uint32_t nowMs)
             flags |= b.click;
         if (!b.down && before) {
             flags |= b.clicked;
-            if (m_hadRelease[i] && nowMs - m_lastRelease[i] < kDoubleClickMs)
+            const UIPoint& last = m_lastReleasePos[i];
+            const bool near = std::abs(m_cursor.x - last.x) <= kDoubleClickPixels &&
+                              std::abs(m_cursor.y - last.y) <= kDoubleClickPixels;
+            if (m_hadRelease[i] && nowMs - m_lastRelease[i] < kDoubleClickMs && near)
                 flags |= b.dbl;
             m_lastRelease[i] = nowMs;
+            m_lastReleasePos[i] = m_cursor;
             m_hadRelease[i] = true;
         }
     }

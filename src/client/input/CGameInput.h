@@ -15,8 +15,11 @@ struct MouseState;
 
 class CGameInput {
 public:
-    // A release within this time of the previous release of the same button is a double click.
+    // A release within this time of the previous release of the same button, and within this many pixels of
+    // where that one was (each way), is a double click: a click on one control and a quick click on another
+    // are two clicks.
     static constexpr std::uint32_t kDoubleClickMs = 500;
+    static constexpr int kDoubleClickPixels = 4;
 
     CGameInput() = default;
     ~CGameInput() { Release(); }
@@ -81,6 +84,7 @@ private:
     std::array<std::uint8_t, 256> m_changedKeys{};
     int m_changedCount = 0;
     std::array<std::uint32_t, 3> m_lastRelease{};
+    std::array<UIPoint, 3> m_lastReleasePos{};
     std::array<unsigned, 3> m_seenPresses{};
     std::array<bool, 3> m_hadRelease{};
 };

@@ -124,6 +124,29 @@ TEST_F(InputFixture, ASecondReleaseWithinTheDoubleClickTimeIsADoubleClick)
     }
 }
 
+TEST_F(InputFixture, AQuickSecondClickElsewhereIsNoDoubleClick)
+{
+    struct Step {
+        bool down;
+        int x;
+        std::uint32_t at;
+        bool dbl;
+    } steps[] = {
+        {true, 100, 0, false}, {false, 100, 50, false},
+        // Quick, but on another control.
+        {true, 300, 100, false}, {false, 300, 150, false},
+        // Quick and a few pixels off: still a double click.
+        {true, 300 + CGameInput::kDoubleClickPixels, 200, false}, {false, 300 + CGameInput::kDoubleClickPixels, 250, true},
+    };
+    for (const Step& s : steps) {
+        mouse.left = s.down;
+        mouse.x = s.x;
+        mouse.y = 5;
+        input.UpdateMouse(s.at);
+        EXPECT_EQ((input.MouseFlag() & MOUSE_LBDBLCLK) != 0, s.dbl) << "at " << s.at;
+    }
+}
+
 TEST_F(InputFixture, APressOutsideTheClientAreaIsNotSeen)
 {
     mouse = {10, 10, true, false, false};
