@@ -74,9 +74,10 @@ constexpr int kTradeBoardW = 560, kTradeBoardH = 500;
 constexpr Spot kTradeName{16, 0, 150, kBoardRowH}, kTradePrev{16, 460, 30, 26}, kTradeNext{96, 460, 30, 26},
     kTradeRefresh{136, 460, 70, 26}, kTradeAdd{210, 460, 70, 26}, kTradeDelete{284, 460, 70, 26},
     kTradeWhisper{358, 460, 70, 26}, kTradeSale{432, 460, 70, 26};
-constexpr int kTradeEditW = 340, kTradeEditH = 220;
-constexpr Spot kTradeEditTitle{110, 46, 210, 24}, kTradeEditPrice{110, 80, 210, 24}, kTradeEditMemo{110, 114, 210, 24},
-    kTradeEditOk{50, 170, 100, 30}, kTradeEditCancel{190, 170, 100, 30};
+// (Its buttons stand below where the message box's Yes is, which confirms opening it.)
+constexpr int kTradeEditW = 340, kTradeEditH = 260;
+constexpr Spot kTradeEditTitle{110, 50, 210, 24}, kTradeEditPrice{110, 84, 210, 24}, kTradeEditMemo{110, 118, 210, 24},
+    kTradeEditOk{190, 214, 100, 30}, kTradeEditCancel{50, 214, 100, 30};
 constexpr int kTradeMemoW = 320, kTradeMemoH = 180;
 // Death dialog.
 constexpr int kDeadW = 320, kDeadH = 150;

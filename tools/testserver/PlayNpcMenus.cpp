@@ -70,7 +70,7 @@ void PlayNpcMenus::Enter(std::uint16_t startX10, std::uint16_t startZ10, std::in
         {2, 3, "Ysolde", "Bow", "A hunter's bow, strung.", 1400, 3},
         {1, 3, "Ysolde", "Boots", "I buy boots of any size.", 250, 4},
     };
-    m_nextEntry = 5;
+    m_nextEntry = kFirstOwnEntry;
 }
 
 bool PlayNpcMenus::Takes(const Bytes& payload) const

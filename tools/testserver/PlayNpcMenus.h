@@ -50,8 +50,7 @@ public:
     static constexpr std::int16_t kJourneyDX10 = 120, kJourneyDZ10 = -60;
     static constexpr const char* kJourneyName = "Old well";
 
-    // A poster of the trade board's demo entries and the players the party board lists besides the own
-    // character.
+    // An entry of the trade board.
     struct TradeEntry {
         std::uint8_t kind = 2; // 1 buy, 2 sell
         std::int16_t posterId = 0;
@@ -59,11 +58,8 @@ public:
         std::int32_t price = 0;
         std::int16_t number = 0;
     };
-    struct Seeker {
-        std::string name;
-        std::uint8_t level = 1;
-        std::uint16_t classCode = 101;
-    };
+    // The number the server gives the player's first entry (the demo entries have the ones below it).
+    static constexpr std::int16_t kFirstOwnEntry = 5;
 
     // Everything back to the demo entries, for an own character who stands at (x10, z10) at first.
     void Enter(std::uint16_t startX10, std::uint16_t startZ10, std::int16_t ownId, const std::string& ownName,

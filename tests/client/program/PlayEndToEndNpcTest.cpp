@@ -1,6 +1,5 @@
 // Play end to end, the NPCs with menus: the elder's quest menu, its tale and the journey by its warp list; the
-// inn keeper's clan founding and the tailor's mantles; the party and trade boards; the re-point; the death dialog;
-// the level guide.
+// inn keeper's clan founding and the tailor's mantles; the trade and party boards.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoNpcData.h"
 #include "tools/demo/DemoNpcWindows.h"
@@ -148,9 +147,9 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
     HandledAllSent();
     NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
     const testserver::Script& script = steps.script;
-    steps.Face(PlayNpcMenus::kElder);
+    ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kElder));
     const fixtures::ScreenshotImage scene = Screenshot();
-    steps.TalkTo(PlayNpcMenus::kElder);
+    ASSERT_NO_FATAL_FAILURE(steps.TalkTo(PlayNpcMenus::kElder));
 
     // The menu: the elder's greeting and its three choices (slots 0, 2 and 3), three rows high, centred.
     const int menuH = layout::QuestMenuH(3);
@@ -169,7 +168,7 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
 
     // The first row asks for the tale: [0x55][slot 0]. Its three pages follow one another with OK; after the last
     // the dialogue closes (its place no longer looks like it).
-    steps.ClickUntilSent(row(0), kQuestMenu);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(row(0), kQuestMenu));
     EXPECT_EQ(driver.PacketsOf(kQuestMenu).back(), (Bytes{kQuestMenu, demo::kQuestSlotTale}));
     const int talkLeft = layout::CentredLeft(layout::kQuestTalkW), talkTop = layout::CentredTop(layout::kQuestTalkH);
     const Area talk = AreaOf(talkLeft, talkTop, layout::kQuestTalkText);
@@ -177,12 +176,12 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
     ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &scene, dialogue, 40) > 0.3; }, 20000))
         << "the dialogue shows";
     for (int page = 1; page < 3; ++page)
-        steps.ClickUntilChanged(On(talkLeft, talkTop, layout::kQuestTalkOk), talk);
-    steps.ClickUntilChanged(On(talkLeft, talkTop, layout::kQuestTalkOk), dialogue, 0.3);
+        ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(talkLeft, talkTop, layout::kQuestTalkOk), talk));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(talkLeft, talkTop, layout::kQuestTalkOk), dialogue, 0.3));
 
     // Talking again: the journey stands in the second row and sends its own slot, 2.
-    steps.TalkAgain(PlayNpcMenus::kElder);
-    steps.ClickUntilSent(row(1), kQuestMenu);
+    ASSERT_NO_FATAL_FAILURE(steps.TalkAgain(PlayNpcMenus::kElder));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(row(1), kQuestMenu));
     EXPECT_EQ(driver.PacketsOf(kQuestMenu).back(), (Bytes{kQuestMenu, demo::kQuestSlotJourney}));
 
     // The warp list offers the old well, selected, with its text; Travel asks for it ([0x4B][i16 id]) and the
@@ -192,7 +191,7 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
     ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), nullptr, agreement, 60) > 0.02; }, 20000))
         << "the destination's text shows";
     const fixtures::ScreenshotImage beforeWarp = Screenshot();
-    steps.ClickUntilSent(On(warpLeft, warpTop, layout::kWarpOk), kWarpList);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(warpLeft, warpTop, layout::kWarpOk), kWarpList));
     EXPECT_EQ(driver.PacketsOf(kWarpList).back(), (Bytes{kWarpList, std::uint8_t(PlayNpcMenus::kJourney), 0}));
     std::uint16_t x10 = 0, z10 = 0;
     driver.Server().InZone([&](const testserver::PlayZone& zone) {
@@ -227,12 +226,12 @@ TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWear
     };
 
     // The inn keeper's menu: Found a clan opens the name entry (the checks of level, gold and clan pass).
-    steps.Face(PlayNpcMenus::kInnKeeper);
-    steps.TalkTo(PlayNpcMenus::kInnKeeper);
+    ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kInnKeeper));
+    ASSERT_NO_FATAL_FAILURE(steps.TalkTo(PlayNpcMenus::kInnKeeper));
     const int innLeft = layout::CentredLeft(layout::kInnW), innTop = layout::CentredTop(layout::kInnH);
     const int nameLeft = layout::CentredLeft(layout::kClanNameW), nameTop = layout::CentredTop(layout::kClanNameH);
     const Area nameEntry{nameLeft, nameTop, nameLeft + layout::kClanNameW, nameTop + layout::kClanNameH};
-    steps.ClickUntilChanged(On(innLeft, innTop, layout::kInnMakeClan), nameEntry, 0.3);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(innLeft, innTop, layout::kInnMakeClan), nameEntry, 0.3));
     for (const int text : {6500, 6501, 6503, 6506, 6507})
         EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
 
@@ -255,16 +254,16 @@ TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWear
     driver.Server().InZone([&](const testserver::PlayZone& zone) { gold = zone.Gold(); });
     EXPECT_EQ(gold, 100000u) << "founding cost 500,000";
     // The founding's notice box goes with its OK.
-    steps.ClickUntilChanged(kOk, {252, 286, 252 + 520, 286 + 196}, 0.3);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(kOk, {252, 286, 252 + 520, 286 + 196}, 0.3));
 
     // The tailor opens the mantle window; its first button the shop, which opens on the black mantle (the clan
     // wears none yet) and shows the own character wearing it.
-    steps.Face(PlayNpcMenus::kTailor);
-    steps.TalkTo(PlayNpcMenus::kTailor);
+    ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kTailor));
+    ASSERT_NO_FATAL_FAILURE(steps.TalkTo(PlayNpcMenus::kTailor));
     const int frameLeft = layout::CentredLeft(layout::kMantleW), frameTop = layout::CentredTop(layout::kMantleH);
     const int shopLeft = layout::CentredLeft(layout::kMantleShopW), shopTop = layout::CentredTop(layout::kMantleShopH);
     const Area shop{shopLeft, shopTop, shopLeft + layout::kMantleShopW, shopTop + layout::kMantleShopH};
-    steps.ClickUntilChanged(On(frameLeft, frameTop, layout::kMantleChoose), shop, 0.3);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(frameLeft, frameTop, layout::kMantleChoose), shop, 0.3));
     const Area preview = AreaOf(shopLeft, shopTop, layout::kMantlePreview);
     const fixtures::ScreenshotImage black = Screenshot();
     EXPECT_GT(ShareDiffering(black, nullptr, preview, 60), 0.02) << "the preview shows the own character";
@@ -272,7 +271,7 @@ TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWear
         << "the black mantle's price";
 
     // Red (colour 3) chosen: its name shows and the preview wears it.
-    steps.ClickUntilChanged(On(shopLeft, shopTop, layout::MantleColour(3)), AreaOf(shopLeft, shopTop, layout::kMantleItem));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(shopLeft, shopTop, layout::MantleColour(3)), AreaOf(shopLeft, shopTop, layout::kMantleItem)));
     const auto redIn = [&](const fixtures::ScreenshotImage& shot) {
         int n = 0;
         for (int y = preview.top; y < preview.bottom; ++y)
@@ -301,5 +300,122 @@ TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWear
     EXPECT_EQ(*buy, (Bytes{kClan, 0x41, 3, 0}));
     driver.Server().InZone([&](const testserver::PlayZone& zone) { gold = zone.Gold(); });
     EXPECT_EQ(gold, 100000u - std::uint32_t(demo::kPlainCloakPrice));
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFindsCompany)
+{
+    driver.Server().Edit(StillZone);
+    EnterPlay();
+    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
+    HandledAllSent();
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    constexpr std::uint8_t kPartyBoard = 0x4F, kSeeking = 0x29, kWhisperTo = 0x35, kInvite = 0x2F, kTradeBoard = 0x50,
+                           kTrade = 0x30;
+    const auto row = [](int left, int top, const layout::Spot& nameCell, int r) {
+        return Point{left + nameCell.MidX(), top + layout::kBoardRowsTop + r * layout::kBoardRowH + layout::kBoardRowH / 2};
+    };
+    // A click on a row's name selects it: the green outline moves there. A click again comes only when the outline
+    // has not moved for a while: two clicks close together are a double click, which opens the selected entry's memo.
+    const auto select = [&](int left, int top, int width, const layout::Spot& nameCell, int r) {
+        const int y = top + layout::kBoardRowsTop + r * layout::kBoardRowH;
+        const Area outline{left + 8, y - 2, left + width - 8, y + layout::kBoardRowH + 2};
+        const fixtures::ScreenshotImage before = Screenshot();
+        const Point at = row(left, top, nameCell, r);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                driver.Click(at.x, at.y);
+                HandledAllSent();
+                return WaitFor([&] { return ShareDiffering(Screenshot(), &before, outline, 40) > 0.02; }, 2000);
+            },
+            20000))
+            << driver.Log();
+    };
+
+    // The inn keeper's Trade board opens its sale side ([0x50][0x04][0x02]).
+    ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kInnKeeper));
+    ASSERT_NO_FATAL_FAILURE(steps.TalkTo(PlayNpcMenus::kInnKeeper));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(layout::CentredLeft(layout::kInnW), layout::CentredTop(layout::kInnH), layout::kInnSale),
+                         kTradeBoard));
+    EXPECT_EQ(driver.PacketsOf(kTradeBoard).back(), (Bytes{kTradeBoard, 0x04, 0x02}));
+    const int tradeLeft = layout::CentredLeft(layout::kTradeBoardW), tradeTop = layout::CentredTop(layout::kTradeBoardH);
+
+    // Post: the price's confirmation, then the entry editor; its fields are filled with Tab between them and Post
+    // sends [0x50][0x01][kind 2][title][memo][i32 price]. (No screenshot while a field has the focus: its key would
+    // type into it.)
+    constexpr Point kYes{252 + 195, 286 + 165};
+    const int editLeft = layout::CentredLeft(layout::kTradeEditW), editTop = layout::CentredTop(layout::kTradeEditH);
+    const Area editor{editLeft, editTop, editLeft + layout::kTradeEditW, editTop + layout::kTradeEditH};
+    // Each click waits for its window: a second click where the box's Yes will be, on the board's empty rows,
+    // would be a double click there, which opens the selected entry's memo.
+    const Area box{252, 286, 252 + 520, 286 + 196};
+    const fixtures::ScreenshotImage board = Screenshot();
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(tradeLeft, tradeTop, layout::kTradeAdd), box));
+    // The editor stands where the box stood, narrower: the box's left end shows the board again.
+    const Area boxEnd{box.left, box.top + 10, editor.left - 10, box.bottom - 10};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            driver.Click(kYes.x, kYes.y);
+            HandledAllSent();
+            const fixtures::ScreenshotImage now = Screenshot();
+            return ShareDiffering(now, &board, boxEnd, 40) < 0.05 && ShareDiffering(now, &board, editor, 40) > 0.3;
+        },
+        20000))
+        << driver.Log();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(driver.Key("BackSpace"));
+    ASSERT_TRUE(driver.Type("Shield"));
+    ASSERT_TRUE(driver.Key("Tab"));
+    ASSERT_TRUE(driver.Type("350"));
+    ASSERT_TRUE(driver.Key("Tab"));
+    ASSERT_TRUE(driver.Type("Dented"));
+    HandledAllSent();
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(editLeft, editTop, layout::kTradeEditOk), kTradeBoard));
+    EXPECT_EQ(driver.PacketsOf(kTradeBoard).back(), (Bytes{kTradeBoard, 0x01, 0x02, 6, 0, 'S', 'h', 'i', 'e', 'l', 'd', 6, 0, 'D',
+                                                           'e', 'n', 't', 'e', 'd', 0x5E, 0x01, 0, 0}));
+    // The own entry is the page's fourth row now (the demo's three sales first); selected, Delete removes it
+    // ([0x50][0x02][kind 2][i16 its number]).
+    ASSERT_NO_FATAL_FAILURE(select(tradeLeft, tradeTop, layout::kTradeBoardW, layout::kTradeName, 3));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(tradeLeft, tradeTop, layout::kTradeDelete), kTradeBoard));
+    EXPECT_EQ(driver.PacketsOf(kTradeBoard).back(),
+              (Bytes{kTradeBoard, 0x02, 0x02, std::uint8_t(PlayNpcMenus::kFirstOwnEntry), 0}));
+
+    // The demo user's sword, selected again by the page the deletion brought: Trade, confirmed, asks to trade with
+    // its poster ([0x50][0x05][kind 2][i16 1]); the server's yes starts the player trade with it.
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(tradeLeft, tradeTop, layout::kTradeSale), box));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(kYes, kTradeBoard));
+    EXPECT_EQ(driver.PacketsOf(kTradeBoard).back(), (Bytes{kTradeBoard, 0x05, 0x02, 0x01, 0x00}));
+    ASSERT_TRUE(driver.WaitForPacket(kTrade)) << driver.Log();
+    const Bytes request = driver.PacketsOf(kTrade).front();
+    ASSERT_GE(request.size(), 4u);
+    EXPECT_EQ(std::int16_t(request[2] | request[3] << 8), testserver::PlayZone::kDemoUserId) << "the trade asks the poster";
+    // (The board has hidden itself for the trade.)
+
+    // The chat command puts the own character on the party board ([0x4F][0x01]); the answer shows the board and
+    // the own character seeks ([0x29][0x02][u16 2]).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            Say("/seekparty");
+            return driver.WaitForPacket(kPartyBoard, 1, 2000);
+        },
+        20000))
+        << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kPartyBoard).front(), (Bytes{kPartyBoard, 0x01}));
+    ASSERT_TRUE(driver.WaitForPacket(kSeeking)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kSeeking).back(), (Bytes{kSeeking, 0x02, 0x02, 0x00}));
+    HandledAllSent();
+    EXPECT_EQ(Count("get_from_texts(6123) failed"), 0u);
+
+    // The own line comes first; the demo user's line selected, Whisper chooses it as the partner and Invite asks it
+    // into a party.
+    const int partyLeft = layout::CentredLeft(layout::kPartyBoardW), partyTop = layout::CentredTop(layout::kPartyBoardH);
+    ASSERT_NO_FATAL_FAILURE(select(partyLeft, partyTop, layout::kPartyBoardW, layout::kPartyName, 1));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(partyLeft, partyTop, layout::kPartyWhisper), kWhisperTo));
+    EXPECT_EQ(driver.PacketsOf(kWhisperTo).back(), (Bytes{kWhisperTo, 0x01, 5, 0, 'R', 'o', 'w', 'a', 'n'}));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(partyLeft, partyTop, layout::kPartyInvite), kInvite));
+    EXPECT_EQ(driver.PacketsOf(kInvite).back(), (Bytes{kInvite, 0x01, 5, 0, 'R', 'o', 'w', 'a', 'n'}));
+    // Refresh asks for the page shown ([0x4F][0x03][u16 0]).
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(partyLeft, partyTop, layout::kPartyRefresh), kPartyBoard));
+    EXPECT_EQ(driver.PacketsOf(kPartyBoard).back(), (Bytes{kPartyBoard, 0x03, 0x00, 0x00}));
     EXPECT_TRUE(driver.Running());
 }
