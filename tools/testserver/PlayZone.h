@@ -78,7 +78,7 @@ public:
         // The upgrade NPC (id, 2 m before and 2 m left of the start point); with it the bag holds what an
         // upgrade takes (PlayUpgrade::Stock).
         std::int16_t upgradeNpc = 0;
-        std::uint32_t gold = 5000;
+        std::uint32_t gold = 5000; // on entering
     };
     static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
 
