@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace demo {
 namespace fs = std::filesystem;
@@ -65,13 +66,27 @@ UifElement WarpLayout()
                  "Travel");
 }
 
+// A menu of buttons under a title: (identifier, place, label) each.
+struct MenuButton {
+    const char* id;
+    Spot at;
+    const char* label;
+};
+UifElement ButtonMenu(const std::string& id, int w, int h, std::initializer_list<MenuButton> buttons, const std::string& title)
+{
+    std::vector<UifElement> c;
+    for (const MenuButton& b : buttons)
+        c.push_back(Button(b.id, At(b.at), b.label, kSmall));
+    return Panel(id, R(0, 0, w, h), std::move(c), title);
+}
+
 UifElement InnLayout()
 {
-    return Panel("inn", R(0, 0, kInnW, kInnH),
-                 {Button("btn_warehouse", At(kInnWareHouse), "Warehouse", kSmall),
-                  Button("btn_makeclan", At(kInnMakeClan), "Found a clan", kSmall),
-                  Button("btn_sale", At(kInnSale), "Trade board", kSmall)},
-                 "Inn");
+    return ButtonMenu("inn", kInnW, kInnH,
+                      {{"btn_warehouse", kInnWareHouse, "Warehouse"},
+                       {"btn_makeclan", kInnMakeClan, "Found a clan"},
+                       {"btn_sale", kInnSale, "Trade board"}},
+                      "Inn");
 }
 
 UifElement ClanNameLayout()
@@ -99,11 +114,11 @@ UifElement ClanListLayout()
 
 UifElement RePointLayout()
 {
-    return Panel("repoint", R(0, 0, kRePointW, kRePointH),
-                 {Button("Btn_repoint0", At(kRePointStats), "Reset stat points", kSmall),
-                  Button("Btn_repoint1", At(kRePointSkills), "Reset skill points", kSmall),
-                  Button("Btn_close", At(kRePointClose), "Close", kSmall)},
-                 "Re-point");
+    return ButtonMenu("repoint", kRePointW, kRePointH,
+                      {{"Btn_repoint0", kRePointStats, "Reset stat points"},
+                       {"Btn_repoint1", kRePointSkills, "Reset skill points"},
+                       {"Btn_close", kRePointClose, "Close"}},
+                      "Re-point");
 }
 
 UifElement RePointConfirmLayout()
@@ -118,11 +133,11 @@ UifElement RePointConfirmLayout()
 
 UifElement MantleLayout()
 {
-    return Panel("mantle", R(0, 0, kMantleW, kMantleH),
-                 {Button("btn_mantle", At(kMantleChoose), "Choose a mantle", kSmall),
-                  Button("btn_application", At(kMantleSymbol), "Register the symbol", kSmall),
-                  Button("btn_close", R(kMantleW - 32, 6, 24, 24), "x", kSmall)},
-                 "Clan mantle");
+    return ButtonMenu("mantle", kMantleW, kMantleH,
+                      {{"btn_mantle", kMantleChoose, "Choose a mantle"},
+                       {"btn_application", kMantleSymbol, "Register the symbol"},
+                       {"btn_close", {kMantleW - 32, 6, 24, 24}, "x"}},
+                      "Clan mantle");
 }
 
 UifElement CloakImage(const std::string& id, const Spot& b, const std::string& texture)

@@ -37,10 +37,12 @@ std::uint16_t Offset(std::uint16_t base, std::int16_t d10) { return std::uint16_
 const std::vector<PlayNpcMenus::Place>& PlayNpcMenus::Places()
 {
     static const std::vector<Place> places = {
-        {kInnKeeper, "Inn keeper", 40, -40},
-        {kRePointer, "Re-point master", -40, -40},
-        {kElder, "Elder", 60, 20},
-        {kTailor, "Tailor", -60, 60},
+        // Behind the start point (the view looks the other way at first, toward the zone's foes), so that
+        // nobody who looks for the foes meets these first.
+        {kInnKeeper, "Inn keeper", 30, -70},
+        {kRePointer, "Re-point master", -30, -70},
+        {kElder, "Elder", 70, -60},
+        {kTailor, "Tailor", -50, -90},
     };
     return places;
 }

@@ -34,6 +34,12 @@ public:
         m_driver.Server().Edit([&](testserver::Script& s) { script = s; });
     }
 
+    // Play has been entered: the NPCs' records have come and been handled.
+    void Entered()
+    {
+        ASSERT_TRUE(m_driver.WaitForPacket(kNpcRecords)) << m_driver.Log();
+        m_handled();
+    }
     std::size_t Talks(std::int16_t npc) const
     {
         std::size_t n = 0;
@@ -143,9 +149,8 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
 {
     driver.Server().Edit(StillZone);
     EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
     NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    ASSERT_NO_FATAL_FAILURE(steps.Entered());
     const testserver::Script& script = steps.script;
     ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kElder));
     const fixtures::ScreenshotImage scene = Screenshot();
@@ -215,9 +220,8 @@ TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWear
         s.startGold = 600000;
     });
     EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
     NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    ASSERT_NO_FATAL_FAILURE(steps.Entered());
     const auto clanCreates = [&] {
         std::size_t n = 0;
         for (const Bytes& p : driver.PacketsOf(kClan))
@@ -307,9 +311,8 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
 {
     driver.Server().Edit(StillZone);
     EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
     NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    ASSERT_NO_FATAL_FAILURE(steps.Entered());
     constexpr std::uint8_t kPartyBoard = 0x4F, kSeeking = 0x29, kWhisperTo = 0x35, kInvite = 0x2F, kTradeBoard = 0x50,
                            kTrade = 0x30;
     const auto row = [](int left, int top, const layout::Spot& nameCell, int r) {
