@@ -178,13 +178,15 @@ protected:
         return driver.Key(key) && WaitForArrival(closed, area);
     }
     // Right clicks over the middle of the screen until done() holds (what lies there depends on the
-    // camera). Each click comes where the pointer already rests: a right press while the pointer moves
-    // turns the camera.
+    // camera). Each click comes where the pointer already rests, in a frame after the one that saw the
+    // pointer arrive: a right press that the program sees together with a move of the pointer turns the
+    // camera and puts the pointer back where it was, over whatever the test moves it to next. (A packet
+    // handled says nothing of the pointer: the server's packets and the display's events come apart.)
     bool RightClickSweep(const std::function<bool()>& done)
     {
         for (int y = 560; y >= 192 && !done(); y -= 32)
             for (int x = 320; x <= 704 && !done(); x += 32) {
-                driver.MoveMouse(x, y);
+                MouseTo(x, y);
                 HandledAllSent();
                 driver.Click(x, y, 3);
             }
