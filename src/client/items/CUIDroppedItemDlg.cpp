@@ -219,9 +219,9 @@ void CUIDroppedItemDlg::Render()
 {
     if (!m_bVisible)
         return;
+    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, nullptr});
     for (int i = 0; i < kSlots; ++i)
         ShowCountString(GetChildStringByIndex(i), items[std::size_t(i)], nullptr);
-    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, nullptr});
     if (highlighted && m_pTooltip)
         if (const ItemSlot* entry = GetItemSlotByIcon(highlighted))
             m_pTooltip->DisplayTooltip(m_ptCursor.x, m_ptCursor.y, entry, false, false);

@@ -15,6 +15,7 @@
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIRepairTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
+#include "client/items/ExchangeEntries.h"
 #include "client/items/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/items/ScreenExtent.h"
@@ -53,13 +54,6 @@ CR4UIBase* ChildNamed(const CR4UIBase& parent, std::string_view id)
 }
 
 // The bag's count strings are named by their slot number.
-bool IsCountString(const CR4UIBase* child)
-{
-    const std::string& id = child->ID();
-    return child->UIType() == UI_TYPE_STRING && !id.empty() &&
-           std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool TradeIsTrading()
 {
     const CSubProcPerTrade* trade = TheMainProcHost().SubProcPerTrade();

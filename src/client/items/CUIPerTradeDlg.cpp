@@ -257,13 +257,13 @@ void CUIPerTradeDlg::Render()
     if (!m_bVisible)
         return;
     ItemSlot* dragged = m_eState == UI_STATE_ICON_MOVING ? DraggedEntry() : nullptr;
+    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
     for (int i = 0; i < OfferSlots; ++i) {
         ShowCountString(GetChildStringByIndex(i), myOffers[std::size_t(i)], nullptr);
         ShowCountString(GetChildStringByIndex(kPartnerIndexBase + i), partnerOffers[std::size_t(i)], nullptr);
     }
     for (int i = 0; i < PaneSlots; ++i)
         ShowCountString(GetChildStringByIndex(kPaneCountBase + i), pane[std::size_t(i)], dragged);
-    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
     if (dragged && dragged->icon)
         dragged->icon->Render();
     if (highlighted && m_pTooltip)

@@ -256,11 +256,11 @@ void CUIWareHouseDlg::Render()
     if (!m_bVisible)
         return;
     ItemSlot* dragged = m_eState == UI_STATE_ICON_MOVING ? DraggedEntry() : nullptr;
+    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
     for (int i = 0; i < kSlotsPerPage; ++i)
         ShowCountString(GetChildStringByIndex(kStoreCountBase + i), Stored(m_iPage, i), dragged);
     for (int i = 0; i < kPaneSlots; ++i)
         ShowCountString(GetChildStringByIndex(i), pane[std::size_t(i)], dragged);
-    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
     if (dragged && dragged->icon)
         dragged->icon->Render();
     if (highlighted && m_pTooltip)

@@ -17,6 +17,8 @@
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
 
+#include <algorithm>
+
 void CreateEntryIcon(ItemSlot& entry, CR4UIWndBase* window)
 {
     delete entry.icon;
@@ -93,13 +95,20 @@ CR4UIIcon* RenderIconChildren(const IconWindowFrame& frame)
     const auto& children = frame.window.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CR4UIBase* child = *it;
-        if (child == frame.dragged && frame.window.State() == UI_STATE_ICON_MOVING)
+        if ((child == frame.dragged && frame.window.State() == UI_STATE_ICON_MOVING) || IsCountString(child))
             continue;
         child->Render();
         if (noting && child->UIType() == UI_TYPE_ICON && (child->Style() & UISTYLE_ICON_HIGHLIGHT))
             highlighted = static_cast<CR4UIIcon*>(child);
     }
     return highlighted;
+}
+
+bool IsCountString(const CR4UIBase* child)
+{
+    const std::string& id = child->ID();
+    return child->UIType() == UI_TYPE_STRING && !id.empty()
+        && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void ShowCountString(CR4UIString* text, const ItemSlot* entry, const ItemSlot* dragged)
@@ -109,6 +118,7 @@ void ShowCountString(CR4UIString* text, const ItemSlot* entry, const ItemSlot* d
     if (entry && IsCountable(entry->basic) && entry->icon && entry->icon->IsVisible() && entry != dragged) {
         text->SetStringAsInt(entry->count);
         text->SetVisibleQuiet(true);
+        text->Render();
     } else {
         text->SetVisibleQuiet(false);
     }

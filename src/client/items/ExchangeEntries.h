@@ -60,10 +60,10 @@ class CR4UIIcon;
 class CR4UIString;
 class CUIImageTooltipDlg;
 
-// What an icon window of these draws each frame: its children back to front without the dragged icon, which
-// comes last over everything; the tooltip (hidden first) shows the entry of the last highlighted icon seen
-// while the window is in state 0. entryOf finds the entry of an icon (null when the icon is none of the
-// window's entries); countsOf then shows the count strings.
+// What an icon window of these draws each frame: its children back to front without the dragged icon and
+// the count strings, then the count strings over the icons (ShowCountString), then the dragged icon over
+// everything; the tooltip (hidden first) shows the entry of the last highlighted icon seen while the
+// window is in state 0.
 struct IconWindowFrame {
     CR4UIWndBase& window;
     CUIImageTooltipDlg* tooltip;
@@ -71,8 +71,9 @@ struct IconWindowFrame {
 };
 // Draws the children as described; returns the highlighted icon (null none).
 CR4UIIcon* RenderIconChildren(const IconWindowFrame& frame);
-// A count string shows the entry's count when it is countable, its icon visible and it is not dragged;
-// hidden otherwise.
+// A count string (a string child whose ID is a number) is shown with the entry's count and drawn when the
+// entry is countable, its icon visible and it is not dragged; hidden otherwise.
+bool IsCountString(const CR4UIBase* child);
 void ShowCountString(CR4UIString* text, const ItemSlot* entry, const ItemSlot* dragged);
 
 class PacketWriter;
