@@ -15,16 +15,19 @@ namespace {
 
 constexpr int kSmall = 13;
 constexpr int kCell = 36, kIcon = 32;
-// Area types of the slot areas: a shop or warehouse page, the bag pane beside it, a loot slot.
-constexpr int kPageArea = 3, kPaneArea = 11, kLootArea = 6;
+// Area types of the slot areas: a shop or warehouse page, the bag pane beside it, a loot slot; the trade's
+// offer slots (the partner's named from 100 on) and its bag pane, whose count strings start at 200.
+constexpr int kPageArea = 3, kPaneArea = 11, kLootArea = 6, kOfferArea = 4, kTradePaneArea = 12;
+constexpr int kPartnerBase = 100, kTradePaneCountBase = 200;
 
-// A grid of slot areas with a count string in the corner of each; count strings are named from
-// firstString on.
-void Grid(std::vector<UifElement>& c, int x, int y, int columns, int slots, int areaType, int firstString)
+// A grid of slot areas with a count string in the corner of each; areas are named from firstArea on,
+// count strings from firstString on.
+void Grid(std::vector<UifElement>& c, int x, int y, int columns, int slots, int areaType, int firstString,
+          int firstArea = 0)
 {
     for (int i = 0; i < slots; ++i) {
         const UifRect r = R(x + (i % columns) * kCell, y + (i / columns) * kCell, kIcon, kIcon);
-        c.push_back(Area(std::to_string(i), r, areaType));
+        c.push_back(Area(std::to_string(firstArea + i), r, areaType));
         c.push_back(Text(std::to_string(firstString + i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
     }
 }
@@ -62,13 +65,13 @@ UifElement ShopLayout()
 
 UifElement WareHouseLayout()
 {
-    // The carried gold (bottom left) and the stored gold (right of the paging) with a button each
-    // that moves gold in or out through the count entry.
+    // The carried gold (bottom left) and the stored gold (right of the paging); below them a button
+    // that moves gold in and one that takes it out through the count entry.
     std::vector<UifElement> c = PagedWithPane(100);
     const int gx = kExchangeX + 8, py = kExchangeY + 40 + 4 * kCell + 4, ty = kExchangeY + kExchangeH - 34;
     c.push_back(Text("string_wareitem_name", R(gx + 206, py, 54, 22), "0", kSmall, kGold));
-    c.push_back(Button("btn_gold_warehouse", R(gx + 206, py + 22, 50, 18), "Take", 11));
-    c.push_back(Button("btn_gold", R(gx + 156, ty, 50, 22), "Store", 11));
+    c.push_back(Button("btn_gold", R(gx + 150, ty, 50, 22), "Store", 11));
+    c.push_back(Button("btn_gold_warehouse", R(gx + 202, ty, 50, 22), "Take", 11));
     return Panel("warehouse", R(kExchangeX, kExchangeY, kExchangeW, kExchangeH), std::move(c), "Warehouse");
 }
 
@@ -83,6 +86,45 @@ UifElement LootLayout()
     }
     c.push_back(Button("btn_close", R(w - 34, 6, 26, 26), "x", kSmall));
     return Panel("loot", R(0, 0, w, h), std::move(c), "Loot");
+}
+
+// The player trade: the own offer (12 slots, 6 x 2) with the gold offered, the confirm and gold
+// buttons; the partner's offer below with its gold and the mark of its confirmation; the bag pane
+// (7 x 4) with the carried gold under it.
+UifElement TradeLayout()
+{
+    const int x = kExchangeX, y = kExchangeY, gx = x + 8, ox = gx + kCell / 2;
+    std::vector<UifElement> c;
+    const int mine = y + 40;
+    Grid(c, ox, mine, 6, 12, kOfferArea, 0);
+    const int myMoney = mine + 2 * kCell + 4;
+    c.push_back(Text("string_money_my", R(gx, myMoney, 96, 22), "0", kSmall, kGold));
+    c.push_back(Button("btn_gold", R(gx + 100, myMoney, 60, 22), "Gold", 11));
+    c.push_back(Button("btn_trade_my", R(gx + 166, myMoney, 86, 22), "Confirm", 11));
+    const int theirs = myMoney + 30;
+    Grid(c, ox, theirs, 6, 12, kOfferArea, kPartnerBase, kPartnerBase);
+    const int theirMoney = theirs + 2 * kCell + 4;
+    c.push_back(Text("string_money_other", R(gx, theirMoney, 96, 22), "0", kSmall, kGold));
+    c.push_back(Button("btn_trade_other", R(gx + 166, theirMoney, 86, 22), "Ready", 11));
+    const int pane = theirMoney + 30;
+    Grid(c, gx, pane, 7, 28, kTradePaneArea, kTradePaneCountBase);
+    const int bottom = pane + 4 * kCell + 6;
+    c.push_back(Text("string_money_inv", R(gx, bottom, 150, 20), "0", kSmall, kGold));
+    c.push_back(Button("btn_close", R(x + kExchangeW - 34, y + 6, 26, 26), "x", kSmall));
+    return Panel("trade", R(x, y, kExchangeW, bottom + 30 - y), std::move(c), "Trade");
+}
+
+// The count entry, which the trade's gold entry shares: a prompt, the number, the gold's icon (shown by
+// the gold entry only) and OK and Cancel. Its root's name gives it the mouse alone while it is open.
+UifElement CountEntryLayout()
+{
+    const int w = 260, h = 130;
+    return Panel(kCountEntryRoot, R(0, 0, w, h),
+                 {Text("String_PersonTradeEdit_Msg", R(12, 8, w - 24, 22), "", kSmall, kWhite),
+                  Area("area_trade_icon", R(12, 38, kIcon, kIcon)),
+                  Edit("edit_trade", R(56, 42, w - 72, 26), false),
+                  Button("btn_ok", R(24, h - 42, 96, 30), "OK", kSmall),
+                  Button("btn_cancel", R(w - 120, h - 42, 96, 30), "Cancel", kSmall)});
 }
 
 // The OK/Cancel box the shop asks its sale confirmation with (and other windows their questions).
@@ -119,7 +161,9 @@ std::vector<std::pair<std::string, fixtures::UifElement>> ExchangeLayouts()
     return {{kShopLayout, ShopLayout()},
             {kLootLayout, LootLayout()},
             {kWareHouseLayout, WareHouseLayout()},
-            {kOkCancelLayout, OkCancelLayout()}};
+            {kOkCancelLayout, OkCancelLayout()},
+            {kTradeLayout, TradeLayout()},
+            {kCountEntryLayout, CountEntryLayout()}};
 }
 
 bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)

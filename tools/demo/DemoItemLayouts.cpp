@@ -114,6 +114,13 @@ const std::map<int, std::string>& ItemTexts()
         {3801, "You have too little gold for that repair."},
         {4524, "Durability {}"}, {4536, "Durability at most {}"},
         {6082, "Repair for {} gold"}, {6084, "Repair"}, {6085, "This cannot be repaired."},
+        // The shop, the warehouse, the count entry and the player trade.
+        {1701, "At most 9999 at a time."}, {1702, "You have too little gold."},
+        {1703, "A slot holds at most 9999."}, {1705, "At most 500 at a time."}, {1706, "A slot holds at most 500."},
+        {1708, "The server refused it."}, {2601, "That would be too heavy to carry."},
+        {3502, "{}, {} asks you to trade. Trade?"}, {3504, "You are trading already."},
+        {6033, "How much gold?"}, {6034, "How many?"}, {6071, "The trade failed."},
+        {6072, "{} broke off the trade."}, {6311, "The trade was declined."}, {11500, "Sell {}?"},
     };
     return texts;
 }

@@ -14,6 +14,11 @@ bool In(int value, int count) { return value >= 0 && value < count; }
 
 } // namespace
 
+PlayShop::PlayShop()
+{
+    m_ware[std::size_t(kStoredPotionSlot)] = {std::uint32_t(demo::kDemoPotion), kFreshDurability, kStoredPotions};
+}
+
 bool MoveCount(world::SlotDesc& from, world::SlotDesc& to, std::uint32_t itemId, std::int64_t count)
 {
     if (from.itemId == 0 || from.itemId != itemId || count <= 0)

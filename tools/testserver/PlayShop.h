@@ -1,7 +1,8 @@
 #pragma once
 // The test server's merchant and warehouse: a merchant NPC whose talk opens the NPC menu with the demo
 // shop's trade id, the shop's buy, sell and bag-pane move answers, and the own warehouse (eight pages of
-// 24 slots and stored gold) with its open, put-in, take-out and move answers. Prices are the demo
+// 24 slots and stored gold; a stack of potions waits on the third page) with its open, put-in, take-out and
+// move answers. Prices are the demo
 // table's; the shop pays a sixth back. Both act on the zone's own bag and gold. Not thread-safe: the
 // zone calls it.
 //
@@ -37,8 +38,13 @@ public:
     static constexpr std::uint32_t kGold = std::uint32_t(demo::kDemoGold);
     static constexpr int kWareSlots = 8 * 24;
     static constexpr std::uint8_t kGoldPlace = 255; // page and slots of a gold move
+    // What the warehouse holds from the start: potions in the first slot of the third page.
+    static constexpr int kStoredPotionSlot = 2 * 24;
+    static constexpr std::int16_t kStoredPotions = 30;
     using Bag = std::array<world::SlotDesc, 28>;
     using Ware = std::array<world::SlotDesc, kWareSlots>;
+
+    PlayShop();
 
     static bool Takes(std::uint8_t opcode) { return opcode == kTrade || opcode == kWareHouse; }
     // What a sale of one of the item brings.

@@ -78,8 +78,7 @@ TEST_F(PlayEndToEnd, AFelledMonstersLootIsOpenedFromItsCorpseAndItsItemPickedUpI
     // server puts it into the bag.
     ASSERT_TRUE(WaitFor(
         [&] {
-            MouseDownAt(px + 8 + 36 + 16, py - 150 + 40 + 16);
-            MouseUp();
+            FrameClick(px + 8 + 36 + 16, py - 150 + 40 + 16);
             return driver.WaitForPacket(kTakeLoot, 1, 500);
         },
         20000))
@@ -169,12 +168,7 @@ TEST_F(PlayEndToEnd, AtTheMerchantTheOwnCharacterBuysASwordAndSellsItBack)
     ASSERT_GT(ShareDiffering(opened, &menu, Around(PaneSlot(0)), 40), 0.2) << "the bow in the pane's first slot";
 
     // The sword dragged from the stock onto the free pane slot 5 buys it.
-    const auto drag = [&](Point from, Point to) {
-        MouseDownAt(from.x, from.y);
-        MouseTo((from.x + to.x) / 2, (from.y + to.y) / 2);
-        MouseTo(to.x, to.y);
-        MouseUp();
-    };
+    const auto drag = [&](Point from, Point to) { Drag(from.x, from.y, to.x, to.y); };
     const std::uint32_t sword = std::uint32_t(demo::kDemoSword);
     drag(StockSlot(0), PaneSlot(5));
     ASSERT_TRUE(driver.WaitForPacket(kShopRequest)) << driver.Log();

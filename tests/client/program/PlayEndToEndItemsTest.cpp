@@ -15,7 +15,7 @@ constexpr int kCell = 36, kIcon = 32;
 struct Slot {
     int column, row;
 };
-constexpr Slot kBody{0, 2}, kLegs{0, 4};
+constexpr Slot kBody{0, 2}, kRightHand{0, 3}, kLegs{0, 4};
 constexpr int kInventoryWidth = 7 * kCell + 16, kBagTop = 10 + 40 + 6 * kCell + 8;
 
 Area EquipSlot(int screenWidth, Slot s)
@@ -31,6 +31,17 @@ Area BagSlot(int screenWidth, int slot)
 }
 int MiddleX(const Area& a) { return (a.left + a.right) / 2; }
 int MiddleY(const Area& a) { return (a.top + a.bottom) / 2; }
+
+// The mean brightness of the 2-pixel frame just inside an area.
+double FrameBrightness(const fixtures::ScreenshotImage& shot, Area a)
+{
+    long sum = 0, n = 0;
+    for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x)
+            if (x < a.left + 2 || x >= a.right - 2 || y < a.top + 2 || y >= a.bottom - 2)
+                sum += Brightness(shot, x, y), ++n;
+    return n ? double(sum) / double(n) : 0.0;
+}
 
 } // namespace
 
@@ -69,6 +80,15 @@ TEST_F(PlayEndToEnd, AnItemDraggedFromTheBagOntoItsSlotIsWornByTheServersWord)
     ASSERT_GT(ShareDiffering(open, nullptr, bag, 40), 0.1) << "an icon in the bag slot";
     ASSERT_LT(ShareDiffering(open, nullptr, legs, 40), 0.1) << "the legs' slot is empty";
 
+    // The sword it holds is upgraded to +8 and glows: a bright frame around its icon, which the sword of fire in
+    // the third bag slot (the same icon, not upgraded) lacks.
+    const Area upgraded = EquipSlot(width, kRightHand), plain = BagSlot(width, 2);
+    EXPECT_GT(FrameBrightness(open, upgraded) - FrameBrightness(open, plain), 120.0) << "the upgraded sword glows";
+    EXPECT_LT(ShareDifferingBetween(open, {upgraded.left + 4, upgraded.top + 4, upgraded.right - 4, upgraded.bottom - 4},
+                                    open, {plain.left + 4, plain.top + 4, plain.right - 4, plain.bottom - 4}, 120),
+              0.1)
+        << "the same icon under the glow";
+
     // The drag: press on the icon, move while it is held, let go over the slot. A screenshot between the steps makes
     // sure the program has seen each in a frame of its own; its key is pressed as it is, since clearing the modifiers
     // first would let go of the mouse button too.
@@ -105,6 +125,11 @@ TEST_F(PlayEndToEnd, AnItemDraggedFromTheBagOntoItsSlotIsWornByTheServersWord)
     EXPECT_LT(ShareDiffering(worn, nullptr, bag, 40), 0.1) << "the bag slot is empty";
     const Area preview{legs.right + 4, 10 + 40, legs.left + 6 * kCell - 4, 10 + 40 + 6 * kCell - 4};
     EXPECT_GT(ShareDiffering(worn, &open, preview, 40), 0.01) << "the character view shows the trousers";
+
+    // I again closes it: it slides out of the screen, and the scene shows where it stood.
+    ASSERT_TRUE(driver.Key("i"));
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &closed, inventory, 40) < 0.05; }, 20000))
+        << "the inventory slides out";
     EXPECT_TRUE(driver.Running());
 }
 

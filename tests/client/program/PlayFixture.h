@@ -159,6 +159,14 @@ protected:
         MouseDownAt(x, y);
         MouseUp();
     }
+    // A press at one point, a move halfway and onto the other, a release: a drag the program sees step by step.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        MouseDownAt(fromX, fromY);
+        MouseTo((fromX + toX) / 2, (fromY + toY) / 2);
+        MouseTo(toX, toY);
+        MouseUp();
+    }
     // Waits until the area looks unlike before (more than share of it) and two pictures in a row agree
     // there: a window that slides or fades in has arrived.
     bool WaitForArrival(const fixtures::ScreenshotImage& before, Area area, double share = 0.3)

@@ -130,7 +130,10 @@ TEST(PlayShop, TheWareHouseStoresAndGivesBackItemsAndGold)
 {
     Zone z;
     const std::uint32_t gold = z.zone.Gold();
-    EXPECT_EQ(z({0x45, 1}), std::vector<Bytes>{world::WareHouseOpen(0, {})});
+    // The warehouse shows the potions it keeps from the start.
+    std::vector<world::WareSlot> shown(PlayShop::kStoredPotionSlot + 1);
+    shown.back() = {kPotion, 100, PlayShop::kStoredPotions};
+    EXPECT_EQ(z({0x45, 1}), std::vector<Bytes>{world::WareHouseOpen(0, shown)});
 
     // The bow (bag 0) onto page 2, slot 3; gold in and part of it out again.
     EXPECT_EQ(z(Ware(2, kBow, 2, 0, 3, 1)), std::vector<Bytes>{world::WareHouseResult(2, 1)});
@@ -140,7 +143,7 @@ TEST(PlayShop, TheWareHouseStoresAndGivesBackItemsAndGold)
     EXPECT_EQ(z(Ware(3, PlayShop::kGold, 255, 255, 255, 400)), std::vector<Bytes>{world::WareHouseResult(3, 1)});
     EXPECT_EQ(z.zone.Gold(), gold - 600);
     EXPECT_EQ(z.zone.Shop().StoredGold(), 600u);
-    std::vector<world::WareSlot> shown(2 * 24 + 4);
+    shown.resize(2 * 24 + 4);
     shown.back() = {kBow, 50, 1};
     EXPECT_EQ(z({0x45, 1}), std::vector<Bytes>{world::WareHouseOpen(600, shown)});
 
@@ -173,4 +176,10 @@ TEST(PlayShop, TheWareHouseStoresAndGivesBackItemsAndGold)
     EXPECT_EQ(z.Bag(4).itemId, kBow);
     EXPECT_EQ(z.Bag(9).itemId, std::uint32_t(kSword + demo::kDemoFire));
     EXPECT_EQ(z.zone.Shop().Stored()[2 * 24 + 7].itemId, 0u);
+
+    // Part of the stored potions out, and some of them back onto their stack.
+    EXPECT_EQ(z(Ware(3, kPotion, 2, 0, 5, 10)), std::vector<Bytes>{world::WareHouseResult(3, 1)});
+    EXPECT_EQ(z(Ware(2, kPotion, 2, 5, 0, 4)), std::vector<Bytes>{world::WareHouseResult(2, 1)});
+    EXPECT_EQ(z.Bag(5).count, 6);
+    EXPECT_EQ(z.zone.Shop().Stored()[PlayShop::kStoredPotionSlot].count, PlayShop::kStoredPotions - 6);
 }
