@@ -4,6 +4,7 @@
 #include "client/items/CR4UIIcon.h"
 #include "client/items/ItemSlot.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,30 +29,12 @@ void FreeEntries(Arrays&... arrays)
 }
 
 // The inventory's bag entries move into a window's pane (what the pane still held is freed first), and
-// back into the bag's empty slots; their icons go with them.
-template <typename Slots>
-void TakeBag(Slots& bag, Slots& pane, CR4UIBase* paneWindow)
-{
-    for (std::size_t i = 0; i < pane.size(); ++i) {
-        FreeEntry(pane[i]);
-        pane[i] = bag[i];
-        bag[i] = nullptr;
-        if (pane[i] && pane[i]->icon)
-            pane[i]->icon->SetParent(paneWindow);
-    }
-}
-template <typename Slots>
-void GiveBagBack(Slots& pane, Slots& bag, CR4UIBase* bagWindow)
-{
-    for (std::size_t i = 0; i < pane.size(); ++i) {
-        if (!pane[i] || bag[i])
-            continue;
-        bag[i] = pane[i];
-        pane[i] = nullptr;
-        if (bag[i]->icon)
-            bag[i]->icon->SetParent(bagWindow);
-    }
-}
+// back into the bag; their icons go with them. An entry whose bag slot was filled meanwhile (an item the
+// server put into the bag while the pane held it) goes to the first empty bag slot, and is freed, with a
+// log line, when the bag has none.
+using BagSlots = std::array<ItemSlot*, 28>;
+void TakeBag(BagSlots& bag, BagSlots& pane, CR4UIBase* paneWindow);
+void GiveBagBack(BagSlots& pane, BagSlots& bag, CR4UIBase* bagWindow);
 
 // Count 0 (or an item without table rows) empties the slot; the same item keeps its entry with the new
 // count and durability; another item replaces the entry.

@@ -206,3 +206,34 @@ TEST_F(WareHouse, MovesWithinAPageAndThePane)
 }
 
 } // namespace
+
+TEST_F(WareHouse, ClosingGivesEveryPaneEntryBackEvenWhenItsBagSlotWasFilledMeanwhile)
+{
+    LogCapture log;
+    ItemSlot* sword = Bag(0, EquipKindItem(0));
+    ItemSlot* ring = Bag(2, EquipKindItem(1));
+    Open({});
+    ASSERT_EQ(ware.pane[2], ring);
+    // While the pane holds the bag, an item comes into the inventory's bag slot 2 (a loot pick-up puts it there).
+    ItemSlot* arrows = Bag(2, kArrows, 5);
+    ware.LeaveWareHouseState();
+    EXPECT_EQ(inventory.bag[0], sword);
+    EXPECT_EQ(inventory.bag[2], arrows);
+    EXPECT_EQ(inventory.bag[1], ring) << "the pane's entry moves to the first empty slot";
+    EXPECT_EQ(ring->icon->Parent(), &inventory);
+    for (const ItemSlot* e : ware.pane)
+        EXPECT_EQ(e, nullptr);
+
+    // With a full bag the entry the bag cannot take is freed (not left in the pane) and logged.
+    Open({});
+    ItemSlot* held = ware.pane[0];
+    ASSERT_NE(held, nullptr);
+    for (int i = 0; i < 28; ++i)
+        Bag(i, kArrows, 1);
+    ware.LeaveWareHouseState();
+    for (const ItemSlot* e : ware.pane)
+        EXPECT_EQ(e, nullptr);
+    for (const ItemSlot* e : inventory.bag)
+        EXPECT_NE(e, held);
+    EXPECT_TRUE(log.Contains("GiveBagBack - bag full, entry of pane slot 0"));
+}

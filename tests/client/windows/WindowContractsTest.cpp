@@ -340,10 +340,12 @@ TEST_F(WindowContracts, TheTradeWindowTakesTheBagForTheTradeAndGivesItBack)
 
     trade.paneOrigin[2] = 0;
     trade.SetTradeButtonState(PerTradeWindow::Mine, PerTradeWindow::ButtonDisabled);
-    inventory.bag[27] = new ItemSlot; // the bag slot was filled meanwhile: that pane entry stays
+    inventory.bag[27] = new ItemSlot; // the bag slot was filled meanwhile: that pane entry takes the first empty one
+    ItemSlot* const last = trade.pane[27];
     trade.LeavePerTradeState();
     EXPECT_EQ(inventory.bag[0], first);
-    EXPECT_NE(trade.pane[27], nullptr);
+    EXPECT_EQ(trade.pane[27], nullptr);
+    EXPECT_EQ(inventory.bag[1], last);
     EXPECT_EQ(trade.paneOrigin[2], -1);
     EXPECT_EQ(trade.TradeButtonState(PerTradeWindow::Mine), PerTradeWindow::ButtonNormal);
 }
