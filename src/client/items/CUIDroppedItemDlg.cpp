@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::uint8_t kResourceNone = 255, kResourceBasicIdOnly = 9;
+constexpr std::uint8_t kResourceBasicIdOnly = 9;
 
 void Info(const std::string& text) { ThePlayerHost().AddMessage(text, kItemInfoColor); }
 
@@ -63,17 +63,13 @@ void CUIDroppedItemDlg::AddToItemTable(std::int32_t itemId, std::int32_t count, 
         WriteLog("CUIDroppedItemDlg::AddToItemTable - Invalidate ItemID : {}", itemId);
         return;
     }
-    std::string iconFile;
-    std::uint8_t part = 0, plug = 0;
-    if (CGameBase::BuildItemFileNames(basic, ext, nullptr, &iconFile, part, plug, -1) == kResourceNone)
+    bool named = false;
+    ItemSlot* entry = ItemSlot::Make(basic, ext, count, FreshDurability(basic, ext), &named);
+    if (!named) {
+        ItemSlot::Destroy(entry);
         return;
+    }
     FreeEntry(items[std::size_t(slot)]);
-    auto* entry = new ItemSlot;
-    entry->iconFile = iconFile;
-    entry->basic = basic;
-    entry->ext = ext;
-    entry->count = count;
-    entry->durability = FreshDurability(basic, ext);
     items[std::size_t(slot)] = entry;
 }
 
@@ -88,13 +84,7 @@ void CUIDroppedItemDlg::AddToItemTableToInventory(std::int32_t itemId, std::int3
     }
     if (!inventory || bagPosition < 0 || bagPosition >= CUIInventory::kBagSlots)
         return;
-    auto* entry = new ItemSlot;
-    std::uint8_t part = 0, plug = 0;
-    CGameBase::BuildItemFileNames(basic, ext, nullptr, &entry->iconFile, part, plug, -1);
-    entry->basic = basic;
-    entry->ext = ext;
-    entry->count = count;
-    entry->durability = FreshDurability(basic, ext);
+    ItemSlot* entry = ItemSlot::Make(basic, ext, count, FreshDurability(basic, ext));
     CreateEntryIcon(*entry, inventory);
     PlaceOnArea(*inventory, entry, AreaTypeBag, bagPosition);
     inventory->bag[std::size_t(bagPosition)] = entry;

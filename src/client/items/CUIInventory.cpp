@@ -286,14 +286,9 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
         WriteLog("MyInfo - Inv - Unknown Item {}, IDNumber", itemId);
         return;
     }
-    auto* entry = new ItemSlot;
-    entry->basic = basic;
-    entry->ext = ext;
-    entry->count = count;
-    entry->durability = durability;
-    std::uint8_t partIndex = 255, plugKind = 255;
-    if (CGameBase::BuildItemFileNames(basic, ext, nullptr, &entry->iconFile, partIndex, plugKind,
-                                      OwnPlayer ? OwnPlayer->m_eRace : -1) == 255)
+    bool named = false;
+    ItemSlot* entry = ItemSlot::Make(basic, ext, count, durability, &named);
+    if (!named)
         CLogWriter::Write("MyInfo - slot - Unknown Item");
     place = entry;
     PlaceEntryIcon(entry, area, slot);

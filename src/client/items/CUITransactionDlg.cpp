@@ -30,22 +30,16 @@ constexpr int kSaleConfirmation = 1;
 
 } // namespace
 
-CUITransactionDlg::CUITransactionDlg() { m_bVisible = false; }
+CUITransactionDlg::CUITransactionDlg() : CUIPagedStoreWnd(WndKindNpcShop, kPages, -1, true) {}
 
-CUITransactionDlg::~CUITransactionDlg()
-{
-    FreeStock();
-    FreeEntries(pane);
-}
+CUITransactionDlg::~CUITransactionDlg() { FreeStock(); }
 
 void CUITransactionDlg::Release()
 {
     FreeStock();
-    FreeEntries(pane);
     m_iTradeId = -1;
-    m_pTooltip = nullptr;
     m_pMsgBox = nullptr;
-    CR4UIWndBase::Release();
+    CUIPagedStoreWnd::Release();
 }
 
 void CUITransactionDlg::FreeStock()
@@ -60,8 +54,7 @@ CR4UIString* CUITransactionDlg::WeightText() const { return FindChildString("tex
 
 void CUITransactionDlg::InitIconWnd(UIWndKind kind)
 {
-    if (!m_pTooltip)
-        m_pTooltip = CreateItemTooltip(this);
+    CUIPagedStoreWnd::InitIconWnd(kind);
     if (!m_pMsgBox) {
         m_pMsgBox = new CUIMsgBoxOkCancel();
         m_pMsgBox->Init(this);
@@ -73,8 +66,6 @@ void CUITransactionDlg::InitIconWnd(UIWndKind kind)
                           (r.top + r.bottom) / 2 - m_pMsgBox->Region().Height() / 2 - 80);
         m_pMsgBox->SetVisibleQuiet(false);
     }
-    CR4UIWndBase::InitIconWnd(kind);
-    m_eType = UI_TYPE_ICON_WND; // the drop dispatch finds icon windows by their type
     IndexStock();
     if (CR4UIString* gold = FindChildString("string_item_name"))
         gold->SetString("0");
@@ -142,36 +133,8 @@ void CUITransactionDlg::BuildStock()
             WriteLog("CUITransactionDlg::EnterTransactionState - Invalid Item ID : {}, {}", group, extId);
             continue;
         }
-        auto* entry = new ItemSlot;
-        std::uint8_t part = 0, plug = 0;
-        CGameBase::BuildItemFileNames(row, ext, nullptr, &entry->iconFile, part, plug, -1);
-        entry->basic = row;
-        entry->ext = ext;
-        entry->count = 1;
-        entry->durability = FreshDurability(row, ext);
-        stock[std::size_t(page)][std::size_t(slot++)] = entry;
+        stock[std::size_t(page)][std::size_t(slot++)] = ItemSlot::Make(row, ext, 1, FreshDurability(row, ext));
     }
-}
-
-void CUITransactionDlg::InitIconUpdate()
-{
-    for (auto& page : stock)
-        for (int i = 0; i < kSlotsPerPage; ++i)
-            if (ItemSlot* entry = page[std::size_t(i)]) {
-                CreateEntryIcon(*entry, this);
-                PlaceOnArea(*this, entry, AreaTypeStore, i);
-            }
-}
-
-void CUITransactionDlg::ShowPage(int page)
-{
-    m_iPage = std::clamp(page, 0, kPages - 1);
-    if (CR4UIString* text = FindChildString("string_page"))
-        text->SetStringAsInt(m_iPage + 1);
-    for (int p = 0; p < kPages; ++p)
-        for (ItemSlot* entry : stock[std::size_t(p)])
-            if (entry && entry->icon)
-                entry->icon->SetVisibleQuiet(p == m_iPage);
 }
 
 void CUITransactionDlg::EnterTransactionState(std::int32_t tradeId)
@@ -192,19 +155,7 @@ void CUITransactionDlg::EnterTransactionState(std::int32_t tradeId)
     SetNPCPicture(group == 122 || group == 222 ? 1 : 2);
 }
 
-void CUITransactionDlg::LeaveTransactionState()
-{
-    if (m_bVisible)
-        SetVisible(false);
-    if (m_eState == UI_STATE_ICON_MOVING)
-        IconRestore();
-    SetState(UI_STATE_COMMON_NONE);
-    ClearIconHighlights();
-    ReturnInventoryItems();
-    TheMainProcHost().UpdateSkillDisableChecks();
-}
-
-void CUITransactionDlg::ReturnInventoryItems() { ReturnBag(pane); }
+void CUITransactionDlg::LeaveTransactionState() { LeaveStore(); }
 
 void CUITransactionDlg::CloseCountEntry()
 {
@@ -228,31 +179,13 @@ void CUITransactionDlg::SetVisibleQuiet(bool show, bool restore, bool applyRules
 {
     if (!show && restore && m_bVisible) {
         CloseCountEntry();
-        if (m_eState == UI_STATE_ICON_MOVING)
-            IconRestore();
-        ClearIconHighlights();
-        SetState(UI_STATE_COMMON_NONE);
         CR4UIWndBase::SetVisibleQuiet(false, restore, applyRules);
-        ReturnInventoryItems();
-        TheMainProcHost().UpdateSkillDisableChecks();
+        LeaveStore();
         if (m_pTooltip)
             m_pTooltip->SetVisibleQuiet(false);
         return;
     }
     CR4UIWndBase::SetVisibleQuiet(show, restore, applyRules);
-}
-
-bool CUITransactionDlg::HandleKeyDown(int key)
-{
-    if (key == 1 && m_pTooltip) // Escape
-        m_pTooltip->SetVisibleQuiet(false);
-    return StorePageKey(*this, key);
-}
-
-bool CUITransactionDlg::HandleMouseWheel(int delta)
-{
-    StorePageWheel(*this, delta);
-    return true;
 }
 
 void CUITransactionDlg::TurnPage(int delta)
@@ -279,33 +212,7 @@ std::uint8_t CUITransactionDlg::GetAreaOfEntry(const ItemSlot* entry) const
 
 UIRect CUITransactionDlg::GetDragRect(const UIPoint& point) { return DragRect(AreaTypeStore, point); }
 
-ItemSlot* CUITransactionDlg::GetItemSlotByIcon(CR4UIIcon* icon)
-{
-    if (!icon)
-        return nullptr;
-    for (ItemSlot* entry : stock[std::size_t(m_iPage)])
-        if (entry && entry->icon == icon)
-            return entry;
-    for (ItemSlot* entry : pane)
-        if (entry && entry->icon == icon)
-            return entry;
-    return nullptr;
-}
-
-StoreSlots CUITransactionDlg::Slots() const
-{
-    return {WndKindNpcShop, stock[std::size_t(m_iPage)].data(), const_cast<std::array<ItemSlot*, kPaneSlots>&>(pane)};
-}
-
-ItemSlot* CUITransactionDlg::DraggedEntry() const { return DraggedStoreEntry(Slots()); }
-
-void CUITransactionDlg::IconRestore() { RestoreStoreIcon(*this, Slots()); }
-
-void CUITransactionDlg::CancelIconDrop()
-{
-    ClearIconHighlights();
-    SetState(UI_STATE_COMMON_NONE);
-}
+CR4UIBase* CUITransactionDlg::ModalChild() const { return m_pMsgBox; }
 
 bool CUITransactionDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
 {
@@ -319,45 +226,7 @@ bool CUITransactionDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
         else if (sender == FindChildButton("btn_page_down"))
             TurnPage(+1);
     }
-    switch (code & 0xF0000) {
-    case UIMSG_ICON_GRAB: return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
-    case UIMSG_ICON_DRAG:
-        if (m_eState == UI_STATE_ICON_MOVING)
-            if (ItemSlot* entry = DraggedEntry())
-                PlaceIcon(entry->icon, GetDragRect(m_ptCursor));
-        return true;
-    case UIMSG_ICON_UP: {
-        ItemSlot* dragged = SelectedIconInfo.pos.wndKind == WndKindNpcShop ? SelectedIconInfo.entry : nullptr;
-        if (!(UIManager && UIManager->DispatchIconDrop(m_ptCursor)))
-            IconRestore();
-        if (dragged && (DraggedEntry() == dragged || GetItemSlotByIcon(static_cast<CR4UIIcon*>(sender))))
-            PlayItemSound(dragged->basic);
-        return true;
-    }
-    default: return true;
-    }
-}
-
-std::uint32_t CUITransactionDlg::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
-{
-    m_ptCursor = current;
-    return StoreMouse(*this, Slots(), m_pMsgBox, flags, current, previous);
-}
-
-void CUITransactionDlg::Render()
-{
-    if (!m_bVisible)
-        return;
-    ItemSlot* dragged = m_eState == UI_STATE_ICON_MOVING ? DraggedEntry() : nullptr;
-    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
-    for (int i = 0; i < kPaneSlots; ++i)
-        ShowCountString(GetChildStringByIndex(i), pane[std::size_t(i)], dragged);
-    if (dragged && dragged->icon)
-        dragged->icon->Render();
-    if (!highlighted || !m_pTooltip)
-        return;
-    if (const ItemSlot* entry = GetItemSlotByIcon(highlighted))
-        m_pTooltip->DisplayTooltip(m_ptCursor.x, m_ptCursor.y, entry, true, GetAreaOfEntry(entry) == IconAreaStore);
+    return ReceiveIconMessage(sender, code);
 }
 
 std::string CUITransactionDlg::SaleName(const ItemSlot& entry)
@@ -550,15 +419,6 @@ void CUITransactionDlg::AcceptSellCount(std::int32_t n)
         entry->count -= n;
     }
     SendSellRequest(entry->ItemID(), std::uint8_t(slot), std::int16_t(n));
-    if (CountableItemEditDlg)
-        CountableItemEditDlg->Close();
-}
-
-void CUITransactionDlg::CancelCountEntry()
-{
-    if (PendingMoveOf(WndKindNpcShop))
-        PlayItemSound(PendingIconMove.moved->basic);
-    EndPendingMove();
     if (CountableItemEditDlg)
         CountableItemEditDlg->Close();
 }

@@ -12,8 +12,7 @@
 // Layout: stock areas of area type 3 "0".."23", pane areas of type 11 "0".."27", pane count strings
 // "0".."27", "string_item_name" (the own gold), "string_page", images "img_inn", "img_blacksmith",
 // "img_store", buttons "btn_close", "btn_page_up", "btn_page_down".
-#include "client/items/CR4UIWndBase.h"
-#include "client/items/ExchangeEntries.h"
+#include "client/items/CUIPagedStoreWnd.h"
 
 #include <array>
 #include <cstdint>
@@ -25,11 +24,9 @@ class CUIImageTooltipDlg;
 class CUIMsgBoxOkCancel;
 struct ItemSlot;
 
-class CUITransactionDlg : public CR4UIWndBase {
+class CUITransactionDlg : public CUIPagedStoreWnd {
 public:
     static constexpr int kPages = 12;
-    static constexpr int kSlotsPerPage = 24;
-    static constexpr int kPaneSlots = 28;
 
     CUITransactionDlg();
     ~CUITransactionDlg() override;
@@ -43,31 +40,20 @@ public:
     void SetVisibleQuiet(bool show, bool restore = false, bool applyRules = false) override;
     void OnChildDialogResult(int code, int result) override;
     bool ReceiveMessage(CR4UIBase* sender, std::uint32_t code) override;
-    std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
-    void Render() override;
-    bool HandleKeyDown(int key) override;
-    bool HandleMouseWheel(int delta) override;
     void InitIconWnd(UIWndKind kind) override;
-    void InitIconUpdate() override;
-    ItemSlot* GetItemSlotByIcon(CR4UIIcon* icon) override;
-    void IconRestore() override;
     bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) override;
-    void CancelIconDrop() override;
 
     // Opens the shop of that trade id: the stock built, page 1 shown, the bag entries taken into the pane.
     void EnterTransactionState(std::int32_t tradeId);
     // Hides the shop and gives the pane back to the inventory.
     void LeaveTransactionState();
-    // The pane entries back into the inventory's bag.
-    void ReturnInventoryItems();
     // The own gold shown with thousands separators.
     void GoldUpdate();
     void SendBuyRequest(std::uint32_t itemId, std::uint8_t paneSlot, std::int16_t count);
     void SendSellRequest(std::uint32_t itemId, std::uint8_t paneSlot, std::int16_t count);
-    // The count entry's OK for a countable buy and sell, and its Cancel.
+    // The count entry's OK for a countable buy and sell (its Cancel: CancelCountEntry).
     void AcceptBuyCount(std::int32_t n);
     void AcceptSellCount(std::int32_t n);
-    void CancelCountEntry();
     // The buy or sell reply: result 1 done (with the new gold), 0 refused (sub-result 4: text 1708).
     void ReceiveResultFromServer(std::uint8_t result, std::uint8_t subResult, std::int32_t gold);
     // The picture of the merchant: 1 blacksmith, 2 store, 3 inn.
@@ -83,34 +69,28 @@ public:
     static std::string SaleName(const ItemSlot& entry);
 
     std::int32_t TradeId() const { return m_iTradeId; }
-    int Page() const { return m_iPage; }
     // The "text_weight" string the state page writes; null without one.
     CR4UIString* WeightText() const;
     CUIMsgBoxOkCancel* SaleConfirmation() const { return m_pMsgBox; }
-    CUIImageTooltipDlg* TooltipDlg() const { return m_pTooltip; }
 
     // The NPC whose shop this is; stored by the NPC click before it asks the server.
     int NpcId = -1;
     std::array<std::array<ItemSlot*, kSlotsPerPage>, kPages> stock{};
-    std::array<ItemSlot*, kPaneSlots> pane{};
+
+protected:
+    ItemSlot* const* PageSlots(int page) const override { return stock[std::size_t(page)].data(); }
+    // The sale confirmation, while shown.
+    CR4UIBase* ModalChild() const override;
 
 private:
     void BuildStock();
     void FreeStock();
-    void ShowPage(int page);
     void TurnPage(int delta);
-    // The shown stock page and the pane, as the drag sees them.
-    StoreSlots Slots() const;
-    // The entry being dragged from this window, or null.
-    ItemSlot* DraggedEntry() const;
     // Pending-move checks of the count entry and the replies.
     bool PendingBuy() const;
     bool PendingSell() const;
     void CloseCountEntry();
 
     std::int32_t m_iTradeId = -1;
-    int m_iPage = 0;
-    CUIImageTooltipDlg* m_pTooltip = nullptr;
     CUIMsgBoxOkCancel* m_pMsgBox = nullptr;
-    UIPoint m_ptCursor{};
 };

@@ -16,12 +16,12 @@
 #include "client/players/MainProcHost.h"
 #include "client/ui/CUIManager.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 constexpr std::uint8_t kOpcode = 0x45, kGoldSlot = 255;
-constexpr std::uint8_t kResourceNone = 255;
 
 std::int32_t Clamp32(std::int64_t v)
 {
@@ -48,24 +48,27 @@ bool CountFits(const __TABLE_ITEM_BASIC& basic, std::int32_t n, const ItemSlot* 
 
 } // namespace
 
-CUIWareHouseDlg::CUIWareHouseDlg() { m_bVisible = false; }
+CUIWareHouseDlg::CUIWareHouseDlg() : CUIPagedStoreWnd(WndKindWareHouse, kPages, kStoreCountBase, false) {}
 
-CUIWareHouseDlg::~CUIWareHouseDlg() { FreeEntries(stored, pane); }
+CUIWareHouseDlg::~CUIWareHouseDlg() { FreeEntries(stored); }
 
 void CUIWareHouseDlg::Release()
 {
-    FreeEntries(stored, pane);
-    m_pTooltip = nullptr;
-    CR4UIWndBase::Release();
+    FreeEntries(stored);
+    CUIPagedStoreWnd::Release();
 }
 
 void CUIWareHouseDlg::InitIconWnd(UIWndKind kind)
 {
-    if (!m_pTooltip)
-        m_pTooltip = CreateItemTooltip(this);
-    CR4UIWndBase::InitIconWnd(kind);
-    m_eType = UI_TYPE_ICON_WND; // the drop dispatch finds icon windows by their type
+    CUIPagedStoreWnd::InitIconWnd(kind);
     SetGoldTexts(0, 0, false);
+}
+
+bool CUIWareHouseDlg::Holds(const ItemSlot* entry) const
+{
+    return entry
+        && (std::find(stored.begin(), stored.end(), entry) != stored.end()
+            || std::find(pane.begin(), pane.end(), entry) != pane.end());
 }
 
 std::int64_t CUIWareHouseDlg::StoredGold() const
@@ -103,35 +106,12 @@ void CUIWareHouseDlg::AddItemInWare(std::int32_t itemId, std::int32_t durability
         WriteLog("WareHouse - Ware - Unknown Item {}, IDNumber", itemId);
         return;
     }
-    auto* entry = new ItemSlot;
-    std::uint8_t part = 0, plug = 0;
-    if (CGameBase::BuildItemFileNames(basic, ext, nullptr, &entry->iconFile, part, plug, -1) == kResourceNone)
+    bool named = false;
+    ItemSlot* entry = ItemSlot::Make(basic, ext, count, durability, &named);
+    if (!named)
         WriteLog("MyInfo - slot - Unknown Item");
-    entry->basic = basic;
-    entry->ext = ext;
-    entry->count = count;
-    entry->durability = durability;
     FreeEntry(stored[std::size_t(slot)]);
     stored[std::size_t(slot)] = entry;
-}
-
-void CUIWareHouseDlg::InitIconUpdate()
-{
-    for (int n = 0; n < kStoredSlots; ++n)
-        if (ItemSlot* entry = stored[std::size_t(n)]) {
-            CreateEntryIcon(*entry, this);
-            PlaceOnArea(*this, entry, AreaTypeStore, n % kSlotsPerPage);
-        }
-}
-
-void CUIWareHouseDlg::ShowPage(int page)
-{
-    m_iPage = std::clamp(page, 0, kPages - 1);
-    if (CR4UIString* text = FindChildString("string_page"))
-        text->SetString(std::to_string(m_iPage + 1));
-    for (int n = 0; n < kStoredSlots; ++n)
-        if (ItemSlot* entry = stored[std::size_t(n)]; entry && entry->icon)
-            entry->icon->SetVisibleQuiet(n / kSlotsPerPage == m_iPage);
 }
 
 void CUIWareHouseDlg::EnterWareHouseState()
@@ -143,19 +123,7 @@ void CUIWareHouseDlg::EnterWareHouseState()
         s->SetString(CGameBase::FormatThousands(OwnGold()));
 }
 
-void CUIWareHouseDlg::LeaveWareHouseState()
-{
-    if (m_bVisible)
-        SetVisible(false);
-    if (m_eState == UI_STATE_ICON_MOVING)
-        IconRestore();
-    SetState(UI_STATE_COMMON_NONE);
-    ClearIconHighlights();
-    ReturnInventoryItems();
-    TheMainProcHost().UpdateSkillDisableChecks();
-}
-
-void CUIWareHouseDlg::ReturnInventoryItems() { ReturnBag(pane); }
+void CUIWareHouseDlg::LeaveWareHouseState() { LeaveStore(); }
 
 void CUIWareHouseDlg::SetVisible(bool show) { SetVisibleWithRules(this, show); }
 
@@ -169,42 +137,6 @@ void CUIWareHouseDlg::SetVisibleQuiet(bool show, bool restore, bool applyRules)
         return;
     }
     CR4UIWndBase::SetVisibleQuiet(show, restore, applyRules);
-}
-
-bool CUIWareHouseDlg::HandleKeyDown(int key) { return StorePageKey(*this, key); }
-
-bool CUIWareHouseDlg::HandleMouseWheel(int delta)
-{
-    StorePageWheel(*this, delta);
-    return true;
-}
-
-ItemSlot* CUIWareHouseDlg::GetItemSlotByIcon(CR4UIIcon* icon)
-{
-    if (!icon)
-        return nullptr;
-    for (int i = 0; i < kSlotsPerPage; ++i)
-        if (ItemSlot* entry = Stored(m_iPage, i); entry && entry->icon == icon)
-            return entry;
-    for (ItemSlot* entry : pane)
-        if (entry && entry->icon == icon)
-            return entry;
-    return nullptr;
-}
-
-StoreSlots CUIWareHouseDlg::Slots() const
-{
-    return {WndKindWareHouse, stored.data() + m_iPage * kSlotsPerPage, const_cast<std::array<ItemSlot*, kPaneSlots>&>(pane)};
-}
-
-ItemSlot* CUIWareHouseDlg::DraggedEntry() const { return DraggedStoreEntry(Slots()); }
-
-void CUIWareHouseDlg::IconRestore() { RestoreStoreIcon(*this, Slots()); }
-
-void CUIWareHouseDlg::CancelIconDrop()
-{
-    ClearIconHighlights();
-    SetState(UI_STATE_COMMON_NONE);
 }
 
 bool CUIWareHouseDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
@@ -226,46 +158,7 @@ bool CUIWareHouseDlg::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             ShowPage(m_iPage + 1);
         }
     }
-    switch (code & 0xF0000) {
-    case UIMSG_ICON_GRAB: return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
-    case UIMSG_ICON_DRAG:
-        if (m_eState == UI_STATE_ICON_MOVING)
-            if (ItemSlot* entry = DraggedEntry())
-                PlaceIcon(entry->icon, DragRect(AreaTypeStore, m_ptCursor));
-        return true;
-    case UIMSG_ICON_UP: {
-        ItemSlot* dragged = SelectedIconInfo.pos.wndKind == WndKindWareHouse ? SelectedIconInfo.entry : nullptr;
-        if (!(UIManager && UIManager->DispatchIconDrop(m_ptCursor)))
-            IconRestore();
-        if (dragged)
-            PlayItemSound(dragged->basic);
-        return true;
-    }
-    default: return true;
-    }
-}
-
-std::uint32_t CUIWareHouseDlg::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
-{
-    m_ptCursor = current;
-    return StoreMouse(*this, Slots(), nullptr, flags, current, previous);
-}
-
-void CUIWareHouseDlg::Render()
-{
-    if (!m_bVisible)
-        return;
-    ItemSlot* dragged = m_eState == UI_STATE_ICON_MOVING ? DraggedEntry() : nullptr;
-    CR4UIIcon* highlighted = RenderIconChildren({*this, m_pTooltip, dragged ? dragged->icon : nullptr});
-    for (int i = 0; i < kSlotsPerPage; ++i)
-        ShowCountString(GetChildStringByIndex(kStoreCountBase + i), Stored(m_iPage, i), dragged);
-    for (int i = 0; i < kPaneSlots; ++i)
-        ShowCountString(GetChildStringByIndex(i), pane[std::size_t(i)], dragged);
-    if (dragged && dragged->icon)
-        dragged->icon->Render();
-    if (highlighted && m_pTooltip)
-        if (const ItemSlot* entry = GetItemSlotByIcon(highlighted))
-            m_pTooltip->DisplayTooltip(m_ptCursor.x, m_ptCursor.y, entry, false, false);
+    return ReceiveIconMessage(sender, code);
 }
 
 void CUIWareHouseDlg::SendPutIn(std::uint32_t itemId, std::uint8_t page, std::uint8_t source, std::uint8_t target,
@@ -439,15 +332,6 @@ void CUIWareHouseDlg::AcceptItemCount()
         CountableItemEditDlg->Close();
 }
 
-void CUIWareHouseDlg::CancelCountEntry()
-{
-    if (PendingMoveOf(WndKindWareHouse))
-        PlayItemSound(PendingIconMove.moved->basic);
-    EndPendingMove();
-    if (CountableItemEditDlg)
-        CountableItemEditDlg->Close();
-}
-
 void CUIWareHouseDlg::MoveGold(bool putIn, std::int32_t amount)
 {
     if (g_WaitingForServer || !OwnPlayer)
@@ -500,34 +384,45 @@ void CUIWareHouseDlg::RestoreGoldTakeOut()
     TheMainProcHost().InventoryGoldUpdate();
 }
 
-void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result)
+void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result) { SettleItemReply(true, result); }
+
+void CUIWareHouseDlg::ReceiveResultFromWare(std::uint8_t result) { SettleItemReply(false, result); }
+
+void CUIWareHouseDlg::SettleItemReply(bool putIn, std::uint8_t result)
 {
     g_WaitingForServer = false;
     if (m_bGoldMove) {
         if (result == 1)
             m_bGoldMove = false;
-        else
+        else if (putIn)
             RestoreGoldPutIn();
+        else
+            RestoreGoldTakeOut();
         return;
     }
-    if (!PendingFrom(IconAreaStorePane))
+    if (!PendingFrom(putIn ? IconAreaStorePane : IconAreaStore))
         return;
     const __PendingIconMove& m = PendingIconMove;
     const std::int32_t n = CountableItemEditDlg ? CountableItemEditDlg->GetCount() : 0;
-    ItemSlot*& source = pane[std::size_t(m.movedFrom.slot)];
-    ItemSlot*& target = Stored(PendingPage(), m.movedTo.slot);
+    // The entry's way: from the pane onto the page the request named, or back; a stored entry shows only
+    // on its own page.
+    const int page = PendingPage();
+    ItemSlot*& source = putIn ? pane[std::size_t(m.movedFrom.slot)] : Stored(page, m.movedFrom.slot);
+    ItemSlot*& target = putIn ? Stored(page, m.movedTo.slot) : pane[std::size_t(m.movedTo.slot)];
+    const UIAreaType sourceArea = putIn ? AreaTypeStorePane : AreaTypeStore;
+    const bool sourceShown = putIn || page == m_iPage;
     const bool countable = IsCountable(m.moved->basic);
     if (result == 1) {
         if (countable && m_bWholeStack && source == m.moved)
             FreeEntry(source);
     } else if (!countable) {
-        // The single item goes back to its pane slot from the page the request named.
+        // The single item goes back to its source slot.
         if (target == m.moved && !source) {
             source = target;
             target = nullptr;
-            PlaceOnArea(*this, source, AreaTypeStorePane, m.movedFrom.slot);
+            PlaceOnArea(*this, source, sourceArea, m.movedFrom.slot);
             if (source->icon)
-                source->icon->SetVisibleQuiet(true);
+                source->icon->SetVisibleQuiet(sourceShown);
         }
     } else {
         if (target) {
@@ -538,59 +433,11 @@ void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result)
         if (source == m.moved) {
             source->count = m_bWholeStack ? n : source->count + n;
             if (source->icon)
-                source->icon->SetVisibleQuiet(true);
+                source->icon->SetVisibleQuiet(sourceShown);
         }
     }
-    m_bWholeStack = false;
-    EndPendingMove();
-    ClearIconHighlights();
-    SetState(UI_STATE_COMMON_NONE);
-}
-
-void CUIWareHouseDlg::ReceiveResultFromWare(std::uint8_t result)
-{
-    g_WaitingForServer = false;
-    if (m_bGoldMove) {
-        if (result == 1)
-            m_bGoldMove = false;
-        else
-            RestoreGoldTakeOut();
-        return;
-    }
-    if (!PendingFrom(IconAreaStore))
-        return;
-    const __PendingIconMove& m = PendingIconMove;
-    const std::int32_t n = CountableItemEditDlg ? CountableItemEditDlg->GetCount() : 0;
-    const int page = PendingPage();
-    ItemSlot*& source = Stored(page, m.movedFrom.slot);
-    ItemSlot*& target = pane[std::size_t(m.movedTo.slot)];
-    const bool countable = IsCountable(m.moved->basic);
-    if (result == 1) {
-        if (countable && m_bWholeStack && source == m.moved)
-            FreeEntry(source);
-    } else {
-        if (!countable) {
-            if (target == m.moved && !source) {
-                source = target;
-                target = nullptr;
-                PlaceOnArea(*this, source, AreaTypeStore, m.movedFrom.slot);
-                if (source->icon)
-                    source->icon->SetVisibleQuiet(page == m_iPage);
-            }
-        } else {
-            if (target) {
-                target->count -= n;
-                if (target->count <= 0)
-                    FreeEntry(target);
-            }
-            if (source == m.moved) {
-                source->count = m_bWholeStack ? n : source->count + n;
-                if (source->icon)
-                    source->icon->SetVisibleQuiet(page == m_iPage);
-            }
-        }
+    if (result != 1 && !putIn)
         ItemRefusal(1708);
-    }
     m_bWholeStack = false;
     EndPendingMove();
     ClearIconHighlights();

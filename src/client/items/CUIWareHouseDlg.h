@@ -16,22 +16,18 @@
 // (current page) and "0".."27" (pane), "string_item_name" (carried gold), "string_wareitem_name" (stored
 // gold), "string_page", buttons "btn_gold", "btn_gold_warehouse", "btn_close", "btn_page_up",
 // "btn_page_down".
-#include "client/items/CR4UIWndBase.h"
-#include "client/items/ExchangeEntries.h"
+#include "client/items/CUIPagedStoreWnd.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-class CUIImageTooltipDlg;
 struct ItemSlot;
 
-class CUIWareHouseDlg : public CR4UIWndBase {
+class CUIWareHouseDlg : public CUIPagedStoreWnd {
 public:
     static constexpr int kPages = 8;
-    static constexpr int kSlotsPerPage = 24;
     static constexpr int kStoredSlots = kPages * kSlotsPerPage;
-    static constexpr int kPaneSlots = 28;
     static constexpr int kStoreCountBase = 100;
 
     CUIWareHouseDlg();
@@ -43,16 +39,8 @@ public:
     // LeaveWareHouseState.
     void SetVisibleQuiet(bool show, bool restore = false, bool applyRules = false) override;
     bool ReceiveMessage(CR4UIBase* sender, std::uint32_t code) override;
-    std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
-    void Render() override;
-    bool HandleKeyDown(int key) override;
-    bool HandleMouseWheel(int delta) override;
     void InitIconWnd(UIWndKind kind) override;
-    void InitIconUpdate() override;
-    ItemSlot* GetItemSlotByIcon(CR4UIIcon* icon) override;
-    void IconRestore() override;
     bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) override;
-    void CancelIconDrop() override;
 
     // Deletes every stored and pane entry and shows the stored gold.
     void ResetItems(std::int32_t storedGold);
@@ -62,13 +50,11 @@ public:
     void EnterWareHouseState();
     // Hides the window and gives the pane back.
     void LeaveWareHouseState();
-    void ReturnInventoryItems();
     // The replies to a put-in and a take-out (1: done).
     void ReceiveResultToWare(std::uint8_t result);
     void ReceiveResultFromWare(std::uint8_t result);
-    // The count entry's OK and Cancel for an item, and for gold (putIn: gold into the store).
+    // The count entry's OK for an item, and OK and Cancel for gold (putIn: gold into the store).
     void AcceptItemCount();
-    void CancelCountEntry();
     void MoveGold(bool putIn, std::int32_t amount);
     void CancelGoldCount();
     void SendPutIn(std::uint32_t itemId, std::uint8_t page, std::uint8_t source, std::uint8_t target, std::int32_t count);
@@ -77,31 +63,29 @@ public:
     void RestoreGoldPutIn();
     void RestoreGoldTakeOut();
 
-    int Page() const { return m_iPage; }
     // The stored gold as its text shows it.
     std::int64_t StoredGold() const;
     bool GoldMoveWaiting() const { return m_bGoldMove; }
-    CUIImageTooltipDlg* TooltipDlg() const { return m_pTooltip; }
 
     std::array<ItemSlot*, kStoredSlots> stored{};
-    std::array<ItemSlot*, kPaneSlots> pane{};
+
+protected:
+    ItemSlot* const* PageSlots(int page) const override { return stored.data() + page * kSlotsPerPage; }
+    // A put-in may have stored the entry on a page not shown.
+    bool Holds(const ItemSlot* entry) const override;
 
 private:
     ItemSlot*& Stored(int page, int slot) { return stored[std::size_t(page * kSlotsPerPage + slot)]; }
-    void ShowPage(int page);
-    // The shown store page and the pane, as the drag sees them.
-    StoreSlots Slots() const;
-    ItemSlot* DraggedEntry() const;
     void SetGoldTexts(std::int64_t stored, std::int64_t carried, bool separators);
     // The pending item move of this window from one area, with its slots and page in range.
     bool PendingFrom(std::uint8_t area) const;
     int PendingPage() const;
+    // The reply to a counted or single put-in (putIn) or take-out: kept on 1, else undone on the page the
+    // request named.
+    void SettleItemReply(bool putIn, std::uint8_t result);
 
-    int m_iPage = 0;
     bool m_bGoldMove = false;
     // The last counted move took the whole stack (its source waits hidden for the reply).
     bool m_bWholeStack = false;
     std::string m_szStoredGold = "0";
-    CUIImageTooltipDlg* m_pTooltip = nullptr;
-    UIPoint m_ptCursor{};
 };

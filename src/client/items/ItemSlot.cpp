@@ -4,6 +4,7 @@
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/ui/UITypes.h"
+#include "client/base/CGameBase.h"
 #include "client/items/CR4UIIcon.h"
 
 __SelectedIconInfo SelectedIconInfo;
@@ -40,6 +41,22 @@ void ItemSlot::Destroy(ItemSlot*& entry)
 {
     delete entry;
     entry = nullptr;
+}
+
+ItemSlot* ItemSlot::Make(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext, std::int32_t count,
+                         std::int32_t durability, bool* named)
+{
+    auto* entry = new ItemSlot;
+    entry->basic = basic;
+    entry->ext = ext;
+    entry->count = count;
+    entry->durability = durability;
+    constexpr int kNoFiles = 255;
+    std::uint8_t part = 0, plug = 0;
+    const int kind = CGameBase::BuildItemFileNames(basic, ext, nullptr, &entry->iconFile, part, plug, -1);
+    if (named)
+        *named = kind != kNoFiles;
+    return entry;
 }
 
 bool IsCountable(const __TABLE_ITEM_BASIC* basic) { return MaxCountOf(basic) > 0; }

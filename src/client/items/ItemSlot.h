@@ -28,6 +28,11 @@ struct ItemSlot {
     ItemSlot* Clone(CR4UIBase* parent) const;
     // Frees the entry (its icon already given back) and clears the pointer; nothing for null.
     static void Destroy(ItemSlot*& entry);
+    // A new entry of the rows with that count and durability and the icon file the rows name, without an
+    // icon; *named (when given) tells whether the rows' slot kind is one that names files (the icon file is
+    // built either way).
+    static ItemSlot* Make(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext, std::int32_t count,
+                          std::int32_t durability, bool* named = nullptr);
 };
 
 // Gold travels through the item windows as this pseudo-item.

@@ -276,13 +276,7 @@ void CSubProcPerTrade::ReturnToPane(ItemSlot* entry, int paneSlot)
 ItemSlot* CSubProcPerTrade::NewEntry(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext, std::int32_t count,
                                      std::int32_t durability, bool broken)
 {
-    auto* entry = new ItemSlot;
-    entry->basic = basic;
-    entry->ext = ext;
-    entry->count = count;
-    entry->durability = durability;
-    std::uint8_t part = 0, plug = 0;
-    BuildItemFileNames(basic, ext, nullptr, &entry->iconFile, part, plug, -1);
+    ItemSlot* entry = ItemSlot::Make(basic, ext, count, durability);
     m_pTradeWnd->CreateIcon(*entry, broken);
     return entry;
 }
