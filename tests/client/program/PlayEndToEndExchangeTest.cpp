@@ -101,7 +101,7 @@ TEST_F(PlayEndToEnd, AFelledMonstersLootIsOpenedFromItsCorpseAndItsItemPickedUpI
 
 namespace {
 
-constexpr std::uint8_t kNpcTalkRequest = 0x20, kShopRequest = 0x21;
+constexpr std::uint8_t kShopRequest = 0x21;
 
 // Where the demo layouts put the shop's slots (play sets the shop at the right edge, 10 pixels down): a stock
 // page of 6 x 4 above a bag pane of 7 x 4; and the sale confirmation's OK (its box is centred over the
@@ -123,38 +123,12 @@ Area Around(Point p) { return {p.x - 16, p.y - 16, p.x + 16, p.y + 16}; }
 
 TEST_F(PlayEndToEnd, AtTheMerchantTheOwnCharacterBuysASwordAndSellsItBack)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
-
-    // A warp sets the own character a metre before the merchant; B makes the merchant, the nearest NPC,
-    // the target and turns to it, and a right click on it talks to it. Where it stands on the screen
-    // depends on the camera, so the clicks sweep the middle of the screen until the talk reaches the
-    // server.
+    EnterStillZone();
+    // A warp sets the own character a metre before the merchant, whose talk is answered with the NPC menu of its
+    // shop.
     using testserver::PlayShop;
-    testserver::Script script;
-    driver.Server().Edit([&](testserver::Script& s) { script = s; });
-    Send(play::Warp(std::uint16_t(script.selectX + PlayShop::kMerchantDX10),
-                    std::uint16_t(script.selectZ + PlayShop::kMerchantDZ10 - 10)));
-    HandledAllSent();
-    const auto talked = [&] {
-        for (const Bytes& p : driver.PacketsOf(kNpcTalkRequest))
-            if (p == testserver::play::NpcTalkFromClient(PlayShop::kMerchant))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            driver.Key("b");
-            HandledAllSent();
-            return RightClickSweep(talked);
-        },
-        120000))
-        << driver.Log();
+    WarpBefore(PlayShop::kMerchantDX10, PlayShop::kMerchantDZ10);
+    ASSERT_NO_FATAL_FAILURE(TalkToNearestNpc(PlayShop::kMerchant));
     HandledAllSent();
 
     // The NPC menu (centred on the screen) offers Trade, which opens the shop with the demo stock and

@@ -190,13 +190,7 @@ TEST_F(PlayEndToEnd, TheCharacterWalksByKeyAndByAClickOnTheGround)
 TEST_F(PlayEndToEnd, TheOwnCharacterTargetsTheNearestFoeByKeyAndFellsItWithItsBlows)
 {
     // The populated zone standing still: the foes neither wander nor fight back.
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
     // Z selects the nearest foe, and the target bar asks for its HP: [0x22][i16 id][u8 1].
     const std::int16_t target = TargetNearestFoe();
     ASSERT_GE(target, 0) << driver.Log();

@@ -119,13 +119,6 @@ Held HeldBy(ProgramDriver& driver)
     return h;
 }
 
-testserver::Script ScriptOf(ProgramDriver& driver)
-{
-    testserver::Script script;
-    driver.Server().Edit([&](testserver::Script& s) { script = s; });
-    return script;
-}
-
 // Whether a slot shows an icon (an empty slot is the panel's plain dark fill).
 bool Shows(const fixtures::ScreenshotImage& shot, Point slot) { return ShareDiffering(shot, nullptr, Around(slot, 14), 40) > 0.1; }
 
@@ -133,13 +126,7 @@ bool Shows(const fixtures::ScreenshotImage& shot, Point slot) { return ShareDiff
 
 TEST_F(PlayEndToEnd, TheWarehouseTakesAndGivesBackItemsAndGoldAsTheServerDoes)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
     const auto click = [&](Point p) { FrameClick(p.x, p.y); };
     const auto drag = [&](Point from, Point to) { Drag(from.x, from.y, to.x, to.y); };
     // The pointer away from the windows, so that no tooltip covers what a picture looks at.
@@ -168,9 +155,7 @@ TEST_F(PlayEndToEnd, TheWarehouseTakesAndGivesBackItemsAndGoldAsTheServerDoes)
 
     // A warp sets the own character a metre before the inn keeper, whose talk is answered with the inn menu.
     const PlayNpcMenus::Place& inn = PlayNpcMenus::PlaceOf(PlayNpcMenus::kInnKeeper);
-    const testserver::Script script = ScriptOf(driver);
-    Send(play::Warp(std::uint16_t(script.selectX + inn.dx10), std::uint16_t(script.selectZ + inn.dz10 - 10)));
-    HandledAllSent();
+    WarpBefore(inn.dx10, inn.dz10);
     ASSERT_NO_FATAL_FAILURE(TalkToNearestNpc(PlayNpcMenus::kInnKeeper));
     HandledAllSent();
 
@@ -289,13 +274,7 @@ TEST_F(PlayEndToEnd, TheWarehouseTakesAndGivesBackItemsAndGoldAsTheServerDoes)
 
 TEST_F(PlayEndToEnd, ATradeWithTheDemoUserSwapsABowAndGoldForItsPotionsAndGold)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kUserRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
     const auto drag = [&](Point from, Point to) { Drag(from.x, from.y, to.x, to.y); };
     const auto pointerAway = [&] { MouseTo(300, 300); };
     const auto requests = [&](std::uint8_t sub) { return Requests(driver, kTrade, sub); };

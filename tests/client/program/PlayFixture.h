@@ -5,6 +5,7 @@
 #include "tests/client/program/ProgramFixture.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
+#include "tools/testserver/CommandPackets.h"
 #include "tools/testserver/PlayZone.h"
 #include "tools/testserver/ProcMainPackets.h"
 
@@ -65,6 +66,18 @@ protected:
         ASSERT_TRUE(driver.RequestClose());
         driver.Xdo({"keyup", "alt"});
         ASSERT_EQ(driver.WaitExit(15000), 0) << driver.Log();
+    }
+    // Play entered in the populated zone standing still (only packets change it), once the NPCs' records
+    // were asked for and everything sent so far is handled.
+    void EnterStillZone()
+    {
+        driver.Server().Edit([](testserver::Script& s) {
+            s.populatedZone = true;
+            s.zoneLife = false;
+        });
+        EnterPlay();
+        ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
+        HandledAllSent();
     }
     // Whether the program asked to start the game and answered the server's start (count times each).
     bool WaitForGameStart(std::size_t count)
@@ -258,6 +271,15 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return driver.Key("b") && WaitFor([&] { return asked(kTargetHP, 4); }, 1000); }, 20000))
             << driver.Log();
         ASSERT_TRUE(RightClickSweep([&] { return asked(kNpcTalk, 3); })) << driver.Log();
+    }
+    // Warps the own character a metre before the spot (dx10, dz10) tenths of a metre from the start (where an NPC
+    // stands, for TalkToNearestNpc).
+    void WarpBefore(std::int16_t dx10, std::int16_t dz10)
+    {
+        testserver::Script script;
+        driver.Server().Edit([&](testserver::Script& s) { script = s; });
+        Send(play::Warp(std::uint16_t(script.selectX + dx10), std::uint16_t(script.selectZ + dz10 - 10)));
+        HandledAllSent();
     }
     // The monsters of the populated zone: those that wander, and the wolf, which fights back.
     static bool IsFoe(std::int16_t npc)
