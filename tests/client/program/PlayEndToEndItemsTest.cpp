@@ -165,7 +165,7 @@ TEST_F(PlayEndToEnd, TheSmithsRepairMendsAWornItemForGold)
     // that offers repairs.
     const std::optional<ScreenPoint> smith = NpcOnScreen(testserver::PlayZone::kSmith);
     ASSERT_TRUE(smith) << "the smith is in view";
-    ASSERT_TRUE(TalkTo(*smith, 1)) << "smith at " << smith->x << "," << smith->y << "\n" << driver.Log();
+    ASSERT_TRUE(TalkTo(*smith, 1, testserver::PlayZone::kSmith)) << "smith at " << smith->x << "," << smith->y << "\n" << driver.Log();
     constexpr std::uint8_t kNpcTalk = 0x20;
     const Bytes talk = driver.PacketsOf(kNpcTalk).front();
     ASSERT_EQ(talk.size(), 3u);

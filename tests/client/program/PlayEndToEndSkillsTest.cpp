@@ -189,7 +189,7 @@ TEST_F(PlayEndToEnd, APromotionTheServerRefusesIsUndoneAndOneItTakesMakesAMaster
                       (novice.height + 180) / 2};
     const ScreenPoint promote{dialog.left + 40 + 60, dialog.top + 136 + 15};
     const auto promotion = [&](std::size_t talk) {
-        ASSERT_TRUE(TalkTo(*master, talk))
+        ASSERT_TRUE(TalkTo(*master, talk, testserver::PlayZone::kClassMaster))
             << "class master at " << master->x << "," << master->y << "\n" << driver.Log();
         EXPECT_EQ(driver.PacketsOf(kNpcTalk).back(),
                   (Bytes{kNpcTalk, std::uint8_t(testserver::PlayZone::kClassMaster & 0xFF),

@@ -35,28 +35,11 @@ bool Near(const fixtures::ScreenshotImage& image, int x, int y, std::uint32_t rg
 // what is drawn in that colour elsewhere in smaller bits does not mislead it.
 std::optional<Point> FindPatch(const fixtures::ScreenshotImage& image, std::uint32_t rgb, int by, int size, int least)
 {
-    const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0)
+    const DensestSquare patch =
+        FindDensestSquare({0, 0, image.width, image.height}, size, [&](int x, int y) { return Near(image, x, y, rgb, by); });
+    if (patch.count < least)
         return std::nullopt;
-    // Summed counts, one row and column of zeros in front.
-    std::vector<int> sum(std::size_t(w + 1) * std::size_t(h + 1), 0);
-    const auto S = [&](int x, int y) -> int& { return sum[std::size_t(y) * std::size_t(w + 1) + std::size_t(x)]; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            S(x + 1, y + 1) = S(x, y + 1) + S(x + 1, y) - S(x, y) + (Near(image, x, y, rgb, by) ? 1 : 0);
-    int best = 0;
-    Point at{};
-    for (int y = 0; y + size <= h; ++y)
-        for (int x = 0; x + size <= w; ++x) {
-            const int n = S(x + size, y + size) - S(x, y + size) - S(x + size, y) + S(x, y);
-            if (n > best) {
-                best = n;
-                at = {x + size / 2, y + size / 2};
-            }
-        }
-    if (best < least)
-        return std::nullopt;
-    return at;
+    return Point{patch.x, patch.y};
 }
 
 } // namespace

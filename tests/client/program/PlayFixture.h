@@ -216,9 +216,10 @@ protected:
     struct ScreenPoint {
         int x, y;
     };
-    // Where an NPC of the zone stands on the screen: the middle of the pixels of the scene (above the chat
-    // windows) that change when the server takes it away and change again when it brings it back; none when
-    // fewer than 200 do.
+    // Where an NPC of the zone stands on the screen: among the pixels of the scene (above the chat windows) that
+    // change when the server takes it away and change again when it brings it back, the middle of the densest
+    // 24 x 24 square of them, which lies on its body (the middle of all of them can fall between the body and
+    // the name over its head, where a click finds whoever stands behind); none when fewer than 200 change.
     std::optional<ScreenPoint> NpcOnScreen(std::int16_t id)
     {
         const fixtures::ScreenshotImage with = Screenshot();
@@ -229,23 +230,34 @@ protected:
             Send(record);
         HandledAllSent();
         const fixtures::ScreenshotImage back = Screenshot();
-        long sumX = 0, sumY = 0, n = 0;
-        for (int y = 80; y < 480; ++y)
-            for (int x = 0; x < with.width; ++x) {
-                const int b = Brightness(without, x, y);
-                if (std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40)
-                    sumX += x, sumY += y, ++n;
-            }
-        if (n <= 200)
+        const DensestSquare body = FindDensestSquare({0, 80, with.width, 480}, 24, [&](int x, int y) {
+            const int b = Brightness(without, x, y);
+            return std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40;
+        });
+        if (body.total <= 200)
             return std::nullopt;
-        return ScreenPoint{int(sumX / n), int(sumY / n)};
+        return ScreenPoint{body.x, body.y};
     }
     // Selects the NPC there with a click and talks to it with a right click ([0x20][i16 id]), each press
     // and release in a frame of its own, again until the server has heard the talk-th such request.
-    bool TalkTo(ScreenPoint at, std::size_t talk)
+    // With the NPC's id, every other character of the zone is taken out of the program's view for the talk and
+    // put back after it, so that none standing in front of the NPC, or moved there by its idle motion, takes the
+    // clicks.
+    bool TalkTo(ScreenPoint at, std::size_t talk, std::int16_t npc = 0)
     {
         constexpr std::uint8_t kNpcTalk = 0x20;
-        return WaitFor(
+        std::vector<std::int16_t> others;
+        if (npc != 0) {
+            driver.Server().InZone([&](const testserver::PlayZone& zone) {
+                for (const auto& [id, other] : zone.Npcs())
+                    if (id != npc && other.alive)
+                        others.push_back(id);
+            });
+            for (const std::int16_t id : others)
+                Send(testserver::world::NPCOut(id));
+            HandledAllSent();
+        }
+        const bool talked = WaitFor(
             [&] {
                 FrameClick(at.x, at.y);
                 driver.Xdo({"mousedown", "3"});
@@ -255,6 +267,12 @@ protected:
                 return driver.WaitForPacket(kNpcTalk, talk, 1000);
             },
             30000);
+        if (!others.empty()) {
+            for (const Bytes& record : driver.Server().ZoneAnswer(testserver::world::RegionNPCInfoRequest(others)))
+                Send(record);
+            HandledAllSent();
+        }
+        return talked;
     }
     static std::uint16_t Wire(float v) { return std::uint16_t(v * 10.0f); }
     static std::int16_t Id(const Bytes& p, std::size_t at) { return std::int16_t(p[at] | p[at + 1] << 8); }

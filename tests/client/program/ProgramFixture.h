@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr std::uint8_t kServerList = 0xF5, kAccountLogIn = 0xF3, kNotice = 0xF6, kVersion = 0x2B,
                               kGameLogIn = 0x01, kNation = 0x05, kCharacterList = 0x0C, kNewCharacter = 0x02,
@@ -63,6 +65,39 @@ inline double ShareDifferingBetween(const fixtures::ScreenshotImage& one, Area a
             differing +=
                 std::abs(Brightness(one, a.left + x, a.top + y) - Brightness(other, b.left + x, b.top + y)) > by;
     return all ? double(differing) / all : 0.0;
+}
+
+// The densest size x size square of an area's pixels that take() takes: its middle, how many it holds and how
+// many the whole area holds. What is drawn in fewer, scattered pixels (a name over a character, a small bit of
+// the same colour elsewhere) does not draw it away from where most of them lie.
+struct DensestSquare {
+    int x = 0, y = 0;
+    int count = 0, total = 0;
+};
+inline DensestSquare FindDensestSquare(Area a, int size, const std::function<bool(int x, int y)>& take)
+{
+    DensestSquare best;
+    const int w = a.right - a.left, h = a.bottom - a.top;
+    if (w < size || h < size || size <= 0)
+        return best;
+    // Summed counts, with a row and a column of zeros in front.
+    std::vector<int> sum(std::size_t(w + 1) * std::size_t(h + 1), 0);
+    const auto S = [&](int x, int y) -> int& { return sum[std::size_t(y) * std::size_t(w + 1) + std::size_t(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            S(x + 1, y + 1) = S(x, y + 1) + S(x + 1, y) - S(x, y) + (take(a.left + x, a.top + y) ? 1 : 0);
+    best.total = S(w, h);
+    best.count = -1;
+    for (int y = 0; y + size <= h; ++y)
+        for (int x = 0; x + size <= w; ++x) {
+            const int n = S(x + size, y + size) - S(x, y + size) - S(x + size, y) + S(x, y);
+            if (n > best.count) {
+                best.count = n;
+                best.x = a.left + x + size / 2;
+                best.y = a.top + y + size / 2;
+            }
+        }
+    return best;
 }
 
 class ProgramFixture : public ::testing::Test {
