@@ -176,7 +176,7 @@ void CGameProcedure::Render()
 void CGameProcedure::ProcessUIKeyInput(bool enabled)
 {
     UIKeyUpConsumed = false;
-    bool anyReleased = false;
+    bool anyReleased = false, downConsumed = false;
     CR4UIBase* box = nullptr;
     CR4UIBase* window = nullptr;
     if (enabled) {
@@ -203,13 +203,17 @@ void CGameProcedure::ProcessUIKeyInput(bool enabled)
             if (!target)
                 continue;
             if (pressed)
-                UIKeyDownConsumed = target->HandleKeyDown(key) || UIKeyDownConsumed;
+                downConsumed = target->HandleKeyDown(key) || downConsumed;
             if (released)
                 UIKeyUpConsumed = target->HandleKeyUp(key) || UIKeyUpConsumed;
         }
     }
+    // A release nobody took ends what earlier frames consumed; a press consumed in this very frame stays
+    // consumed for it (a tap of Enter on a message box, with another key let go in the same frame, must
+    // not reach play as an unconsumed Enter).
     if (anyReleased && !UIKeyUpConsumed)
         UIKeyDownConsumed = false;
+    UIKeyDownConsumed = UIKeyDownConsumed || downConsumed;
 }
 
 std::string CGameProcedure::CaptureScreen()

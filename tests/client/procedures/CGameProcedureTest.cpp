@@ -308,6 +308,30 @@ TEST_F(ProcedureFixture, KeyDownConsumedStaysUntilAReleaseNobodyTakes)
     window.SetParent(nullptr);
 }
 
+TEST_F(ProcedureFixture, APressConsumedInTheFrameOfAReleaseNobodyTakesStaysConsumedForThatFrame)
+{
+    // Enter answers a message box while another key is let go in the same frame: play must not see an
+    // Enter nobody took (it would focus the chat line).
+    KeyWindow window;
+    window.SetParent(&ui);
+    ui.SetFocusedUI(&window);
+    UIKeyDownConsumed = false;
+    keyboard.OnKey(platform::dik::A, true);
+    input.UpdateKeys();
+    proc.ProcessUIKeyInput(true);
+    keyboard.OnKey(platform::dik::A, false);
+    keyboard.OnKey(platform::dik::Return, true);
+    input.UpdateKeys();
+    proc.ProcessUIKeyInput(true);
+    EXPECT_FALSE(UIKeyUpConsumed);
+    EXPECT_TRUE(UIKeyDownConsumed) << "the Enter of this frame was taken";
+    keyboard.OnKey(platform::dik::Return, false);
+    input.UpdateKeys();
+    proc.ProcessUIKeyInput(true);
+    EXPECT_FALSE(UIKeyDownConsumed) << "the next release nobody takes ends it";
+    window.SetParent(nullptr);
+}
+
 TEST_F(ProcedureFixture, KeysOfOneFrameReachTheWindowInTheOrderTheyCame)
 {
     KeyWindow window;
