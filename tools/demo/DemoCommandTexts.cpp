@@ -29,6 +29,10 @@ const std::map<int, std::string>& CommandTexts()
         {9400, "decree"}, {9401, "tax"}, {9402, "pardon"}, {9403, "prize"}, {9404, "royalnotice"},
         {9405, "royalguard"}, {9406, "royalfeast"}, {9407, "abdicate"},
 
+        // The private-chat partner the server confirms (after the partner's name), the count of players.
+        {1101, "Nobody hears your whispers now."},
+        {1102, "hears your whispers now."},
+        {2101, "{} players are online."},
         // Object events.
         {1001, "The object answers."},
         {1002, "You are too far away to use it."},
