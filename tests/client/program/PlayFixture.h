@@ -107,6 +107,8 @@ protected:
     void Say(const std::string& line)
     {
         ASSERT_TRUE(driver.Click(212, 717));
+        // The click focuses the line in the frame that sees it: keys that come in that frame come too early.
+        HandledAllSent();
         ASSERT_TRUE(driver.Type(line));
         ASSERT_TRUE(driver.Key("Return"));
     }
@@ -119,6 +121,27 @@ protected:
             driver.Click(696, 601);
             return ShareDiffering(Screenshot(), &withHelp, {300, 200, 700, 500}, 40) > 0.3;
         }, 20000)) << driver.Log();
+    }
+    // Says the line until a packet of the opcode beyond those before reaches the server (a line whose keys came
+    // before play was ready for them is said again), and waits until the program has handled the answers; the
+    // packets of the opcode that came since (more than one when a line said again was sent twice).
+    std::vector<Bytes> SayUntil(const std::string& line, std::uint8_t opcode)
+    {
+        const std::size_t before = driver.PacketsOf(opcode).size();
+        EXPECT_TRUE(WaitFor([&] {
+            Say(line);
+            return driver.WaitForPacket(opcode, before + 1, 2000);
+        }, 20000)) << line << "\n" << driver.Log();
+        HandledAllSent();
+        const std::vector<Bytes> all = driver.PacketsOf(opcode);
+        return std::vector<Bytes>(all.begin() + std::ptrdiff_t(std::min(before, all.size())), all.end());
+    }
+    // Says a line that sends nothing, and waits until the program has taken its keys (they reach it a little
+    // behind xdotool): a line said at once after it could lose keys while the chat line changes its focus.
+    void SayNothing(const std::string& line)
+    {
+        Say(line);
+        NextFrame();
     }
     // Whether the chat packet of that text reached the server.
     bool ChatSent(const std::string& text) const
@@ -148,6 +171,15 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Count("Screen captured: ") > before; }, 10000)) << driver.Log();
         ASSERT_TRUE(driver.Key(key));
         ASSERT_TRUE(driver.Xdo({"keyup", "KP_Subtract"}));
+    }
+    // A click in the middle of the area that the program has seen whole: its press in one frame and its release
+    // in the next. A click that comes before both were seen waits for them (a click on the chat line then
+    // focuses it late).
+    void ClickSeen(Area a)
+    {
+        ASSERT_TRUE(driver.Click((a.left + a.right) / 2, (a.top + a.bottom) / 2));
+        NextFrame();
+        NextFrame();
     }
     void MouseTo(int x, int y)
     {
@@ -200,9 +232,10 @@ protected:
     }
     // Right clicks over the middle of the screen until done() holds (what lies there depends on the
     // camera). Each click comes where the pointer already rests, in a frame after the one that saw the
-    // pointer arrive: a right press that the program sees together with a move of the pointer turns the
-    // camera and puts the pointer back where it was, over whatever the test moves it to next. (A packet
-    // handled says nothing of the pointer: the server's packets and the display's events come apart.)
+    // pointer arrive, and the pointer moves on once the click's release was seen: a right press that the
+    // program sees together with a move of the pointer turns the camera and puts the pointer back where it
+    // was. (A packet handled says nothing of the pointer: the server's packets and the display's events
+    // come apart.)
     bool RightClickSweep(const std::function<bool()>& done)
     {
         for (int y = 560; y >= 192 && !done(); y -= 32)
@@ -210,6 +243,8 @@ protected:
                 MouseTo(x, y);
                 HandledAllSent();
                 driver.Click(x, y, 3);
+                NextFrame();
+                NextFrame();
             }
         return done();
     }
