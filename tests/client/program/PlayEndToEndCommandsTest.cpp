@@ -40,6 +40,13 @@ TEST_F(PlayEndToEnd, CSitsAndStandsAndF9TurnsTheCameraThroughItsFourModes)
     HandledAllSent();
     const fixtures::ScreenshotImage sitting = Screenshot();
     EXPECT_GT(ShareDiffering(sitting, &standing, kSitPlace, 40), 0.02) << "Stand shows in place of Sit";
+    // The own character sits down (it stands in the middle of the picture, its feet just above the chat).
+    const Area own{462, 340, 562, 488};
+    fixtures::ScreenshotImage seated;
+    EXPECT_TRUE(WaitFor([&] {
+        seated = Screenshot();
+        return ShareDiffering(seated, &standing, own, 40) > 0.1;
+    }, 20000)) << "it sits";
     // C again stands up, once three seconds have passed since it sat: [0x29][0x01][u16 1].
     ASSERT_TRUE(WaitFor([&] { return driver.Key("c") && driver.WaitForPacket(kStateChange, 2, 500); }, 20000))
         << driver.Log();
@@ -49,6 +56,7 @@ TEST_F(PlayEndToEnd, CSitsAndStandsAndF9TurnsTheCameraThroughItsFourModes)
         << "presses within three seconds of a change do nothing";
     HandledAllSent();
     EXPECT_GT(ShareDiffering(Screenshot(), &sitting, kSitPlace, 40), 0.02) << "Sit again";
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &seated, own, 40) > 0.1; }, 20000)) << "it stands";
 
     // F9 turns the camera to the next view mode: three presses show three other pictures of the scene, and the
     // fourth leads back to the first (as near as the idling people and the light of the hour allow: far nearer
