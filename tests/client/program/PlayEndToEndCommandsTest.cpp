@@ -26,12 +26,7 @@ constexpr Area kSitPlace{291, 733, 363, 763};
 
 TEST_F(PlayEndToEnd, CSitsAndStandsAndF9TurnsTheCameraThroughItsFourModes)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    HandledAllSent();
+    EnterStillZone();
     const fixtures::ScreenshotImage standing = Screenshot();
 
     // C sits down: [0x29][0x01][u16 2]; the command bar offers Stand in place of Sit.
@@ -85,9 +80,7 @@ namespace {
 // The chat window's lines and mode buttons and the message window's lines, as play places the demo's windows: the
 // chat at the bottom left with its top at 488, the message window beside it.
 constexpr Area kChatLines{10, 540, 394, 700}, kMessageLines{434, 520, 818, 680};
-constexpr Area kAllButton{8, 494, 52, 516}, kWhisperButton{56, 494, 128, 516}, kClanButton{188, 494, 236, 516},
-               kShoutButton{240, 494, 292, 516};
-
+constexpr Area kAllButton{8, 494, 52, 516}, kWhisperButton{56, 494, 128, 516}, kShoutButton{240, 494, 292, 516};
 
 // Whether every packet is the expected one (a line said again sends it again), and there is one at least.
 ::testing::AssertionResult AllAre(const std::vector<Bytes>& sent, const Bytes& expected)
@@ -106,12 +99,7 @@ constexpr Area kAllButton{8, 494, 52, 516}, kWhisperButton{56, 494, 128, 516}, k
 
 TEST_F(PlayEndToEnd, ChatInEachModeAndTheSlashCommandsSendTheirRequests)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    HandledAllSent();
+    EnterStillZone();
     using namespace testserver::play;
 
     // A plain line goes out in the normal mode, and the server says it back into the chat.
@@ -122,9 +110,9 @@ TEST_F(PlayEndToEnd, ChatInEachModeAndTheSlashCommandsSendTheirRequests)
 
     // '!' shouts whatever the mode; the Shout button makes the mode shout, and All normal again.
     EXPECT_TRUE(AllAre(SayUntil("!hear me", kChat), ChatFromClient(kChatShout, "hear me")));
-    ClickSeen(kShoutButton);
+    FrameClick(kShoutButton);
     EXPECT_TRUE(AllAre(SayUntil("shouted by the mode", kChat), ChatFromClient(kChatShout, "shouted by the mode")));
-    ClickSeen(kAllButton);
+    FrameClick(kAllButton);
     EXPECT_TRUE(AllAre(SayUntil("normal again", kChat), ChatFromClient(kChatNormal, "normal again")));
 
     // The whisper command chooses the demo user as the partner ([0x35][0x01][u16 5]"Rowan"); the server's
@@ -142,7 +130,7 @@ TEST_F(PlayEndToEnd, ChatInEachModeAndTheSlashCommandsSendTheirRequests)
     EXPECT_TRUE(AllAre(SayUntil("@Rowan hello again", kChat), ChatFromClient(kChatPrivate, "hello again")));
     ASSERT_GT(driver.PacketsOf(0x35).size(), chosen);
     EXPECT_EQ(driver.PacketsOf(0x35).back(), ChatSelectTargetFromClient(testserver::PlayZone::kDemoUserName));
-    ClickSeen(kAllButton);
+    FrameClick(kAllButton);
 
     // The warp: "goto" with the place in metres asks for it in tenths ([0x1E][i16 x][i16 z]), and the server
     // sets the character there: the state bar's place changes. Written in capitals it is no command.
@@ -177,29 +165,16 @@ TEST_F(PlayEndToEnd, ChatInEachModeAndTheSlashCommandsSendTheirRequests)
     EXPECT_FALSE(ChatSent("/decree")) << "only the king's line goes out";
     EXPECT_GT(ShareDiffering(Screenshot(), &before, kMessageLines, 40), 0.002) << "the refusal shows";
 
-    for (const int text : {1102, 6525})
-        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+    EXPECT_EQ(TextsNotFound({1102, 6525}), std::vector<int>{});
     EXPECT_TRUE(driver.Running());
 }
 
 TEST_F(PlayEndToEnd, TheDemoUserInvitesIntoAPartyAndAClanAndTheirChatAndLeaveCommandsWork)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    HandledAllSent();
+    EnterStillZone();
     using namespace testserver::play;
     using testserver::PlaySocial;
     constexpr std::int16_t own = testserver::PlayZone::kOwnId, rowan = testserver::PlayZone::kDemoUserId;
-    const auto chatOf = [&](std::uint8_t type) {
-        std::vector<Bytes> out;
-        for (const Bytes& p : driver.PacketsOf(kChat))
-            if (p.size() >= 2 && p[1] == type)
-                out.push_back(p);
-        return out;
-    };
     // The invitations come as Yes/No boxes in the middle of the screen; Enter takes Yes. (Once: without a box,
     // Enter would focus the chat line.)
     const Area box{312, 284, 712, 484};
@@ -230,7 +205,7 @@ TEST_F(PlayEndToEnd, TheDemoUserInvitesIntoAPartyAndAClanAndTheirChatAndLeaveCom
     // '$' talks to the clan, and without one sends nothing.
     SayNothing("$no clan yet");
     SayUntil("!after the clan line", kChat);
-    EXPECT_TRUE(chatOf(kChatClan).empty()) << "no clan, no clan line";
+    EXPECT_TRUE(PacketsOf(kChat, kChatClan).empty()) << "no clan, no clan line";
     // Whispered "clan", the demo user invites the player into its clan; Yes answers with the inviter and the
     // clan ([0x3C][0x11][1][i16 inviter][i16 clan]) and the server takes the player in.
     const fixtures::ScreenshotImage beforeClan = Screenshot();
@@ -242,26 +217,19 @@ TEST_F(PlayEndToEnd, TheDemoUserInvitesIntoAPartyAndAClanAndTheirChatAndLeaveCom
     EXPECT_GT(ShareDiffering(Screenshot(), &inClan, kChatLines, 40), 0.002) << "the clan line shows";
     // Leaving it: [0x3C][0x03]; then '$' sends nothing again.
     EXPECT_TRUE(AllAre(SayUntil("/clanleave", 0x3C), ClanBareFromClient(kClanWithdraw)));
-    const std::size_t clanLines = chatOf(kChatClan).size();
+    const std::size_t clanLines = PacketsOf(kChat, kChatClan).size();
     SayNothing("$no clan any more");
     SayUntil("!after the last clan line", kChat);
-    EXPECT_EQ(chatOf(kChatClan).size(), clanLines);
+    EXPECT_EQ(PacketsOf(kChat, kChatClan).size(), clanLines);
 
     // The texts of the invitations, joins and leaves were found.
-    for (const int text : {3415, 3405, 3404, 6521, 6511, 6509})
-        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+    EXPECT_EQ(TextsNotFound({3415, 3405, 3404, 6521, 6511, 6509}), std::vector<int>{});
     EXPECT_TRUE(driver.Running());
 }
 
 TEST_F(PlayEndToEnd, ARightClickOnTheDoorAsksForItsEventAndTheServerOpensAndClosesIt)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
 
     // The own character warps to stand three metres before the door; B makes the door, the nearest NPC, the
     // target and turns to it (the camera follows and comes to rest).
@@ -280,7 +248,7 @@ TEST_F(PlayEndToEnd, ARightClickOnTheDoorAsksForItsEventAndTheServerOpensAndClos
         HandledAllSent();
         return driver.PacketsOf(kObjectEvent).size() >= requests;
     };
-    // Once the door and the camera have come to rest, the picture of the scene.
+    // Once the door and the camera have come to rest, the picture of what stands above the chat.
     const Area scene{0, 0, 1024, 480};
     const auto atRest = [&] {
         fixtures::ScreenshotImage last = Screenshot();
@@ -304,6 +272,7 @@ TEST_F(PlayEndToEnd, ARightClickOnTheDoorAsksForItsEventAndTheServerOpensAndClos
     EXPECT_EQ(driver.PacketsOf(kObjectEvent), std::vector<Bytes>{request});
     const fixtures::ScreenshotImage open = atRest();
     EXPECT_GT(ShareDiffering(open, &closed, scene, 40), 0.02) << "the door opened";
+    EXPECT_GT(ShareDiffering(open, &closed, kMessageLines, 40), 0.002) << "and says so";
 
     // Open, its wings stand edge on: the next right click goes where the picture changed (where the wings
     // were and where they are now), and closes the door again. The picture is the first one's again.
@@ -313,20 +282,12 @@ TEST_F(PlayEndToEnd, ARightClickOnTheDoorAsksForItsEventAndTheServerOpensAndClos
             if (std::abs(Brightness(open, x, y) - Brightness(closed, x, y)) > 40)
                 moved.emplace_back(x, y);
     ASSERT_FALSE(moved.empty());
-    for (std::size_t i = 0; i < moved.size() && !requested(2); ++i) {
-        const auto [x, y] = moved[i];
-        driver.MoveMouse(x, y);
-        HandledAllSent();
-        driver.Click(x, y, 3);
-        NextFrame();
-        NextFrame();
-    }
+    RightClickEach(moved, [&] { return requested(2); });
     ASSERT_EQ(driver.PacketsOf(kObjectEvent), (std::vector<Bytes>{request, request})) << driver.Log();
     const fixtures::ScreenshotImage closedAgain = atRest();
     EXPECT_GT(ShareDiffering(closedAgain, &open, scene, 40), 0.02) << "the door closed";
     // (The light of the hour moves on a little meanwhile.)
     EXPECT_LT(ShareDiffering(closedAgain, &closed, scene, 40), 0.01) << "as it stood";
-    for (const int text : {1801, 1802})
-        EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+    EXPECT_EQ(TextsNotFound({1801, 1802}), std::vector<int>{});
     EXPECT_TRUE(driver.Running());
 }

@@ -13,8 +13,11 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace playe2e {
 
@@ -78,6 +81,15 @@ protected:
         EnterPlay();
         ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
         HandledAllSent();
+    }
+    // Those of the texts that the program looked up and did not find.
+    std::vector<int> TextsNotFound(std::initializer_list<int> texts) const
+    {
+        std::vector<int> out;
+        for (const int text : texts)
+            if (Count(fmt::format("get_from_texts({}) failed", text)) > 0)
+                out.push_back(text);
+        return out;
     }
     // Whether the program asked to start the game and answered the server's start (count times each).
     bool WaitForGameStart(std::size_t count)
@@ -161,9 +173,8 @@ protected:
         ASSERT_TRUE(driver.Xdo({"key", "KP_Subtract"}));
         ASSERT_TRUE(WaitFor([&] { return Count("Screen captured: ") > before; }, 10000)) << driver.Log();
     }
-    // Presses the key in a frame in which no other key is let go: a key let go unconsumed in the frame of
-    // a press a window takes lets play have the press as well (Enter then opens the chat line). The frame
-    // mark's key is held until its frame shows, the key is pressed, and then the mark's key goes up.
+    // Presses the key in a frame in which no other key is let go. The frame mark's key is held until its
+    // frame shows, the key is pressed, and then the mark's key goes up.
     void KeyAlone(const std::string& key)
     {
         const std::size_t before = Count("Screen captured: ");
@@ -172,38 +183,31 @@ protected:
         ASSERT_TRUE(driver.Key(key));
         ASSERT_TRUE(driver.Xdo({"keyup", "KP_Subtract"}));
     }
-    // A click in the middle of the area that the program has seen whole: its press in one frame and its release
-    // in the next. A click that comes before both were seen waits for them (a click on the chat line then
-    // focuses it late).
-    void ClickSeen(Area a)
-    {
-        ASSERT_TRUE(driver.Click((a.left + a.right) / 2, (a.top + a.bottom) / 2));
-        NextFrame();
-        NextFrame();
-    }
     void MouseTo(int x, int y)
     {
         ASSERT_TRUE(driver.MoveMouse(x, y));
         NextFrame();
     }
-    void MouseDownAt(int x, int y)
+    void MouseDownAt(int x, int y, int button = 1)
     {
         MouseTo(x, y);
-        ASSERT_TRUE(driver.Xdo({"mousedown", "1"}));
+        ASSERT_TRUE(driver.Xdo({"mousedown", std::to_string(button)}));
         NextFrame();
     }
-    void MouseUp()
+    void MouseUp(int button = 1)
     {
-        ASSERT_TRUE(driver.Xdo({"mouseup", "1"}));
+        ASSERT_TRUE(driver.Xdo({"mouseup", std::to_string(button)}));
         NextFrame();
     }
     // A click whose press and release come in frames of their own: a button that toggles a window sees it
-    // once, however quickly the two follow each other.
-    void FrameClick(int x, int y)
+    // once, however quickly the two follow each other, and a click after it (on the chat line, say) is not
+    // held back behind its release.
+    void FrameClick(int x, int y, int button = 1)
     {
-        MouseDownAt(x, y);
-        MouseUp();
+        MouseDownAt(x, y, button);
+        MouseUp(button);
     }
+    void FrameClick(Area a) { FrameClick((a.left + a.right) / 2, (a.top + a.bottom) / 2); }
     // A press at one point, a move halfway and onto the other, a release: a drag the program sees step by step.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -230,23 +234,26 @@ protected:
         const fixtures::ScreenshotImage closed = Screenshot();
         return driver.Key(key) && WaitForArrival(closed, area);
     }
+    // Right clicks at the points in turn until done() holds. Each click comes where the pointer already
+    // rests, in a frame after the one that saw the pointer arrive, and the pointer moves on once the
+    // click's release was seen: a right press that the program sees together with a move of the pointer
+    // turns the camera and puts the pointer back where it was. (A packet handled says nothing of the
+    // pointer: the server's packets and the display's events come apart.)
+    bool RightClickEach(const std::vector<std::pair<int, int>>& points, const std::function<bool()>& done)
+    {
+        for (std::size_t i = 0; i < points.size() && !done(); ++i)
+            FrameClick(points[i].first, points[i].second, 3);
+        return done();
+    }
     // Right clicks over the middle of the screen until done() holds (what lies there depends on the
-    // camera). Each click comes where the pointer already rests, in a frame after the one that saw the
-    // pointer arrive, and the pointer moves on once the click's release was seen: a right press that the
-    // program sees together with a move of the pointer turns the camera and puts the pointer back where it
-    // was. (A packet handled says nothing of the pointer: the server's packets and the display's events
-    // come apart.)
+    // camera).
     bool RightClickSweep(const std::function<bool()>& done)
     {
-        for (int y = 560; y >= 192 && !done(); y -= 32)
-            for (int x = 320; x <= 704 && !done(); x += 32) {
-                MouseTo(x, y);
-                HandledAllSent();
-                driver.Click(x, y, 3);
-                NextFrame();
-                NextFrame();
-            }
-        return done();
+        std::vector<std::pair<int, int>> points;
+        for (int y = 560; y >= 192; y -= 32)
+            for (int x = 320; x <= 704; x += 32)
+                points.emplace_back(x, y);
+        return RightClickEach(points, done);
     }
     struct ScreenPoint {
         int x, y;
