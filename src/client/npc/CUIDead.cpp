@@ -14,6 +14,8 @@
 #include "client/players/MainProcHost.h"
 #include "client/ui/CUIManager.h"
 
+#include <algorithm>
+
 CUIDead::CUIDead() = default;
 
 CUIDead::~CUIDead() = default;
@@ -39,6 +41,32 @@ bool CUIDead::Load(File& file)
 }
 
 void CUIDead::SetVisible(bool show) { SetVisibleWithRules(this, show); }
+
+void CUIDead::Open(const UIRect& deathBox)
+{
+    if (IsVisible())
+        return;
+    constexpr int kGap = 10;
+    const int screenW = npcwnd::ScreenWidth(), screenH = npcwnd::ScreenHeight();
+    const int w = Region().Width(), h = Region().Height();
+    int top = deathBox.bottom + kGap;
+    if (top + h > screenH)
+        top = deathBox.top - kGap - h;
+    top = std::max(top, 0);
+    SetPos((screenW - w) / 2, top);
+    const UIRect& box = m_MsgBox.Region();
+    m_MsgBox.SetPos((screenW - box.Width()) / 2, std::max(std::min(top, screenH - box.Height()), 0));
+    SetVisible(true);
+}
+
+void CUIDead::OnRegenerated()
+{
+    m_bSent = false;
+    if (m_MsgBox.IsVisible())
+        m_MsgBox.SetVisible(false);
+    if (IsVisible())
+        SetVisible(false);
+}
 
 void CUIDead::SetVisibleQuiet(bool show, bool second, bool applyRules)
 {

@@ -28,8 +28,12 @@ public:
 
     // Choice 1 in town, 2 on the spot; nothing while a request of this dialog or of the own player is out.
     void MsgSend_Regeneration(std::uint8_t choice);
-    // The server revived the own character: the dialog may send again.
-    void OnRegenerated() { m_bSent = false; }
+    // The own character died: the dialog shows clear of the death box (which is drawn over every window),
+    // below it or, without room there, above it, across the middle of the screen; its own question
+    // then stands over the dialog, where the death box does not hide it. A dialog already shown stays.
+    void Open(const UIRect& deathBox);
+    // The server revived the own character: the dialog and its question go, and it may send again.
+    void OnRegenerated();
     bool Sent() const { return m_bSent; }
     // The revival items the inventory carries, equipment and bag together.
     static int CountRevivalItems();

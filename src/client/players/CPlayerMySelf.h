@@ -103,6 +103,8 @@ public:
     std::uint8_t m_iSelectKind = 0;
     std::int32_t m_iLoadingScreenKind = 0;
     std::int64_t m_iExp = 0;
+    // 0 alive; 1 once the tick saw the dead state; 2 while a revival request is out (the death box and the
+    // death dialog send one only below 2). The revival sets 0 again.
     std::int32_t m_iRegenerationState = 0;
     float m_fHeight = 0.0f;
 
@@ -116,8 +118,6 @@ public:
     std::uint8_t m_bRecruitParty = 0;   // seeking a party (the party board sets it)
     std::uint8_t m_bStun = 0;
     float m_fStunTime = 0.0f;
-    // 0 alive; 1 once the tick saw the dead state; 2 once a revival request was sent.
-    std::int32_t m_iSendRegeneration = 0;
     std::uint8_t m_bTempMoveTurbo = 0;  // game-master mode: ten times as fast, no collision (authority 0)
     std::int32_t m_iCastingSkill = -1;  // the skill being cast, -1 none
     float m_fCastingTime = 0.0f;        // seconds since the cast began

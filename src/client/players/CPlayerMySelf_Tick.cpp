@@ -56,8 +56,8 @@ void CPlayerMySelf::Tick()
     const float dt = FrameTime;
     MainProcHost& proc = TheMainProcHost();
     if (m_eState == PSA_DEAD) {
-        if (m_iSendRegeneration == 0)
-            m_iSendRegeneration = 1;
+        if (m_iRegenerationState == 0)
+            m_iRegenerationState = 1;
         return;
     }
     if (m_fTimeDead > 0.0f) {

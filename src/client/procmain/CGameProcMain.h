@@ -335,11 +335,12 @@ public:
     void MsgRecv_Regeneration(Packet& packet);
     void MsgRecv_TargetHP(Packet& packet);
     void MsgSend_TargetHPRequest(std::int16_t id, std::uint8_t kind);
-    // The death box: text 3701 with an OK that asks for the revival.
-    void PostDeathBox();
+    // The own character died: the death box (text 3701 with an OK that asks for the revival in town) and,
+    // clear of it, the death dialog with both ways back.
+    void ShowOwnDeath();
     // The own character standing again at position (given as the server sent it): placed, its collision
-    // box rebuilt, its death timer and revival request reset, its buffs and own effects ended and the
-    // revival effect of its nation shown.
+    // box rebuilt, its death timer and revival request reset, its buffs and own effects ended, the
+    // revival effect of its nation shown and the death dialog put away.
     void ReviveOwn(const __Vector3& position);
 
     // ===================================================================================================

@@ -18,11 +18,13 @@
 #include "client/hud/CUITargetBar.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
+#include "client/npc/CUIDead.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/players/PlayerHost.h"
 #include "client/ui/CUIMessageBox.h"
+#include "client/ui/CUIMessageBoxManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,9 +50,13 @@ bool IsDyingOrDead(const CPlayerBase& c) { return c.m_eState == PSA_DYING || c.m
 
 } // namespace
 
-void CGameProcMain::PostDeathBox()
+void CGameProcMain::ShowOwnDeath()
 {
-    MessageBoxPost(GetText(kDeathText), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_REGENERATION);
+    const std::string key = MessageBoxPost(GetText(kDeathText), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_REGENERATION);
+    if (!m_pUIDead)
+        return;
+    const CUIMessageBox* box = MessageBoxManager ? MessageBoxManager->Find(key) : nullptr;
+    m_pUIDead->Open(box ? box->Region() : UIRect{});
 }
 
 void CGameProcMain::MsgRecv_Attack(Packet& packet)
@@ -128,7 +134,7 @@ void CGameProcMain::MsgRecv_Attack(Packet& packet)
             ThePlayerHost().AddMessage(format_text_resource(3015, target->m_szName), kWhite);
     } else if (result == 2) {
         if (ownTarget)
-            PostDeathBox();
+            ShowOwnDeath();
         target->m_fTimeDead = kDeadTimerStart;
         if (target->m_pShapeExtraRef)
             OtherPlayerMgr->DeleteCharacter(targetId);
@@ -140,7 +146,7 @@ void CGameProcMain::MsgRecv_Dead(Packet& packet)
     const std::int32_t id = packet.ReadInt16();
     CPlayerBase* c = nullptr;
     if (OwnPlayer && id == OwnPlayer->m_iID) {
-        PostDeathBox();
+        ShowOwnDeath();
         CLogWriter::Write("Dead!!!");
         c = OwnPlayer;
     } else if (id >= 0) {
@@ -162,7 +168,7 @@ void CGameProcMain::ReviveOwn(const __Vector3& position)
         return;
     SetPlayerPosition(position);
     RebuildOwnCollision();
-    OwnPlayer->m_iSendRegeneration = 0;
+    OwnPlayer->m_iRegenerationState = 0;
     OwnPlayer->m_fTimeDead = 0.0f;
     ClearStateBarMagic();
     if (m_pMagicSkillMng)
@@ -171,6 +177,8 @@ void CGameProcMain::ReviveOwn(const __Vector3& position)
         FXManager->StopOwnBundles();
     CLogWriter::Write("Receive Regeneration");
     TriggerRevivalEffect();
+    if (m_pUIDead)
+        m_pUIDead->OnRegenerated();
 }
 
 void CGameProcMain::MsgRecv_Regeneration(Packet& packet)

@@ -30,7 +30,6 @@
 #include "client/players/PlayerHost.h"
 #include "client/procedures/ReturnToCharacterSelect.h"
 #include "client/ui/CUIMessageBox.h"
-#include "client/npc/CUIDead.h"
 #include "client/npc/CUIEvents.h"
 #include "client/npc/CUIPartyBBS.h"
 #include "client/npc/CUIQuestMenu.h"
@@ -91,12 +90,6 @@ bool CGameProcMain::ProcessPacket(Packet& packet)
         MessageBoxClose(GetText(3701));
         if (m_pUITargetBar)
             m_pUITargetBar->SetVisible(false);
-        // The death dialog may revive the character again at its next death.
-        if (m_pUIDead) {
-            m_pUIDead->OnRegenerated();
-            if (m_pUIDead->IsVisible())
-                m_pUIDead->SetVisible(false);
-        }
         return true;
     case GameOpcode::Time: MsgRecv_Time(packet); return true;
     case GameOpcode::Weather: MsgRecv_Weather(packet); return true;

@@ -28,6 +28,7 @@
 #include "client/hud/CUIStateBar.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
+#include "client/npc/CUIDead.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -183,7 +184,9 @@ void CGameProcMain::MsgRecv_ZoneChange(Packet& packet)
     SetLoadingScreen(loadingKind);
     if (OwnPlayer) {
         OwnPlayer->m_fTimeDead = 0.0f;
-        OwnPlayer->m_iSendRegeneration = 0;
+        OwnPlayer->m_iRegenerationState = 0;
+        if (m_pUIDead)
+            m_pUIDead->OnRegenerated();
         if (OwnPlayer->m_eState == PSA_DYING || OwnPlayer->m_eState == PSA_DEAD) {
             ClearStateBarMagic();
             if (m_pMagicSkillMng)

@@ -270,11 +270,11 @@ TEST(OwnTick, DeathStunAndCastTimers)
     me.SetPosition({0, 1, 0});
     me.m_eState = PSA_DEAD;
     me.Tick();
-    EXPECT_EQ(me.m_iSendRegeneration, 1);
+    EXPECT_EQ(me.m_iRegenerationState, 1);
     EXPECT_EQ(me.Position().y, 1.0f);
-    me.m_iSendRegeneration = 2;
+    me.m_iRegenerationState = 2;
     me.Tick();
-    EXPECT_EQ(me.m_iSendRegeneration, 2);
+    EXPECT_EQ(me.m_iRegenerationState, 2);
 
     // Dying ends continuous attack.
     me.m_eState = PSA_DYING;

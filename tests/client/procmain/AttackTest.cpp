@@ -1,12 +1,16 @@
 // Fights as the server tells them: attacks between characters, unknown attackers asked for, the combat
-// timer and the exit it cancels, deaths with their animations, the own death box and the revival that
-// closes it, and the HP of a character with the damage done.
+// timer and the exit it cancels, deaths with their animations, the own death box and the death dialog and
+// the revival that puts them away, and the HP of a character with the damage done.
 #include "R4Base/shape/CR4ShapeExtra.h"
 #include "client/chat/CUIChat.h"
 #include "client/hud/CUITargetBar.h"
+#include "client/npc/CUIDead.h"
+#include "client/npc/NpcWindowKit.h"
+#include "R4Base/ui/CR4UIString.h"
 #include "R4Base/ui/UITypes.h"
 #include "tools/testserver/CommandPackets.h"
 #include "tests/client/procmain/WorldKit.h"
+#include "tests/support/WidgetTree.h"
 
 #include <cmath>
 #include <utility>
@@ -149,16 +153,55 @@ TEST(Attack, TheOwnDeathBoxAsksForTheRevivalAndTheRevivalClosesIt)
     EXPECT_EQ(kit.boxHost.packets[0], world::RevivalRequest());
 
     kit.own.m_fTimeDead = 5.0f;
-    kit.own.m_iSendRegeneration = 2;
+    kit.own.m_iRegenerationState = 2;
     box->SetVisible(true); // still up when the answer comes
     kit.Feed(world::Regeneration(300, 400, 20));
     EXPECT_FALSE(box->IsVisible()) << "closed by the text it was posted with";
     EXPECT_EQ(kit.own.Position(), (__Vector3{30, 2, 40}));
     EXPECT_EQ(kit.own.m_fTimeDead, 0.0f);
-    EXPECT_EQ(kit.own.m_iSendRegeneration, 0);
+    EXPECT_EQ(kit.own.m_iRegenerationState, 0);
     EXPECT_TRUE(kit.log.Has("Receive Regeneration"));
     ASSERT_FALSE(kit.host.aimed.empty());
     EXPECT_EQ(kit.host.aimed.back(), (RecordingPlayerHost::Aimed{1, -1, 10020, 1, -1, 0, -1}));
+}
+
+TEST(Attack, TheDeathDialogShowsClearOfTheDeathBoxAtEachDeathAndGoesWithTheRevival)
+{
+    FightKit kit;
+    kit.PutTexts({{3701, 0}, {6600, 0}, {6601, 0}, {6602, 0}});
+    CUIDead& dead = *kit.proc.m_pUIDead;
+    ASSERT_TRUE(widgets::LoadWidgetTree(dead, widgets::WidgetTree("dead", {0, 0, 320, 150},
+                                                                  {{6, "Text_Alive", {30, 50, 290, 80}, 0, "face"},
+                                                                   {6, "Text_Town", {30, 92, 290, 122}, 0, "face"}})));
+    ASSERT_TRUE(widgets::LoadWidgetTree(dead.MessageBox(), widgets::WidgetTree("question", {0, 0, 300, 180}, {})));
+    dead.SetVisible(false); // as the set-up of play leaves it
+    kit.boxes.Create("t3701");
+    ASSERT_NE(kit.Box("t3701"), nullptr); // the death box's layout, before it is posted
+    CR4UIString* town = dead.FindChildString("Text_Town");
+    CR4UIString* alive = dead.FindChildString("Text_Alive");
+    const int screenW = npcwnd::ScreenWidth();
+
+    for (int death = 1; death <= 2; ++death) {
+        kit.Feed(world::Dead(1));
+        const UIRect& box = kit.Box("t3701")->Region();
+        ASSERT_TRUE(kit.Box("t3701")->IsVisible());
+        ASSERT_TRUE(dead.IsVisible()) << death;
+        EXPECT_GE(dead.Region().top, box.bottom) << "below the box, which is drawn over it";
+        EXPECT_EQ(dead.Region().left, (screenW - 320) / 2);
+        // Its question stands over the dialog, not under the box.
+        dead.ReceiveMessage(alive, UIMSG_STRING_CLICK);
+        EXPECT_TRUE(dead.MessageBox().IsVisible());
+        EXPECT_GE(dead.MessageBox().Region().top, box.bottom);
+
+        // The town: one request, and the revival puts the dialog and its question away.
+        dead.ReceiveMessage(town, UIMSG_STRING_CLICK);
+        dead.ReceiveMessage(town, UIMSG_STRING_CLICK);
+        EXPECT_EQ(kit.SentOf(0x12), std::vector<testserver::Bytes>(std::size_t(death), {0x12, 0x01})) << death;
+        kit.Feed(world::Regeneration(300, 400, 20));
+        EXPECT_FALSE(dead.IsVisible());
+        EXPECT_FALSE(dead.MessageBox().IsVisible());
+        EXPECT_EQ(kit.own.m_iRegenerationState, 0) << "the state the death box and the dialog both read";
+    }
 }
 
 TEST(Attack, TheTargetsHPAndTheDamageLines)

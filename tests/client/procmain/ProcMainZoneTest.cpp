@@ -193,12 +193,12 @@ TEST_F(ZoneTest, TheZoneChangePacketMovesTheCharacterAndAnswers)
     world.host.sent.clear();
     world.me.m_eState = PSA_DEAD;
     world.me.m_fTimeDead = 5.0f;
-    world.me.m_iSendRegeneration = 2;
+    world.me.m_iRegenerationState = 2;
     Dispatch(play::ZoneChange(51, 120, 340, 25));
     EXPECT_TRUE(world.worldManager.IsIndoor());
     EXPECT_EQ(world.me.m_iZone, 510);
     EXPECT_EQ(world.me.m_fTimeDead, 0.0f);
-    EXPECT_EQ(world.me.m_iSendRegeneration, 0);
+    EXPECT_EQ(world.me.m_iRegenerationState, 0);
     ASSERT_FALSE(world.host.aimed.empty());
     EXPECT_EQ(world.host.aimed.front(), (RecordingPlayerHost::Aimed{7, -1, 10020, 7, -1, 0, -1}));
     EXPECT_EQ(world.host.sent, (std::vector<Bytes>{ClientTime(1, 1000.0f), {0x27, 0x01}}));
