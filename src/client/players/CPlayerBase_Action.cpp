@@ -158,6 +158,7 @@ void CPlayerBase::ActionDying(std::uint8_t kind, const __Vector3& knockBack)
     Action(PSA_DYING, false, nullptr, false);
     m_eStateDying = kind;
     m_vDirDying = knockBack;
+    m_fTimeDying = 0.0f; // the push of a character that died before starts over
     const bool monster = m_eRace == kRaceMonster;
     const std::int16_t anim = kind == 0 ? (monster ? 11 : 10) : kind == 1 ? (monster ? 11 : 9) : (monster ? 10 : 8);
     m_Chr.SetAnimation(anim, true, FRAME_ADVANCE, 0.0f, true);

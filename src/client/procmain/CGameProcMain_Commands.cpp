@@ -110,7 +110,7 @@ void CGameProcMain::MsgSend_Move(bool moving, bool periodic)
     float speed = 0.0f;
     std::uint8_t flag = 0;
     if (moving) {
-        if (me->m_fTimeDying > 0.0f || !me->IsAlive())
+        if (me->m_fTimeDead > 0.0f || !me->IsAlive())
             return;
         speed = me->m_fMoveSpeed;
         position = position + me->ForwardDirection() * (speed * 1.5f);

@@ -223,6 +223,11 @@ TEST(PlayerTick, ADyingCharacterIsPushedAwayFromItsKillerOverTheGround)
         c.CPlayerBase::Tick();
     EXPECT_FLOAT_EQ(c.Position().z, p.z) << "no push after 0.4 s";
     EXPECT_NEAR(c.Position().y, 0.1f * p.z, 1e-4f) << "it stays down the slope where it was pushed to";
+    // Up again (as a revival stands the own character) and felled again: the push starts over.
+    c.Action(PSA_STAND, true, nullptr, true);
+    c.ActionDying(1, {0, 0, 1});
+    c.CPlayerBase::Tick();
+    EXPECT_LT(c.Position().z, p.z) << "pushed at its second death too";
 
     CPlayerNPC still;
     kit.Dress(still, {0, 0, 0});

@@ -78,9 +78,18 @@ TEST(Commands, TheMoveReportSaysWhereTheCharacterWillBeIn1Point5Seconds)
     EXPECT_EQ(kit.proc.m_vPlayerPosSended, (__Vector3{11, 2, 21})) << "the position now, not the one ahead";
 
     kit.host.sent.clear();
-    me.m_fTimeDying = 0.5f;
+    me.m_fTimeDead = 0.5f;
     kit.proc.MsgSend_Move(true, false);
-    EXPECT_TRUE(kit.Sent().empty()) << "no move while dying";
+    EXPECT_TRUE(kit.Sent().empty()) << "no move once the death timer runs";
+    me.m_fTimeDead = 0.0f;
+    me.ActionDying(2, {0, 0, 1});
+    kit.proc.MsgSend_Move(true, false);
+    EXPECT_TRUE(kit.Sent().empty()) << "nor while dying";
+    // Revived: the time it spent dying is no death timer.
+    me.m_fTimeDying = 3.0f;
+    me.Action(PSA_STAND, true, nullptr, true);
+    kit.proc.MsgSend_Move(true, false);
+    EXPECT_EQ(kit.Sent().size(), 1u) << "a revived character reports its moves";
 }
 
 TEST(Commands, MovesStartWithAStepAndABlockedStepSendsNothing)
