@@ -169,6 +169,9 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     TableCol::ItemKind(shard) = 255;
     basics.insert(basics.end() - 1, stone);
     basics.insert(basics.end() - 1, shard);
+    __TABLE_ITEM_BASIC revival = NoModelRow(kDemoRevivalStone, "Revival stone", true);
+    revival.iIconNumber = kDemoGem / 1000;
+    basics.insert(basics.end() - 1, revival);
     __TABLE_ITEM_BASIC potion = NoModelRow(kDemoHelperPotion, "red potion", true);
     potion.iIconNumber = kDemoPotion / 1000;
     TableCol::ItemUseSkill(potion) = kDemoHelperPotionSkill;

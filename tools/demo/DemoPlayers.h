@@ -44,6 +44,9 @@ constexpr std::int32_t kDemoGem = 180000;
 // the own character, which the skill table lists; it shows the draught's icon.
 constexpr std::int32_t kDemoHelperPotion = 389010000;
 constexpr std::int32_t kDemoHelperPotionSkill = 490010;
+// A countable revival stone: the death dialog revives on the spot for the own level x 3 of them. It shows
+// the gem's icon.
+constexpr std::int32_t kDemoRevivalStone = 379006000;
 // Upgrade materials of the two groups: a countable blessing stone, and a spirit shard of item kind 255.
 constexpr std::int32_t kDemoBlessingStone = 190000;
 constexpr std::int32_t kDemoSpiritShard = 200000;

@@ -7,6 +7,7 @@
 #include "tools/testserver/EventPackets.h"
 #include "tools/testserver/PlayUpgrade.h"
 #include "tools/testserver/PlayNpcMenus.h"
+#include "tools/testserver/PlayRevival.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <algorithm>
@@ -192,6 +193,10 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
         m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
     if (own.upgradeNpc != 0)
         PlayUpgrade::Stock(m_bag);
+    PlayRevival::Stock(m_bag, own.revivalStones);
+    m_townX10 = own.x10;
+    m_townZ10 = own.z10;
+    m_townY10 = own.y10;
     Populate();
     std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
     for (Bytes& list : RegionLists())
@@ -289,9 +294,17 @@ std::vector<Bytes> PlayZone::Strike(std::int16_t target)
     return out;
 }
 
-void PlayZone::HitOwn(std::int16_t attacker, std::vector<Bytes>& out)
+std::vector<Bytes> PlayZone::FellOwn(std::int16_t attacker)
 {
-    m_hp = std::int16_t(std::max(0, m_hp - kWolfBite));
+    std::vector<Bytes> out;
+    if (m_entered && m_hp > 0)
+        HitOwn(attacker, out, m_hp);
+    return out;
+}
+
+void PlayZone::HitOwn(std::int16_t attacker, std::vector<Bytes>& out, std::int16_t damage)
+{
+    m_hp = std::int16_t(std::max(0, m_hp - damage));
     out.push_back(world::Attack(1, m_hp == 0 ? 2 : 0, attacker, kOwnId));
     out.push_back(play::MyInfoHP(m_hpMax, m_hp));
     if (m_hp == 0) {
@@ -359,13 +372,23 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         if (p.ReadUInt8() == 3 && p.ReadInt32() == demo::kDemoHelperPotionSkill)
             DrinkPotion(out);
         break;
-    case kRegeneration:
-        if (p.ReadUInt8() == 1 && m_hp == 0) {
-            m_hp = m_hpMax;
-            out.push_back(world::Regeneration(m_own.x10, m_own.z10, m_own.y10));
-            out.push_back(play::MyInfoHP(m_hpMax, m_hp));
+    case kRegeneration: {
+        const std::uint8_t choice = p.ReadUInt8();
+        if (m_hp != 0)
+            break;
+        out = PlayRevival::Answer(choice, m_own.level, m_bag, {m_own.x10, m_own.z10, m_own.y10},
+                                  {m_townX10, m_townZ10, m_townY10});
+        if (out.empty())
+            break;
+        if (choice == PlayRevival::kInTown) {
+            m_own.x10 = m_townX10;
+            m_own.z10 = m_townZ10;
+            m_own.y10 = m_townY10;
         }
+        m_hp = m_hpMax;
+        out.push_back(play::MyInfoHP(m_hpMax, m_hp));
         break;
+    }
     case kPointChange: {
         const std::uint8_t stat = p.ReadUInt8();
         if (stat < 1 || stat > 5 || m_statPoints == 0)
@@ -596,7 +619,7 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
     const auto wolf = m_npcs.find(kWolf);
     if (m_wolfAngry && wolf != m_npcs.end() && wolf->second.alive && m_hp > 0 && m_clock >= m_nextWolf) {
         m_nextWolf = m_clock + kWolfSeconds;
-        HitOwn(kWolf, out);
+        HitOwn(kWolf, out, kWolfBite);
     }
     return out;
 }

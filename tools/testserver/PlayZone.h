@@ -78,6 +78,8 @@ public:
         // The upgrade NPC (id, 2 m before and 2 m left of the start point); with it the bag holds what an
         // upgrade takes (PlayUpgrade::Stock).
         std::int16_t upgradeNpc = 0;
+        // Revival stones in bag slots 11 and 12 (PlayRevival::Stock).
+        std::int16_t revivalStones = 0;
         std::uint32_t gold = 5000; // on entering
     };
     static constexpr std::uint8_t kOutdoorZone = 21, kIndoorZone = 51;
@@ -97,6 +99,8 @@ public:
     std::uint8_t Zone() const { return m_own.zone; }
     // The own character strikes an NPC as a melee request would.
     std::vector<Bytes> Strike(std::int16_t target);
+    // A blow of the attacker fells the own character: the attack with result 2, its HP 0 and its death.
+    std::vector<Bytes> FellOwn(std::int16_t attacker);
 
     bool Entered() const { return m_entered; }
     const Own& OwnCharacter() const { return m_own; }
@@ -126,7 +130,7 @@ private:
     world::UserRecordDesc DemoUser() const;
     world::MyInfoDesc OwnRecord() const;
     void Kill(Npc& npc, std::vector<Bytes>& out);
-    void HitOwn(std::int16_t attacker, std::vector<Bytes>& out);
+    void HitOwn(std::int16_t attacker, std::vector<Bytes>& out, std::int16_t damage);
     // A red potion drunk: one less in the bag, the HP full.
     void DrinkPotion(std::vector<Bytes>& out);
     bool SkillPointRefused(std::uint8_t tree) const;
@@ -137,6 +141,8 @@ private:
     world::SlotDesc* ItemSlotAt(std::uint8_t area, std::uint8_t slot);
 
     Own m_own;
+    std::uint16_t m_townX10 = 0, m_townZ10 = 0; // where it entered play, where it revives in town
+    std::int16_t m_townY10 = 0;
     bool m_entered = false;
     std::map<std::int16_t, Npc> m_npcs;
     std::int16_t m_hp = 0, m_hpMax = 0;

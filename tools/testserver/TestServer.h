@@ -116,6 +116,8 @@ struct Script {
     bool itemUpgrade = false;
     // The own character's gold on entering the zone.
     std::uint32_t startGold = 5000;
+    // Revival stones the own character carries (PlayRevival: the dead revive on the spot for them).
+    std::int16_t revivalStones = 0;
     // The launcher's requests.
     std::int16_t launcherVersion = 1300;
     std::string patchHost = "127.0.0.1";
@@ -163,6 +165,8 @@ public:
     // The own character of the populated zone strikes an NPC there (as its melee request would); false
     // before the client entered the zone.
     bool StrikeInZone(std::int16_t npc);
+    // A blow of the attacker fells the own character of the populated zone; false before the client entered it.
+    bool FellOwnInZone(std::int16_t attacker);
     // The payloads the populated zone answers to a client payload, without sending them (what a test sends
     // itself when it holds the answers back).
     std::vector<Bytes> ZoneAnswer(const Bytes& payload);

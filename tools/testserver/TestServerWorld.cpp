@@ -126,6 +126,7 @@ void TestServer::EnterWorld(Connection& c)
         own.helperPotions = PlayZone::kHelperPotions;
     if (m_script.itemUpgrade)
         own.upgradeNpc = PlayUpgrade::kNpc;
+    own.revivalStones = m_script.revivalStones;
     std::optional<CharacterEntry> chosen;
     if (m_accounts) {
         chosen = m_accounts->Find(account, name);
@@ -189,6 +190,17 @@ bool TestServer::StrikeInZone(std::int16_t npc)
     if (!c || !m_zone.Entered())
         return false;
     for (const Bytes& p : m_zone.Strike(npc))
+        Reply(*c, p);
+    return true;
+}
+
+bool TestServer::FellOwnInZone(std::int16_t attacker)
+{
+    std::lock_guard lock(m_mutex);
+    Connection* c = Newest(Role::Game);
+    if (!c || !m_zone.Entered())
+        return false;
+    for (const Bytes& p : m_zone.FellOwn(attacker))
         Reply(*c, p);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/EventPackets.h"
+#include "tools/testserver/PlayRevival.h"
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,47 @@ TEST(PlayZone, AnAngryWolfKillsTheOwnCharacterWhichRevivesOnRequest)
     ASSERT_EQ(Opcodes(revival), (std::vector<std::uint8_t>{0x12, 0x17}));
     EXPECT_EQ(revival[0], world::Regeneration(8150, 4320, 120));
     EXPECT_GT(zone.OwnHP(), 0);
+}
+
+TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
+{
+    using testserver::PlayRevival;
+    namespace play = testserver::play;
+    PlayZone zone;
+    PlayZone::Own own = Own();
+    own.level = 6;
+    own.revivalStones = 20;
+    zone.Enter(own);
+    EXPECT_EQ(zone.Bag()[11].count, 10);
+    EXPECT_EQ(zone.Bag()[12].count, 10);
+    const Bytes onTheSpot{0x12, PlayRevival::kOnTheSpot};
+
+    EXPECT_TRUE(zone.Answer(onTheSpot).empty()) << "only the dead are revived";
+    EXPECT_EQ(zone.FellOwn(PlayZone::kWolf),
+              (std::vector<Bytes>{world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId), play::MyInfoHP(200, 0),
+                                  world::Dead(PlayZone::kOwnId)}));
+    EXPECT_TRUE(zone.FellOwn(PlayZone::kWolf).empty()) << "the dead fall no further";
+    // It lies away from where it entered; the 18 stones of level 6 go from both stacks and it stands there.
+    zone.Walked(8200, 4400);
+    EXPECT_EQ(zone.Answer(onTheSpot),
+              (std::vector<Bytes>{world::ItemCountChange({{1, 11, std::uint32_t(demo::kDemoRevivalStone), 0, 0, 1},
+                                                          {1, 12, std::uint32_t(demo::kDemoRevivalStone), 2, 0, 1}}),
+                                  world::Regeneration(8200, 4400, 120), play::MyInfoHP(200, 200)}));
+    EXPECT_EQ(zone.Bag()[11].itemId, 0u);
+    EXPECT_EQ(PlayRevival::Stones(zone.Bag()), 2);
+
+    // Two stones are too few: the spot is refused and the town taken instead, where it entered play.
+    zone.FellOwn(PlayZone::kWolf);
+    EXPECT_TRUE(zone.Answer(onTheSpot).empty());
+    EXPECT_EQ(zone.Answer(world::RevivalRequest()), (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(200, 200)}));
+    EXPECT_EQ(zone.OwnCharacter().x10, 8150);
+
+    // Below level 6 no stones serve.
+    own.level = 5;
+    zone.Enter(own);
+    zone.FellOwn(PlayZone::kWolf);
+    EXPECT_TRUE(zone.Answer(onTheSpot).empty());
+    EXPECT_EQ(PlayRevival::Stones(zone.Bag()), 20);
 }
 
 TEST(PlayZone, TheHelpersRedPotionsHealTheOwnCharacterOneAtATime)
