@@ -1,11 +1,14 @@
 // Play end to end, the NPCs with menus: the elder's quest menu, its tale and the journey by its warp list; the
-// inn keeper's clan founding and the tailor's mantles; the trade and party boards.
+// inn keeper's clan founding and the tailor's mantles; the trade and party boards; the death dialog at two
+// deaths of one run.
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoNpcData.h"
 #include "tools/demo/DemoNpcWindows.h"
 #include "tools/testserver/CommandPackets.h"
 #include "tools/testserver/PlayNpcMenus.h"
+#include "tools/testserver/PlayRevival.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace playe2e;
@@ -420,5 +423,110 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
     // Refresh asks for the page shown ([0x4F][0x03][u16 0]).
     ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(partyLeft, partyTop, layout::kPartyRefresh), kPartyBoard));
     EXPECT_EQ(driver.PacketsOf(kPartyBoard).back(), (Bytes{kPartyBoard, 0x03, 0x00, 0x00}));
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheOwnCharacterFallsTwiceAndRevivesFromTheDeathDialogOnTheSpotAndThenInTown)
+{
+    // Level 6: reviving on the spot takes 18 revival stones; the bag holds 20, in two stacks.
+    driver.Server().Edit([](testserver::Script& s) {
+        StillZone(s);
+        s.characters[0].level = 6;
+        s.revivalStones = 20;
+    });
+    EnterPlay();
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    ASSERT_NO_FATAL_FAILURE(steps.Entered());
+    const testserver::Script& script = steps.script;
+
+    // The own character walks from where it entered play; where it stops the server keeps as its place.
+    const auto moves = [&] { return driver.PacketsOf(0x06); };
+    const auto walk = [&](int reportFlag) {
+        const std::size_t before = moves().size();
+        const auto reported = [&](int flag) {
+            const auto all = moves();
+            return std::any_of(all.begin() + std::ptrdiff_t(before), all.end(),
+                               [flag](const Bytes& m) { return m.size() == 10 && m[9] == flag; });
+        };
+        ASSERT_TRUE(driver.Xdo({"keydown", "w"}));
+        ASSERT_TRUE(WaitFor([&] { return reported(reportFlag); }, 20000)) << driver.Log();
+        ASSERT_TRUE(driver.Xdo({"keyup", "w"}));
+        ASSERT_TRUE(WaitFor([&] { return reported(0); }, 10000)) << driver.Log();
+        HandledAllSent();
+    };
+    struct Place {
+        int x10, z10;
+    };
+    const auto place = [&] {
+        Place p{};
+        driver.Server().InZone([&](const testserver::PlayZone& zone) {
+            p = {zone.OwnCharacter().x10, zone.OwnCharacter().z10};
+        });
+        return p;
+    };
+    const auto apart = [](Place a, Place b) { return std::hypot(double(a.x10 - b.x10), double(a.z10 - b.z10)); };
+    const Place town{script.selectX, script.selectZ};
+    ASSERT_NO_FATAL_FAILURE(walk(3)); // until its first re-send, 1.5 s on
+    const Place fell = place();
+    ASSERT_GT(apart(fell, town), 20.0);
+    // After a revival a short walk (until its first report) shows where it stands.
+    const auto nearer = [&](Place here, Place other) {
+        walk(1);
+        const Place now = place();
+        return apart(now, here) < apart(now, other);
+    };
+
+    // The death box stands centred, the dialog below it; the dialog's question comes over the dialog.
+    constexpr int kBoxW = 520, kBoxH = 196;
+    const int boxLeft = layout::CentredLeft(kBoxW), boxTop = layout::CentredTop(kBoxH);
+    const int deadLeft = layout::CentredLeft(layout::kDeadW), deadTop = boxTop + kBoxH + 10;
+    const Area deadArea{deadLeft, deadTop, deadLeft + layout::kDeadW, deadTop + layout::kDeadH};
+    // (Where the dialog's town line stood: the question is as dark as the windows around it.)
+    const Area question = AreaOf(deadLeft, deadTop, layout::kDeadTown);
+    const Area all{boxLeft, boxTop, boxLeft + kBoxW, deadTop + kBoxH};
+    const Point alive = On(deadLeft, deadTop, layout::kDeadAlive), inTown = On(deadLeft, deadTop, layout::kDeadTown);
+    const Point yes{boxLeft + 195, deadTop + 165}, ok{boxLeft + 260, deadTop + 165};
+    const auto revivals = [&] { return driver.PacketsOf(kRevival); };
+    // A blow fells the own character: the dialog shows. The revival the server answers puts it and the
+    // death box away.
+    fixtures::ScreenshotImage dialog;
+    const auto falls = [&](std::size_t death) {
+        const fixtures::ScreenshotImage before = Screenshot();
+        ASSERT_TRUE(driver.Server().FellOwnInZone(testserver::PlayZone::kWolf));
+        ASSERT_TRUE(WaitFor([&] { return Count("Dead!!!") >= death; }, 20000)) << driver.Log();
+        ASSERT_TRUE(WaitForArrival(before, deadArea)) << "the death dialog shows";
+        dialog = Screenshot();
+        for (const int text : {3701, 6600, 6601})
+            EXPECT_EQ(Count(fmt::format("get_from_texts({}) failed", text)), 0u) << text;
+    };
+    const auto revived = [&](std::size_t times) {
+        ASSERT_TRUE(WaitFor([&] { return Count("Receive Regeneration") >= times; }, 20000)) << driver.Log();
+        HandledAllSent();
+        EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &dialog, all, 40) > 0.3; }, 20000))
+            << "the dialog and the box go";
+    };
+
+    // First: on the spot. The question names the 18 stones; Yes sends [0x12][2] and the server takes them.
+    ASSERT_NO_FATAL_FAILURE(falls(1));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(alive, question, 0.3));
+    EXPECT_EQ(Count("get_from_texts(6603) failed"), 0u);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(yes, kRevival));
+    EXPECT_EQ(revivals().back(), (Bytes{kRevival, 0x02}));
+    ASSERT_NO_FATAL_FAILURE(revived(1));
+    driver.Server().InZone(
+        [](const testserver::PlayZone& zone) { EXPECT_EQ(testserver::PlayRevival::Stones(zone.Bag()), 2); });
+    EXPECT_TRUE(nearer(fell, town)) << "it stands where it fell";
+
+    // Again: two stones are too few, which its OK says; the town sends [0x12][1] and takes it back to
+    // where it entered play.
+    const Place second = place();
+    ASSERT_NO_FATAL_FAILURE(falls(2));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(alive, question, 0.3));
+    EXPECT_EQ(Count("get_from_texts(6602) failed"), 0u);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(ok, question, 0.3));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(inTown, kRevival));
+    ASSERT_NO_FATAL_FAILURE(revived(2));
+    EXPECT_EQ(revivals(), (std::vector<Bytes>{{kRevival, 0x02}, {kRevival, 0x01}}));
+    EXPECT_TRUE(nearer(town, second)) << "it stands where it entered play";
     EXPECT_TRUE(driver.Running());
 }
