@@ -1,13 +1,15 @@
 // Play end to end, the NPCs with menus: the elder's quest menu, its tale and the journey by its warp list; the
 // inn keeper's clan founding and the tailor's mantles; the trade and party boards; the death dialog at two
-// deaths of one run.
+// deaths of one run; the re-point master's skill reset and the level guide.
 #include "tests/client/program/PlayFixture.h"
+#include "tests/client/program/SkillTreeSpots.h"
 #include "tools/demo/DemoNpcData.h"
 #include "tools/demo/DemoNpcWindows.h"
 #include "tools/testserver/CommandPackets.h"
 #include "tools/testserver/PlayNpcMenus.h"
 #include "tools/testserver/PlayRevival.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -528,5 +530,128 @@ TEST_F(PlayEndToEnd, TheOwnCharacterFallsTwiceAndRevivesFromTheDeathDialogOnTheS
     ASSERT_NO_FATAL_FAILURE(revived(2));
     EXPECT_EQ(revivals(), (std::vector<Bytes>{{kRevival, 0x02}, {kRevival, 0x01}}));
     EXPECT_TRUE(nearer(town, second)) << "it stands where it entered play";
+    EXPECT_TRUE(driver.Running());
+}
+
+TEST_F(PlayEndToEnd, TheRePointMasterGivesTheSkillPointsBackForItsPriceAndTheLevelGuideShowsTheHintsOfALevel)
+{
+    // A first-job warrior of level 6 with the server's two free skill points.
+    driver.Server().Edit([](testserver::Script& s) {
+        StillZone(s);
+        s.characters[0].classCode = 105;
+        s.characters[0].level = 6;
+    });
+    EnterPlay();
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    ASSERT_NO_FATAL_FAILURE(steps.Entered());
+    constexpr std::uint8_t kClassChange = 0x34, kSkillPoint = 0x32;
+    const auto subs = [&](std::uint8_t sub) { return PacketsOf(kClassChange, sub); };
+
+    // Both free points go to tree 5 on the skill tree.
+    ASSERT_TRUE(OpenByKey("k", skill_tree::kTree)) << driver.Log();
+    const fixtures::ScreenshotImage unspent = Screenshot();
+    for (std::size_t point = 1; point <= 2; ++point) {
+        FrameClick(skill_tree::TreeButton(5).x, skill_tree::TreeButton(5).y);
+        ASSERT_TRUE(WaitFor([&] { return driver.PacketsOf(kSkillPoint).size() >= point; }, 10000)) << driver.Log();
+    }
+    HandledAllSent();
+    const fixtures::ScreenshotImage spent = Screenshot();
+    ASSERT_GT(ShareDiffering(spent, &unspent, skill_tree::kFreePoints, 40), 0.03) << "no free point left";
+    const fixtures::ScreenshotImage open = Screenshot();
+    ASSERT_TRUE(driver.Key("k"));
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &open, skill_tree::kTree, 40) > 0.3; }, 20000));
+
+    // The re-point master's menu: resetting the skill points asks the price ([0x34][0x05][2]), which the
+    // confirmation tells; its OK orders the reset ([0x34][0x04]).
+    ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kRePointer));
+    ASSERT_NO_FATAL_FAILURE(steps.TalkTo(PlayNpcMenus::kRePointer));
+    const int menuLeft = layout::CentredLeft(layout::kRePointW), menuTop = layout::CentredTop(layout::kRePointH);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(menuLeft, menuTop, layout::kRePointSkills), kClassChange));
+    EXPECT_EQ(subs(0x05), (std::vector<Bytes>{{kClassChange, 0x05, 0x02}}));
+    const int confirmLeft = layout::CentredLeft(layout::kRePointConfirmW),
+              confirmTop = layout::CentredTop(layout::kRePointConfirmH);
+    const Area price = AreaOf(confirmLeft, confirmTop, layout::kRePointGold);
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), nullptr, price, 60) > 0.02; }, 20000))
+        << "the price shows";
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(confirmLeft, confirmTop, layout::kRePointOk), kClassChange));
+    EXPECT_EQ(subs(0x04), (std::vector<Bytes>{{kClassChange, 0x04}}));
+    EXPECT_TRUE(subs(0x03).empty());
+    std::uint32_t gold = 0;
+    std::array<std::uint8_t, 9> points{};
+    driver.Server().InZone([&](const testserver::PlayZone& zone) {
+        gold = zone.Gold();
+        points = zone.SkillPoints();
+    });
+    EXPECT_EQ(gold, steps.script.startGold - PlayNpcMenus::kSkillRepointPrice);
+    EXPECT_EQ(points, (std::array<std::uint8_t, 9>{2, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // The menu closed, the tree shows the server's answer: the points are free again.
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(menuLeft, menuTop, layout::kRePointClose),
+                                                    {menuLeft, menuTop, menuLeft + layout::kRePointW, menuTop + layout::kRePointH}));
+    ASSERT_TRUE(OpenByKey("k", skill_tree::kTree)) << driver.Log();
+    const fixtures::ScreenshotImage reset = Screenshot();
+    EXPECT_GT(ShareDiffering(reset, &spent, skill_tree::kFreePoints, 40), 0.03) << "the free points changed";
+    EXPECT_LT(ShareDiffering(reset, &unspent, skill_tree::kFreePoints, 40), 0.01) << "both are free";
+    EXPECT_LT(ShareDiffering(reset, &unspent, skill_tree::TreeCount(5), 40), 0.01) << "tree 5 holds none";
+    ASSERT_TRUE(driver.Key("k"));
+    ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &reset, skill_tree::kTree, 40) > 0.3; }, 20000));
+
+    // The state bar's Guide button opens the level guide at the right edge, on the hints of the own level
+    // for a warrior: three on its first page, the warriors' own on the second.
+    const int guideLeft = layout::kLevelGuideLeft, guideTop = layout::kLevelGuideTop;
+    const Area guide{guideLeft, guideTop, guideLeft + layout::kLevelGuideW, guideTop + layout::kLevelGuideH};
+    const auto title = [&](int slot) { return AreaOf(guideLeft, guideTop, layout::LevelGuideTitle(slot)); };
+    const auto titled = [&](const fixtures::ScreenshotImage& shot) {
+        std::vector<bool> out;
+        for (int slot = 0; slot < 3; ++slot)
+            out.push_back(ShareDiffering(shot, nullptr, title(slot), 60) > 0.01);
+        return out;
+    };
+    const auto sameTitles = [&](const fixtures::ScreenshotImage& a, const fixtures::ScreenshotImage& b) {
+        for (int slot = 0; slot < 3; ++slot)
+            if (ShareDiffering(a, &b, title(slot), 40) > 0.005)
+                return false;
+        return true;
+    };
+    const fixtures::ScreenshotImage closed = Screenshot();
+    const std::size_t shotsBefore = Count("Screen captured: ");
+    FrameClick(268 + 42, 206 + 12);
+    ASSERT_TRUE(WaitForArrival(closed, guide)) << driver.Log();
+    const fixtures::ScreenshotImage level6 = Screenshot();
+    EXPECT_EQ(titled(level6), (std::vector<bool>{true, true, true}));
+    const Point next = On(guideLeft, guideTop, layout::kLevelGuideNext),
+                look = On(guideLeft, guideTop, layout::kLevelGuideCheck);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(next, title(1), 0.02));
+    const fixtures::ScreenshotImage page2 = Screenshot();
+    EXPECT_EQ(titled(page2), (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(sameTitles(page2, level6));
+    FrameClick(next.x, next.y);
+    EXPECT_TRUE(sameTitles(Screenshot(), page2)) << "there is no third page";
+
+    // A level typed and looked up. The level field keeps the focus, so each screenshot's key typed into it:
+    // that is taken back first.
+    const auto lookUp = [&](const std::string& level) {
+        const std::size_t typed = Count("Screen captured: ") - shotsBefore;
+        for (std::size_t i = 0; i < typed + 2; ++i)
+            ASSERT_TRUE(driver.Key("BackSpace"));
+        ASSERT_TRUE(driver.Type(level));
+        HandledAllSent();
+        FrameClick(look.x, look.y);
+        HandledAllSent();
+    };
+    // Level 11 (the own level + 5 at most): its hints, the warriors' of levels 1 to 10 not among them.
+    ASSERT_NO_FATAL_FAILURE(lookUp("11"));
+    const fixtures::ScreenshotImage level11 = Screenshot();
+    EXPECT_EQ(titled(level11), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(sameTitles(level11, level6));
+    FrameClick(next.x, next.y);
+    EXPECT_TRUE(sameTitles(Screenshot(), level11)) << "one page";
+    // Level 40 is too far ahead: a box says so, and level 11 is looked up.
+    const Area box{252, 286, 252 + 520, 286 + 196};
+    ASSERT_NO_FATAL_FAILURE(lookUp("40"));
+    ASSERT_TRUE(WaitForArrival(level11, box)) << driver.Log();
+    EXPECT_EQ(Count("get_from_texts(10100) failed"), 0u);
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged({252 + 260, 286 + 165}, box, 0.3));
+    EXPECT_TRUE(sameTitles(Screenshot(), level11));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(guideLeft, guideTop, layout::kLevelGuideCancel), guide, 0.3));
     EXPECT_TRUE(driver.Running());
 }

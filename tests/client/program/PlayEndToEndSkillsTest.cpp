@@ -3,6 +3,7 @@
 // showing the server's count, and the class master's promotion, refused and then taken, changes the
 // class, the tree and the hot keys.
 #include "tests/client/program/PlayFixture.h"
+#include "tests/client/program/SkillTreeSpots.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/testserver/WorldPackets.h"
 
@@ -11,11 +12,13 @@ using namespace playe2e;
 namespace {
 
 constexpr std::uint8_t kSkill = 0x31, kSkillPoint = 0x32;
-constexpr int kScreenWidth = 1024;
-// Where the demo's skill tree stands once it has slid in from the right edge, and the hot-key bar below
-// the state bar.
-constexpr int kTreeLeft = kScreenWidth - demo::kSkillTreeWidth, kTreeTop = 10;
+// The skill tree's top left, and where the demo's hot-key bar stands, below the state bar.
+constexpr int kTreeLeft = skill_tree::kLeft, kTreeTop = skill_tree::kTop;
 constexpr int kBarLeft = 0, kBarTop = 250;
+using skill_tree::kFreePoints;
+using skill_tree::kTree;
+using skill_tree::TreeButton;
+using skill_tree::TreeCount;
 
 struct Point {
     int x, y;
@@ -30,19 +33,6 @@ Point BarSlot(int i)
     return {kBarLeft + demo::kHotKeySlotX + demo::kHotKeySlotStep * i + demo::kSkillIcon / 2,
             kBarTop + demo::kHotKeySlotY + demo::kSkillIcon / 2};
 }
-// The "+" button of tree t (1..8), and the count beside it.
-Point TreeButton(int t)
-{
-    return {kTreeLeft + demo::kTreeButtonX + demo::kTreeButtonStepX * ((t - 1) % 4) + 9,
-            kTreeTop + demo::kTreeButtonY + demo::kTreeButtonStepY * ((t - 1) / 4) + 10};
-}
-Area TreeCount(int t)
-{
-    const Point b = TreeButton(t);
-    return {b.x - 27, b.y - 10, b.x - 9, b.y + 10};
-}
-const Area kFreePoints{kTreeLeft + 266, kTreeTop + 318, kTreeLeft + 306, kTreeTop + 340};
-const Area kTree{kTreeLeft, kTreeTop, kScreenWidth, kTreeTop + demo::kSkillTreeHeight};
 
 constexpr std::uint16_t kFirstJob = 105;
 
