@@ -52,7 +52,8 @@ bool IsDyingOrDead(const CPlayerBase& c) { return c.m_eState == PSA_DYING || c.m
 
 void CGameProcMain::ShowOwnDeath()
 {
-    const std::string key = MessageBoxPost(GetText(kDeathText), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_REGENERATION);
+    const std::string key =
+        MessageBoxPost(GetText(kDeathText), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_REGENERATION);
     if (!m_pUIDead)
         return;
     const CUIMessageBox* box = MessageBoxManager ? MessageBoxManager->Find(key) : nullptr;

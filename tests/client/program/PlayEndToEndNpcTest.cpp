@@ -585,8 +585,8 @@ TEST_F(PlayEndToEnd, TheRePointMasterGivesTheSkillPointsBackForItsPriceAndTheLev
     EXPECT_EQ(gold, steps.script.startGold - PlayNpcMenus::kSkillRepointPrice);
     EXPECT_EQ(points, (std::array<std::uint8_t, 9>{2, 0, 0, 0, 0, 0, 0, 0, 0}));
     // The menu closed, the tree shows the server's answer: the points are free again.
-    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(menuLeft, menuTop, layout::kRePointClose),
-                                                    {menuLeft, menuTop, menuLeft + layout::kRePointW, menuTop + layout::kRePointH}));
+    const Area menu{menuLeft, menuTop, menuLeft + layout::kRePointW, menuTop + layout::kRePointH};
+    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilChanged(On(menuLeft, menuTop, layout::kRePointClose), menu));
     ASSERT_TRUE(OpenByKey("k", skill_tree::kTree)) << driver.Log();
     const fixtures::ScreenshotImage reset = Screenshot();
     EXPECT_GT(ShareDiffering(reset, &spent, skill_tree::kFreePoints, 40), 0.03) << "the free points changed";

@@ -145,7 +145,8 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     // Two stones are too few: the spot is refused and the town taken instead, where it entered play.
     zone.FellOwn(PlayZone::kWolf);
     EXPECT_TRUE(zone.Answer(onTheSpot).empty());
-    EXPECT_EQ(zone.Answer(world::RevivalRequest()), (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(200, 200)}));
+    EXPECT_EQ(zone.Answer(world::RevivalRequest()),
+              (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(200, 200)}));
     EXPECT_EQ(zone.OwnCharacter().x10, 8150);
 
     // Below level 6 no stones serve.
