@@ -61,8 +61,13 @@ int main(int argc, char** argv)
         c.items[7] = demo::kDemoBoots;                       // the feet
         c.durability[1] = 50;
         c.durability[7] = 90;
-        // Play meets other characters: a demo user, monsters to fight, a warp keeper and a class master.
+        // Play meets other characters: a demo user, monsters to fight, and the NPCs who trade, mend, store,
+        // teach, warp and promote; the bag holds chaos gems for the generator's NPC, potions for the hunting
+        // helper and an upgradable sword with its materials for the upgrade master.
         s.populatedZone = true;
+        s.chaoticGenerator = true;
+        s.helperPotions = true;
+        s.itemUpgrade = true;
         if (hostile)
             s.afterGameStart = testserver::play::HostilePlayPackets();
     });
