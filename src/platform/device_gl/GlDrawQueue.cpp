@@ -31,8 +31,9 @@ bool GlDrawQueue::Contiguous() const {
                 return false;
             continue;
         }
-        const auto* previousEnd = static_cast<const char*>(offsets_[i - 1]) + 2 * counts_[i - 1];
-        if (bases_[i] != bases_[0] || static_cast<const char*>(offsets_[i]) != previousEnd)
+        // The offsets are byte positions in the bound index buffer carried as pointers; compare them as numbers.
+        const auto previousEnd = reinterpret_cast<uintptr_t>(offsets_[i - 1]) + 2 * uintptr_t(counts_[i - 1]);
+        if (bases_[i] != bases_[0] || reinterpret_cast<uintptr_t>(offsets_[i]) != previousEnd)
             return false;
     }
     return true;
