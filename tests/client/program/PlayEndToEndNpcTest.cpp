@@ -33,8 +33,12 @@ Area AreaOf(int left, int top, const layout::Spot& s) { return {left + s.x, top 
 // NPC and clicking until the program has acted.
 class NpcSteps {
 public:
-    NpcSteps(ProgramDriver& driver, std::function<void()> handledAllSent, std::function<fixtures::ScreenshotImage()> screenshot)
-        : m_driver(driver), m_handled(std::move(handledAllSent)), m_screenshot(std::move(screenshot))
+    // rightClick presses and releases the right button at a point, each in a frame of its own after the frame that
+    // saw the pointer arrive (a press seen together with the move turns the camera and puts the pointer back).
+    NpcSteps(ProgramDriver& driver, std::function<void()> handledAllSent, std::function<fixtures::ScreenshotImage()> screenshot,
+             std::function<void(int, int)> rightClick)
+        : m_driver(driver), m_handled(std::move(handledAllSent)), m_screenshot(std::move(screenshot)),
+          m_rightClick(std::move(rightClick))
     {
         m_driver.Server().Edit([&](testserver::Script& s) { script = s; });
     }
@@ -75,9 +79,7 @@ public:
                     Face(npc);
                 for (int y = 560; y >= 192; y -= 32)
                     for (int x = 320; x <= 704; x += 32) {
-                        m_driver.MoveMouse(x, y);
-                        m_handled();
-                        m_driver.Click(x, y, 3);
+                        m_rightClick(x, y);
                         if (WaitFor([&] { return Talks(npc) > before; }, 100)) {
                             m_talkedAt = {x, y};
                             return true;
@@ -95,9 +97,7 @@ public:
         const std::size_t before = Talks(npc);
         ASSERT_TRUE(WaitFor(
             [&] {
-                m_driver.MoveMouse(m_talkedAt.x, m_talkedAt.y);
-                m_handled();
-                m_driver.Click(m_talkedAt.x, m_talkedAt.y, 3);
+                m_rightClick(m_talkedAt.x, m_talkedAt.y);
                 return WaitFor([&] { return Talks(npc) > before; }, 500);
             },
             20000))
@@ -138,6 +138,7 @@ private:
     ProgramDriver& m_driver;
     std::function<void()> m_handled;
     std::function<fixtures::ScreenshotImage()> m_screenshot;
+    std::function<void(int, int)> m_rightClick;
     Point m_talkedAt{};
 };
 
@@ -154,7 +155,7 @@ TEST_F(PlayEndToEnd, TheElderTellsItsTaleAndShowsTheWayAndTheOwnCharacterTravels
 {
     driver.Server().Edit(StillZone);
     EnterPlay();
-    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); }, [this](int x, int y) { FrameClick(x, y, 3); });
     ASSERT_NO_FATAL_FAILURE(steps.Entered());
     const testserver::Script& script = steps.script;
     ASSERT_NO_FATAL_FAILURE(steps.Face(PlayNpcMenus::kElder));
@@ -225,7 +226,7 @@ TEST_F(PlayEndToEnd, AClanFoundedAtTheInnBuysAMantleAtTheTailorAndItsPreviewWear
         s.startGold = 600000;
     });
     EnterPlay();
-    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); }, [this](int x, int y) { FrameClick(x, y, 3); });
     ASSERT_NO_FATAL_FAILURE(steps.Entered());
     const auto clanCreates = [&] {
         std::size_t n = 0;
@@ -316,7 +317,7 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
 {
     driver.Server().Edit(StillZone);
     EnterPlay();
-    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); }, [this](int x, int y) { FrameClick(x, y, 3); });
     ASSERT_NO_FATAL_FAILURE(steps.Entered());
     constexpr std::uint8_t kPartyBoard = 0x4F, kSeeking = 0x29, kWhisperTo = 0x35, kInvite = 0x2F, kTradeBoard = 0x50,
                            kTrade = 0x30;
@@ -437,7 +438,7 @@ TEST_F(PlayEndToEnd, TheOwnCharacterFallsTwiceAndRevivesFromTheDeathDialogOnTheS
         s.revivalStones = 20;
     });
     EnterPlay();
-    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); }, [this](int x, int y) { FrameClick(x, y, 3); });
     ASSERT_NO_FATAL_FAILURE(steps.Entered());
     const testserver::Script& script = steps.script;
 
@@ -542,7 +543,7 @@ TEST_F(PlayEndToEnd, TheRePointMasterGivesTheSkillPointsBackForItsPriceAndTheLev
         s.characters[0].level = 6;
     });
     EnterPlay();
-    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); });
+    NpcSteps steps(driver, [this] { HandledAllSent(); }, [this] { return Screenshot(); }, [this](int x, int y) { FrameClick(x, y, 3); });
     ASSERT_NO_FATAL_FAILURE(steps.Entered());
     constexpr std::uint8_t kClassChange = 0x34, kSkillPoint = 0x32;
     const auto subs = [&](std::uint8_t sub) { return PacketsOf(kClassChange, sub); };
