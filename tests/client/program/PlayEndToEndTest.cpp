@@ -130,7 +130,9 @@ TEST_F(PlayEndToEnd, OthersAppearAFoeDiesItsCorpseGoesAndTheOwnCharacterDiesAndR
     };
     EXPECT_TRUE(WaitFor(every(1, [&] { return ShareDiffering(Screenshot(), &standing, field, 40) > 0.002; }), 20000))
         << "the boar falls";
-    EXPECT_TRUE(WaitFor(every(5, [&] { return ShareDiffering(Screenshot(), &empty, field, 40) < 0.0005; }), 240000))
+    // The corpse's 90 s run on the frames' clock, which counts a frame of a second or more as a thirtieth
+    // of one: on a busy machine they take longer.
+    EXPECT_TRUE(WaitFor(every(5, [&] { return ShareDiffering(Screenshot(), &empty, field, 40) < 0.0005; }), 600000))
         << "its corpse goes";
 
     // The own character dies by the server's word; the death box's OK asks for the revival, and the
