@@ -75,8 +75,12 @@ endfunction()
 function(wf_test)
   cmake_parse_arguments(T "THREADED;SERIAL" "NAME;DIR" "DEPS" ${ARGN})
   set(_serial FALSE)
+  set(_timeout)
   if(T_SERIAL)
     set(_serial TRUE)
+    # The program cases wait for states of the real program, some for its own timers of a minute and more,
+    # which run slow when the machine is busy: they get more time than the test command's default.
+    set(_timeout TIMEOUT 900)
   endif()
   if(NOT T_DIR)
     set(T_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -90,7 +94,7 @@ function(wf_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "$<IF:$<BOOL:${T_THREADED}>,wf_tsan,wf>" RUN_SERIAL ${_serial}
+    PROPERTIES LABELS "$<IF:$<BOOL:${T_THREADED}>,wf_tsan,wf>" RUN_SERIAL ${_serial} ${_timeout}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
