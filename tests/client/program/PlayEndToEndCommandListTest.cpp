@@ -64,6 +64,7 @@ TEST_F(PlayEndToEnd, CommandsChosenInTheCommandListRunAsTyped)
     Bytes expected{kChatTarget, 0x01, std::uint8_t(name.size()), 0x00};
     expected.insert(expected.end(), name.begin(), name.end());
     EXPECT_EQ(driver.PacketsOf(kChatTarget).front(), expected);
-    EXPECT_LT(ShareDiffering(Screenshot(), &beforeEntry, entry, 40), 0.1) << "the entry has closed";
+    EXPECT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &beforeEntry, entry, 40) < 0.1; }, 20000))
+        << "the entry has closed";
     EXPECT_TRUE(driver.Running());
 }

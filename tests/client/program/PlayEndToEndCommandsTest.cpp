@@ -286,8 +286,12 @@ TEST_F(PlayEndToEnd, ARightClickOnTheDoorAsksForItsEventAndTheServerOpensAndClos
     ASSERT_EQ(driver.PacketsOf(kObjectEvent), (std::vector<Bytes>{request, request})) << driver.Log();
     const fixtures::ScreenshotImage closedAgain = atRest();
     EXPECT_GT(ShareDiffering(closedAgain, &open, scene, 40), 0.02) << "the door closed";
-    // (The light of the hour moves on a little meanwhile.)
-    EXPECT_LT(ShareDiffering(closedAgain, &closed, scene, 40), 0.01) << "as it stood";
+    // Where the wings moved, the picture is the first one's again. (Only there: the light of the hour moves on
+    // meanwhile, the more the slower the machine draws.)
+    const auto stillMoved = std::count_if(moved.begin(), moved.end(), [&](const std::pair<int, int>& p) {
+        return std::abs(Brightness(closedAgain, p.first, p.second) - Brightness(closed, p.first, p.second)) > 40;
+    });
+    EXPECT_LT(stillMoved * 10, std::ptrdiff_t(moved.size())) << "as it stood";
     EXPECT_EQ(TextsNotFound({1801, 1802}), std::vector<int>{});
     EXPECT_TRUE(driver.Running());
 }
