@@ -326,6 +326,7 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
     };
     // A click on a row's name selects it: the green outline moves there. A click again comes only when the outline
     // has not moved for a while: two clicks close together are a double click, which opens the selected entry's memo.
+    // The press and the release come in frames of their own: a row takes the click at the release of a press it saw.
     const auto select = [&](int left, int top, int width, const layout::Spot& nameCell, int r) {
         const int y = top + layout::kBoardRowsTop + r * layout::kBoardRowH;
         const Area outline{left + 8, y - 2, left + width - 8, y + layout::kBoardRowH + 2};
@@ -333,7 +334,7 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
         const Point at = row(left, top, nameCell, r);
         ASSERT_TRUE(WaitFor(
             [&] {
-                driver.Click(at.x, at.y);
+                FrameClick(at.x, at.y);
                 HandledAllSent();
                 return WaitFor([&] { return ShareDiffering(Screenshot(), &before, outline, 40) > 0.02; }, 2000);
             },
