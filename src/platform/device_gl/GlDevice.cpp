@@ -87,6 +87,9 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
         return false;
     }
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    // The window of a video driver without a display (headless runs) never shows anything.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    displays_ = !videoDriver || std::strcmp(videoDriver, "offscreen") != 0;
 
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -186,6 +189,8 @@ GlDevice::~GlDevice() {
         for (auto& p : programs_)
             glDeleteProgram(p.second->id);
         programs_.clear();
+        if (frameSent_)
+            glDeleteSync(frameSent_);
         DestroyTarget();
         glDeleteFramebuffers(1, &prepareFbo_);
         glDeleteRenderbuffers(1, &prepareColour_);
@@ -324,16 +329,20 @@ DeviceResult GlDevice::Present() {
     if (Preparing())
         return DeviceResult::Ok;
     FlushDraws();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    // The window's default frame buffer counts rows bottom-up.
-    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    SDL_GL_SwapWindow(window_);
+    if (WindowShows()) {
+        // A software rasteriser finishes all the work sent before anything reaches the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        // The window's default frame buffer counts rows bottom-up.
+        glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        SDL_GL_SwapWindow(window_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
     drawStream_->FenceLeft(); // the frame's work has been sent: fencing it sends nothing more
+    PaceFrames();
     ++frame_;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     WF_GL_CHECK("Present");
     return DeviceResult::Ok;
 }
@@ -362,6 +371,22 @@ DeviceResult GlDevice::DoReset(const PresentParams& params) {
     }
     InvalidateApplied();
     return DeviceResult::Ok;
+}
+
+bool GlDevice::WindowShows() const {
+    return displays_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
+}
+
+void GlDevice::PaceFrames() {
+    // The frame goes to the driver, which can then work on it while the next one is built (a fence alone
+    // may leave it queued); waiting for the frame before keeps the driver at most one frame behind.
+    GLsync sent = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (frameSent_) {
+        WaitForFence(frameSent_);
+        glDeleteSync(frameSent_);
+    }
+    frameSent_ = sent;
 }
 
 void GlDevice::MakeCurrent() {

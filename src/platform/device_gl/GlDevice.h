@@ -1,6 +1,8 @@
 // The render device on OpenGL 3.3 core (Mesa llvmpipe headless, any driver on a desktop), with its window
 // and context made through SDL2. Drawing goes into an off-screen frame buffer of the back-buffer size that
-// Present copies to the window, so the back buffer can always be read back.
+// Present copies to the window, so the back buffer can always be read back. A window that cannot be seen
+// gets no copy: on a software rasteriser the copy waits for the frame to be drawn, and without it the
+// frame is drawn while the next one is built (Present waits only for the frame before).
 //
 // The engine's conventions are translated here and nowhere else: row-vector matrices are handed to GLSL
 // as they are stored (which makes them act on column vectors the same way), clip-space depth 0..1 and a
@@ -146,6 +148,12 @@ private:
     // The stride draws from memory have in the stream (room for the draw index after each vertex).
     uint32_t StreamStride(uint32_t stride) const;
     void InvalidateApplied();
+    // Whether what Present copies into the window can be seen: not for a hidden window, nor for any
+    // window of a video driver without a display. An unseen frame is not copied, so the driver is not
+    // made to finish it and rasterises it while the next one is built.
+    bool WindowShows() const;
+    // Sends the presented frame to the driver and waits for the one before it.
+    void PaceFrames();
 
     // Textures: a layer for a new one, its layer given back, and a change of its contents.
     void PlaceTexture(GlTexture& texture, bool shared);
@@ -156,6 +164,8 @@ private:
 
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
+    bool displays_ = true; // the video driver puts windows on a display
+    GLsync frameSent_ = nullptr; // the fence after the last presented frame
     bool video_ = false;
     void* context_ = nullptr;
     uint32_t width_ = 0, height_ = 0;

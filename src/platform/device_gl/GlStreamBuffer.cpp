@@ -5,6 +5,16 @@
 
 namespace wf::gfx {
 
+void WaitForFence(GLsync fence) {
+    GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+    while (true) {
+        const GLenum r = glClientWaitSync(fence, flags, 1000000000ull);
+        if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED)
+            return;
+        flags = 0;
+    }
+}
+
 GlStreamBuffer::GlStreamBuffer(GLenum target, uint32_t capacity, bool persistent)
     : target_(target), capacity_(capacity) {
     glGenBuffers(1, &name_);
@@ -59,13 +69,7 @@ void GlStreamBuffer::Enter(uint32_t end) {
         if (unfenced_ & (1u << quarter_))
             Fence(quarter_); // left and come back to before it was fenced: the commands are out
         if (GLsync f = fences_[quarter_]) {
-            GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
-            while (true) {
-                const GLenum r = glClientWaitSync(f, flags, 1000000000ull);
-                if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED)
-                    break;
-                flags = 0;
-            }
+            WaitForFence(f);
             glDeleteSync(f);
             fences_[quarter_] = nullptr;
         }

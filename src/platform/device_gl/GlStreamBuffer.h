@@ -17,6 +17,9 @@
 
 namespace wf::gfx {
 
+// Waits until the driver has done the work sent before the fence (sending it first if need be).
+void WaitForFence(GLsync fence);
+
 class GlStreamBuffer {
 public:
     // `persistent` asks for the mapped ring (GL 4.4 or ARB_buffer_storage), which never grows: every piece

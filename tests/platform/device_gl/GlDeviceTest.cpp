@@ -532,6 +532,30 @@ TEST_F(GlDeviceTest, PreparedDrawsCompileTheirProgramsAndDrawNothing) {
     EXPECT_TRUE(Near(Pixel(40, 40), 0xFF808080));
 }
 
+// Frames follow one another without waiting for the window (hidden here): each one, with a texture
+// written again while the frame before may still be drawing, reads back as drawn after its Present, as a
+// screenshot taken before the next frame reads it.
+TEST_F(GlDeviceTest, EachPresentedFrameReadsBackAsDrawnWhileTheNextOneIsBuilt) {
+    dev->EndScene();
+    auto tex = Texture(1, 1, {0xFFFFFFFF});
+    dev->SetTexture(0, tex.get());
+    dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+    for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u}) {
+        LockedRect lr;
+        ASSERT_TRUE(tex->LockRect(0, lr));
+        std::memcpy(lr.bits, &colour, 4);
+        tex->UnlockRect(0);
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, kClear, 1.0f, 0);
+        ASSERT_EQ(dev->BeginScene(), DeviceResult::Ok);
+        Quad(8, 8, 56, 56, 0xFFFFFFFF);
+        dev->EndScene();
+        ASSERT_EQ(dev->Present(), DeviceResult::Ok);
+        ASSERT_TRUE(dev->ReadBackBuffer(pixels));
+        EXPECT_EQ(pixels[size_t(32) * kSize + 32], colour);
+        EXPECT_EQ(pixels[size_t(4) * kSize + 4], kClear);
+    }
+}
+
 // A texture and a buffer drawn with and then outliving the device: the device's end leaves them inert,
 // so they still lock and can be destroyed without reaching it.
 TEST_F(GlDeviceTest, TexturesAndBuffersThatOutliveTheDeviceAreLeftWithoutIt) {
