@@ -76,12 +76,16 @@ void GlDevice::TextureChanged(GlTexture& texture) {
         return;
     // Writing into an array the frame has already drawn with makes a software rasteriser finish the frame
     // so far first. A texture written while frames are drawn (a shadow, a text changed mid-frame) moves
-    // to an array of its own for good, where its writes touch nothing else.
+    // to an array of its own for good, where its writes touch nothing else; written again while the frame
+    // being built or the one before, still being drawn, read it, that array takes other storage.
     if (array->Shared() && array->usedFrame == frame_) {
         ForgetTexture(texture);
         PlaceTexture(texture, false);
         if (!texture.Array())
             return;
+    } else if (!array->Shared() && array->usedFrame && array->usedFrame + 1 >= frame_ && array->Renew(frame_ - 1)) {
+        texture.UploadAll();
+        return;
     }
     texture.UploadChanged();
 }

@@ -36,6 +36,32 @@ GlTextureArray::GlTextureArray(const GlTextureArrayKey& key, uint32_t capacity, 
 GlTextureArray::~GlTextureArray() {
     if (name_)
         glDeleteTextures(1, &name_);
+    for (const Spare& spare : spares_)
+        glDeleteTextures(1, &spare.name);
+}
+
+bool GlTextureArray::Renew(uint64_t done) {
+    // A texture written every frame needs three: the frame being drawn reads one, the frame being built
+    // drew with another before the write.
+    constexpr std::size_t kMaxSpares = 3;
+    if (shared_)
+        return false;
+    for (Spare& spare : spares_) {
+        if (spare.usedFrame < done) {
+            std::swap(spare.name, name_);
+            std::swap(spare.usedFrame, usedFrame);
+            return true;
+        }
+    }
+    if (spares_.size() >= kMaxSpares)
+        return false;
+    const GLuint made = Allocate(uint32_t(layers_.size()));
+    if (!made)
+        return false;
+    spares_.push_back({name_, usedFrame});
+    name_ = made;
+    usedFrame = 0;
+    return true;
 }
 
 GLuint GlTextureArray::Allocate(uint32_t capacity) const {

@@ -10,6 +10,7 @@
 
 #include "platform/device_gl/GlHeaders.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,10 +51,23 @@ public:
     // Binds the array to the active unit.
     void Bind() const { glBindTexture(GL_TEXTURE_2D_ARRAY, name_); }
 
+    // Gives an array of its own other storage, one not drawn with since before frame `done` (the frames
+    // before it are drawn), so that writing it waits for no frame still being drawn: a software
+    // rasteriser finishes every frame that reads a texture before the texture is written. The storages
+    // left are kept for the next time, up to a few; false when all of them are still being read. What the
+    // new storage holds is stale: the caller uploads its texture again.
+    bool Renew(uint64_t done);
+    // Storages an array of its own has had (tests).
+    std::size_t StorageCount() const { return 1 + spares_.size(); }
+
     // The frame the array was last drawn with (the device counts frames by their Present).
     uint64_t usedFrame = 0;
 
 private:
+    struct Spare {
+        GLuint name;
+        uint64_t usedFrame;
+    };
     GLuint Allocate(uint32_t capacity) const;
     void FillWhite() const;
 
@@ -62,6 +76,7 @@ private:
     bool white_;
     bool shared_;
     std::vector<GlTexture*> layers_; // null where free (and at the white layer)
+    std::vector<Spare> spares_;      // storages an array of its own had before
     uint32_t live_ = 0;
 };
 

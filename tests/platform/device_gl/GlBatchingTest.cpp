@@ -3,6 +3,8 @@
 // without a texture on the white layer of what is bound, textures written while a frame draws, and the
 // same pictures as a device that sends every draw on its own.
 #include "platform/device_gl/GlDevice.h"
+#include "platform/device_gl/GlTexture.h"
+#include "platform/device_gl/GlTextureArray.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,35 @@ TEST_F(GlBatchingTest, ATextureWrittenWhileAFrameDrawsLeavesEarlierDrawsAsTheyWe
     // The last texture of an array takes the array with it.
     changing.reset();
     EXPECT_EQ(dev->TextureArrayCount(), 1u);
+}
+
+// A texture written twice in every frame (as a shadow is, or a text that changes while frames are drawn):
+// each of its draws shows what it held then, frame after frame, and its array of its own takes turns
+// among a few storages instead of writing where the frame being drawn reads.
+TEST_F(GlBatchingTest, ATextureWrittenInEveryFrameTakesTurnsAmongAFewStorages) {
+    auto dev = Open(true);
+    ASSERT_NE(dev, nullptr);
+    auto changing = Solid(*dev, 0xFFFF0000);
+    const auto storages = [&] { return static_cast<GlTexture&>(*changing).Array()->StorageCount(); };
+    size_t settled = 0;
+    for (uint32_t frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        const uint32_t first = 0xFF000000u | (frame * 30u) << 8, second = 0xFF0000FFu | (frame * 30u) << 16;
+        Fill(*changing, first);
+        Begin(*dev);
+        dev->SetTexture(0, changing.get());
+        Square(*dev, 0);
+        Fill(*changing, second);
+        Square(*dev, 1);
+        const std::vector<uint32_t> pixels = End(*dev);
+        EXPECT_EQ(At(pixels, 0), first);
+        EXPECT_EQ(At(pixels, 1), second);
+        dev->Present();
+        if (frame == 4)
+            settled = storages();
+    }
+    EXPECT_EQ(storages(), settled);
+    EXPECT_LE(settled, 4u);
 }
 
 // Lists drawn from memory, indexed and not, each with its own texture layer and world matrix: their
