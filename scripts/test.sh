@@ -168,8 +168,15 @@ tests_release() {
   run_ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
 }
 
+# The leak check of this clang takes a block of a loaded library's dynamic thread-local storage that
+# starts 16 bytes into a page for one with a glibc header before it, reads the allocator's own chunk
+# header there as its bounds, and faults in its scan ("Tracer caught signal 11", "LeakSanitizer has
+# encountered a fatal error") whenever the heap's layout puts such a block there (one test more in a
+# suite can do it). Not following __tls_get_addr, it finds those blocks through glibc's own table of
+# them, which the thread's static storage points to.
 tests_asan() {
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
 }
 
