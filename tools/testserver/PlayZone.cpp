@@ -32,11 +32,10 @@ enum : std::uint8_t {
     kMagicProcess = 0x31,
 };
 
-constexpr std::int16_t kOwnHPMax = 200, kWolfBite = 45;
+constexpr std::int16_t kOwnHPMax = 200, kLevelHP = 20, kStaminaHP = 5, kWolfBite = 45;
+constexpr std::uint32_t kFirstLevelExp = 100;
 constexpr std::int16_t kMonsterNation = 0;
 constexpr std::uint32_t kKillExp = 40;
-constexpr std::array<std::uint8_t, 5> kStartStats{12, 11, 10, 9, 8};
-constexpr std::uint8_t kStartStatPoints = 2;
 constexpr float kWolfSeconds = 1.5f, kUserSeconds = 3.0f;
 // Where each wanderer goes in turn around its home, in tenths.
 constexpr std::int16_t kWanderX[4] = {30, 30, -30, -30}, kWanderZ[4] = {30, -30, -30, 30};
@@ -72,11 +71,11 @@ void PlayZone::Populate()
         n.record.nation = kMonsterNation;
         n.record.level = level;
         n.record.rightHand = rightHand;
-        n.homeX10 = std::uint16_t(m_own.x10 + dx10);
-        n.homeZ10 = std::uint16_t(m_own.z10 + dz10);
+        n.homeX10 = std::uint16_t(m_town.x10 + dx10);
+        n.homeZ10 = std::uint16_t(m_town.z10 + dz10);
         n.record.x10 = n.homeX10;
         n.record.z10 = n.homeZ10;
-        n.record.y10 = m_own.y10;
+        n.record.y10 = m_town.y10;
         n.hp = n.hpMax = kMonsterHP;
         m_npcs[id] = n;
     };
@@ -124,9 +123,9 @@ world::UserRecordDesc PlayZone::DemoUser() const
     u.race = 1;
     u.classCode = 101;
     u.level = 12;
-    u.x10 = std::uint16_t(m_own.x10 + 25);
-    u.z10 = std::uint16_t(m_own.z10 + 25);
-    u.y10 = m_own.y10;
+    u.x10 = std::uint16_t(m_town.x10 + 25);
+    u.z10 = std::uint16_t(m_town.z10 + 25);
+    u.y10 = m_town.y10;
     u.equipment[0] = {std::uint32_t(demo::kDemoLongCoat), 100};
     u.equipment[4] = {std::uint32_t(demo::kDemoBoots), 100};
     u.equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 100};
@@ -144,6 +143,8 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.nation = m_own.nation;
     r.race = m_own.race;
     r.classCode = m_own.classCode;
+    r.face = m_own.face;
+    r.hair = m_own.hair;
     r.level = m_own.level;
     r.statPoints = m_statPoints;
     r.expNeeded = m_expNeeded;
@@ -166,42 +167,92 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
 {
     m_own = own;
     m_entered = true;
-    m_hp = m_hpMax = kOwnHPMax;
-    m_exp = 0;
-    m_expNeeded = 100;
-    m_statPoints = kStartStatPoints;
-    m_skillPoints = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    m_stats = kStartStats;
-    m_gold = own.gold;
+    m_town = own.town.value_or(Place{own.x10, own.z10, own.y10});
+    const CharacterProgress kept = own.progress.value_or(CharacterProgress::Created());
+    m_stats = kept.stats;
+    m_baseStats = kept.baseStats;
+    m_statPoints = kept.statPoints;
     m_wolfAngry = false;
     m_clock = 0.0f;
     m_nextWander = kWanderSeconds;
     m_nextUser = kUserSeconds;
     m_userStep = 0;
-    m_equipment = {};
-    m_bag = {};
-    m_equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
-    m_equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
-    m_equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
-    m_equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
-    m_bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
-    m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
-    m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
-    if (own.generatorGem != 0)
-        m_bag[3] = {own.generatorGem, 1, own.generatorGems};
-    if (own.helperPotions != 0)
-        m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
-    if (own.upgradeNpc != 0)
-        PlayUpgrade::Stock(m_bag);
-    PlayRevival::Stock(m_bag, own.revivalStones);
-    m_townX10 = own.x10;
-    m_townZ10 = own.z10;
-    m_townY10 = own.y10;
+    if (kept.played) {
+        m_exp = kept.exp;
+        m_gold = kept.gold;
+        m_skillPoints = kept.skillPoints;
+        m_equipment = kept.equipment;
+        m_bag = kept.bag;
+        m_shop.Restore(kept.ware, kept.storedGold);
+    } else {
+        m_exp = 0;
+        m_gold = own.gold;
+        m_skillPoints = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+        m_equipment = {};
+        m_bag = {};
+        m_equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
+        m_equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
+        m_equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
+        m_equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
+        m_bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
+        m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
+        m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
+        if (own.generatorGem != 0)
+            m_bag[3] = {own.generatorGem, 1, own.generatorGems};
+        if (own.helperPotions != 0)
+            m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
+        if (own.upgradeNpc != 0)
+            PlayUpgrade::Stock(m_bag);
+        PlayRevival::Stock(m_bag, own.revivalStones);
+        // A new character finds the warehouse as a new one's is; a scripted one finds it as it was left.
+        if (own.progress)
+            m_shop = PlayShop();
+    }
+    m_expNeeded = ExpNeeded(m_own.level);
+    m_hpMax = HPMax();
+    // The fallen enter again with their HP back (the server has placed them in town).
+    m_hp = kept.played && kept.hp > 0 ? std::min(kept.hp, m_hpMax) : m_hpMax;
     Populate();
     std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
-    for (Bytes& list : RegionLists())
-        out.push_back(std::move(list));
+    // The zone's people live outdoors; indoors the own character is alone.
+    if (m_own.zone == kOutdoorZone)
+        for (Bytes& list : RegionLists())
+            out.push_back(std::move(list));
     return out;
+}
+
+std::uint32_t PlayZone::ExpNeeded(std::uint8_t level)
+{
+    // Each level needs twice the experience of the one before.
+    return kFirstLevelExp << std::min<int>(std::max<int>(level, 1) - 1, 24);
+}
+
+std::int16_t PlayZone::HPMax() const
+{
+    // A level adds 20, each point spent on stamina 5.
+    const int hp = kOwnHPMax + kLevelHP * (std::max<int>(m_own.level, 1) - 1) + kStaminaHP * (m_stats[1] - m_baseStats[1]);
+    return std::int16_t(std::clamp(hp, 1, 30000));
+}
+
+CharacterProgress PlayZone::Progress() const
+{
+    CharacterProgress p;
+    p.played = true;
+    p.exp = m_exp;
+    p.gold = m_gold;
+    p.x10 = m_own.x10;
+    p.z10 = m_own.z10;
+    p.y10 = m_own.y10;
+    p.hp = m_hp;
+    p.statPoints = m_statPoints;
+    p.stats = m_stats;
+    p.baseStats = m_baseStats;
+    p.skillPoints = m_skillPoints;
+    p.equipment = m_equipment;
+    p.bag = m_bag;
+    p.ware = m_shop.Stored();
+    p.storedGold = m_shop.StoredGold();
+    return p;
 }
 
 std::vector<Bytes> PlayZone::RegionLists() const
@@ -257,10 +308,10 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
         return;
     }
     m_exp -= m_expNeeded;
-    m_expNeeded *= 2;
     ++m_own.level;
+    m_expNeeded = ExpNeeded(m_own.level);
     m_statPoints = std::uint8_t(m_statPoints + 3);
-    m_hpMax = std::int16_t(m_hpMax + 20);
+    m_hpMax = HPMax();
     m_hp = m_hpMax;
     world::LevelDesc l;
     l.id = kOwnId;
@@ -377,13 +428,13 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         if (m_hp != 0)
             break;
         out = PlayRevival::Answer(choice, m_own.level, m_bag, {m_own.x10, m_own.z10, m_own.y10},
-                                  {m_townX10, m_townZ10, m_townY10});
+                                  {m_town.x10, m_town.z10, m_town.y10});
         if (out.empty())
             break;
         if (choice == PlayRevival::kInTown) {
-            m_own.x10 = m_townX10;
-            m_own.z10 = m_townZ10;
-            m_own.y10 = m_townY10;
+            m_own.x10 = m_town.x10;
+            m_own.z10 = m_town.z10;
+            m_own.y10 = m_town.y10;
         }
         m_hp = m_hpMax;
         out.push_back(play::MyInfoHP(m_hpMax, m_hp));
@@ -395,8 +446,7 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
             break;
         --m_statPoints;
         const std::uint8_t value = ++m_stats[stat - 1];
-        if (stat == 2)
-            m_hpMax = std::int16_t(m_hpMax + 5);
+        m_hpMax = HPMax();
         out.push_back(world::PointChange(stat, value, m_hpMax, 50, std::int16_t(10 + m_stats[0]), 1000));
         break;
     }
@@ -410,9 +460,9 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
                 w.name = d.name;
                 w.agreement = "Travel to " + std::string(d.name) + "?";
                 w.price = d.price;
-                w.x10 = std::int16_t(m_own.x10 + d.dx10);
-                w.z10 = std::int16_t(m_own.z10 + d.dz10);
-                w.y10 = m_own.y10;
+                w.x10 = std::int16_t(m_town.x10 + d.dx10);
+                w.z10 = std::int16_t(m_town.z10 + d.dz10);
+                w.y10 = m_town.y10;
                 list.push_back(w);
             }
             out.push_back(world::WarpList(list));
@@ -448,7 +498,7 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         const std::int16_t id = p.ReadInt16();
         for (const WarpDest& d : kWarps)
             if (d.id == id && std::uint32_t(d.price) <= m_gold)
-                out.push_back(play::Warp(std::uint16_t(m_own.x10 + d.dx10), std::uint16_t(m_own.z10 + d.dz10)));
+                out.push_back(play::Warp(std::uint16_t(m_town.x10 + d.dx10), std::uint16_t(m_town.z10 + d.dz10)));
         break;
     }
     case kSkillChange: {
@@ -491,12 +541,11 @@ std::uint16_t PlayZone::MasterClassOf(std::uint16_t classCode)
 world::StatResetDesc PlayZone::ResetStats()
 {
     for (std::size_t i = 0; i < m_stats.size(); ++i) {
-        const int spent = std::max(0, m_stats[i] - kStartStats[i]);
+        const int spent = std::max(0, m_stats[i] - m_baseStats[i]);
         m_statPoints = std::uint8_t(m_statPoints + spent);
-        if (i == 1)
-            m_hpMax = std::int16_t(m_hpMax - 5 * spent);
-        m_stats[i] = std::min(m_stats[i], kStartStats[i]);
+        m_stats[i] = std::min(m_stats[i], m_baseStats[i]);
     }
+    m_hpMax = HPMax();
     m_hp = std::min(m_hp, m_hpMax);
     world::StatResetDesc r;
     std::copy(m_stats.begin(), m_stats.end(), r.stats.begin());

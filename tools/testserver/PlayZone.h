@@ -7,6 +7,7 @@
 // list and a class master with a class change (refused below the level it needs). It only makes payloads:
 // the server sends them (Enter on entering play, Answer to each packet of the client, Advance as time
 // passes). Not thread-safe: the server calls it under its lock.
+#include "tools/testserver/CharacterProgress.h"
 #include "tools/testserver/PlayLoot.h"
 #include "tools/testserver/PlayShop.h"
 #include "tools/testserver/PlayTrade.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ public:
         int step = 0;
     };
 
+    struct Place {
+        std::uint16_t x10 = 0, z10 = 0;
+        std::int16_t y10 = 0;
+    };
     // The own character as the selection gave it: name, race, class, level and where it stands.
     struct Own {
         std::string name = "Player";
@@ -61,8 +67,15 @@ public:
         std::uint16_t classCode = 101;
         std::uint8_t nation = 1;
         std::uint8_t level = 1;
+        std::uint8_t face = 0, hair = 0;
         std::uint16_t x10 = 0, z10 = 0;
         std::int16_t y10 = 0;
+        // The start point of the zone, where its people stand and the fallen revive in town (none: where the
+        // own character enters).
+        std::optional<Place> town;
+        // What it kept from its last time in play (none: a scripted character, which starts afresh each time
+        // and finds the warehouse as the last one left it).
+        std::optional<CharacterProgress> progress;
         // The clan it is in (0: none) with its duty there, the clan's name and grade.
         std::int16_t clanId = 0;
         std::uint8_t clanDuty = 0;
@@ -103,7 +116,12 @@ public:
     std::vector<Bytes> FellOwn(std::int16_t attacker);
 
     bool Entered() const { return m_entered; }
+    // The client left play: nothing more happens in the zone until it enters again.
+    void Leave() { m_entered = false; }
+    // What the own character has now, to keep for its next entry.
+    CharacterProgress Progress() const;
     const Own& OwnCharacter() const { return m_own; }
+    const Place& Town() const { return m_town; }
     // The own gold, which the clan's founding spends too.
     std::uint32_t& Gold() { return m_gold; }
     std::uint32_t Gold() const { return m_gold; }
@@ -125,6 +143,8 @@ public:
     std::uint8_t ResetSkills();
 
 private:
+    static std::uint32_t ExpNeeded(std::uint8_t level);
+    std::int16_t HPMax() const;
     void Populate();
     std::vector<Bytes> RegionLists() const;
     world::UserRecordDesc DemoUser() const;
@@ -141,14 +161,13 @@ private:
     world::SlotDesc* ItemSlotAt(std::uint8_t area, std::uint8_t slot);
 
     Own m_own;
-    std::uint16_t m_townX10 = 0, m_townZ10 = 0; // where it entered play, where it revives in town
-    std::int16_t m_townY10 = 0;
+    Place m_town; // the start point: the zone's people stand around it, the fallen revive there
     bool m_entered = false;
     std::map<std::int16_t, Npc> m_npcs;
     std::int16_t m_hp = 0, m_hpMax = 0;
     std::uint32_t m_exp = 0, m_expNeeded = 100;
     std::uint8_t m_statPoints = 0;
-    std::array<std::uint8_t, 5> m_stats{};
+    std::array<std::uint8_t, 5> m_stats{}, m_baseStats{};
     std::array<std::uint8_t, 9> m_skillPoints{}; // [0] free, [1..8] the trees'
     std::uint32_t m_gold = 0;
     std::array<world::SlotDesc, 14> m_equipment{};

@@ -208,6 +208,41 @@ protected:
         MouseUp(button);
     }
     void FrameClick(Area a) { FrameClick((a.left + a.right) / 2, (a.top + a.bottom) / 2); }
+    // How long a person holds a key or a button down: 80 to 150 ms, a little different each time.
+    std::chrono::milliseconds PressTime()
+    {
+        static constexpr int kTimes[] = {96, 128, 84, 143, 110, 91, 137, 102, 119, 88};
+        return std::chrono::milliseconds(kTimes[m_presses++ % std::size(kTimes)]);
+    }
+    // A person's key press: down, held for a press time, up. At 20 to 30 frames a second the program sees the
+    // key held for two to four frames.
+    void HumanKey(const std::string& key)
+    {
+        ASSERT_TRUE(driver.Xdo({"keydown", key}));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.Xdo({"keyup", key}));
+    }
+    // A person's click: the pointer comes to rest on the point (a frame shows it there), the button goes
+    // down and comes up a press time later.
+    void HumanClick(int x, int y, int button = 1)
+    {
+        MouseTo(x, y);
+        ASSERT_TRUE(driver.Xdo({"mousedown", std::to_string(button)}));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.Xdo({"mouseup", std::to_string(button)}));
+    }
+    // A person's drag: press on one point, move over in two steps while held, let go on the other.
+    void HumanDrag(int fromX, int fromY, int toX, int toY)
+    {
+        MouseTo(fromX, fromY);
+        ASSERT_TRUE(driver.Xdo({"mousedown", "1"}));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.MoveMouse((fromX + toX) / 2, (fromY + toY) / 2));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.MoveMouse(toX, toY));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.Xdo({"mouseup", "1"}));
+    }
     // A press at one point, a move halfway and onto the other, a release: a drag the program sees step by step.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -347,12 +382,15 @@ protected:
         return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
     }
     // Z selects the nearest foe until the target bar asks for the HP of one that foe() takes
-    // ([0x22][i16 id][u8 1]); its id, or -1 when none was selected.
-    std::int16_t TargetNearestFoe(const std::function<bool(std::int16_t)>& foe = IsFoe)
+    // ([0x22][i16 id][u8 1]); its id, or -1 when none was selected. With human, Z is pressed as a person does.
+    std::int16_t TargetNearestFoe(const std::function<bool(std::int16_t)>& foe = IsFoe, bool human = false)
     {
         std::int16_t target = -1;
         WaitFor([&] {
-            driver.Key("z");
+            if (human)
+                HumanKey("z");
+            else
+                driver.Key("z");
             for (const Bytes& p : driver.PacketsOf(kTargetHP))
                 if (p.size() == 4 && foe(Id(p, 1)) && p[3] == 1)
                     target = Id(p, 1);
@@ -388,6 +426,9 @@ protected:
         }, 30000)) << driver.Log();
         return left;
     }
+
+private:
+    std::size_t m_presses = 0;
 };
 
 } // namespace playe2e

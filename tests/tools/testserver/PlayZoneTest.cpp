@@ -129,8 +129,9 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     const Bytes onTheSpot{0x12, PlayRevival::kOnTheSpot};
 
     EXPECT_TRUE(zone.Answer(onTheSpot).empty()) << "only the dead are revived";
+    // Level 6: 200 HP and 20 more for each level.
     EXPECT_EQ(zone.FellOwn(PlayZone::kWolf),
-              (std::vector<Bytes>{world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId), play::MyInfoHP(200, 0),
+              (std::vector<Bytes>{world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId), play::MyInfoHP(300, 0),
                                   world::Dead(PlayZone::kOwnId)}));
     EXPECT_TRUE(zone.FellOwn(PlayZone::kWolf).empty()) << "the dead fall no further";
     // It lies away from where it entered; the 18 stones of level 6 go from both stacks and it stands there.
@@ -138,7 +139,7 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     EXPECT_EQ(zone.Answer(onTheSpot),
               (std::vector<Bytes>{world::ItemCountChange({{1, 11, std::uint32_t(demo::kDemoRevivalStone), 0, 0, 1},
                                                           {1, 12, std::uint32_t(demo::kDemoRevivalStone), 2, 0, 1}}),
-                                  world::Regeneration(8200, 4400, 120), play::MyInfoHP(200, 200)}));
+                                  world::Regeneration(8200, 4400, 120), play::MyInfoHP(300, 300)}));
     EXPECT_EQ(zone.Bag()[11].itemId, 0u);
     EXPECT_EQ(PlayRevival::Stones(zone.Bag()), 2);
 
@@ -146,7 +147,7 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     zone.FellOwn(PlayZone::kWolf);
     EXPECT_TRUE(zone.Answer(onTheSpot).empty());
     EXPECT_EQ(zone.Answer(world::RevivalRequest()),
-              (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(200, 200)}));
+              (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(300, 300)}));
     EXPECT_EQ(zone.OwnCharacter().x10, 8150);
 
     // Below level 6 no stones serve.
