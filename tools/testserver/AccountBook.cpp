@@ -170,6 +170,7 @@ bool AccountBook::Load(std::string* error)
             if (ok && kind == "progress") {
                 CharacterProgress p;
                 ok = ReadNumber(fields, p.played, 1) && ReadNumber(fields, p.exp, 0xFFFFFFFFll) &&
+                     ReadNumber(fields, p.expNeeded, 0xFFFFFFFFll) &&
                      ReadNumber(fields, p.gold, 0xFFFFFFFFll) && ReadNumber(fields, p.x10, 65535) &&
                      ReadNumber(fields, p.z10, 65535) && ReadNumber(fields, p.y10, 32767, -32768) &&
                      ReadNumber(fields, p.hp, 32767) && ReadNumber(fields, p.statPoints, 255) &&
@@ -316,8 +317,8 @@ void AccountBook::Save()
             out << fmt::format("character {} {} {} {} {} {} {} {} {}\n", Encode(id), p, c.race, c.classCode, c.level,
                                c.face, c.hair, c.zone, Encode(c.name));
             const CharacterProgress& k = account.progress[p];
-            out << fmt::format("progress {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", Encode(id), p, int(k.played), k.exp,
-                               k.gold, k.x10, k.z10, k.y10, k.hp, k.statPoints, fmt::join(k.stats, " "),
+            out << fmt::format("progress {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}\n", Encode(id), p, int(k.played),
+                               k.exp, k.expNeeded, k.gold, k.x10, k.z10, k.y10, k.hp, k.statPoints, fmt::join(k.stats, " "),
                                fmt::join(k.baseStats, " "), fmt::join(k.skillPoints, " "), k.storedGold);
             CharacterProgress items = k;
             for (int area = 0; area < 3; ++area) {

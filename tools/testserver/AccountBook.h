@@ -10,7 +10,7 @@
 // blank or line break):
 //     account <id> <nation>
 //     character <id> <place 0..2> <race> <class> <level> <face> <hair> <zone> <name>
-//     progress <id> <place> <played 0|1> <exp> <gold> <x10> <z10> <y10> <hp> <stat points> <5 stats>
+//     progress <id> <place> <played 0|1> <exp> <exp needed> <gold> <x10> <z10> <y10> <hp> <stat points> <5 stats>
 //              <5 stats as created> <9 skill points> <stored gold>             (on one line)
 //     item <id> <place> <wear|bag|ware> <slot> <item> <durability> <count>
 // A progress or item line follows the character line of its place. A character without a progress line

@@ -29,6 +29,7 @@ struct CharacterProgress {
     // the start point; the stats are the ones chosen at creation either way.
     bool played = false;
     std::uint32_t exp = 0;
+    std::uint32_t expNeeded = 100; // for the next level
     std::uint32_t gold = 0;
     std::uint16_t x10 = 0, z10 = 0; // where it stands (the zone is the character's own field)
     std::int16_t y10 = 0;

@@ -212,13 +212,18 @@ void TestServer::LeaveWorld()
 
 void TestServer::TickWorld()
 {
-    if (!m_script.populatedZone || !m_script.zoneLife || !m_zone.Entered())
+    if (!m_script.populatedZone || !m_zone.Entered())
         return;
     const auto now = std::chrono::steady_clock::now();
     const float seconds = std::chrono::duration<float>(now - m_worldClock).count();
     if (seconds < 0.1f)
         return;
     m_worldClock = now;
+    // A zone without its own life still keeps its time (the pace of the blows, the loot's).
+    if (!m_script.zoneLife) {
+        m_zone.Pass(seconds);
+        return;
+    }
     Connection* c = Newest(Role::Game);
     // The outdoor zone's life goes on while the own character is indoors, unseen.
     const bool seen = m_zone.Zone() == PlayZone::kOutdoorZone;

@@ -76,8 +76,8 @@ TEST(AccountBook, AMissingFileIsAnEmptyBookAndABadLineIsNamed)
         "item ok 0 bag 28 150000 50 1\n",     // past the bag's 28 slots
         "item ok 0 wear 14 150000 50 1\n",    // past the 14 worn places
         "item ok 0 pocket 0 150000 50 1\n",   // no such area
-        "progress ok 0 1 0 0 0 0 0 100 0 1 2 3 4 5 1 2 3 4 5 0 0 0 0 0 0 0 0\n", // a skill point short
-        "progress ok 0 1 0 0 0 0 0 100 0 300 2 3 4 5 1 2 3 4 5 0 0 0 0 0 0 0 0 0 0\n", // a stat above 255
+        "progress ok 0 1 0 100 0 0 0 0 100 0 1 2 3 4 5 1 2 3 4 5 0 0 0 0 0 0 0 0\n", // a skill point short
+        "progress ok 0 1 0 100 0 0 0 0 100 0 300 2 3 4 5 1 2 3 4 5 0 0 0 0 0 0 0 0 0 0\n", // a stat above 255
     };
     for (const char* line : bad) {
         dir.WriteFile("bad.txt", std::string("account ok 1\ncharacter ok 0 1 101 1 0 0 21 Ok\n") + line);
@@ -109,6 +109,7 @@ TEST(AccountBook, WhatACharacterKeptOfItsPlaySurvivesTheFile)
         played = *book.Progress("a", "Kept");
         played.played = true;
         played.exp = 4000000000u;
+        played.expNeeded = 6400;
         played.gold = 123456;
         played.x10 = 8571;
         played.z10 = 4289;
