@@ -209,6 +209,11 @@ int ProgramDriver::WaitExit(int timeoutMs)
     return m_program ? m_program->WaitExit(timeoutMs) : -1;
 }
 
+int ProgramDriver::Pid() const
+{
+    return m_program ? int(m_program->Pid()) : 0;
+}
+
 bool ProgramDriver::Running()
 {
     return m_program && m_program->WaitExit(0) == -1;

@@ -59,6 +59,8 @@ public:
     // The program's exit status within the time-out (-1 while running).
     int WaitExit(int timeoutMs);
     bool Running();
+    // The program's process id (0 before Start).
+    int Pid() const;
 
 private:
     bool WriteDemo(bool pictures);
