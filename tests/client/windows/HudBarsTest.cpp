@@ -157,6 +157,9 @@ TEST_F(StateBarTest, ExperienceShowsTheTenthTheWholeAndTheTextIn64Bits)
         {12340, 100000, 23, 12, "12.34 %"},
         {7, 10, 0, 70, "70.00 %"},                     // a maximum of 10 or less has no tenths
         {5000000000LL, 9000000000LL, 55, 55, "55.56 %"}, // beyond 32 bits
+        // A lying level packet: the bar shows full above 100 % and empty below 0, the text the true percent.
+        {2147483647, 1, 0, 100, "214748364700.00 %"},
+        {-2147483648LL, 1, 0, 0, "-214748364800.00 %"},
         {99999, 100000, 99, 99, "100.00 %"},
     };
     for (const ExpCase& c : cases) {
