@@ -112,10 +112,26 @@ TEST_F(PartyBars, TheWindowShowsWhileTheListHoldsMembersAndEachRowItsOwnValues)
     party.Members().pop_back();
     party.RefreshBars();
     EXPECT_TRUE(party.IsVisible()) << "removing members while one remains keeps it";
+    EXPECT_FALSE(Row(2).name->IsVisible()) << "the freed row is hidden";
+    EXPECT_FALSE(Row(2).mp->IsVisible());
     party.MemberClear();
     EXPECT_FALSE(party.IsVisible());
     EXPECT_FALSE(Row(0).name->IsVisible());
     EXPECT_FALSE(Row(0).mp->IsVisible());
+}
+
+TEST_F(PartyBars, AMemberWhoLeavesFreesTheLastRow)
+{
+    AddMembers(3);
+    party.Tick();
+    party.Members().erase(std::next(party.Members().begin())); // the second leaves, as the party packet does
+    party.RefreshBars();
+    party.Tick();
+    EXPECT_EQ(Row(1).name->GetString(), "m2");
+    for (const CR4UIBase* w : {static_cast<const CR4UIBase*>(Row(2).name), static_cast<const CR4UIBase*>(Row(2).hp),
+                               static_cast<const CR4UIBase*>(Row(2).marker), static_cast<const CR4UIBase*>(Row(2).mp)})
+        EXPECT_FALSE(w->IsVisible()) << w->ID();
+    EXPECT_TRUE(Row(1).hp->IsVisible());
 }
 
 TEST_F(PartyBars, HealthChangesMoveTheBarsAfterADelayAndANinthMemberHasNoRow)
@@ -189,6 +205,13 @@ TEST_F(PartyBars, ARowClickTargetsTheLivingMemberAndTheHostReadsTheSelection)
     EXPECT_EQ(party.SelectedRow, 0);
     EXPECT_TRUE(party.ReceiveMessage(Row(5).area, UIMSG_PRESSED)) << "a row without a member";
     EXPECT_EQ(party.SelectedRow, 0);
+    party.MemberAdd(-5, "neg", 1, 101, 1, 10, 1, 10);
+    const std::size_t targets = host.targets.size();
+    party.ReceiveMessage(Row(3).area, UIMSG_PRESSED);
+    EXPECT_EQ(party.SelectedRow, 3);
+    EXPECT_EQ(host.targets.size(), targets) << "a negative id selects the row and leaves the target";
+    party.Members().pop_back();
+    party.SelectedRow = 0;
 
     // The outline frames the HP bar and the name, and goes once the selection passes the member count.
     UIRect outline;
