@@ -402,7 +402,7 @@ std::uint32_t CUIEvents::HandleMouse(std::uint32_t flags, const UIPoint& current
         return 0;
     SetMousePos(current);
     m_ptLast = current;
-    m_bLauncherHover = m_rcLauncher.Contains(current);
+    m_bLauncherHover = LauncherTakes(m_rcLauncher, current);
     const bool held = flags & MOUSE_LBDOWN;
     if (!held)
         m_bLauncherPressed = false;

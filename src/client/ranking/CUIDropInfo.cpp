@@ -345,7 +345,7 @@ std::uint32_t CUIDropInfo::HandleMouse(std::uint32_t flags, const UIPoint& curre
     if (!IsVisible())
         return 0;
     SetMousePos(current);
-    m_bLauncherHover = m_rcLauncher.Contains(current);
+    m_bLauncherHover = LauncherTakes(m_rcLauncher, current);
     if (!(flags & MOUSE_LBDOWN))
         m_bLauncherPressed = false;
     const std::uint32_t done = UI_MOUSEPROC_DONESOMETHING | UI_MOUSEPROC_INREGION;

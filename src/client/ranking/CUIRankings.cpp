@@ -198,7 +198,7 @@ std::uint32_t CUIRankings::HandleMouse(std::uint32_t flags, const UIPoint& curre
     if (!IsVisible())
         return 0;
     SetMousePos(current);
-    m_bLauncherHover = m_rcLauncher.Contains(current);
+    m_bLauncherHover = LauncherTakes(m_rcLauncher, current);
     const bool held = flags & MOUSE_LBDOWN;
     if (!held)
         m_bLauncherPressed = false;

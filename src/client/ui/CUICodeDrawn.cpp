@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace wf::gfx;
@@ -27,6 +28,7 @@ CUICodeDrawn::~CUICodeDrawn()
     m_Textures.clear();
     m_Fitted.clear();
     m_HitRects.clear();
+    m_Frames.clear();
 }
 
 void CUICodeDrawn::AddHitRect(int id, int x, int y, int width, int height)
@@ -40,6 +42,35 @@ int CUICodeDrawn::HitTest(const UIPoint& point) const
         if (it->rect.Contains(point))
             return it->id;
     return -1;
+}
+
+bool CUICodeDrawn::FrameAt(const UIPoint& point) const
+{
+    return std::any_of(m_Frames.begin(), m_Frames.end(), [&](const UIRect& r) { return r.Contains(point); });
+}
+
+bool CUICodeDrawn::LauncherTakes(const UIRect& rect, const UIPoint& point) const
+{
+    if (!rect.Contains(point))
+        return false;
+    if (!Parent())
+        return true;
+    for (const CR4UIBase* w : Parent()->Children()) {
+        if (!w || w == this || !w->IsVisible())
+            continue;
+        if (const auto* drawn = dynamic_cast<const CUICodeDrawn*>(w)) {
+            if (drawn->FrameAt(point))
+                return false;
+            continue;
+        }
+        // The HUD's own pieces (bars, chat, hot keys) share the launchers' layer.
+        if (w->Style() & (UISTYLE_INDEPENDENT | UISTYLE_NEVER_RAISED))
+            continue;
+        const CR4UIBase* dialog = w->ChildDialog();
+        if (w->IsIn(point) || (dialog && dialog->IsVisible() && dialog->IsIn(point)))
+            return false;
+    }
+    return true;
 }
 
 bool CUICodeDrawn::IsMouseInRect(int x, int y, int width, int height) const
@@ -193,6 +224,7 @@ void CUICodeDrawn::DrawTab(int id, int x, int y, int width, int height, bool sel
 void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view title, std::string_view subtitle,
                                    int closeId, int subtitleX)
 {
+    m_Frames.push_back({x, y, x + w, y + h});
     FillRectGradient(x - 2, y - 2, w + 4, h + 4, 0xC0000000, 0xC0000000);
     DrawRectOutline(x - 1, y - 1, w + 2, h + 2, 0xFF7A5E26);
     FillRectGradient(x, y, w, h, 0xF2241C12, 0xF20C0A07);
