@@ -25,7 +25,7 @@ using testserver::Bytes;
 
 namespace {
 
-constexpr int kUp = 0xC8, kDown = 0xD0, kPageUp = 0xC9, kPageDown = 0xD1, kF9 = 0x43, kF3 = dik::F1 + 2;
+constexpr int kDown = 0xD0, kPageUp = 0xC9, kPageDown = 0xD1, kF9 = 0x43, kF3 = dik::F1 + 2;
 
 struct InputKit : HandsKit {
     InputKit()
