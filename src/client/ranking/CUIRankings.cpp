@@ -151,7 +151,8 @@ void CUIRankings::MsgRecv_Rankings(Packet& packet)
     list.loaded = true;
     list.receiveTick = GetTickMilliseconds();
     list.dataAge = age;
-    for (int i = 0; i < count && packet.Remaining() > 0; ++i) {
+    // A short reply's rows still count (as zeros past the end): the count is one byte, so this stays small.
+    for (int i = 0; i < count; ++i) {
         RankingRow row;
         row.rank = packet.ReadUInt8();
         row.name = ReadByteString(packet);

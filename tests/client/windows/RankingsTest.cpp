@@ -254,9 +254,16 @@ TEST_F(RankingsWindow, RepliesFillTheirListOnlyForAKnownKindAndNation)
     Reply(Rankings(1, 1, 0, {}, 0, 0));
     EXPECT_TRUE(window.List(0, 1).loaded) << "no rows: loaded and empty";
 
-    // A count past the rows and a name past the end stop at the packet's end.
+    // A short reply: its one-byte count of rows still counts, the rows past the end read as zeros.
+    Reply(Rankings(2, 2, 0, Rows(1), 0, 0, 3));
+    const auto& cut3 = window.List(1, 2);
+    ASSERT_EQ(cut3.rows.size(), 3u);
+    EXPECT_EQ(cut3.rows[0].name, "p0");
+    EXPECT_EQ(cut3.rows[0].points, 1000);
+    EXPECT_EQ(cut3.rows[2].name, "");
+    EXPECT_EQ(cut3.rows[2].points, 0);
     Reply(Rankings(2, 2, 0, Rows(2), 9, 9, 250));
-    EXPECT_EQ(window.List(1, 2).rows.size(), 3u) << "the own place's bytes make a last, cut row; then the end";
+    EXPECT_EQ(window.List(1, 2).rows.size(), 250u);
     Bytes cut = Rankings(2, 1, 0, Rows(1), 0, 0);
     cut.resize(12); // within the first name
     Reply(cut);
