@@ -18,6 +18,12 @@ CUIExitMenu::CUIExitMenu() = default;
 
 CUIExitMenu::~CUIExitMenu() = default;
 
+void CUIExitMenu::Release()
+{
+    CR4UIBase::Release();
+    m_pBtnChr = m_pBtnOption = m_pBtnExit = m_pBtnCancel = nullptr;
+}
+
 bool CUIExitMenu::Load(File& file)
 {
     if (!CR4UIBase::Load(file))

@@ -123,4 +123,14 @@ TEST_F(ExitMenu, CancelHidesAndHidingResetsThePressedLook)
     EXPECT_TRUE(menu.IsVisible());
 }
 
+// Released (play's windows are released when play is left, or when a load fails), the menu forgets its
+// buttons: hiding it afterwards writes through none of them.
+TEST_F(ExitMenu, ReleaseForgetsTheButtons)
+{
+    ASSERT_NE(menu.CancelButton(), nullptr);
+    menu.Release(); // deletes the buttons with the other children
+    menu.SetVisible(false);
+    EXPECT_FALSE(menu.IsVisible());
+}
+
 } // namespace
