@@ -114,6 +114,8 @@ public:
         return it == commandWords.end() ? std::string() : it->second;
     }
     void ReturnToCharacterSelect() override { calls.push_back("character select"); }
+    bool CanReturnToCharacterSelect() const override { return canReturn; }
+    bool canReturn = true;
     std::string AccountName() const override { return account; }
     std::string GameServerName() const override { return server; }
 

@@ -73,6 +73,15 @@ TEST_F(ExitMenu, OutOfCombatTheChoicesActAtOnce)
     EXPECT_EQ(host.exitMode, 0);
 }
 
+TEST_F(ExitMenu, NoBoxPromisesAReturnThatCannotBegin)
+{
+    host.canReturn = false; // another reconnect runs (a server change, an earlier return)
+    Press(menu.CharacterButton());
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(menu.IsVisible()) << "the menu stays, as nothing happened";
+}
+
 TEST_F(ExitMenu, WithinCombatEachChoiceStartsTheCountdown)
 {
     host.combatTimer = 3.5f;
