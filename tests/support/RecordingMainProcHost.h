@@ -73,7 +73,7 @@ public:
         inParty = !party.empty();
         memberIndex = targetMemberIndex;
         target = partyTarget;
-        return nullptr;
+        return partyMember;
     }
 
     void CommandToggleUIChat() override { calls.push_back("toggle chat"); }
@@ -228,6 +228,7 @@ public:
     bool partyLeader = false;
     int targetMemberIndex = -1;
     CPlayerBase* partyTarget = nullptr;
+    const PartyMember* partyMember = nullptr; // the record of the targeted member
     bool inviteAnswer = true;
     std::map<int, std::string> commandWords;
     std::string account, server;
