@@ -226,6 +226,8 @@ TEST(Clan, TheClanListAndTheInvitation)
     kit.Feed(play::ClanListDelete(301));
     EXPECT_EQ(list.Clans(), (std::map<int, std::string>{{300, "Ox"}, {302, "Yak"}}))
         << "an id already listed keeps its name; the cut entry and all after it are left out";
+    kit.Feed(play::ClanListAll({{304, "Ram"}}, std::int16_t(-32768))); // a count of 0x8000 is negative
+    EXPECT_EQ(list.Clans().count(304), 0u) << "the count is signed: 0x8000 and above add no clan";
 
     kit.Feed(play::ClanInvitation(20, 300, "Ann"));
     kit.Feed(play::ClanInvitation(21, 301, "Bob"));
