@@ -205,7 +205,8 @@ void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, std::
                               std::uint32_t color, bool bold)
 {
     AddHitRect(id, x, y, width, height);
-    const std::uint32_t base = IsMouseInRect(x, y, width, height) ? LerpColor(color, 0xFFFFFFFF, 0.12f) : color;
+    const bool lighter = m_Style.buttonHover && IsMouseInRect(x, y, width, height);
+    const std::uint32_t base = lighter ? LerpColor(color, 0xFFFFFFFF, 0.12f) : color;
     FillRectGradient(x - 1, y - 1, width + 2, height + 2, 0xFF000000, 0xFF000000);
     FillRectGradient(x, y, width, height, LerpColor(base, 0xFFFFFFFF, 0.15f), LerpColor(base, 0xFF000000, 0.35f));
     FillRectGradient(x, y, width, 1, 0x40FFFFFF, 0x40FFFFFF);
@@ -231,10 +232,10 @@ void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view 
     DrawRectOutline(x + 3, y + 3, w - 6, h - 6, 0x40D9B25A);
     FillRectGradient(x, y, w, 30, 0xFF4A3818, 0xFF1E160A);
     FillRectGradient(x, y + 29, w, 1, 0xFFD9B25A, 0xFFD9B25A);
-    const auto [tw, th] = DrawText("wnd_title", title, x + 12, y + 6, 0xFFD9B25A, true, 12);
+    const auto [tw, th] = DrawText(m_Style.titleKey, title, x + 12, y + 6, 0xFFD9B25A, true, 12);
     (void)th;
     if (!subtitle.empty())
-        DrawText("wnd_title_sub", subtitle, x + (subtitleX < 0 ? 24 + tw : subtitleX), y + 10, 0xFF9C9584, false, 9);
+        DrawText(m_Style.subtitleKey, subtitle, x + (subtitleX < 0 ? 24 + tw : subtitleX), y + 10, 0xFF9C9584, false, 9);
     DrawButton(closeId, x + w - 28, y + 5, 20, 20, "X", 0xFF5A2018, true);
 }
 

@@ -74,7 +74,18 @@ public:
     // The own character's nation (0 without one); installed by the game. Chooses the launcher cells.
     static std::function<int()> OwnNation;
 
+protected:
+    // How a window's kit draws: the helper's buttons keep their gradient under the cursor, and its frame
+    // caches the title fonts under keys of its own.
+    struct KitStyle {
+        bool buttonHover = true;
+        const char* titleKey = "wnd_title";
+        const char* subtitleKey = "wnd_title_sub";
+    };
+    void SetKitStyle(const KitStyle& style) { m_Style = style; }
+
 private:
+    KitStyle m_Style;
     struct FontEntry {
         std::unique_ptr<IUIFont> font;
         std::string text;
