@@ -351,6 +351,27 @@ TEST_F(DropFinder, TheWheelScrollsTheListUnderTheCursorAndTheDragStaysOnScreen)
     EXPECT_FALSE(window.SearchField()->IsVisible());
 }
 
+TEST_F(DropFinder, OnlyTheRateIsBoldInDropAndSourceRows)
+{
+    window.TogglePanel();
+    window.MsgSend_MonsterDrops(7, 10001);
+    Reply(DropMonsterDrops(Orc(), 0, 0, {{0, 110000, "item0", 250000, 5000}}));
+    recorder.NewFrame();
+    window.Render();
+    ASSERT_TRUE(recorder.Drew(FormatDropRate(5000)));
+    EXPECT_TRUE(recorder.DrewBold(FormatDropRate(250000)));
+    EXPECT_FALSE(recorder.DrewBold(FormatDropRate(5000))) << "the original rate";
+    EXPECT_EQ(recorder.Text(FormatDropRate(5000))->x + 66, recorder.Text(FormatDropRate(250000))->x + 126);
+
+    window.MsgSend_ItemSources(110000);
+    Reply(DropItemSources(110000, "item0", {{Orc(), 250000, 5000}}));
+    recorder.NewFrame();
+    window.Render();
+    ASSERT_TRUE(recorder.Drew(FormatDropRate(5000)));
+    EXPECT_TRUE(recorder.DrewBold(FormatDropRate(250000)));
+    EXPECT_FALSE(recorder.DrewBold(FormatDropRate(5000)));
+}
+
 TEST_F(DropFinder, TheFrameDrawsModeHintsListsAndThePopupOnScreen)
 {
     window.TogglePanel();
