@@ -17,6 +17,7 @@
 #include "tools/testserver/ChatPackets.h"
 #include "tools/testserver/CommandPackets.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace play = testserver::play;
@@ -310,6 +311,9 @@ TEST(Input, RightPressesTalkToNPCsAndWorkObjects)
         EXPECT_TRUE(kit.proc.OnMouseRBtnPress(at)) << c.what;
         EXPECT_EQ(kit.Sent(), c.sent) << c.what;
         EXPECT_EQ(kit.Lines(), c.lines) << c.what;
+        const bool boxShown = std::any_of(kit.boxes.Boxes().begin(), kit.boxes.Boxes().end(),
+                                          [](const auto& b) { return b.second && b.second->IsVisible(); });
+        EXPECT_EQ(boxShown, c.box) << c.what;
         if (!c.sent.empty()) {
             EXPECT_EQ(kit.proc.m_pUITransactionDlg->NpcId, 10001) << c.what;
         }
