@@ -302,6 +302,9 @@ public:
     // ===================================================================================================
     // Other players (CGameProcMain_Users.cpp)
     // ===================================================================================================
+    // The packet handlers of users, NPCs and fights return nothing: the dispatch uses no handler's result
+    // but the quest start's. The record readers (MsgRecv_UserIn, MsgRecv_NPCIn) tell their callers
+    // whether a character was made.
     void MsgRecv_UserMove(Packet& packet);
     void MsgRecv_UserInOut(Packet& packet);
     void MsgRecv_Rotation(Packet& packet);
@@ -338,6 +341,8 @@ public:
     void MsgRecv_Dead(Packet& packet);
     void MsgRecv_Regeneration(Packet& packet);
     void MsgRecv_TargetHP(Packet& packet);
+    // [0x22][i16 id][u8 kind]: the id is taken as the 16 bits the packet carries, so a caller narrows it
+    // where it knows the id is a character's.
     void MsgSend_TargetHPRequest(std::int16_t id, std::uint8_t kind);
     // The own character died: the death box (text 3701 with an OK that asks for the revival in town) and,
     // clear of it, the death dialog with both ways back.
