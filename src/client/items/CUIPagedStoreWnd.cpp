@@ -1,8 +1,8 @@
 #include "client/items/CUIPagedStoreWnd.h"
 
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/players/MainProcHost.h"

@@ -25,11 +25,11 @@
 #include "client/character/CUIClanPage.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -544,7 +544,7 @@ void CGameProcMain::PutInventoryItem(int area, int slot, const std::string& icon
         return;
     ItemSlot*& place = area == CUIInventory::kAreaEquipment ? m_pUIInventory->equipment[std::size_t(slot)]
                                                              : m_pUIInventory->bag[std::size_t(slot)];
-    ItemSlot::Destroy(place);
+    FreeEntry(place);
     place = new ItemSlot{nullptr, icon, basic, ext, count, durability};
 }
 

@@ -2,13 +2,13 @@
 // target, shop and warehouse moves kept or undone, slots out of range dropped before a window sees them,
 // count changes, the warehouse opening, the inn and the upgrade choice.
 #include "R4Base/ui/UITypes.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUIInn.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "tests/client/procmain/WorldKit.h"
