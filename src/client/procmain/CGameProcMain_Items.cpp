@@ -1,6 +1,7 @@
 // The server's answers about items: loot bundles and picking up, NPC shop and repair menus and results,
 // count and durability changes, destruction, repair, the warehouse and the upgrade family. Each hands its
-// values to the item window that owns the entries; a slot a window does not have is dropped here, logged.
+// values to the item window that owns the entries; a slot a window does not have is dropped here, logged
+// (the loot window checks its pick-ups' bag slots itself).
 //
 //   0x23 i16 character | u32 bundle                  0x24 6 x (u32 item | i16 count)
 //   0x25, 0x3A u32 shop list                         0x38 u8 equipment position | i16 durability
@@ -206,10 +207,8 @@ void CGameProcMain::MsgRecv_ItemBundleTake(Packet& packet)
     }
     default: break;
     }
-    if ((result == 1 || result == 2 || result == 5) && !InRange(bagSlot, CUIInventory::kBagSlots)) {
-        WriteLog("MsgRecv_ItemBundleTake - bag slot {} out of range, dropped", bagSlot);
-        return;
-    }
+    // The bag slot goes on unchecked: a gold result does not use it, and the loot window refuses an item
+    // for a slot the bag does not have with its own log line.
     if (m_pUIDroppedItemDlg)
         m_pUIDroppedItemDlg->GetItemByIDToInventory(result, std::int32_t(item), std::int32_t(gold), bagSlot, count, name);
 }

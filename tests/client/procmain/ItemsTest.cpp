@@ -135,13 +135,31 @@ TEST(Items, SlotsOutOfRangeAreDroppedBeforeAWindowSeesThem)
     EXPECT_TRUE(kit.log.Has("MsgRecv_ItemDurabilityChange - equipment position 14 out of range, dropped"));
     EXPECT_EQ(inventory.equipment[0]->durability, 7);
 
-    kit.Feed(world::ItemBundleTake(1, 28, kSword, 1, 0));
-    EXPECT_TRUE(kit.log.Has("MsgRecv_ItemBundleTake - bag slot 28 out of range, dropped"));
     kit.log.Clear();
     kit.FeedAll(world::ItemBundleTake(1, 27, kSword, 1, 0), world::ItemBundleTakeName(kSword, "ab", 40),
                 world::ItemBundleTakeName(kSword, "ab", -3), world::ItemBundleTake(4));
     for (const std::string& line : kit.log.Lines())
         EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
+}
+
+TEST(Items, APickUpsGoldIsTakenWhateverItsBagSlotAndAnItemForNoBagSlotIsRefusedByTheLootWindow)
+{
+    WorldKit kit;
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    kit.own.m_iGold = 100;
+    kit.Feed(world::ItemBundleTake(1, 0xFF, kGoldItemID, 0, 1500));
+    EXPECT_EQ(kit.own.m_iGold, 1500);
+    kit.Feed(world::ItemBundleTake(2, 200, kGoldItemID, 0, 1800));
+    EXPECT_EQ(kit.own.m_iGold, 1800);
+
+    for (std::uint8_t result : {1, 5}) {
+        kit.log.Clear();
+        kit.Feed(world::ItemBundleTake(result, 28, kSword, 1, 0));
+        EXPECT_TRUE(kit.log.Has("CUIDroppedItemDlg::GetItemByIDToInventory - Invalidate Pos : 28")) << int(result);
+    }
+    for (const ItemSlot* e : inventory.bag)
+        EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(kit.own.m_iGold, 1800);
 }
 
 TEST(Items, CountChangesStopAtTheLastWholeEntry)
