@@ -236,15 +236,19 @@ bool CUIWareHouseDlg::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
         return true;
     }
 
-    // put in: the dropped-on slot of the shown page, else (or for a stack: after the first equal stack on
-    // any page) the first free slot from page 0 on.
+    // put in: a stack joins the first equal stack on any page; else the dropped-on slot of the shown page,
+    // else the first free slot: from page 0 on for a single item, of page 0 alone for a stack (a stack for
+    // which page 0 has no room is stored by dropping it on a free slot of the page shown).
     int n = -1;
     if (countable)
         n = FindSameItem(stored, *entry);
     if (n < 0 && !Stored(m_iPage, c))
         n = m_iPage * kSlotsPerPage + c;
-    if (n < 0)
+    if (n < 0) {
         n = FindEmpty(stored);
+        if (countable && n >= kSlotsPerPage)
+            n = -1;
+    }
     if (n < 0) {
         EndPendingMove();
         return false;

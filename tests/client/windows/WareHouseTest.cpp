@@ -122,6 +122,28 @@ TEST_F(WareHouse, AStackMergesIntoTheFirstEqualStackOnAnyPage)
     EXPECT_EQ(ware.stored[40]->count, 1100);
 }
 
+TEST_F(WareHouse, AStackWithoutAnEqualStackOrAFreeSlotShownOrOnPageOneStaysInThePane)
+{
+    std::vector<std::pair<int, std::pair<std::uint32_t, int>>> stored;
+    for (int n = 0; n < 24; ++n)
+        stored.push_back({n, {EquipKindItem(1), 1}});
+    stored.push_back({24 + 3, {EquipKindItem(2), 1}}); // page 2's slot 3; the rest of page 2 is free
+    ItemSlot* arrows = Bag(0, kArrows, 10);
+    Open(stored);
+    Press(ware, "btn_page_down");
+    EXPECT_FALSE(FromPane(0, Cell(3, kStoreX, kStoreY)));
+    EXPECT_FALSE(count.IsOpen());
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_TRUE(player.sent.empty());
+    EXPECT_EQ(ware.pane[0], arrows);
+    // A free slot of the page shown takes it.
+    EXPECT_FALSE(FromPane(0, Cell(4, kStoreX, kStoreY)));
+    ASSERT_TRUE(count.IsOpen());
+    EXPECT_EQ(PendingIconMove.wareHousePage, 1);
+    EXPECT_EQ(PendingIconMove.movedTo.slot, 4);
+}
+
 TEST_F(WareHouse, TakingOutWhatIsTooHeavyIsRefusedWithoutARequest)
 {
     TableCol::ItemWeight(rows.Basic(EquipKindItem(1))) = 50;
