@@ -87,7 +87,12 @@ ItemSlot* CUIPagedStoreWnd::GetItemSlotByIcon(CR4UIIcon* icon)
     return nullptr;
 }
 
-void CUIPagedStoreWnd::IconRestore() { RestoreStoreIcon(*this, Slots()); }
+void CUIPagedStoreWnd::IconRestore()
+{
+    // On the page the drag began on: the pages may have turned under a dragged stored entry.
+    const int page = std::clamp(m_iDragPage, 0, m_iPages - 1);
+    RestoreStoreIcon(*this, {m_eStoreKind, PageSlots(page), pane});
+}
 
 void CUIPagedStoreWnd::CancelIconDrop()
 {
@@ -121,7 +126,9 @@ void CUIPagedStoreWnd::LeaveStore()
 bool CUIPagedStoreWnd::ReceiveIconMessage(CR4UIBase* sender, std::uint32_t code)
 {
     switch (code & 0xF0000) {
-    case UIMSG_ICON_GRAB: return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
+    case UIMSG_ICON_GRAB:
+        m_iDragPage = m_iPage;
+        return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
     case UIMSG_ICON_DRAG:
         if (m_eState == UI_STATE_ICON_MOVING)
             if (ItemSlot* entry = DraggedEntry())

@@ -41,6 +41,7 @@ public:
     void InitIconUpdate() override;
     // The shown page's entry of the icon, else the pane's; null for neither.
     ItemSlot* GetItemSlotByIcon(CR4UIIcon* icon) override;
+    // The dragged entry's icon back on its slot's area, in the pane or on the page the drag began on.
     void IconRestore() override;
     void CancelIconDrop() override;
 
@@ -79,6 +80,7 @@ protected:
     ItemSlot* DraggedEntry() const;
 
     int m_iPage = 0;
+    int m_iDragPage = 0; // the page shown when the last drag began
     CUIImageTooltipDlg* m_pTooltip = nullptr;
     UIPoint m_ptCursor{};
 

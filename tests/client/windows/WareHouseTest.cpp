@@ -227,6 +227,28 @@ TEST_F(WareHouse, MovesWithinAPageAndThePane)
     EXPECT_EQ(ware.pane[7], a);
 }
 
+TEST_F(WareHouse, AStoredEntryDraggedAcrossAPageTurnIsRefusedAndGoesBackOnItsSlot)
+{
+    Open({{0, {EquipKindItem(1), 1}}});
+    ItemSlot* stored = ware.stored[0];
+    const UIRect home = ware.GetChildAreaByIndex(AreaTypeStore, 0)->Region();
+    const UIPoint over5 = Cell(5, kStoreX, kStoreY), over7 = Cell(7, kStoreX, kStoreY);
+    ware.HandleMouse(0, over5, over5);
+    ware.SetState(UI_STATE_ICON_MOVING); // as the icon's press does
+    ASSERT_TRUE(ware.ReceiveMessage(stored->icon, UIMSG_ICON_GRAB));
+    ware.HandleMouse(MOUSE_LBDOWN, over5, over5);
+    EXPECT_NE(stored->icon->Region(), home);
+    Press(ware, "btn_page_down");
+    ware.HandleMouse(MOUSE_LBDOWN, over7, over5);
+    ware.SetState(UI_STATE_COMMON_NONE);
+    ware.ReceiveMessage(stored->icon, UIMSG_ICON_UP);
+    EXPECT_TRUE(player.sent.empty()) << "the move would name the page shown, not the entry's";
+    EXPECT_EQ(ware.stored[0], stored);
+    Press(ware, "btn_page_up");
+    EXPECT_TRUE(stored->icon->IsVisible());
+    EXPECT_EQ(stored->icon->Region(), home);
+}
+
 } // namespace
 
 TEST_F(WareHouse, ClosingGivesEveryPaneEntryBackEvenWhenItsBagSlotWasFilledMeanwhile)
