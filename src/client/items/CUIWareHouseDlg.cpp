@@ -359,9 +359,9 @@ void CUIWareHouseDlg::MoveGold(bool putIn, std::int32_t amount)
 
 void CUIWareHouseDlg::CancelGoldCount()
 {
+    // The gold entry prepares no move: a request that waits (an item put in or taken out) keeps its
+    // record and its wait, so that its reply can still undo it.
     PlayGoldSound();
-    g_WaitingForServer = false;
-    EndPendingMove();
     if (CountableItemEditDlg)
         CountableItemEditDlg->Close();
 }

@@ -210,6 +210,24 @@ TEST_F(WareHouse, GoldMovesOnlyForAnAmountThatIsThereAndARefusalShowsPlainNumber
     EXPECT_FALSE(ware.GoldMoveWaiting());
 }
 
+TEST_F(WareHouse, CancellingTheGoldEntryLeavesAnItemRequestThatWaitsToItsReply)
+{
+    ItemSlot* sword = Bag(2, EquipKindItem(0));
+    Open({});
+    EXPECT_TRUE(FromPane(2, Cell(5, kStoreX, kStoreY)));
+    ASSERT_TRUE(g_WaitingForServer);
+    Press(ware, "btn_gold");
+    ASSERT_TRUE(count.IsOpen());
+    Press(count, "btn_cancel");
+    EXPECT_FALSE(count.IsOpen());
+    EXPECT_TRUE(g_WaitingForServer) << "the put-in still waits";
+    EXPECT_EQ(PendingIconMove.moved, sword);
+    ware.ReceiveResultToWare(0);
+    EXPECT_EQ(ware.pane[2], sword);
+    EXPECT_EQ(ware.stored[5], nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+}
+
 TEST_F(WareHouse, MovesWithinAPageAndThePane)
 {
     ItemSlot* a = Bag(0, EquipKindItem(0));
