@@ -69,6 +69,7 @@ CUIInventory::~CUIInventory() { FreeEntries(equipment, bag); }
 void CUIInventory::Release()
 {
     FreeEntries(equipment, bag);
+    bagLoan.Clear();
     m_bDestroyConfirm = false;
     slide = {};
     m_pAreaChar = nullptr;
@@ -143,8 +144,9 @@ void CUIInventory::InitIconUpdate()
 {
     for (int i = 0; i < kEquipmentSlots; ++i)
         PlaceEntryIcon(equipment[std::size_t(i)], kAreaEquipment, i);
+    const BagLoan::Place place = bagLoan.Now();
     for (int i = 0; i < kBagSlots; ++i)
-        PlaceEntryIcon(bag[std::size_t(i)], kAreaBag, i);
+        BagLoan::PlaceIcon(place, i);
 }
 
 ItemSlot* CUIInventory::GetItemSlotByIcon(CR4UIIcon* icon)
@@ -260,7 +262,9 @@ void CUIInventory::RemoveEntry(ItemSlot*& entry)
 void CUIInventory::ReleaseItem()
 {
     m_pHovered = nullptr;
-    FreeEntries(equipment, bag);
+    FreeEntries(equipment);
+    for (const BagLoan::Place& place : bagLoan.All()) // the bag, and the panes of the windows holding it
+        FreeEntries(*place.slots);
 }
 
 void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t itemId, int durability)
@@ -272,7 +276,9 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
         WriteLog("MyInfo - slot - area {} slot {} out of range, item {} ignored", area, slot, itemId);
         return;
     }
-    ItemSlot*& place = SlotRef(area, slot);
+    // A bag record changes the slot where the bag's entry is now (a window's pane while it holds the bag).
+    const BagLoan::Place bagPlace = bagLoan.Now();
+    ItemSlot*& place = area == kAreaBag ? (*bagPlace.slots)[std::size_t(slot)] : SlotRef(area, slot);
     if (place && place->ItemID() == itemId) {
         place->count = count;
         if (count == 0)
@@ -291,7 +297,10 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
     if (!named)
         CLogWriter::Write("MyInfo - slot - Unknown Item");
     place = entry;
-    PlaceEntryIcon(entry, area, slot);
+    if (area == kAreaBag)
+        BagLoan::PlaceIcon(bagPlace, slot);
+    else
+        PlaceEntryIcon(entry, area, slot);
 }
 
 void CUIInventory::DurabilityChange(int slot, int durability)

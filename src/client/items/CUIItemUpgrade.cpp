@@ -571,12 +571,14 @@ void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
     }
     PlayerHost& player = ThePlayerHost();
 
+    // The bag entries the result names, where the bag is now (a window's pane while one holds it).
+    const BagLoan::Place bag = inventory->bagLoan.Now();
     if (result == 0 || result == 1) {
         FreeMaterials();
         for (const Record& r : records) {
             if (r.slot >= kPaneSlots)
                 continue;
-            ItemSlot*& bagEntry = inventory->bag[r.slot];
+            ItemSlot*& bagEntry = (*bag.slots)[r.slot];
             if (!bagEntry || bagEntry->ItemID() != r.id)
                 continue;
             if (--bagEntry->count <= 0)
@@ -584,7 +586,7 @@ void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
         }
         if (targetSlot >= kPaneSlots)
             return;
-        ItemSlot*& target = inventory->bag[targetSlot];
+        ItemSlot*& target = (*bag.slots)[targetSlot];
         const bool inPlace = TargetStillAt(target, targetSlot);
         m_SentTarget = {};
         if (!inPlace)
@@ -624,9 +626,8 @@ void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
                 target->ext = ext;
                 target->durability = TableCol::ExtDurabilityBonus(*ext) + TableCol::ItemMaxDurability(*basic);
                 target->iconFile = iconFile;
-                MakeEntryIcon(*target, inventory)->SetTexture(iconFile);
-                if (const CR4UIArea* area = inventory->GetChildAreaByIndex(AreaTypeBag, targetSlot))
-                    Place(target->icon, area->Region());
+                MakeEntryIcon(*target, bag.window)->SetTexture(iconFile);
+                BagLoan::PlaceIcon(bag, targetSlot);
             }
             if (m_bVisible) {
                 RebuildPane();

@@ -24,6 +24,7 @@ CUIPagedStoreWnd::~CUIPagedStoreWnd() { FreeEntries(pane); }
 
 void CUIPagedStoreWnd::Release()
 {
+    m_bReturnOnReply = false;
     FreeEntries(pane);
     m_pTooltip = nullptr;
     CR4UIWndBase::Release();
@@ -111,6 +112,8 @@ void CUIPagedStoreWnd::CancelCountEntry()
         CountableItemEditDlg->Close();
 }
 
+bool CUIPagedStoreWnd::ReplyOutstanding() const { return g_WaitingForServer && PendingMoveOf(m_eStoreKind); }
+
 void CUIPagedStoreWnd::LeaveStore()
 {
     if (m_bVisible)
@@ -119,8 +122,24 @@ void CUIPagedStoreWnd::LeaveStore()
         IconRestore();
     SetState(UI_STATE_COMMON_NONE);
     ClearIconHighlights();
+    if (ReplyOutstanding()) {
+        m_bReturnOnReply = true;
+        return;
+    }
+    FinishLeaving();
+}
+
+void CUIPagedStoreWnd::FinishLeaving()
+{
+    m_bReturnOnReply = false;
     ReturnInventoryItems();
     TheMainProcHost().UpdateSkillDisableChecks();
+}
+
+void CUIPagedStoreWnd::SettleReply()
+{
+    if (m_bReturnOnReply && !ReplyOutstanding())
+        FinishLeaving();
 }
 
 bool CUIPagedStoreWnd::ReceiveIconMessage(CR4UIBase* sender, std::uint32_t code)

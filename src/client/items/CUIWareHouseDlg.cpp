@@ -116,6 +116,8 @@ void CUIWareHouseDlg::AddItemInWare(std::int32_t itemId, std::int32_t durability
 
 void CUIWareHouseDlg::EnterWareHouseState()
 {
+    if (ClosingOnReply())
+        FinishLeaving(); // the pane of the last visit goes back before the bag is taken again
     InitIconUpdate();
     ShowPage(0);
     LendBag(pane, *this, AreaTypeStorePane);
@@ -388,9 +390,22 @@ void CUIWareHouseDlg::RestoreGoldTakeOut()
     TheMainProcHost().InventoryGoldUpdate();
 }
 
-void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result) { SettleItemReply(true, result); }
+void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result)
+{
+    SettleItemReply(true, result);
+    SettleReply();
+}
 
-void CUIWareHouseDlg::ReceiveResultFromWare(std::uint8_t result) { SettleItemReply(false, result); }
+void CUIWareHouseDlg::ReceiveResultFromWare(std::uint8_t result)
+{
+    SettleItemReply(false, result);
+    SettleReply();
+}
+
+bool CUIWareHouseDlg::ReplyOutstanding() const
+{
+    return CUIPagedStoreWnd::ReplyOutstanding() || (g_WaitingForServer && m_bGoldMove);
+}
 
 void CUIWareHouseDlg::SettleItemReply(bool putIn, std::uint8_t result)
 {

@@ -74,6 +74,8 @@ protected:
     ItemSlot* const* PageSlots(int page) const override { return stored.data() + page * kSlotsPerPage; }
     // A put-in may have stored the entry on a page not shown.
     bool Holds(const ItemSlot* entry) const override;
+    // An item request or a gold move waits.
+    bool ReplyOutstanding() const override;
 
 private:
     ItemSlot*& Stored(int page, int slot) { return stored[std::size_t(page * kSlotsPerPage + slot)]; }

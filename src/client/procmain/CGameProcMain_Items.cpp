@@ -173,6 +173,7 @@ void CGameProcMain::MsgRecv_ItemTradeResult(Packet& packet)
         else
             EndMoveOf(WndKindNpcShop);
         Settle(*shop);
+        shop->SettleReply();
         break;
     default: break;
     }
@@ -274,7 +275,8 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
     const std::uint8_t sub = packet.ReadUInt8();
     switch (sub) {
     case 1: {
-        if (!ware || ware->IsVisible())
+        // Ignored while the window holds the bag: shown, or closed with a reply still to come.
+        if (!ware || ware->HoldsBag())
             return;
         packet.ReadUInt8();
         ware->ResetItems(std::int32_t(packet.ReadUInt32()));
@@ -315,6 +317,7 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
                 const int pendingPage = PendingIconMove.wareHousePage;
                 if (pendingPage < 0 || pendingPage >= CUIWareHouseDlg::kPages) {
                     Settle(*ware);
+                    ware->SettleReply();
                     break;
                 }
                 const int first = pendingPage * CUIWareHouseDlg::kSlotsPerPage;
@@ -329,6 +332,7 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
             EndMoveOf(WndKindWareHouse);
         }
         Settle(*ware);
+        ware->SettleReply();
         break;
     }
     case 16:

@@ -29,6 +29,7 @@
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIWareHouseDlg.h"
 #include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
@@ -542,8 +543,9 @@ void CGameProcMain::PutInventoryItem(int area, int slot, const std::string& icon
 {
     if (!m_pUIInventory)
         return;
+    // The bag's entries go where the bag is now: a window's pane while one holds it.
     ItemSlot*& place = area == CUIInventory::kAreaEquipment ? m_pUIInventory->equipment[std::size_t(slot)]
-                                                             : m_pUIInventory->bag[std::size_t(slot)];
+                                                             : (*m_pUIInventory->bagLoan.Now().slots)[std::size_t(slot)];
     ItemSlot::Destroy(place);
     place = new ItemSlot{nullptr, icon, basic, ext, count, durability};
 }
@@ -552,6 +554,11 @@ void CGameProcMain::FinishInventory()
 {
     if (m_pUIInventory)
         m_pUIInventory->InitIconUpdate();
+    // A shop or warehouse closed with a request outstanding gives its pane back once nothing waits.
+    if (m_pUITransactionDlg)
+        m_pUITransactionDlg->SettleReply();
+    if (m_pUIWareHouseDlg)
+        m_pUIWareHouseDlg->SettleReply();
     UpdateSkillDisableChecks();
 }
 

@@ -10,6 +10,7 @@
 #include "client/items/CUIWareHouseDlg.h"
 #include "client/items/ItemSlot.h"
 #include "client/npc/CUIInn.h"
+#include "client/procmain/GameMainProcHost.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "tests/client/procmain/WorldKit.h"
 
@@ -124,6 +125,28 @@ TEST(Items, AShopPaneMoveIsKeptOrUndone)
     kit.Feed(world::ShopPaneMove(false));
     EXPECT_EQ(shop.pane[2], sword);
     PendingIconMove = {};
+}
+
+TEST(Items, AShopClosedWhileAPaneMoveWaitsGivesTheBagBackAsTheReplyLeavesIt)
+{
+    WorldKit kit;
+    kit.proc.Host()->Install(); // the windows reach the inventory through it, as in play
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    CUITransactionDlg& shop = *kit.proc.m_pUITransactionDlg;
+    ItemSlot* sword = inventory.bag[2] = Entry(kSword);
+    ItemSlot* ring = inventory.bag[5] = Entry(kRing);
+    shop.EnterTransactionState(7000);
+    ASSERT_EQ(shop.pane[2], sword);
+    // The shop shows the sword moved onto the ring's slot and sends the move; the player closes the shop.
+    std::swap(shop.pane[2], shop.pane[5]);
+    Pending(WndKindNpcShop, IconAreaStorePane, sword, 2, ring, 5);
+    shop.LeaveTransactionState();
+    EXPECT_FALSE(shop.IsVisible());
+    kit.Feed(world::ShopPaneMove(false));
+    EXPECT_EQ(inventory.bag[2], sword);
+    EXPECT_EQ(inventory.bag[5], ring);
+    for (const ItemSlot* e : shop.pane)
+        EXPECT_EQ(e, nullptr) << "no entry is left in the closed shop as well";
 }
 
 TEST(Items, SlotsOutOfRangeAreDroppedBeforeAWindowSeesThem)

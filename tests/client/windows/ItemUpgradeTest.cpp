@@ -372,8 +372,9 @@ TEST_F(ItemUpgrade, AResultForATargetMovedAwayChangesNoBagEntry)
         log.Clear();
         Receive(Reply(c.result, upgraded, 3, {}));
         EXPECT_EQ(inventory.bag[3], other);
-        if (other)
+        if (other) {
             EXPECT_EQ(other->ItemID(), EquipKindItem(2));
+        }
         EXPECT_TRUE(log.Contains("CUIItemUpgrade::MsgRecv_ItemUpgrade - result " + std::to_string(c.result)
                                  + " for bag slot 3, which no longer holds the item sent"));
         FreeEntry(inventory.bag[3]);
