@@ -452,3 +452,20 @@ TEST(MyInfo, WhileAWindowHoldsTheBagTheRecordFillsThatWindowsPane)
         EXPECT_EQ(inventory.bag[3]->durability, 30);
     }
 }
+
+TEST(MyInfo, LeavingPlayDuringATradeLeavesNoLoanOfTheBagForTheNextRecord)
+{
+    OwnKit kit;
+    kit.proc.Host()->Install();
+    CSubProcPerTrade& trade = *kit.proc.m_pSubProcPerTrade;
+    trade.InitUI();
+    world::MyInfoDesc m = Me();
+    m.bag[3] = {kRing, 20, 1};
+    kit.Feed(world::MyInfoAll(m));
+    trade.EnterTrading();
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    ASSERT_NE(inventory.bagLoan.Now().slots, &inventory.bag);
+    kit.proc.Release(); // the trade's windows go with play
+    EXPECT_EQ(inventory.bagLoan.Now().slots, &inventory.bag);
+    inventory.ReleaseItem(); // as the next session's own record does first
+}
