@@ -1,7 +1,7 @@
 #include "client/items/BagLoan.h"
 
 #include "R4Base/ui/CR4UIArea.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/ItemWindowEntries.h"

@@ -8,7 +8,7 @@
 // Holders stack. A window that closes while its request waits keeps its pane until the reply has been
 // applied to it; a window that opens meanwhile takes what the inventory still holds and becomes the place
 // of the bag. A pane given back joins the place the bag has once that pane is gone.
-#include "client/items/UIIconCodes.h"
+#include "client/entries/UIIconCodes.h"
 
 #include <array>
 #include <vector>

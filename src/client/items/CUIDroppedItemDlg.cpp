@@ -6,7 +6,7 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
@@ -66,7 +66,7 @@ void CUIDroppedItemDlg::AddToItemTable(std::int32_t itemId, std::int32_t count, 
     bool named = false;
     ItemSlot* entry = ItemSlot::Make(basic, ext, count, FreshDurability(basic, ext), &named);
     if (!named) {
-        ItemSlot::Destroy(entry);
+        FreeEntry(entry);
         return;
     }
     FreeEntry(items[std::size_t(slot)]);

@@ -70,6 +70,8 @@ public:
     bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) override;
     // A drag of its own ended over no icon window: highlights cleared, state 0.
     void CancelIconDrop() override;
+    // A freed entry: its drag, its hover, and a destroy question about it end.
+    void ForgetEntry(const ItemSlot& entry) override;
 
     // Opens the window in a mode (1 plain, 2 repair) and starts sliding it in.
     void Open(int mode);
@@ -87,7 +89,9 @@ public:
     // The count of the first bag entry of that full item number (its durability for items counted by their
     // durability); 0 when the bag holds none.
     std::int32_t GetCountInInvByID(std::uint32_t itemId) const;
-    // The reply to an equipment or bag move (1: done, else undone) and to a destroy (1: done).
+    // The reply to an equipment or bag move (1: done, else undone) and to a destroy (1: done). Each acts
+    // only on a record of its own kind: a move reply leaves the destroy question's record alone, and a
+    // destroy reply without a destroy waiting changes nothing (logged).
     void ReceiveResultFromServer(std::uint8_t result);
     void ReceiveDestroyResult(std::uint8_t result);
 
@@ -149,9 +153,10 @@ private:
     void PutAt(ItemSlot* entry, const __IconPosition& pos);
     // Out of repair mode, mode 1, a dragged icon of its own back, state 0, highlights cleared.
     void ResetInteraction();
-    void RemoveEntry(ItemSlot*& entry);
     void SendDestroyRequest();
     void HideDestroyConfirm();
+    // Cancel of the destroy question: hidden, its record given up, the icon back on its slot.
+    void CancelDestroyQuestion();
     void RenderCounts();
     void RenderGlows();
     bool UseItemSkill(ItemSlot* entry);
@@ -159,6 +164,8 @@ private:
     bool Sliding() const { return slide.slidingIn || slide.slidingOut; }
 
     bool m_bDestroyConfirm = false;
+    // PendingIconMove is the destroy question's (from the drop on "area_samma" to its Cancel or its reply).
+    bool m_bDestroyRecord = false;
     int m_iMode = 1;
     std::unique_ptr<CItemRepairMgr> m_pRepairMgr;
     CR4UIArea* m_pAreaChar = nullptr;

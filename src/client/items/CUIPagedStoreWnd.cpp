@@ -1,9 +1,11 @@
 #include "client/items/CUIPagedStoreWnd.h"
 
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIWareHouseDlg.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/players/MainProcHost.h"
 #include "client/ui/CUIManager.h"
@@ -140,6 +142,14 @@ void CUIPagedStoreWnd::SettleReply()
 {
     if (m_bReturnOnReply && !ReplyOutstanding())
         FinishLeaving();
+}
+
+void CUIPagedStoreWnd::SettleClosedStores()
+{
+    const PlayWindows& w = TheMainProcHost().Windows();
+    for (CUIPagedStoreWnd* store : {static_cast<CUIPagedStoreWnd*>(w.transaction), static_cast<CUIPagedStoreWnd*>(w.wareHouse)})
+        if (store)
+            store->SettleReply();
 }
 
 bool CUIPagedStoreWnd::ReceiveIconMessage(CR4UIBase* sender, std::uint32_t code)

@@ -50,6 +50,9 @@ public:
     // Called at the end of every reply to the window's requests: a close that came while the request
     // waited gives the pane back now, with the reply applied to it.
     void SettleReply();
+    // SettleReply of the shop and the warehouse of play: after a record that may have ended their request
+    // (the own record, a count record freeing the entry it moved).
+    static void SettleClosedStores();
     // The window holds the bag: shown, or closed with a reply outstanding.
     bool HoldsBag() const { return m_bVisible || m_bReturnOnReply; }
     // The count entry's Cancel for an item: the pending item's sound, the pending move given up, the entry

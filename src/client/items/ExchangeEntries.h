@@ -3,9 +3,9 @@
 // warehouse, loot, player trade): a new icon for an entry, an entry put onto a slot area, a new entry made
 // from another one, and the inventory's bag lent to a window's pane and given back with the icons placed.
 #include "R4Base/ui/UITypes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/items/BagLoan.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
 
 #include <array>
 #include <cstdint>

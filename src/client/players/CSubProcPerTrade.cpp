@@ -3,8 +3,8 @@
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/UITypes.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -253,7 +253,7 @@ void CSubProcPerTrade::DeleteEntry(ItemSlot*& slot)
         return;
     if (m_pTradeWnd)
         m_pTradeWnd->RemoveIcon(*slot);
-    ItemSlot::Destroy(slot);
+    FreeEntry(slot);
 }
 
 void CSubProcPerTrade::ReturnToPane(ItemSlot* entry, int paneSlot)

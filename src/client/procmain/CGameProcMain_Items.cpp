@@ -21,9 +21,10 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/UITypes.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/input/CGameInput.h"
 #include "client/items/CItemRepairMgr.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIChaoticGenerator.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIInventory.h"
@@ -32,7 +33,6 @@
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/npc/CUIInn.h"
 #include "client/players/CPlayerMySelf.h"
@@ -259,6 +259,7 @@ void CGameProcMain::MsgRecv_ItemCountChange(Packet& packet)
             if (const __TABLE_ITEM_BASIC* basic = Tables().ItemBasic.Find(item / 1000 * 1000))
                 ThePlayerHost().AddMessage(format_text_resource(7613, TableCol::ItemName(*basic)), kYellow);
     }
+    CUIPagedStoreWnd::SettleClosedStores(); // a record may have ended a closed store's request
     UpdateSkillDisableChecks();
 }
 

@@ -5,8 +5,8 @@
 #include "client/players/CSubProcPerTrade.h"
 
 #include "R4Base/ui/UITypes.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/net/Packet.h"
 #include "client/ui/CUIMessageBox.h"
 #include "tests/client/players/SkillTestKit.h"
@@ -447,7 +447,7 @@ TEST_F(Trade, EveryBreakOffReturnsTheOwnOffers)
         EXPECT_FALSE(w->visible);
         EXPECT_FALSE(gold->visible);
         for (ItemSlot*& e : w->bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
     }
 }
 

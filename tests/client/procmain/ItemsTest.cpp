@@ -2,13 +2,13 @@
 // target, shop and warehouse moves kept or undone, slots out of range dropped before a window sees them,
 // count changes, the warehouse opening, the inn and the upgrade choice.
 #include "R4Base/ui/UITypes.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUIInn.h"
 #include "client/procmain/GameMainProcHost.h"
 #include "client/skills/CUISkillTreeDlg.h"
@@ -147,6 +147,28 @@ TEST(Items, AShopClosedWhileAPaneMoveWaitsGivesTheBagBackAsTheReplyLeavesIt)
     EXPECT_EQ(inventory.bag[5], ring);
     for (const ItemSlot* e : shop.pane)
         EXPECT_EQ(e, nullptr) << "no entry is left in the closed shop as well";
+}
+
+TEST(Items, ACountRecordThatEndsAClosedShopsSaleGivesItsPaneBack)
+{
+    WorldKit kit;
+    kit.proc.Host()->Install();
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    CUITransactionDlg& shop = *kit.proc.m_pUITransactionDlg;
+    ItemSlot* sword = inventory.bag[2] = Entry(kSword);
+    ItemSlot* ring = inventory.bag[4] = Entry(kRing);
+    shop.EnterTransactionState(7000);
+    // The ring's sale is sent, then the shop closes: it keeps its pane for the reply.
+    PendingIconMove = {ring, {WndKindNpcShop, IconAreaStorePane, 4}, {WndKindNpcShop, IconAreaStore, -1}, nullptr, {}, {}, 0};
+    g_WaitingForServer = true;
+    shop.LeaveTransactionState();
+    ASSERT_TRUE(shop.HoldsBag());
+    // The server's count record says the ring is gone: the sale's record ends with it.
+    kit.Feed(world::ItemCountChange({{1, 4, kRing, 0, 0, 0}}));
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_FALSE(shop.HoldsBag());
+    EXPECT_EQ(inventory.bag[2], sword);
+    EXPECT_EQ(inventory.bag[4], nullptr);
 }
 
 TEST(Items, SlotsOutOfRangeAreDroppedBeforeAWindowSeesThem)

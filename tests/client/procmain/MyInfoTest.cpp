@@ -5,6 +5,7 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
@@ -12,7 +13,6 @@
 #include "client/items/CUIPerTradeDlg.h"
 #include "client/players/CSubProcPerTrade.h"
 #include "client/procmain/GameMainProcHost.h"
-#include "client/items/ItemSlot.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/UIChildById.h"
 #include "platform/store/RegistryStore.h"
@@ -468,4 +468,41 @@ TEST(MyInfo, LeavingPlayDuringATradeLeavesNoLoanOfTheBagForTheNextRecord)
     kit.proc.Release(); // the trade's windows go with play
     EXPECT_EQ(inventory.bagLoan.Now().slots, &inventory.bag);
     inventory.ReleaseItem(); // as the next session's own record does first
+}
+
+// The server sends the own record again while an equip waits for its reply: the record rebuilds the
+// inventory, so the move it answered ends first, and its late reply changes nothing.
+TEST(MyInfo, ARecordDuringAnEquipEndsTheMoveBeforeItRebuilds)
+{
+    for (const std::uint8_t result : {0, 1}) {
+        SCOPED_TRACE(int(result));
+        OwnKit kit;
+        world::MyInfoDesc m = Me();
+        m.bag[0] = {kSword, 30, 1};
+        kit.Feed(world::MyInfoAll(m));
+        CUIInventory& inventory = *kit.proc.m_pUIInventory;
+        ASSERT_NE(inventory.bag[0], nullptr);
+        SelectedIconInfo = {{WndKindInventory, IconAreaBag, 0}, inventory.bag[0]};
+        inventory.AutoMove(inventory.bag[0]);
+        ASSERT_TRUE(g_WaitingForServer);
+        ASSERT_NE(inventory.equipment[CUIInventory::kRightHand], nullptr);
+
+        kit.Feed(world::MyInfoAll(m));
+        EXPECT_EQ(PendingIconMove.moved, nullptr);
+        EXPECT_EQ(PendingIconMove.swapped, nullptr);
+        EXPECT_EQ(SelectedIconInfo.entry, nullptr);
+        EXPECT_FALSE(g_WaitingForServer);
+
+        world::AbilityDesc a;
+        a.weightMax = 1200;
+        a.hpMax = 300;
+        kit.Feed(world::AbilityChange(result, a));
+        ASSERT_NE(inventory.bag[0], nullptr) << "the record's sword stays where the record put it";
+        EXPECT_EQ(inventory.bag[0]->durability, 30);
+        EXPECT_EQ(inventory.equipment[CUIInventory::kRightHand], nullptr);
+        EXPECT_EQ(kit.own.PlugBasic(0), nullptr) << "nothing was put on";
+        g_WaitingForServer = false;
+        PendingIconMove = {};
+        SelectedIconInfo = {};
+    }
 }

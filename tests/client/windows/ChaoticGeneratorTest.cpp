@@ -56,7 +56,7 @@ struct Generator : ::testing::Test {
     void TearDown() override
     {
         for (ItemSlot*& e : inventory.bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
         SetTickMillisecondsSource(nullptr);
         UIManager = nullptr;
     }
@@ -173,7 +173,7 @@ TEST_F(Generator, OpenNoticesAndResultsFillTheWindowAndKeepWhatWasReceived)
     Click(109);
     EXPECT_EQ(gen.SelectedSource(), kFragment);
     EXPECT_EQ(gen.Status(), "");
-    ItemSlot::Destroy(inventory.bag[9]);
+    FreeEntry(inventory.bag[9]);
     Recv(GeneratorOpen(kNpc, {kGem}));
     EXPECT_EQ(gen.SelectedSource(), 0u);
 }
@@ -226,7 +226,7 @@ TEST_F(Generator, BreakRequestsAreHeldToTheBagAndTo200AndCarryTheSortedMarks)
     Recv(GeneratorBreakResult(1, kGem, 1, 0, {}));
 
     // The source used up: refused at once.
-    ItemSlot::Destroy(inventory.bag[2]);
+    FreeEntry(inventory.bag[2]);
     const std::size_t before = players.sent.size();
     Click(5);
     EXPECT_EQ(players.sent.size(), before);

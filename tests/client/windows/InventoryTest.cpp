@@ -11,11 +11,11 @@
 #include "R4Base/texts/Texts.h"
 #include "client/input/CGameInput.h"
 #include "client/items/CItemRepairMgr.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/CUIRepairTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/items/UpgradeGlow.h"
 #include "client/players/CPlayerMySelf.h"
@@ -117,7 +117,7 @@ TEST_P(EquipSlotTable, GivesTheSlotOfEachEquipKind)
         Put(0, s, EquipKindItem(s == 6 ? 1 : s == 8 ? 2 : s == 0 || s == 2 ? 10 : 12));
     ItemSlot* e = rows.Entry(EquipKindItem(c.kind));
     EXPECT_EQ(inv.GetEquipSlotForItem(e), c.expected);
-    ItemSlot::Destroy(e);
+    FreeEntry(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,6 +312,32 @@ TEST_F(InventoryTest, TheMouseGrabsDragsAndRightClicksPlaceItemSkillsOrEquip)
     EXPECT_EQ(scroll->icon->Region(), inv.SlotArea(CUIInventory::kAreaBag, 0)->Region());
 }
 
+TEST(InventoryDrag, TheDraggedIconTakesTheSizeOfBagSlotZero)
+{
+    ItemTables rows;
+    RecordingMainProcHost host;
+    CPlayerMySelf me;
+    OwnPlayer = &me;
+    SelectedIconInfo = {};
+    fixtures::UifElement layout = inventory_layout::Layout();
+    for (fixtures::UifElement& e : layout.children)
+        if (e.type == 9 && e.areaType == AreaTypeEquipment && e.id == "0")
+            e.region = e.clickRect = {10, 10, 50, 50}; // 40 x 40, the bag areas 32 x 32
+    CUIInventory inv;
+    ASSERT_TRUE(widgets::LoadWidgetTree(inv, layout));
+    inv.InitIconWnd(WndKindInventory);
+    inv.SetSlotItem(1, 3, 1, EquipKindItem(5), 100);
+    inv.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, BagCentre(3), BagCentre(3));
+    ASSERT_EQ(inv.State(), UI_STATE_ICON_MOVING);
+    for (const UIPoint p : {UIPoint{450, 500}, UIPoint{451, 333}}) {
+        inv.HandleMouse(MOUSE_LBDOWN, p, BagCentre(3));
+        EXPECT_EQ(inv.bag[3]->icon->Region(), (UIRect{p.x - 16, p.y - 16, p.x + 16, p.y + 16}));
+    }
+    inv.HandleMouse(MOUSE_LBCLICKED, {450, 500}, {450, 500});
+    OwnPlayer = nullptr;
+    SelectedIconInfo = {};
+}
+
 TEST_F(InventoryTest, AWaitingRequestRefusesAnotherMove)
 {
     Put(1, 0, EquipKindItem(5));
@@ -346,6 +372,82 @@ TEST_F(InventoryTest, DestroyConfirmationTakesEnterAndEscapeAndTheReplyRemovesTh
     inv.ReceiveDestroyResult(1);
     EXPECT_EQ(inv.bag[4], nullptr);
     EXPECT_FALSE(g_WaitingForServer);
+}
+
+// A count record that removes an entry ends whatever still names it: the drag stops, the move waiting
+// for its reply ends (its reply then changes nothing), the destroy question closes.
+struct FreedWhileNamed {
+    const char* name;
+    void (*begin)(InventoryTest&); // names bag entry 0 (a sword) somehow
+    void (*after)(InventoryTest&); // what the player or the server does next
+};
+
+class EntryFreedWhileNamed : public InventoryTest, public ::testing::WithParamInterface<FreedWhileNamed> {};
+
+TEST_P(EntryFreedWhileNamed, EndsEveryReferenceFirst)
+{
+    const FreedWhileNamed& c = GetParam();
+    Put(1, 0, EquipKindItem(5));
+    c.begin(*this);
+    // The server says the sword is gone, wherever the client has it now.
+    for (int i = 0; i < CUIInventory::kEquipmentSlots; ++i)
+        if (inv.equipment[std::size_t(i)])
+            inv.SetSlotItem(0, i, 0, EquipKindItem(5), 0);
+    if (inv.bag[0])
+        inv.SetSlotItem(1, 0, 0, EquipKindItem(5), 0);
+    EXPECT_EQ(SelectedIconInfo.entry, nullptr);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_FALSE(inv.DestroyConfirmShown());
+    EXPECT_EQ(inv.State(), UI_STATE_COMMON_NONE);
+    c.after(*this);
+    inv.Render();
+    for (const ItemSlot* e : inv.equipment)
+        EXPECT_EQ(e, nullptr);
+    for (const ItemSlot* e : inv.bag)
+        EXPECT_EQ(e, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inventory, EntryFreedWhileNamed,
+    ::testing::Values(
+        FreedWhileNamed{"Dragged",
+                        [](InventoryTest& t) {
+                            t.inv.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, BagCentre(0), BagCentre(0));
+                            ASSERT_EQ(t.inv.State(), UI_STATE_ICON_MOVING);
+                        },
+                        [](InventoryTest& t) {
+                            t.inv.HandleMouse(MOUSE_LBDOWN, {450, 500}, BagCentre(0));
+                            t.inv.HandleMouse(MOUSE_LBCLICKED, {450, 500}, {450, 500});
+                        }},
+        FreedWhileNamed{"MoveRefused",
+                        [](InventoryTest& t) { ASSERT_TRUE(t.Drop(1, 0, EquipCentre(4))); },
+                        [](InventoryTest& t) { t.inv.ReceiveResultFromServer(0); }},
+        FreedWhileNamed{"MoveDone",
+                        [](InventoryTest& t) { ASSERT_TRUE(t.Drop(1, 0, EquipCentre(4))); },
+                        [](InventoryTest& t) { t.inv.ReceiveResultFromServer(1); }},
+        FreedWhileNamed{"DestroyAsked",
+                        [](InventoryTest& t) { ASSERT_TRUE(t.Drop(1, 0, kSamma)); },
+                        [](InventoryTest& t) {
+                            CR4UIBase* samma = t.inv.FindChild(UI_TYPE_AREA, "area_samma");
+                            ASSERT_NE(samma, nullptr);
+                            CR4UIBase* cancel = samma->FindChild(UI_TYPE_BUTTON, "btn_Destroy_cancel");
+                            ASSERT_NE(cancel, nullptr);
+                            t.inv.ReceiveMessage(cancel, UIMSG_PRESSED);
+                        }}),
+    [](const ::testing::TestParamInfo<FreedWhileNamed>& info) { return std::string(info.param.name); });
+
+TEST_F(InventoryTest, AMoveReplyLeavesTheDestroyQuestionAlone)
+{
+    Put(1, 4, kRelic);
+    ASSERT_TRUE(Drop(1, 4, kSamma));
+    inv.ReceiveResultFromServer(1); // a reply to no move of this question
+    EXPECT_EQ(PendingIconMove.moved, inv.bag[4]) << "the question keeps its record";
+    EXPECT_TRUE(inv.HandleKeyDown(28)); // Enter confirms
+    inv.ReceiveDestroyResult(1);
+    EXPECT_EQ(inv.bag[4], nullptr);
+    for (const ItemSlot* e : inv.equipment)
+        EXPECT_EQ(e, nullptr);
 }
 
 // --- entries the server drives ---
@@ -486,7 +588,7 @@ TEST_F(InventoryTest, RepairCostFollowsTheFormulaInSixtyFourBits)
         rows.Reload();
         ItemSlot* e = rows.Entry(EquipKindItem(5) + kMagic, 1, c.durability);
         EXPECT_EQ(RepairCost(*e), c.cost) << c.maxDurability << " " << c.durability << " " << c.price;
-        ItemSlot::Destroy(e);
+        FreeEntry(e);
     }
 }
 
@@ -686,6 +788,28 @@ TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
     tip.showFlag = false;
     tip.Render();
     EXPECT_FALSE(tip.IsVisible());
+}
+
+TEST_F(InventoryTest, RepairTooltipOutlivesTheEntryItShowedLast)
+{
+    CUIRepairTooltipDlg tip;
+    ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
+                                                                  {{6, "string_repairgold", {0, 0, 150, 20}},
+                                                                   {6, "string_dur_max", {0, 20, 150, 40}},
+                                                                   {6, "string_dur_current", {0, 40, 150, 60}},
+                                                                   {6, "string_title", {0, 60, 150, 80}}})));
+    tip.InitControls();
+    Put(1, 0, EquipKindItem(5), 1, 40);
+    Put(1, 1, EquipKindItem(5), 1, 70);
+    tip.showFlag = true;
+    tip.entry = inv.bag[0];
+    tip.cost = 600;
+    tip.Render();
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kDurCurrent)->GetString(), "T4524 40");
+    inv.SetSlotItem(1, 0, 0, EquipKindItem(5), 0); // used up or taken while shown
+    tip.entry = inv.bag[1];
+    tip.Render();
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kDurCurrent)->GetString(), "T4524 70");
 }
 
 // --- NPC menu ---
