@@ -104,6 +104,11 @@ void CGameProcMain::Release()
         UIManager->BringToFront(nullptr);
     if (m_pHost)
         m_pHost->Remove();
+    // The next entry sets its zone up as the first did: the world, the minimap and the zone's lights,
+    // whatever zone it is; and nothing of play runs until that zone has loaded.
+    m_iZoneReady = 0;
+    s_iLastZone = -1;
+    m_szLeaveMessage.clear();
 }
 
 void CGameProcMain::Init()
@@ -113,10 +118,6 @@ void CGameProcMain::Init()
         UIManager->BringToFront(nullptr);
 
     ResetLights();
-    if (EngineDevice)
-        for (std::uint32_t i = 0; i < CLightMgr::kSlots; ++i)
-            EngineDevice->LightEnable(i, false);
-
     FillChatCommandWords();
     if (ProcedureMusic)
         SndMgr.DeleteMusic(ProcedureMusic);
