@@ -70,7 +70,9 @@ public:
         icons.erase(&entry);
         ++removedIcons;
     }
+    void CloseCountEntry() override { ++countEntryClosings; }
 
+    int countEntryClosings = 0;
     // The inventory's bag as the window would find it.
     std::array<ItemSlot*, PaneSlots> bag{};
     bool visible = false;
