@@ -69,6 +69,7 @@ CUIInventory::~CUIInventory() { FreeEntries(equipment, bag); }
 void CUIInventory::Release()
 {
     FreeEntries(equipment, bag);
+    bagLoan.Clear();
     m_bDestroyConfirm = false;
     m_bDestroyRecord = false;
     slide = {};
@@ -144,8 +145,9 @@ void CUIInventory::InitIconUpdate()
 {
     for (int i = 0; i < kEquipmentSlots; ++i)
         PlaceEntryIcon(equipment[std::size_t(i)], kAreaEquipment, i);
+    const BagLoan::Place place = bagLoan.Now();
     for (int i = 0; i < kBagSlots; ++i)
-        PlaceEntryIcon(bag[std::size_t(i)], kAreaBag, i);
+        BagLoan::PlaceIcon(place, i);
 }
 
 ItemSlot* CUIInventory::GetItemSlotByIcon(CR4UIIcon* icon)
@@ -265,7 +267,12 @@ void CUIInventory::GoldUpdate()
 
 // --- entries the server drives ---
 
-void CUIInventory::ReleaseItem() { FreeEntries(equipment, bag); }
+void CUIInventory::ReleaseItem()
+{
+    FreeEntries(equipment);
+    for (const BagLoan::Place& place : bagLoan.All()) // the bag, and the panes of the windows holding it
+        FreeEntries(*place.slots);
+}
 
 void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t itemId, int durability)
 {
@@ -276,7 +283,9 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
         WriteLog("MyInfo - slot - area {} slot {} out of range, item {} ignored", area, slot, itemId);
         return;
     }
-    ItemSlot*& place = SlotRef(area, slot);
+    // A bag record changes the slot where the bag's entry is now (a window's pane while it holds the bag).
+    const BagLoan::Place bagPlace = bagLoan.Now();
+    ItemSlot*& place = area == kAreaBag ? (*bagPlace.slots)[std::size_t(slot)] : SlotRef(area, slot);
     if (place && place->ItemID() == itemId) {
         place->count = count;
         if (count == 0)
@@ -295,7 +304,10 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
     if (!named)
         CLogWriter::Write("MyInfo - slot - Unknown Item");
     place = entry;
-    PlaceEntryIcon(entry, area, slot);
+    if (area == kAreaBag)
+        BagLoan::PlaceIcon(bagPlace, slot);
+    else
+        PlaceEntryIcon(entry, area, slot);
 }
 
 void CUIInventory::DurabilityChange(int slot, int durability)

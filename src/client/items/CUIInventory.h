@@ -7,6 +7,7 @@
 //
 // Moves between its slots follow the one-request rule of item moves (PendingIconMove): the entries move at
 // once, the request goes out, and the server's answer keeps or undoes the move.
+#include "client/items/BagLoan.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/ui/WindowSlide.h"
 
@@ -130,6 +131,8 @@ public:
 
     std::array<ItemSlot*, kEquipmentSlots> equipment{};
     std::array<ItemSlot*, kBagSlots> bag{};
+    // Where the bag's entries are while a window holds them; the server's bag records go there.
+    BagLoan bagLoan{*this};
 
     // The slide in from the right edge and out again, and the slot a right press chose (-1 none); the
     // inventory command starts the slide-in and resets the slot.

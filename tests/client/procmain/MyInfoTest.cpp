@@ -8,6 +8,11 @@
 #include "client/entries/ItemSlot.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIWareHouseDlg.h"
+#include "client/items/CUIPerTradeDlg.h"
+#include "client/players/CSubProcPerTrade.h"
+#include "client/procmain/GameMainProcHost.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/UIChildById.h"
 #include "platform/store/RegistryStore.h"
@@ -397,6 +402,72 @@ TEST(MyInfo, GoldChangesAndTheirLines)
         else
             EXPECT_EQ(kit.host.messages, (decltype(kit.host.messages){{c.line, c.colour}}));
     }
+}
+
+TEST(MyInfo, WhileAWindowHoldsTheBagTheRecordFillsThatWindowsPane)
+{
+    enum Window { Shop, Ware, Trade };
+    for (const Window w : {Shop, Ware, Trade}) {
+        SCOPED_TRACE(int(w));
+        OwnKit kit;
+        CUIInventory& inventory = *kit.proc.m_pUIInventory;
+        CUITransactionDlg& shop = *kit.proc.m_pUITransactionDlg;
+        CUIWareHouseDlg& ware = *kit.proc.m_pUIWareHouseDlg;
+        CSubProcPerTrade& trade = *kit.proc.m_pSubProcPerTrade;
+        kit.proc.Host()->Install(); // the windows reach each other through it, as in play
+        trade.InitUI();            // its windows, as the interface set-up makes them
+        ASSERT_NE(trade.TradeWindow(), nullptr);
+        world::MyInfoDesc m = Me();
+        m.bag[3] = {kRing, 20, 1};
+        kit.Feed(world::MyInfoAll(m));
+        ASSERT_NE(inventory.bag[3], nullptr);
+        std::array<ItemSlot*, 28>& pane = w == Shop ? shop.pane : w == Ware ? ware.pane : trade.TradeWindow()->pane;
+        switch (w) {
+        case Shop: shop.EnterTransactionState(7000); break;
+        case Ware:
+            ware.ResetItems(0);
+            ware.SetVisible(true);
+            ware.EnterWareHouseState();
+            break;
+        case Trade: trade.EnterTrading(); break;
+        }
+        ASSERT_NE(pane[3], nullptr);
+
+        m.bag[3] = {kRing, 30, 1};
+        kit.Feed(world::MyInfoAll(m));
+        ASSERT_NE(pane[3], nullptr) << "the window shows what the record says";
+        EXPECT_EQ(pane[3]->durability, 30);
+        EXPECT_EQ(inventory.bag[3], nullptr);
+
+        switch (w) {
+        case Shop: shop.LeaveTransactionState(); break;
+        case Ware: ware.LeaveWareHouseState(); break;
+        case Trade: trade.CancelTrade(2); break;
+        }
+        int rings = 0;
+        for (const ItemSlot* e : inventory.bag)
+            rings += e && e->ItemID() == kRing;
+        EXPECT_EQ(rings, 1);
+        ASSERT_NE(inventory.bag[3], nullptr);
+        EXPECT_EQ(inventory.bag[3]->durability, 30);
+    }
+}
+
+TEST(MyInfo, LeavingPlayDuringATradeLeavesNoLoanOfTheBagForTheNextRecord)
+{
+    OwnKit kit;
+    kit.proc.Host()->Install();
+    CSubProcPerTrade& trade = *kit.proc.m_pSubProcPerTrade;
+    trade.InitUI();
+    world::MyInfoDesc m = Me();
+    m.bag[3] = {kRing, 20, 1};
+    kit.Feed(world::MyInfoAll(m));
+    trade.EnterTrading();
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    ASSERT_NE(inventory.bagLoan.Now().slots, &inventory.bag);
+    kit.proc.Release(); // the trade's windows go with play
+    EXPECT_EQ(inventory.bagLoan.Now().slots, &inventory.bag);
+    inventory.ReleaseItem(); // as the next session's own record does first
 }
 
 // The server sends the own record again while an equip waits for its reply: the record rebuilds the

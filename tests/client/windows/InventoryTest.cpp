@@ -8,6 +8,8 @@
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "R4Base/texts/Texts.h"
+#include "client/input/CGameInput.h"
 #include "client/items/CItemRepairMgr.h"
 #include "client/entries/CR4UIIcon.h"
 #include "client/items/CUINPCEvent.h"
@@ -600,39 +602,168 @@ TEST_F(InventoryTest, RepairCostFollowsTheFormulaInSixtyFourBits)
     }
 }
 
-TEST_F(InventoryTest, RepairSendsForTheEntryPressedAndReleasedAndTheReplyRestoresIt)
-{
+// Repair mode as the inventory's tick runs it: the mouse's press and its release come in frames of their
+// own over the icons, the tooltip gets the hovered entry and its cost, and the request goes out only for a
+// release on the entry pressed, at a cost above 0 that the own gold covers.
+class RepairModeTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        GameInput = &input;
+        host.windows.repairTooltip = &tip;
+        FrameTime = 0.01f;
+    }
+    // Once the rows are as the test wants them: an item of cost 600 in equipment slot 4 and one in bag slot 0.
+    void PutItems(int durability = 40)
+    {
+        Put(0, 4, EquipKindItem(5), 1, durability);
+        Put(1, 0, EquipKindItem(6), 1, durability);
+    }
+    void TearDown() override
+    {
+        GameInput = nullptr;
+        InventoryTest::TearDown();
+    }
+    void OpenRepairMode()
+    {
+        inv.Open(2);
+        for (int i = 0; i < 100 && inv.slide.slidingIn; ++i)
+            inv.Tick();
+        ASSERT_FALSE(inv.slide.slidingIn);
+    }
+    static UIPoint Over(const ItemSlot* e)
+    {
+        const UIRect& r = e->icon->Region();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // One frame with the cursor at a point and these mouse flags.
+    void Frame(const UIPoint& at, std::uint32_t flags)
+    {
+        input.SetMousePos(at);
+        input.SetMouseFlag(flags);
+        inv.Tick();
+        input.SetMouseFlag(0);
+    }
+    Bytes Request(std::uint8_t area, std::uint8_t slot, std::uint32_t id) const
+    {
+        return {0x3B, area, slot, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24)};
+    }
+
+    CGameInput input;
     CUIRepairTooltipDlg tip;
-    host.windows.repairTooltip = &tip;
-    Put(0, 4, EquipKindItem(5), 1, 40);
-    Put(1, 0, EquipKindItem(6), 1, 40);
+};
+
+TEST_F(RepairModeTest, APressAndReleaseOnOneItemSendsItsRepairAndTheReplyRestoresIt)
+{
+    PutItems();
     inv.equipment[4]->icon->SetStyle(inv.equipment[4]->icon->Style() | CR4UIIcon::kStyleRedTint);
-    inv.Open(2);
-    CItemRepairMgr& mgr = inv.RepairMgr();
+    OpenRepairMode();
+    Frame(Over(inv.equipment[4]), 0);
+    EXPECT_TRUE(tip.showFlag);
+    EXPECT_EQ(tip.entry, inv.equipment[4]);
+    EXPECT_EQ(tip.cost, 600);
+    EXPECT_TRUE(tip.affordable);
 
-    // Pressed on one item, released on another: nothing.
-    mgr.Press(inv.bag[0], CItemRepairMgr::kAreaBag, 0);
-    EXPECT_TRUE(player.sent.empty());
-
-    mgr.Press(inv.equipment[4], CItemRepairMgr::kAreaEquipment, 4);
-    mgr.SendRepair(inv.equipment[4], CItemRepairMgr::kAreaEquipment, 4);
-    const std::uint32_t id = EquipKindItem(5);
-    EXPECT_EQ(player.sent.back(), (Bytes{0x3B, 1, 4, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16),
-                                         std::uint8_t(id >> 24)}));
+    host.calls.clear();
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICK);
+    EXPECT_TRUE(player.sent.empty()) << "the press alone sends nothing";
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICKED);
+    ASSERT_EQ(player.sent.size(), 1u);
+    EXPECT_EQ(player.sent.back(), Request(1, 4, EquipKindItem(5)));
     EXPECT_TRUE(g_WaitingForServer);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"cursor 6 lock"});
+    // While the request waits the tick neither shows costs nor sends.
+    tip.showFlag = false;
+    Frame(Over(inv.bag[0]), MOUSE_LBCLICK);
+    Frame(Over(inv.bag[0]), MOUSE_LBCLICKED);
+    EXPECT_FALSE(tip.showFlag);
+    EXPECT_EQ(player.sent.size(), 1u);
 
-    mgr.ReceiveResultFromServer(1, 4400);
+    host.calls.clear();
+    inv.RepairMgr().ReceiveResultFromServer(1, 4400);
     EXPECT_EQ(inv.equipment[4]->durability, 100);
     EXPECT_FALSE(inv.equipment[4]->icon->Style() & CR4UIIcon::kStyleRedTint);
     EXPECT_EQ(me.m_iGold, 4400);
     EXPECT_EQ(inv.FindChildString("text_gold")->GetString(), "4,400");
     EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"cursor 7 lock"});
 
     // Another result changes only the gold.
     inv.equipment[4]->durability = 10;
-    mgr.ReceiveResultFromServer(0, 4300);
+    inv.RepairMgr().ReceiveResultFromServer(0, 4300);
     EXPECT_EQ(inv.equipment[4]->durability, 10);
     EXPECT_EQ(me.m_iGold, 4300);
+}
+
+struct RepairClickCase {
+    const char* name;
+    char press, release;    // 'e' equipment slot 4, 'b' bag slot 0, '-' no item
+    int durability;         // of both items
+    int maxDurability;      // of both items' basic rows
+    std::int32_t gold;
+    bool sent;
+    bool refused;           // text 3801
+};
+
+class RepairClickTable : public RepairModeTest, public ::testing::WithParamInterface<RepairClickCase> {};
+
+TEST_P(RepairClickTable, SendsOnlyForAReleaseOnThePressedItemThePlayerCanPay)
+{
+    const RepairClickCase& c = GetParam();
+    for (std::uint32_t id : {EquipKindItem(5), EquipKindItem(6)})
+        rows.Basic(id).sCol19 = std::int16_t(c.maxDurability);
+    rows.Reload();
+    PutItems(c.durability);
+    me.m_iGold = c.gold;
+    OpenRepairMode();
+    const auto at = [&](char where) {
+        return where == 'e' ? Over(inv.equipment[4]) : where == 'b' ? Over(inv.bag[0]) : UIPoint{2, 2};
+    };
+    Frame(at(c.press), MOUSE_LBCLICK);
+    Frame(at(c.release), MOUSE_LBCLICKED);
+    if (c.sent) {
+        ASSERT_EQ(player.sent.size(), 1u);
+        EXPECT_EQ(player.sent.back(), c.release == 'e' ? Request(1, 4, EquipKindItem(5)) : Request(2, 0, EquipKindItem(6)));
+    } else {
+        EXPECT_TRUE(player.sent.empty());
+    }
+    EXPECT_EQ(g_WaitingForServer, c.sent);
+    const std::vector<std::pair<std::string, std::uint32_t>> refusal{{GetText(3801), 0xFFFF00FF}};
+    EXPECT_EQ(player.messages, c.refused ? refusal : decltype(refusal){});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepairClickTable,
+    ::testing::Values(RepairClickCase{"equipment_item", 'e', 'e', 40, 100, 5000, true, false},
+                      RepairClickCase{"bag_item", 'b', 'b', 40, 100, 5000, true, false},
+                      RepairClickCase{"gold_just_enough", 'e', 'e', 40, 100, 600, true, false},
+                      RepairClickCase{"pressed_on_one_released_on_another", 'b', 'e', 40, 100, 5000, false, false},
+                      RepairClickCase{"pressed_on_no_item", '-', 'e', 40, 100, 5000, false, false},
+                      RepairClickCase{"released_on_no_item", 'e', '-', 40, 100, 5000, false, false},
+                      RepairClickCase{"full_durability_costs_nothing", 'e', 'e', 100, 100, 5000, false, false},
+                      RepairClickCase{"no_maximum_durability", 'e', 'e', 0, 0, 5000, false, false},
+                      RepairClickCase{"cost_above_the_gold", 'e', 'e', 40, 100, 599, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RepairModeTest, AReplyAfterRepairModeEndedTakesOnlyTheGold)
+{
+    LogCapture log;
+    PutItems();
+    OpenRepairMode();
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICK);
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICKED);
+    ASSERT_TRUE(g_WaitingForServer);
+    EXPECT_TRUE(inv.HandleKeyDown(1)); // Escape leaves repair mode while the request waits
+    EXPECT_EQ(inv.Mode(), 1);
+    host.calls.clear();
+    inv.RepairMgr().ReceiveResultFromServer(1, 4400);
+    EXPECT_EQ(host.calls, std::vector<std::string>{}) << "the repair cursor stays restored and unlocked";
+    EXPECT_EQ(me.m_iGold, 4400);
+    EXPECT_EQ(inv.FindChildString("text_gold")->GetString(), "4,400");
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(inv.equipment[4]->durability, 40);
+    EXPECT_TRUE(log.Has("ItemRepair - result 1 after repair mode, only the gold taken"));
 }
 
 TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
