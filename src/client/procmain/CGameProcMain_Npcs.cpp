@@ -12,7 +12,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/world/CR4WorldBase.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"

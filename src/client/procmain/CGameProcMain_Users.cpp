@@ -14,7 +14,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
