@@ -1,6 +1,7 @@
 #include "tools/testserver/PlayZone.h"
 
 #include "client/net/Packet.h"
+#include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
@@ -105,6 +106,9 @@ void PlayZone::Populate()
         add(place.id, place.name, place.dx10, place.dz10, 30, 0);
         m_npcs[place.id].record.nation = m_own.nation;
     }
+    // Each wears the demo's looks of its name: the beasts their own bodies, the town's people their clothes.
+    for (auto& [id, npc] : m_npcs)
+        npc.record.resourceId = demo::DemoNpcLookOf(npc.record.name);
     // Object NPCs: the record names the zone's placed object (its event number) and its state.
     add(kDoorNpc, "Door", std::int16_t(demo::DemoDoorDX * 10), std::int16_t(demo::DemoDoorDZ * 10), 1, 0);
     add(kLeverNpc, "Lever", std::int16_t(demo::DemoLeverDX * 10), std::int16_t(demo::DemoLeverDZ * 10), 1, 0);
