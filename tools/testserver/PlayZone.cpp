@@ -6,6 +6,7 @@
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/EventPackets.h"
+#include "tools/testserver/PlayGenerator.h"
 #include "tools/testserver/PlayUpgrade.h"
 #include "tools/testserver/PlayNpcMenus.h"
 #include "tools/testserver/PlayRevival.h"
@@ -86,18 +87,18 @@ void PlayZone::Populate()
     add(kFirstMonster + 2, "Hare", 100, -40, 2, 0);
     add(kFirstMonster + 3, "Hare", -90, -60, 2, 0);
     add(kWolf, "Grey wolf", 150, 150, 5, 0);
-    add(kWarpKeeper, "Warp keeper", -40, 0, 30, std::uint32_t(demo::kDemoSword));
-    add(kClassMaster, "Class master", 40, 0, 30, std::uint32_t(demo::kDemoShield));
-    add(kSmith, "Smith", 0, -40, 30, 0);
+    add(kWarpKeeper, "Warp keeper", kWarpKeeperDX10, kWarpKeeperDZ10, 30, std::uint32_t(demo::kDemoSword));
+    add(kClassMaster, "Class master", kClassMasterDX10, kClassMasterDZ10, 30, std::uint32_t(demo::kDemoShield));
+    add(kSmith, "Smith", kSmithDX10, kSmithDZ10, 30, 0);
     m_npcs[kSmith].record.nation = m_own.nation;
     add(PlayShop::kMerchant, "Merchant", PlayShop::kMerchantDX10, PlayShop::kMerchantDZ10, 30, 0);
     m_npcs[PlayShop::kMerchant].record.nation = m_own.nation;
     if (m_own.generatorNpc != 0) {
-        add(m_own.generatorNpc, "Chaotic Generator", 0, 20, 30, 0);
+        add(m_own.generatorNpc, "Chaotic Generator", PlayGenerator::kNpcDX10, PlayGenerator::kNpcDZ10, 30, 0);
         m_npcs[m_own.generatorNpc].record.nation = m_own.nation;
     }
     if (m_own.upgradeNpc != 0) {
-        add(m_own.upgradeNpc, "Upgrade master", -20, 20, 30, 0);
+        add(m_own.upgradeNpc, "Upgrade master", PlayUpgrade::kNpcDX10, PlayUpgrade::kNpcDZ10, 30, 0);
         m_npcs[m_own.upgradeNpc].record.nation = m_own.nation;
     }
     m_npcs[kWarpKeeper].record.nation = m_own.nation;

@@ -208,6 +208,16 @@ protected:
         MouseUp(button);
     }
     void FrameClick(Area a) { FrameClick((a.left + a.right) / 2, (a.top + a.bottom) / 2); }
+    // A click as a person makes one: the pointer comes to rest, and the button goes down and comes up 80 to
+    // 150 ms later, each seen in a frame of its own however slow the frames.
+    void HumanClick(int x, int y, int button = 1)
+    {
+        MouseTo(x, y);
+        ASSERT_TRUE(driver.Xdo({"mousedown", std::to_string(button)}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(80 + std::rand() % 71));
+        NextFrame();
+        MouseUp(button);
+    }
     // A press at one point, a move halfway and onto the other, a release: a drag the program sees step by step.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -262,7 +272,10 @@ protected:
     // change when the server takes it away and change again when it brings it back, the middle of the densest
     // 24 x 24 square of them, which lies on its body (the middle of all of them can fall between the body and
     // the name over its head, where a click finds whoever stands behind); none when fewer than 200 change.
-    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id)
+    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id) { return NpcOnScreen(id, 24, 24); }
+    // The same with the densest width x height rectangle: a tall narrow one finds a standing body rather than
+    // its shadow spread on the ground beside it.
+    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id, int width, int height)
     {
         const fixtures::ScreenshotImage with = Screenshot();
         Send(testserver::world::NPCOut(id));
@@ -272,7 +285,7 @@ protected:
             Send(record);
         HandledAllSent();
         const fixtures::ScreenshotImage back = Screenshot();
-        const DensestSquare body = FindDensestSquare({0, 80, with.width, 480}, 24, [&](int x, int y) {
+        const DensestSquare body = FindDensestRect({0, 80, with.width, 480}, width, height, [&](int x, int y) {
             const int b = Brightness(without, x, y);
             return std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40;
         });
