@@ -4,6 +4,7 @@
 // class, the tree and the hot keys.
 #include "tests/client/program/PlayFixture.h"
 #include "tests/client/program/SkillTreeSpots.h"
+#include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/testserver/WorldPackets.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint8_t kSkill = 0x31, kSkillPoint = 0x32;
 // The skill tree's top left, and where the demo's hot-key bar stands, below the state bar.
 constexpr int kTreeLeft = skill_tree::kLeft, kTreeTop = skill_tree::kTop;
-constexpr int kBarLeft = 0, kBarTop = 250;
+constexpr int kBarLeft = 0, kBarTop = demo::kStateBarHeight; // the hot-key bar stands under the state bar
 using skill_tree::kFreePoints;
 using skill_tree::kTree;
 using skill_tree::TreeButton;

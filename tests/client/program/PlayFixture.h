@@ -3,6 +3,7 @@
 // the steps most cases share (entering play, saying a line, sending the server's packets). Every file of
 // the suite uses this one class, so its cases form one suite.
 #include "tests/client/program/ProgramFixture.h"
+#include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/CommandPackets.h"
@@ -384,6 +385,19 @@ protected:
                 return false;
         return true;
     }
+    // The state bar's guide button, and its store button with the launcher buttons that follow it (index 0 the
+    // store button, 1 the hunting helper's, 2 the drop finder's, 3 automatic looting's, 4 the events', 5 the
+    // rankings').
+    static Area GuideButton()
+    {
+        return {demo::kLauncherLeft, demo::kLauncherTop, demo::kLauncherLeft + demo::kLauncherWidth,
+                demo::kLauncherTop + demo::kLauncherHeight};
+    }
+    static Area LauncherButton(int index)
+    {
+        const int left = demo::kLauncherLeft + demo::kLauncherStep * (index + 1);
+        return {left, demo::kLauncherTop, left + demo::kLauncherWidth, demo::kLauncherTop + demo::kLauncherHeight};
+    }
     // Opens the hunting helper's panel: its launcher button (the second place after the state bar's store
     // button) is clicked until the panel shows, centred across the screen 110 pixels down, its title bar
     // ending in a gold line. The panel's left edge, -1 when it did not open.
@@ -396,7 +410,8 @@ protected:
                 left = (shot.width - 430) / 2;
                 return true;
             }
-            driver.Click(356 + 88 + 42, 206 + 12);
+            const Area launcher = LauncherButton(1);
+            driver.Click((launcher.left + launcher.right) / 2, (launcher.top + launcher.bottom) / 2);
             return false;
         }, 30000)) << driver.Log();
         return left;
