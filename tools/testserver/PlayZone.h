@@ -38,7 +38,7 @@ public:
     static std::uint16_t MasterClassOf(std::uint16_t classCode);
     // A smith whose talk opens the NPC menu with repair, and what a repair costs at it.
     static constexpr std::int16_t kSmith = 10103;
-    static constexpr std::int16_t kSmithDX10 = 0, kSmithDZ10 = -40;
+    static constexpr std::int16_t kSmithDX10 = 25, kSmithDZ10 = -70;
     static constexpr std::uint32_t kSmithShopList = 101;
     static constexpr std::uint32_t kRepairPrice = 100;
     // The object NPCs that stand for the demo zone's door and lever (they neither wander nor fight).
@@ -58,6 +58,10 @@ public:
         float deadFor = 0.0f;
         std::uint16_t homeX10 = 0, homeZ10 = 0;
         int step = 0;
+        // Whether the client has the NPC's record since it entered the zone: it hears of the NPC's moves
+        // only then (a move of an NPC it does not know makes it ask for the record, and a second record
+        // of one it knows is a duplicate).
+        bool shown = false;
     };
 
     // The own character as the selection gave it: name, race, class, level and where it stands.
