@@ -238,6 +238,9 @@ std::vector<Bytes> PlayZone::Walked(std::uint16_t x10, std::uint16_t z10)
         m_own.x10 = tenths(demo::OutdoorStartX + demo::DemoGateDX);
         m_own.z10 = tenths(demo::OutdoorStartZ + demo::DemoGateDZ - demo::DemoGateStepBack);
         out.push_back(play::ZoneChange(kOutdoorZone, m_own.x10, m_own.z10, m_own.y10));
+        // The zone change takes every NPC away from the client, which asks for them again.
+        for (auto& [id, npc] : m_npcs)
+            npc.shown = false;
         for (Bytes& list : RegionLists())
             out.push_back(std::move(list));
     } else {
@@ -360,8 +363,10 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     case kRegionNPCInfo: {
         std::vector<world::NPCRecordDesc> npcs;
         for (std::int16_t id : Ids(p))
-            if (const auto it = m_npcs.find(id); it != m_npcs.end() && it->second.alive)
+            if (const auto it = m_npcs.find(id); it != m_npcs.end() && it->second.alive) {
                 npcs.push_back(it->second.record);
+                it->second.shown = true;
+            }
         if (!npcs.empty())
             out.push_back(world::RegionNPCInfo(npcs));
         break;
@@ -593,6 +598,7 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
             npc.hp = npc.hpMax;
             npc.record.x10 = npc.homeX10;
             npc.record.z10 = npc.homeZ10;
+            npc.shown = true;
             out.push_back(world::NPCIn(npc.record));
         }
     }
@@ -604,7 +610,8 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
             npc.step = (npc.step + 1) % 4;
             npc.record.x10 = std::uint16_t(npc.homeX10 + kWanderX[npc.step]);
             npc.record.z10 = std::uint16_t(npc.homeZ10 + kWanderZ[npc.step]);
-            out.push_back(world::NPCMove(id, npc.record.x10, npc.record.z10, 15));
+            if (npc.shown)
+                out.push_back(world::NPCMove(id, npc.record.x10, npc.record.z10, 15));
         }
     }
     if (m_clock >= m_nextUser) {

@@ -28,6 +28,15 @@ PlayZone::Own Own()
     return own;
 }
 
+// The records of every NPC of the zone, as the client asks for the region's NPCs it does not know.
+std::vector<Bytes> AskForEveryNpc(PlayZone& zone)
+{
+    std::vector<std::int16_t> ids;
+    for (const auto& [id, npc] : zone.Npcs())
+        ids.push_back(id);
+    return zone.Answer(world::RegionNPCInfoRequest(ids));
+}
+
 std::vector<std::uint8_t> Opcodes(const std::vector<Bytes>& packets)
 {
     std::vector<std::uint8_t> out;
@@ -63,6 +72,7 @@ TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
 {
     PlayZone zone;
     zone.Enter(Own());
+    AskForEveryNpc(zone);
     const std::int16_t boar = PlayZone::kFirstMonster;
     std::vector<Bytes> blows;
     for (int i = 0; i < 3; ++i) {
@@ -259,6 +269,7 @@ TEST(PlayZone, TheDemoUserWalksSitsAndChangesItsHand)
 {
     PlayZone zone;
     zone.Enter(Own());
+    AskForEveryNpc(zone);
     std::vector<std::uint8_t> seen;
     for (int i = 0; i < 40; ++i)
         for (std::uint8_t op : Opcodes(zone.Advance(0.5f)))
@@ -326,4 +337,29 @@ TEST(PlayZone, TheGatesLeadIntoTheIndoorZoneAndBackWithoutBouncing)
     EXPECT_EQ(out[0], play::ZoneChange(21, 8350, 4640, 120));
     EXPECT_EQ(zone.Zone(), PlayZone::kOutdoorZone);
     EXPECT_TRUE(zone.Walked(8350, 4640).empty()) << "where it is put down is out of the gate's reach";
+}
+
+// A monster's moves reach the client only once it has the monster's record, after entering and after every
+// return from the indoor zone: a move of one it does not know would make it ask for the record while the
+// answer to its first request is on its way, and the second record would be a duplicate.
+TEST(PlayZone, MonstersMoveForTheClientOnlyOnceItHasTheirRecords)
+{
+    const auto moves = [](PlayZone& zone) {
+        std::size_t n = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const Bytes& p : zone.Advance(PlayZone::kWanderSeconds))
+                n += p[0] == 0x0B;
+        return n;
+    };
+    PlayZone zone;
+    zone.Enter(Own());
+    EXPECT_EQ(moves(zone), 0u) << "before the records were asked for";
+    ASSERT_FALSE(AskForEveryNpc(zone).empty());
+    EXPECT_GT(moves(zone), 0u);
+
+    zone.Walked(8370, 4710); // into the indoor zone and out again
+    ASSERT_EQ(Opcodes(zone.Walked(390, 110)), (std::vector<std::uint8_t>{0x27, 0x15, 0x1C}));
+    EXPECT_EQ(moves(zone), 0u) << "back outdoors, before the records were asked for again";
+    AskForEveryNpc(zone);
+    EXPECT_GT(moves(zone), 0u);
 }
