@@ -5,6 +5,8 @@
 #include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 namespace demo {
@@ -175,6 +177,11 @@ bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)
         if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(number == kDemoGold)), ctx.folder / name))
             return Fail(error, name);
     }
+    // The red potion's use skill shows the draught on the hot-key bar, under the name skills' icons take.
+    const std::string potionSkill =
+        fmt::format("ui/skillicon_{:02}_{}.dxt", kDemoHelperPotionSkill % 100, kDemoHelperPotionSkill / 100);
+    if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(false)), ctx.folder / potionSkill))
+        return Fail(error, potionSkill);
     return true;
 }
 

@@ -62,7 +62,7 @@ UifElement NpcMenuLayout()
                  {Text("Text_Title", R(x + 16, y + 6, w - 32, 26), "", 18, kGold, kCentred),
                   Button("Btn_Sale", R(x + 20, y + 44, w - 40, 30), "Trade"),
                   Button("Btn_Repair", R(x + 20, y + 82, w - 40, 30), "Repair"),
-                  Text("Text_Repair", R(x + 20, y + 114, w - 40, 16), "Mend worn equipment", 11, kGrey, kCentred),
+                  Text("Text_Repair", R(x + 20, y + 114, w - 40, 16), "then click a worn item", 11, kGrey, kCentred),
                   Button("btn_close", R(x + 20, y + 134, w - 40, 28), "Leave")});
 }
 
@@ -113,6 +113,12 @@ const std::map<int, std::string>& ItemTexts()
         {3301, "Trade and repairs"}, {3302, "Trade"},
         {3801, "You have too little gold for that repair."},
         {4524, "Durability {}"}, {4536, "Durability at most {}"},
+        // The item tooltip: the kinds of the demo's items, a weapon's reach, the fire of a blade "of fire",
+        // and what the shop asks for an item and pays for it.
+        {2529, "One-handed sword"}, {2526, "Shield"}, {2511, "Bow"},
+        {2505, "Body armour"}, {2504, "Leg armour"}, {2502, "Boots"},
+        {4507, "Reach {:.1f} m"}, {4508, "Fire damage +{}"},
+        {4523, "Price: {} gold"}, {4552, "Sells for {} gold"},
         {6082, "Repair for {} gold"}, {6084, "Repair"}, {6085, "This cannot be repaired."},
         // The shop, the warehouse, the count entry and the player trade.
         {1701, "At most 9999 at a time."}, {1702, "You have too little gold."},

@@ -55,6 +55,8 @@ __TABLE_ITEM_BASIC NoModelRow(std::int32_t number, const char* name, bool counta
     r.iIconNumber = number / 1000;
     TableCol::ItemSlot(r) = kSlotNoModel;
     TableCol::ItemCountKind(r) = countable ? kCountableUpTo9999 : 0;
+    // Nothing here wears out: a maximum durability of 1 keeps the durability lines off its tooltip.
+    TableCol::ItemMaxDurability(r) = 1;
     return r;
 }
 
@@ -167,6 +169,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     __TABLE_ITEM_BASIC shard = NoModelRow(kDemoSpiritShard, "Spirit shard", false);
     TableCol::ItemUpgradeMaterial(stone) = TableCol::ItemUpgradeMaterial(shard) = kMaterialMark;
     TableCol::ItemKind(shard) = 255;
+    TableCol::ItemMaxDurability(shard) = 0; // its amount is its durability, which its tooltip shows
     basics.insert(basics.end() - 1, stone);
     basics.insert(basics.end() - 1, shard);
     __TABLE_ITEM_BASIC revival = NoModelRow(kDemoRevivalStone, "Revival stone", true);
