@@ -81,9 +81,12 @@ UifElement StateBarLayout()
     map.children.push_back(Button("Btn_ZoomOut", R(kMiniMapLeft + 4, 59, 24, 17), "-", kSmall));
     map.children.push_back(fixtures::UifImage("Img_MiniMap", R(kMiniMapLeft + 32, 40, 104, 104), 0, kDemoMiniMapFile));
     root.children.push_back(std::move(map));
-    root.children.push_back(Button("btn_quest", R(kLauncherLeft, kLauncherTop, kLauncherWidth, kLauncherHeight), "Guide", kSmall));
-    root.children.push_back(Button("btn_power", R(kLauncherLeft + kLauncherStep, kLauncherTop, kLauncherWidth, kLauncherHeight),
-                                   "Store", kSmall));
+    UifElement guide = Button("btn_quest", R(kLauncherLeft, kLauncherTop, kLauncherWidth, kLauncherHeight), "?", 18);
+    guide.tooltip = "Level guide: what to do at your level";
+    UifElement store = Button("btn_power", R(kLauncherLeft + kLauncherStep, kLauncherTop, kLauncherWidth, kLauncherHeight), "$", 18);
+    store.tooltip = "Store";
+    root.children.push_back(std::move(guide));
+    root.children.push_back(std::move(store));
     return root;
 }
 
@@ -134,10 +137,11 @@ UifElement ExitMenuLayout()
 // see-through, so that the world shows above and behind them. Their roots reach 4 pixels lower than
 // what they draw: play sets them that far into the command bar.
 constexpr int kLogHeight = 164, kLogDrawn = 160;
+static_assert(kLogTop == kHeight - 36 - kLogHeight + 4);
 
 UifElement ChatLayout()
 {
-    const int x = 0, y = 768 - 36 - kLogHeight + 4, w = 420, h = kLogDrawn;
+    const int x = 0, y = kLogTop, w = kChatWidth, h = kLogDrawn;
     std::vector<UifElement> c;
     const struct {
         const char* id;
@@ -168,7 +172,7 @@ UifElement FoldedLayout(const std::string& id, UifRect r, const std::string& lab
 
 UifElement MessageWindowLayout()
 {
-    const int x = 420, y = 768 - 36 - kLogHeight + 4, w = 380, h = kLogDrawn;
+    const int x = kChatWidth, y = kLogTop, w = kMessageWidth, h = kLogDrawn;
     return GlassPanel("msgwnd", R(x, y, w, kLogHeight), R(x, y, w, h),
                       {Text("msgwnd_caption", R(x + 8, y + 4, 200, 18), "Messages", kSmall, kGold),
                        Button("btn_off", R(x + w - 26, y + 4, 20, 20), "x", kSmall),

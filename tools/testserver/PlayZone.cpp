@@ -363,9 +363,10 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     case kRegionNPCInfo: {
         std::vector<world::NPCRecordDesc> npcs;
         for (std::int16_t id : Ids(p))
-            if (const auto it = m_npcs.find(id); it != m_npcs.end() && it->second.alive) {
-                npcs.push_back(it->second.record);
-                it->second.shown = true;
+            if (const auto it = m_npcs.find(id); it != m_npcs.end()) {
+                if (it->second.alive)
+                    npcs.push_back(it->second.record);
+                it->second.shown = true; // a dead one's coming back is told from now on
             }
         if (!npcs.empty())
             out.push_back(world::RegionNPCInfo(npcs));
@@ -598,8 +599,8 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
             npc.hp = npc.hpMax;
             npc.record.x10 = npc.homeX10;
             npc.record.z10 = npc.homeZ10;
-            npc.shown = true;
-            out.push_back(world::NPCIn(npc.record));
+            if (npc.shown)
+                out.push_back(world::NPCIn(npc.record));
         }
     }
     if (m_clock >= m_nextWander) {

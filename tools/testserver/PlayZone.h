@@ -58,9 +58,10 @@ public:
         float deadFor = 0.0f;
         std::uint16_t homeX10 = 0, homeZ10 = 0;
         int step = 0;
-        // Whether the client has the NPC's record since it entered the zone: it hears of the NPC's moves
-        // only then (a move of an NPC it does not know makes it ask for the record, and a second record
-        // of one it knows is a duplicate).
+        // Whether the client has asked for the NPC's record since the last region list named it (it asks
+        // for every NPC of a list it does not know): only then does it hear of the NPC's moves and of its
+        // coming back. Before, a move would make it ask once more, and a record sent unasked would come
+        // again with the answer: both a duplicate.
         bool shown = false;
     };
 
@@ -113,6 +114,8 @@ public:
     std::vector<Bytes> FellOwn(std::int16_t attacker);
 
     bool Entered() const { return m_entered; }
+    // The seconds the zone has lived since it was entered (its life goes on while the client is away).
+    float Clock() const { return m_clock; }
     const Own& OwnCharacter() const { return m_own; }
     // The own gold, which the clan's founding spends too.
     std::uint32_t& Gold() { return m_gold; }

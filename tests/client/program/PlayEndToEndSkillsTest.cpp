@@ -174,6 +174,7 @@ TEST_F(PlayEndToEnd, APromotionTheServerRefusesIsUndoneAndOneItTakesMakesAMaster
 
     // Talking to the class master brings the server's offer ([0x34][0x02][1]); Promote makes the character a
     // master at once and asks the server: [0x34][0x02][u16 class].
+    WalkUpTo(testserver::PlayZone::kClassMasterDX10, testserver::PlayZone::kClassMasterDZ10);
     const std::optional<ScreenPoint> master = NpcOnScreen(testserver::PlayZone::kClassMaster);
     ASSERT_TRUE(master) << "the class master is in view";
     const Area dialog{(novice.width - 340) / 2, (novice.height - 180) / 2, (novice.width + 340) / 2,

@@ -101,7 +101,7 @@ TEST_F(PlayEndToEnd, TheRankingsAndTheClanPageShowTheServersLists)
     const std::size_t membersAsked = memberRequests();
     // One click on Status (it toggles the window); the tab can be clicked again until the request goes.
     const Area characterWindow{0, 80, 320, 560};
-    ASSERT_TRUE(driver.Click(405, 748));
+    FrameClick(405, 748);
     ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &before, characterWindow, 40) > 0.3; }, 20000))
         << "the character window opens";
     ASSERT_TRUE(WaitFor(

@@ -90,15 +90,12 @@ TEST_F(PlayEndToEnd, EachOfTheTownsPeopleIsPickedByAClickWhereItStandsAndAnswers
         Send(play::Warp(std::uint16_t(script.selectX), std::uint16_t(script.selectZ)));
         HandledAllSent();
     }
-    // Those behind it from a few steps before each, the view looking north at it, a little to the right of
-    // the own character.
+    // Those behind it from a few steps before each.
     ScreenPoint last{0, 0};
     for (const Townsperson& t : BehindTheStart()) {
         SCOPED_TRACE(t.id);
-        Send(play::Warp(std::uint16_t(script.selectX + t.dx10 - 12), std::uint16_t(script.selectZ + t.dz10 - 33)));
-        HandledAllSent();
+        WalkUpTo(t.dx10, t.dz10);
         last = pick(t);
-        KeyAlone("s");
     }
     ASSERT_FALSE(HasFailure());
     // A right click on the target, close enough, talks to it.

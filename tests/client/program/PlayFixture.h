@@ -209,6 +209,14 @@ protected:
         MouseUp(button);
     }
     void FrameClick(Area a) { FrameClick((a.left + a.right) / 2, (a.top + a.bottom) / 2); }
+    // A key as a person presses one: down, and up again 80 to 150 ms later.
+    bool HumanKey(const std::string& key)
+    {
+        if (!driver.Xdo({"keydown", "--clearmodifiers", key}))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(80 + std::rand() % 71));
+        return driver.Xdo({"keyup", key});
+    }
     // A click as a person makes one: the pointer comes to rest, and the button goes down and comes up 80 to
     // 150 ms later, each seen in a frame of its own however slow the frames.
     void HumanClick(int x, int y, int button = 1)
@@ -353,6 +361,17 @@ protected:
         testserver::Script script;
         driver.Server().Edit([&](testserver::Script& s) { script = s; });
         Send(play::Warp(std::uint16_t(script.selectX + dx10), std::uint16_t(script.selectZ + dz10 - 10)));
+        HandledAllSent();
+    }
+    // Warps the own character to where a player who walked up to the spot (dx10, dz10) tenths of a metre from the
+    // start stands: three and a half metres south of it, the view looking north at it a little to the right of the
+    // own character, within talking distance. (S first stops a walk that a click on the ground began.)
+    void WalkUpTo(std::int16_t dx10, std::int16_t dz10)
+    {
+        testserver::Script script;
+        driver.Server().Edit([&](testserver::Script& s) { script = s; });
+        KeyAlone("s");
+        Send(play::Warp(std::uint16_t(script.selectX + dx10 - 12), std::uint16_t(script.selectZ + dz10 - 33)));
         HandledAllSent();
     }
     // The monsters of the populated zone: those that wander, and the wolf, which fights back.
