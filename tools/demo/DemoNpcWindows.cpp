@@ -82,11 +82,14 @@ UifElement ButtonMenu(const std::string& id, int w, int h, std::initializer_list
 
 UifElement InnLayout()
 {
-    return ButtonMenu("inn", kInnW, kInnH,
-                      {{"btn_warehouse", kInnWareHouse, "Warehouse"},
-                       {"btn_makeclan", kInnMakeClan, "Found a clan"},
-                       {"btn_sale", kInnSale, "Trade board"}},
-                      "Inn");
+    // The menu takes only its three choices (a button of any other name would do nothing); Escape leaves it.
+    UifElement inn = ButtonMenu("inn", kInnW, kInnH,
+                                {{"btn_warehouse", kInnWareHouse, "Warehouse"},
+                                 {"btn_makeclan", kInnMakeClan, "Found a clan"},
+                                 {"btn_sale", kInnSale, "Trade board"}},
+                                "Inn");
+    inn.children.push_back(Text("inn_leave", R(20, 166, kInnW - 40, 20), "Esc: leave", 12, kGrey, kCentred));
+    return inn;
 }
 
 UifElement ClanNameLayout()
