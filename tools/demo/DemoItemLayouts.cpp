@@ -42,9 +42,10 @@ UifElement InventoryLayout()
         c.push_back(Text(std::to_string(i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
     }
     const int ty = by + 4 * kCell + 6;
-    c.push_back(Area("area_gold", R(gx, ty, 150, 20)));
-    c.push_back(Text("text_gold", R(gx, ty, 150, 20), "0", kSmall, kGold));
-    c.push_back(Text("text_weight", R(gx + 156, ty, w - 172, 20), "", kSmall, kGrey));
+    // The gold at the left, the weight ("Weight 6553.5/6553.5" at the most) beside it.
+    c.push_back(Area("area_gold", R(gx, ty, 80, 20)));
+    c.push_back(Text("text_gold", R(gx, ty, 80, 20), "0", kSmall, kGold));
+    c.push_back(Text("text_weight", R(gx + 84, ty, w - 100, 20), "", kSmall, kGrey));
     c.push_back(Button("btn_close", R(x + w - 34, y + 6, 26, 26), "x", kSmall));
     UifElement confirm = Area("area_samma", R(gx + 40, ty + 26, 172, 60));
     confirm.children = {Image("img_Destroy", R(gx + 40, ty + 26, 172, 60), "panel"),

@@ -6,6 +6,8 @@
 #include "R4Base/ui/UITextures.h"
 #include "platform/device/RecordingDevice.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoExchangeLayouts.h"
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 
@@ -60,7 +62,12 @@ protected:
 
     static const UifElement& Find(const std::string& layout, const std::string& id)
     {
-        static const auto layouts = demo::DemoLayouts();
+        static const auto layouts = [] {
+            auto all = demo::DemoLayouts();
+            for (auto& more : {demo::ItemLayouts(), demo::ExchangeLayouts()})
+                all.insert(all.end(), more.begin(), more.end());
+            return all;
+        }();
         const UifElement* found = nullptr;
         for (const auto& [name, root] : layouts)
             if (name == layout)
@@ -164,6 +171,9 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         {"demo_state.uif", "Text_HP", {"9999999 / 9999999"}},
         {"demo_state.uif", "Text_RealmPoint", {"9999999 / 9999999"}},
         {"demo_state.uif", "Text_Weight", {"6553.5/6553.5"}},
+        {"demo_inventory.uif", "text_weight", {text(6605) + "6553.5/6553.5"}},
+        {"demo_npcshop.uif", "text_weight", {text(6605) + "6553.5/6553.5"}},
+        {"demo_npcshop.uif", "string_item_name", {"99,999,999"}},
         {"demo_state.uif", "Text_AP", {"9999(+9999)"}},
         {"demo_state.uif", "Text_Strength", {"255(+255)", "255(-255)"}},
         {"demo_state.uif", "Text_RegistLightR", {"255(+255)"}},
