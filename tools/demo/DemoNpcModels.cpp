@@ -28,19 +28,7 @@ struct Townsperson {
     int face, hair;
 };
 
-fixtures::HumanoidLook Dress(float height, float bulk, std::uint32_t skin, std::uint32_t upper, std::uint32_t lower,
-                             std::uint32_t hair, std::uint32_t trim)
-{
-    fixtures::HumanoidLook l;
-    l.height = height;
-    l.bulk = bulk;
-    l.skin = skin;
-    l.upper = upper;
-    l.lower = lower;
-    l.hair = hair;
-    l.trim = trim;
-    return l;
-}
+constexpr auto Dress = fixtures::HumanoidLookOf;
 
 // Each in a colour of their trade, so that a player tells them apart from afar.
 const std::vector<Townsperson>& Townsfolk()

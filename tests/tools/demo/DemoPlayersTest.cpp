@@ -42,19 +42,35 @@ Worn ItemOf(const GameTables& tables, std::int32_t number, int race)
     return w;
 }
 
+// The demo data written and its tables loaded, on a recording device.
+class DemoPlayers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
+        EngineDevice = &device;
+        EngineDeviceCaps = device.GetCaps();
+        LoadGameTables(tables, platform::LangIdEnglishUS);
+        previous = SetGameTables(&tables);
+    }
+    void TearDown() override
+    {
+        SetGameTables(previous);
+        EngineDevice = nullptr;
+        EngineDeviceCaps = {};
+    }
+
+    TempDir dir{true};
+    wf::gfx::RecordingDevice device;
+    GameTables tables;
+    GameTables* previous = nullptr;
+};
+
 } // namespace
 
-TEST(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
+TEST_F(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
 {
-    TempDir dir(true);
-    std::string error;
-    ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
-    wf::gfx::RecordingDevice device;
-    EngineDevice = &device;
-    EngineDeviceCaps = device.GetCaps();
-    GameTables tables;
-    LoadGameTables(tables, platform::LangIdEnglishUS);
-    GameTables* previous = SetGameTables(&tables);
     ASSERT_NE(tables.NpcLooks.Find(1), nullptr);
 
     for (const int race : {1, 2, 3, 4, 11, 12, 13}) {
@@ -90,22 +106,10 @@ TEST(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
         EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
         EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
     }
-    SetGameTables(previous);
-    EngineDevice = nullptr;
-    EngineDeviceCaps = {};
 }
 
-TEST(DemoPlayers, EachNpcOfTheServerWearsABodyOfItsOwn)
+TEST_F(DemoPlayers, EachNpcOfTheServerWearsABodyOfItsOwn)
 {
-    TempDir dir(true);
-    std::string error;
-    ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
-    wf::gfx::RecordingDevice device;
-    EngineDevice = &device;
-    EngineDeviceCaps = device.GetCaps();
-    GameTables tables;
-    LoadGameTables(tables, platform::LangIdEnglishUS);
-    GameTables* previous = SetGameTables(&tables);
     std::set<std::string> bodies;
     for (const demo::DemoNpcLookName& n : demo::kDemoNpcLookNames) {
         SCOPED_TRACE(std::string(n.name));
@@ -129,7 +133,4 @@ TEST(DemoPlayers, EachNpcOfTheServerWearsABodyOfItsOwn)
     EXPECT_EQ(bodies.size(), std::size(demo::kDemoNpcLookNames)) << "no two wear the same";
     EXPECT_EQ(demo::DemoNpcLookOf("Somebody else"), demo::kLookTownsfolk);
     EXPECT_NE(tables.NpcLooks.Find(std::uint32_t(demo::kLookTownsfolk)), nullptr);
-    SetGameTables(previous);
-    EngineDevice = nullptr;
-    EngineDeviceCaps = {};
 }
