@@ -31,13 +31,21 @@ UifElement InventoryLayout()
     const int x = kWidth - w, y = 10;
     const int gx = x + 8, gy = y + 40;
     std::vector<UifElement> c;
-    for (int i = 0; i < 14; ++i)
-        c.push_back(Area(std::to_string(i), R(gx + kEquipPlaces[i][0] * kCell, gy + kEquipPlaces[i][1] * kCell, kIcon, kIcon), 1));
+    // Every place shows its frame, empty or not, so that a player sees where a piece of clothing goes.
+    const auto frame = [&](const std::string& id, int x, int y) {
+        c.push_back(Image(id, R(x - 2, y - 2, kIcon + 4, kIcon + 4), "edit"));
+    };
+    for (int i = 0; i < 14; ++i) {
+        const int x = gx + kEquipPlaces[i][0] * kCell, y = gy + kEquipPlaces[i][1] * kCell;
+        frame("slot_back_equip_" + std::to_string(i), x, y);
+        c.push_back(Area(std::to_string(i), R(x, y, kIcon, kIcon), 1));
+    }
     c.push_back(Area("area_char", R(gx + kCell, gy, 5 * kCell - 4, 6 * kCell - 4)));
     c.push_back(Text("elmo_tarn818", R(gx + kCell, gy, 1, 1), ""));
     const int by = gy + 6 * kCell + 8;
     for (int i = 0; i < 28; ++i) {
         const UifRect r = R(gx + (i % 7) * kCell, by + (i / 7) * kCell, kIcon, kIcon);
+        frame("slot_back_bag_" + std::to_string(i), r.left, r.top);
         c.push_back(Area(std::to_string(i), r, 2));
         c.push_back(Text(std::to_string(i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
     }

@@ -79,8 +79,19 @@ TEST_F(PlayEndToEnd, CleanLogOfAnHourOfOrdinaryPlay)
         << driver.Log();
     liveAWhile();
 
-    // The merchant: walked up to, picked, talked to; Trade opens the shop, whose tooltips tell the prices.
+    // The merchant: walked up to, picked, talked to; Trade opens the shop, whose tooltips tell the prices. (The
+    // zone holds still meanwhile, and until the scene has come to rest, so that a monster or the demo user
+    // walking past is not taken for the merchant on the screen.)
+    driver.Server().Edit([](testserver::Script& s) { s.zoneLife = false; });
     WalkUpTo(PlayShop::kMerchantDX10, PlayShop::kMerchantDZ10);
+    const Area scene{0, demo::kStateBarHeight + 60, 1024, demo::kLogTop};
+    fixtures::ScreenshotImage last = Screenshot();
+    ASSERT_TRUE(WaitFor([&] {
+        fixtures::ScreenshotImage now = Screenshot();
+        const bool still = ShareDiffering(now, &last, scene, 40) < 0.001;
+        last = std::move(now);
+        return still;
+    }, 60000)) << "the scene comes to rest";
     const std::optional<ScreenPoint> merchant = NpcOnScreen(PlayShop::kMerchant, 12, 48);
     ASSERT_TRUE(merchant) << "the merchant is in view";
     ASSERT_TRUE(WaitFor([&] {
@@ -95,6 +106,7 @@ TEST_F(PlayEndToEnd, CleanLogOfAnHourOfOrdinaryPlay)
     for (const Point p : {StockSlot(0), StockSlot(3), StockSlot(6), PaneSlot(0), PaneSlot(2)})
         MouseTo(p.x, p.y);
     HumanClick(kBagX + kBagW - 34 + 13, kBagY + 6 + 13); // its close button
+    driver.Server().Edit([](testserver::Script& s) { s.zoneLife = true; });
     liveAWhile();
 
     // Through the gate into the indoor zone and out again: the meadow's monsters come back, each once.
