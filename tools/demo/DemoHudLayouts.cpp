@@ -193,31 +193,34 @@ UifElement NoticeLayout()
 
 UifElement HelpLayout()
 {
-    const int x = 262, y = 134, w = 500, h = 500;
+    // Low enough that, centred as play puts it, it stands clear of the chat and message windows.
+    const int w = kHelpWidth, h = kHelpHeight, x = (kWidth - w) / 2, y = (kHeight - h) / 2;
+    static_assert((kHeight + kHelpHeight) / 2 <= kLogTop);
     // The window's three pages (Page Up and Page Down turn them, F10 shows the window again).
     const char* const pages[3][2] = {
         {"Moving",
-         "Click the ground to walk there, or hold W or\nthe up arrow. A and D turn; T switches\n"
-         "between walking and running.\n\nHold the right mouse button and move the\n"
-         "mouse to look around; the mouse wheel\nzooms.\n\nF10 shows this help again."},
+         "Click the ground to walk there, or hold W or the up arrow. A\n"
+         "and D turn; T switches between walking and running.\n\n"
+         "Hold the right mouse button and move the mouse to look\naround; the mouse wheel zooms.\n\n"
+         "F10 shows this help again."},
         {"Fighting and loot",
-         "Click a monster to make it your target, or press\nZ for the nearest one: its name and health\n"
-         "show at the top. Click it again or press R to\nattack.\n\n"
-         "A felled monster may leave loot: right-click its\n"
-         "body to open it, then click an item to take it\ninto your bag.\n\n"
-         "The number keys use what lies on the hot-key\nbar."},
+         "Click a monster to make it your target, or press Z for the\n"
+         "nearest one: its name and health show at the top. Click it\nagain or press R to attack.\n\n"
+         "A felled monster may leave loot: right-click its body to open it,\n"
+         "then click an item to take it into your bag.\n\n"
+         "The number keys use what lies on the hot-key bar."},
         {"People and chat",
-         "To talk to someone, first click them to select\nthem, then right-click them while you stand\n"
-         "close by, a few steps away. B selects the\nnearest person.\n\n"
-         "Enter opens the chat line; Enter again says\nwhat you typed. Start a line with @ and a\n"
-         "name to whisper, # for your party, $ for your\nclan and ! to shout. Lines starting with / are\n"
-         "commands."},
+         "To talk to someone, first click them to select them, then\n"
+         "right-click them while you stand close by, a few steps away. B\nselects the nearest person.\n\n"
+         "Enter opens the chat line; Enter again says what you typed.\n"
+         "Start a line with @ and a name to whisper, # for your party, $\n"
+         "for your clan and ! to shout. Lines starting with / are\ncommands."},
     };
     std::vector<UifElement> c;
     for (int i = 0; i < 3; ++i) {
         UifElement page = fixtures::UifBase(fmt::format("Page{}", i), R(x + 16, y + 44, w - 32, h - 110));
-        page.children = {Text(fmt::format("page{}_title", i), R(x + 24, y + 50, w - 48, 24), pages[i][0], 18, kGold),
-                         Text(fmt::format("page{}_text", i), R(x + 24, y + 80, w - 48, h - 150), pages[i][1], 16,
+        page.children = {Text(fmt::format("page{}_title", i), R(x + 24, y + 46, w - 48, 24), pages[i][0], 18, kGold),
+                         Text(fmt::format("page{}_text", i), R(x + 24, y + 76, w - 48, h - 136), pages[i][1], 15,
                               kWhite, kWrapped)};
         c.push_back(std::move(page));
     }

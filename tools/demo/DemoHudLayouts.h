@@ -31,6 +31,8 @@ inline constexpr int kMiniMapLeft = 884;
 // Where play puts the chat and the message windows side by side, on the command bar: their top, the chat's
 // width (the message window stands right of it) and the message window's width.
 inline constexpr int kLogTop = 768 - 36 - 164 + 4, kChatWidth = 420, kMessageWidth = 380;
+// The help window, which play centres; its Close button stands at its bottom right.
+inline constexpr int kHelpWidth = 600, kHelpHeight = 370;
 
 // The picture of the demo zone's minimap (named in its Zones row), below the data folder.
 inline constexpr const char* kDemoMiniMapFile = "ui\\demo\\minimap_zone21.dxt";

@@ -126,13 +126,15 @@ protected:
         ASSERT_TRUE(driver.Key("Return"));
     }
     // The help window a first entry shows stands over the middle of the screen: its Close button (the
-    // demo's help is centred) puts it away.
+    // demo's help is centred, the button at its bottom right) puts it away.
     void PutHelpAway()
     {
+        const int left = (1024 - demo::kHelpWidth) / 2, top = (768 - demo::kHelpHeight) / 2;
+        const int right = left + demo::kHelpWidth, bottom = top + demo::kHelpHeight;
         const fixtures::ScreenshotImage withHelp = Screenshot();
         ASSERT_TRUE(WaitFor([&] {
-            driver.Click(696, 601);
-            return ShareDiffering(Screenshot(), &withHelp, {300, 200, 700, 500}, 40) > 0.3;
+            driver.Click(right - 116 + 50, bottom - 50 + 17);
+            return ShareDiffering(Screenshot(), &withHelp, {left + 40, top + 60, right - 40, bottom - 60}, 40) > 0.3;
         }, 20000)) << driver.Log();
     }
     // Says the line until a packet of the opcode beyond those before reaches the server (a line whose keys came
