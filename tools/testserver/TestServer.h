@@ -224,6 +224,9 @@ private:
     void KeepProgress();
     // The client that entered play is gone: what it had is kept, and the zone stops until the next entry.
     void LeaveWorld();
+    // Whether the client entered play on that connection (TestServer.cpp).
+    static void SetInPlay(Connection& c);
+    static bool InPlay(const Connection* c);
     // The game-server requests answered from m_accounts; false for the others.
     bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
     // The account the connection logged in with and the character of it that it selected last.

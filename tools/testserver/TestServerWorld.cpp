@@ -171,6 +171,7 @@ void TestServer::EnterWorld(Connection& c)
         own.clanName = PlaySocial::kDemoClanName;
         own.clanGrade = PlaySocial::kDemoClanGrade;
     }
+    SetInPlay(c);
     for (const Bytes& p : m_zone.Enter(own))
         Reply(c, p);
     const PlayZone::Own& o = m_zone.OwnCharacter();
@@ -212,21 +213,23 @@ void TestServer::LeaveWorld()
 
 void TestServer::TickWorld()
 {
-    if (!m_script.populatedZone || !m_zone.Entered())
+    if (!m_script.populatedZone || m_worldClock == std::chrono::steady_clock::time_point{})
         return;
     const auto now = std::chrono::steady_clock::now();
     const float seconds = std::chrono::duration<float>(now - m_worldClock).count();
     if (seconds < 0.1f)
         return;
     m_worldClock = now;
-    // A zone without its own life still keeps its time (the pace of the blows, the loot's).
-    if (!m_script.zoneLife) {
+    // A zone without its own life still keeps its time (the pace of the blows, the loot's), and so does one its
+    // client has left, which nobody hears of until the next entry starts it afresh.
+    if (!m_script.zoneLife || !m_zone.Entered()) {
         m_zone.Pass(seconds);
         return;
     }
     Connection* c = Newest(Role::Game);
-    // The outdoor zone's life goes on while the own character is indoors, unseen.
-    const bool seen = m_zone.Zone() == PlayZone::kOutdoorZone;
+    // The outdoor zone's life goes on while the own character is indoors, unseen, and while the client is
+    // out of play: a client back at the character list has a new connection, which hears nothing of it.
+    const bool seen = m_zone.Zone() == PlayZone::kOutdoorZone && InPlay(c);
     for (const Bytes& p : m_zone.Advance(seconds))
         if (c && seen)
             Reply(*c, p);
