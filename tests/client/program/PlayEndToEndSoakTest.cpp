@@ -136,10 +136,12 @@ TEST_F(PlayEndToEnd, SoakRoundsOfPlayKeepTheProgramsMemoryLevel)
                                             "Zone Change (210 -> 510)"));
         ASSERT_NO_FATAL_FAILURE(throughGate(demo::IndoorGateX, demo::IndoorGateZ, "Zone Change (510 -> 210)"));
         // The first rounds hold two falls and a return to the list.
-        if (round % 3 == 0)
+        if (round % 3 == 0) {
             ASSERT_NO_FATAL_FAILURE(fallAndRevive());
-        if (round % 4 == 1)
+        }
+        if (round % 4 == 1) {
             ASSERT_NO_FATAL_FAILURE(leaveAndEnter());
+        }
         resident.push_back(ResidentKb(driver.Pid()));
         std::fprintf(stderr, "soak round %d: %ld kB resident\n", round + 1, resident.back());
         ASSERT_GT(resident.back(), 0);
