@@ -370,7 +370,8 @@ std::vector<Bytes> PlayZone::Strike(std::int16_t target)
     if (it == m_npcs.end() || !it->second.alive || target >= kWarpKeeper || m_hp <= 0)
         return out;
     Npc& npc = it->second;
-    const std::int16_t damage = std::int16_t(kStrike + kStrikePerLevel * (std::max<int>(m_own.level, 1) - 1));
+    const int armed = kStrike + kStrikePerLevel * (std::max<int>(m_own.level, 1) - 1);
+    const std::int16_t damage = std::int16_t(m_equipment[kRightHand].itemId != 0 ? armed : armed / kBareHandShare);
     npc.hp = std::max(0, npc.hp - damage);
     out.push_back(world::Attack(1, kHit, kOwnId, target));
     out.push_back(world::TargetHP(target, 0, npc.hpMax, npc.hp, std::int16_t(-damage)));
@@ -530,8 +531,8 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
             out.push_back(world::TargetHP(id, mode, it->second.hpMax, it->second.hp, 0));
         else if (id == kDemoUserId)
             out.push_back(world::TargetHP(id, mode, kDemoUserHP, kDemoUserHP, 0));
-        // Bare hands reach no foe (the foe's body keeps the own one further off than they reach): a foe chosen
-        // without a weapon in hand brings the advice, now and then.
+        // Bare hands reach only as far as the bodies and do little harm: a foe chosen without a weapon in hand
+        // brings the advice, now and then.
         if (mode == 1 && IsMonster(id) && m_equipment[kRightHand].itemId == 0 && m_clock >= m_nextBareHandsAdvice) {
             m_nextBareHandsAdvice = m_clock + kAdviceSeconds;
             out.push_back(play::Chat({play::kChatAnnouncement, m_own.nation, 0, "", kBareHandsAdvice}));

@@ -53,6 +53,7 @@ public:
     static constexpr std::int16_t kWolfHP = 400;
     static constexpr std::int16_t kStrike = 30;          // the damage of one of the own blows at level 1
     static constexpr std::int16_t kStrikePerLevel = 10;  // and what each level adds
+    static constexpr std::int16_t kBareHandShare = 3;    // a blow of bare hands does a third of that
     // How a monster fights: its bite (0: it does not fight back), the seconds between bites, the distance at
     // which it goes for the own character by itself (0: only when struck), its running speed in metres a
     // second and the experience it gives.
@@ -68,7 +69,7 @@ public:
     static constexpr float kGiveUp = 25.0f;     // metres from its home at which a monster gives up the chase
     // What the zone says when a foe is chosen with nothing in the own hand.
     static constexpr const char* kBareHandsAdvice =
-        "Bare hands reach no foe: hold a weapon first (I opens your items: drag one onto your hand).";
+        "Bare hands do little harm: hold a weapon first (I opens your items: drag one onto your hand).";
     static constexpr float kWanderSeconds = 2.0f;
     static constexpr float kRespawnSeconds = 20.0f;
     static constexpr std::int16_t kHelperPotions = 5;

@@ -127,17 +127,12 @@ TEST_F(PlayEndToEnd, AFightReadsOnTheTargetBarAndTheWolfFellsALevelOneCharacterT
     EXPECT_TRUE(driver.Running());
 }
 
-TEST_F(PlayEndToEnd, WithNothingInHandChoosingAFoeBringsTheAdviceToHoldAWeapon)
+TEST_F(PlayEndToEnd, WithNothingInHandChoosingAFoeBringsTheAdviceToHoldAWeaponAndFistsDoLittleHarm)
 {
-    // Bare hands reach no foe, so R only runs up to it; the zone says what to do instead.
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
+    // Bare hands reach only as far as the bodies: R runs up to the foe and strikes it weakly; the zone says
+    // what to do instead.
     ASSERT_TRUE(driver.CappedAt(25));
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
     // The sword goes from the hand into the bag: I, and a drag from the right hand's slot to the sixth bag slot.
     constexpr int kCell = 36, kInventoryWidth = 7 * kCell + 16, kBagTop = 10 + 40 + 6 * kCell + 8;
     const fixtures::ScreenshotImage closed = Screenshot();
@@ -161,18 +156,23 @@ TEST_F(PlayEndToEnd, WithNothingInHandChoosingAFoeBringsTheAdviceToHoldAWeapon)
         return n;
     };
     const int before = yellow(Screenshot());
-    ASSERT_GE(TargetNearestFoe(IsFoe, true), 0) << driver.Log();
+    const std::int16_t foe = TargetNearestFoe(IsFoe, true);
+    ASSERT_GE(foe, 0) << driver.Log();
     HandledAllSent();
     EXPECT_GT(yellow(Screenshot()) - before, 150) << "the advice's yellow line in the chat";
-    // R: the character runs up to the foe and stops before it (its move and its stop are reported), and no blow
-    // goes out.
-    const std::size_t movesBefore = driver.PacketsOf(0x06).size();
+    // R: the character runs up to the foe and strikes it from where the bodies meet, a third of a sword's blow
+    // at a time.
+    const auto hp = [&] {
+        std::int16_t n = 0;
+        driver.Server().InZone([&](const PlayZone& zone) { n = zone.Npcs().at(foe).hp; });
+        return n;
+    };
+    const std::int16_t full = hp(), fist = PlayZone::kStrike / PlayZone::kBareHandShare;
     HumanKey("r");
-    ASSERT_TRUE(WaitFor([&] {
-        const std::vector<Bytes> all = driver.PacketsOf(0x06);
-        return all.size() >= movesBefore + 2 && all.back().size() == 10 && all.back()[9] == 0;
-    }, 30000)) << "it ran up and stopped";
-    HandledAllSent();
-    EXPECT_TRUE(driver.PacketsOf(kAttack).empty()) << "no blow reaches";
+    ASSERT_TRUE(WaitFor([&] { return hp() < full; }, 60000)) << driver.Log();
+    EXPECT_EQ(full - hp(), fist) << "the first blow";
+    ASSERT_TRUE(WaitFor([&] { return hp() <= full - 2 * fist; }, 30000)) << "and the next";
+    for (const Bytes& b : driver.PacketsOf(kAttack))
+        EXPECT_LE(Id(b, 7), demo::DemoItemReach(0) + 1) << "struck from where the bodies meet";
     EXPECT_TRUE(driver.Running());
 }

@@ -144,8 +144,9 @@ TEST(PlayZone, TheOwnBlowsComeNoFasterThanTheWeaponSwingsAndOnlyWithinItsReach)
         zone.Pass(c.after);
         const std::vector<Bytes> second = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(hare), 120, c.distance10));
         EXPECT_EQ(!second.empty(), c.taken) << c.what;
-        EXPECT_EQ(zone.Npcs().at(hare).hp, c.taken ? PlayZone::kMonsterHP - 2 * PlayZone::kStrike : PlayZone::kMonsterHP - PlayZone::kStrike)
-            << c.what;
+        // Bare hands do a third of the sword's harm.
+        const int blow = c.armed ? PlayZone::kStrike : PlayZone::kStrike / PlayZone::kBareHandShare;
+        EXPECT_EQ(zone.Npcs().at(hare).hp, PlayZone::kMonsterHP - (c.taken ? 2 : 1) * blow) << c.what;
     }
 }
 
