@@ -16,14 +16,8 @@ using testserver::PlayZone;
 constexpr std::uint8_t kOpenLoot = 0x24, kTakeLoot = 0x26;
 
 // The loot window opens with its top left 150 pixels above the pointer; its six slots stand in a row 40 pixels
-// below its top, 36 apart. The state bar's launchers stand in a row near y 205 and are drawn over other windows:
-// the right clicks keep the slots clear of them.
-constexpr int kLootAbove = 150, kSlotsDown = 40, kCell = 36, kLaunchersTop = 200, kLaunchersBottom = 236;
-bool SlotsClearOfLaunchers(int pointerY)
-{
-    const int top = pointerY - kLootAbove + kSlotsDown;
-    return top > kLaunchersBottom || top + 32 < kLaunchersTop;
-}
+// below its top, 36 apart. Right clicks from y 250 down keep it below the state bar's band and the hot-key bar.
+constexpr int kLootAbove = 150, kSlotsDown = 40, kCell = 36;
 
 // The pixels of the messages of gains (the message window's light blue) outside an area.
 int GainPixels(const fixtures::ScreenshotImage& shot, Area outside)
@@ -44,14 +38,8 @@ int GainPixels(const fixtures::ScreenshotImage& shot, Area outside)
 
 TEST_F(PlayEndToEnd, ARightClickOnABodyOpensItsBundleAndAClickOnAnItemTakesItWithItsMessage)
 {
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
     ASSERT_TRUE(driver.CappedAt(25));
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
 
     // A hare or a boar falls under the own blows.
     const std::int16_t foe = TargetNearestFoe([](std::int16_t npc) { return IsFoe(npc) && npc != PlayZone::kWolf; }, true);
@@ -70,8 +58,7 @@ TEST_F(PlayEndToEnd, ARightClickOnABodyOpensItsBundleAndAClickOnAnItemTakesItWit
     std::vector<std::pair<int, int>> points;
     for (int y = 250; y <= 470; y += 16)
         for (int x = 392; x <= 680; x += 24)
-            if (SlotsClearOfLaunchers(y))
-                points.emplace_back(x, y);
+            points.emplace_back(x, y);
     std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
         return std::hypot(a.first - 540, a.second - 370) < std::hypot(b.first - 540, b.second - 370);
     });
@@ -111,7 +98,8 @@ TEST_F(PlayEndToEnd, ARightClickOnABodyOpensItsBundleAndAClickOnAnItemTakesItWit
         const fixtures::ScreenshotImage after = Screenshot();
         EXPECT_GT(ShareDiffering(after, &before, {x - 16, y - 16, x + 16, y + 16}, 40), 0.2) << "slot " << i << " emptied";
         const Area loot{left, top, left + 6 * kCell + 16, top + kSlotsDown + 60};
-        EXPECT_GT(GainPixels(after, loot) - GainPixels(before, loot), 40) << "slot " << i << ": the message of the gain";
+        // A new line of the message window's light blue: one of these lines is 30 to 40 such pixels.
+        EXPECT_GT(GainPixels(after, loot) - GainPixels(before, loot), 15) << "slot " << i << ": the message of the gain";
     }
     driver.Server().InZone([&](const PlayZone& zone) {
         EXPECT_EQ(zone.Gold(), gold + std::uint32_t(PlayLoot::kKillGold));

@@ -63,14 +63,8 @@ TEST_F(PlayEndToEnd, TheServerKeepsProgressFromOneEntryToTheNextAndAcrossRuns)
         driver.Server().KeepAccounts(std::move(book));
     };
     keepAccounts();
-    driver.Server().Edit([](testserver::Script& s) {
-        s.populatedZone = true;
-        s.zoneLife = false;
-    });
     ASSERT_TRUE(driver.CappedAt(25));
-    EnterPlay();
-    ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
-    HandledAllSent();
+    EnterStillZone();
     const auto progress = [&] {
         CharacterProgress p;
         driver.Server().InZone([&](const testserver::PlayZone& zone) { p = zone.Progress(); });
@@ -139,12 +133,7 @@ TEST_F(PlayEndToEnd, TheServerKeepsProgressFromOneEntryToTheNextAndAcrossRuns)
     };
 
     // The exit menu's first button leads back to the character list; Enter selects the character again.
-    ASSERT_TRUE(driver.RequestClose());
-    Screenshot();
-    ASSERT_TRUE(WaitFor([&] {
-        HumanClick(512, 384 - 49);
-        return driver.WaitForPacket(kCharacterList, 2, 1000);
-    }, 30000)) << driver.Log();
+    ASSERT_NO_FATAL_FAILURE(BackToCharacterList(2));
     // Left play (the list comes after the program has closed the connection of play): all it had is kept.
     played = progress();
     EXPECT_EQ(played.equipment[10].itemId, std::uint32_t(demo::kDemoTrousers));

@@ -112,14 +112,14 @@ TEST_F(PlayEndToEnd, SoakRoundsOfPlayKeepTheProgramsMemoryLevel)
     const auto leaveAndEnter = [&] {
         const std::size_t lists = driver.PacketsOf(kCharacterList).size(), selects = driver.PacketsOf(kSelect).size(),
                           records = driver.PacketsOf(kNpcRecords).size();
-        ASSERT_TRUE(driver.RequestClose());
-        ASSERT_TRUE(WaitFor([&] { return driver.Click(512, 384 - 49) && driver.WaitForPacket(kCharacterList, lists + 1, 1000); },
-                            60000)) << driver.Log();
+        ASSERT_NO_FATAL_FAILURE(BackToCharacterList(lists + 1));
         ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, selects + 1, 500); }, 30000))
             << driver.Log();
         ASSERT_TRUE(WaitForGameStart(++entries)) << driver.Log();
         ASSERT_TRUE(driver.WaitForPacket(kNpcRecords, records + 1, 20000)) << driver.Log();
         HandledAllSent();
+        // Every entry of a run shows the help again (its record is written at the program's end).
+        PutHelpAway();
     };
 
     std::vector<long> resident;

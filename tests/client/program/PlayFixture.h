@@ -71,6 +71,17 @@ protected:
         driver.Xdo({"keyup", "alt"});
         ASSERT_EQ(driver.WaitExit(15000), 0) << driver.Log();
     }
+    // The exit menu (asked for as the window's close) and its first button: back to the character list, the
+    // lists-th one the server sent in the test.
+    void BackToCharacterList(std::size_t lists)
+    {
+        ASSERT_TRUE(driver.RequestClose());
+        Screenshot();
+        ASSERT_TRUE(WaitFor([&] {
+            HumanClick(512, 384 - 49);
+            return driver.WaitForPacket(kCharacterList, lists, 1000);
+        }, 60000)) << driver.Log();
+    }
     // Play entered in the populated zone standing still (only packets change it), once the NPCs' records
     // were asked for and everything sent so far is handled.
     void EnterStillZone()
