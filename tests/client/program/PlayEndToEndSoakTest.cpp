@@ -1,16 +1,19 @@
 // Play end to end, memory over long play: rounds of what half an hour of play holds (zone changes, windows
 // opened and closed, fights, loot, deaths, a return to the character list), packed as tight as the program
-// takes them, with the program's resident memory read after each round. After the first rounds, which meet
-// each of these once or twice, it stays within 5 % of what it was then: what grows in them levels off (the
-// graphics driver's buffers and compiled shader variants, the freed memory the C library keeps for reuse).
+// takes them, with the program's resident memory read after each round. After the first rounds it stays
+// within 5 % of the most it reached in them: what grows in them levels off (the graphics driver's buffers and
+// compiled shader variants, the freed memory the C library keeps for reuse). It rises in steps for about ten
+// rounds (the tenth is the first with both a fall and a return to the list), so a longer run counts its first
+// quarter as those.
 // WF_SOAK_ROUNDS sets the number of rounds (the test command runs 6; 40 are about half an hour of play and
-// take a quarter of an hour).
+// take twelve minutes).
 #include "tests/client/program/PlayFixture.h"
 #include "tools/demo/DemoNpcWindows.h"
 #include "tools/testserver/PlayLoot.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 using namespace playe2e;
@@ -22,15 +25,25 @@ using testserver::PlayZone;
 constexpr std::uint8_t kTakeLoot = 0x26;
 constexpr int kWarmUpRounds = 4, kTestCommandRounds = 6;
 
-// The resident memory of a process in kB (0 when it cannot be read).
-long ResidentKb(int pid)
+// The resident memory of a process in kB (0 when it cannot be read), all of it and its anonymous and file parts.
+struct Resident {
+    long all = 0, anon = 0, file = 0;
+};
+Resident ResidentKb(int pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    Resident r;
     std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
+    const auto kb = [&](const char* field, long& out) {
+        if (line.rfind(field, 0) == 0)
+            out = std::strtol(line.c_str() + std::strlen(field), nullptr, 10);
+    };
+    while (std::getline(status, line)) {
+        kb("VmRSS:", r.all);
+        kb("RssAnon:", r.anon);
+        kb("RssFile:", r.file);
+    }
+    return r;
 }
 
 int Rounds()
@@ -142,13 +155,16 @@ TEST_F(PlayEndToEnd, SoakRoundsOfPlayKeepTheProgramsMemoryLevel)
         if (round % 4 == 1) {
             ASSERT_NO_FATAL_FAILURE(leaveAndEnter());
         }
-        resident.push_back(ResidentKb(driver.Pid()));
-        std::fprintf(stderr, "soak round %d: %ld kB resident\n", round + 1, resident.back());
+        const Resident now = ResidentKb(driver.Pid());
+        resident.push_back(now.all);
+        std::fprintf(stderr, "soak round %d: %ld kB resident (%ld anonymous, %ld of files)\n", round + 1, now.all, now.anon,
+                     now.file);
         ASSERT_GT(resident.back(), 0);
     }
     // After the first rounds the memory stays level.
-    const long base = *std::max_element(resident.begin(), resident.begin() + kWarmUpRounds);
-    for (std::size_t i = kWarmUpRounds; i < resident.size(); ++i)
+    const std::size_t warmUp = std::size_t(std::max(kWarmUpRounds, rounds / 4));
+    const long base = *std::max_element(resident.begin(), resident.begin() + std::ptrdiff_t(warmUp));
+    for (std::size_t i = warmUp; i < resident.size(); ++i)
         EXPECT_LE(resident[i], base + base / 20) << "round " << i + 1 << " grew from " << base << " kB";
     QuitAtOnce();
 }
