@@ -76,7 +76,7 @@ protected:
     void BackToCharacterList(std::size_t lists)
     {
         ASSERT_TRUE(driver.RequestClose());
-        Screenshot();
+        // Clicked again until the list comes: the menu may show some frames later on a busy machine.
         ASSERT_TRUE(WaitFor([&] {
             HumanClick(512, 384 - 49);
             return driver.WaitForPacket(kCharacterList, lists, 1000);
