@@ -62,6 +62,9 @@ TEST_F(PlayEndToEnd, CSitsAndStandsAndF9TurnsTheCameraThroughItsFourModes)
     for (int press = 1; press <= 3; ++press) {
         ASSERT_TRUE(driver.Key("F9"));
         HandledAllSent();
+        // The world and the characters take their frame step before the camera does: the frame that sees the
+        // key still leaves out what lay outside the view before, so the picture is taken a frame later.
+        NextFrame();
         const fixtures::ScreenshotImage now = Screenshot();
         const double change = ShareDiffering(now, &last, Scene(now), 40);
         EXPECT_GT(change, 0.1) << "press " << press << " changes the view";
@@ -70,6 +73,7 @@ TEST_F(PlayEndToEnd, CSitsAndStandsAndF9TurnsTheCameraThroughItsFourModes)
     }
     ASSERT_TRUE(driver.Key("F9"));
     HandledAllSent();
+    NextFrame();
     const fixtures::ScreenshotImage back = Screenshot();
     EXPECT_LT(ShareDiffering(back, &first, Scene(back), 40), leastChange / 2) << "the fourth leads back";
     EXPECT_TRUE(driver.Running());
