@@ -47,7 +47,7 @@ bool CUINPCChangeEvent::Load(File& file)
     const std::uint8_t nation = OwnPlayer ? OwnPlayer->m_eNation : 0;
     if (const __TABLE_UI_RESRC* row = Tables().UIs.Find(nation))
         m_pPointInit->LoadFromFile(row->Column(42));
-    npcwnd::CentreOnScreen(*m_pPointInit);
+    npcwnd::CentreOnScreenByHalves(*m_pPointInit);
     m_pPointInit->SetVisibleQuiet(false);
     return true;
 }

@@ -638,7 +638,9 @@ void CGameProcMain::ProcessUIKeyInput(bool enabled)
         return;
     }
     CGameProcedure::ProcessUIKeyInput(enabled);
-    if (GameInput && GameInput->IsKeyPressed(dik::Return) && !UIKeyDownConsumed && edit) {
+    // The Enter of another window's focused edit (the drop finder's search) was that edit's own.
+    const CR4UIEdit* other = CR4UIEdit::FocusedEdit();
+    if (GameInput && GameInput->IsKeyPressed(dik::Return) && !UIKeyDownConsumed && edit && !other) {
         chat->LineSentFlag = 0;
         chat->EnteredLine().clear();
         edit->SetString("");

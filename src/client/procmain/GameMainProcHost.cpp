@@ -197,6 +197,8 @@ std::string GameMainProcHost::ChatCommandWord(int index) const
 
 void GameMainProcHost::ReturnToCharacterSelect() { ::ReturnToCharacterSelect(); }
 
+bool GameMainProcHost::CanReturnToCharacterSelect() const { return ::CanReturnToCharacterSelect(); }
+
 float GameMainProcHost::CombatTimer() const { return m_proc.m_fCombatTimer; }
 
 std::uint8_t GameMainProcHost::ExitMode() const { return m_proc.m_iExitMode; }

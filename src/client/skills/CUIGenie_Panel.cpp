@@ -325,7 +325,7 @@ std::uint32_t CUIGenie::HandleMouse(std::uint32_t flags, const UIPoint& current,
     if (!IsVisible())
         return 0;
     SetMousePos(current);
-    m_bLauncherHovered = m_rcLauncher.Contains(current);
+    m_bLauncherHovered = LauncherTakes(m_rcLauncher, current);
     if (!(flags & MOUSE_LBDOWN))
         m_bLauncherPressed = false;
 

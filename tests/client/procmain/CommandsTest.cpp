@@ -442,9 +442,11 @@ TEST(Targets, SmallRequestsSendTheirBytes)
     EXPECT_TRUE(kit.Sent().empty()) << "not while the NPC shop is open";
     p.m_pUITransactionDlg->CR4UIBase::SetVisible(false);
     p.m_pUINpcEvent->CR4UIBase::SetVisible(true);
+    p.m_pUIQuestTalk->CR4UIBase::SetVisible(true);
     p.MsgSend_PerTradeBBSReq("seller", 44);
     EXPECT_EQ(kit.Sent(), (std::vector<Bytes>{play::TradeRequestFromClient(44, 2)}));
     EXPECT_EQ(kit.Lines(), (std::vector<std::string>{"sellert3503"}));
     EXPECT_FALSE(p.m_pUINpcEvent->IsVisible());
+    EXPECT_TRUE(p.m_pUIQuestTalk->IsVisible()) << "the request hides the NPC menu only";
     EXPECT_EQ(p.m_pSubProcPerTrade->State(), PERTRADE_REQUEST_SENT);
 }

@@ -9,12 +9,15 @@
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/ItemSlot.h"
+#include "client/ranking/CUIDropInfo.h"
+#include "client/ranking/CUIDropSearchEdit.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "tests/client/procmain/HandsKit.h"
 #include "tests/support/WidgetTree.h"
 #include "tools/testserver/ChatPackets.h"
 #include "tools/testserver/CommandPackets.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace play = testserver::play;
@@ -23,7 +26,7 @@ using testserver::Bytes;
 
 namespace {
 
-constexpr int kUp = 0xC8, kDown = 0xD0, kPageUp = 0xC9, kPageDown = 0xD1, kF9 = 0x43, kF3 = dik::F1 + 2;
+constexpr int kDown = 0xD0, kPageUp = 0xC9, kPageDown = 0xD1, kF9 = 0x43, kF3 = dik::F1 + 2;
 
 struct InputKit : HandsKit {
     InputKit()
@@ -308,6 +311,9 @@ TEST(Input, RightPressesTalkToNPCsAndWorkObjects)
         EXPECT_TRUE(kit.proc.OnMouseRBtnPress(at)) << c.what;
         EXPECT_EQ(kit.Sent(), c.sent) << c.what;
         EXPECT_EQ(kit.Lines(), c.lines) << c.what;
+        const bool boxShown = std::any_of(kit.boxes.Boxes().begin(), kit.boxes.Boxes().end(),
+                                          [](const auto& b) { return b.second && b.second->IsVisible(); });
+        EXPECT_EQ(boxShown, c.box) << c.what;
         if (!c.sent.empty()) {
             EXPECT_EQ(kit.proc.m_pUITransactionDlg->NpcId, 10001) << c.what;
         }
@@ -422,6 +428,29 @@ TEST(Input, AnAreaSkillsPointStopsAtAShapeInTheWay)
     EXPECT_EQ(kit.proc.m_vMouseSkillPos, (__Vector3{0, 2, 8})) << "on the ground below the hit";
     kit.proc.OnMouseLBtnPress({400, 300});
     EXPECT_EQ(kit.proc.m_pMagicSkillMng->m_iMyRegionTargetMode, CMagicSkillMng::AREA_CONFIRMED);
+}
+
+TEST(Input, EnterInAnotherWindowsFocusedEditStaysThere)
+{
+    CR4UIBase root; // the finder's parent, as play's interface manager outlives the procedure
+    InputKit kit;
+    CUIChat& chat = *kit.proc.m_pUIChatDlg;
+    ASSERT_TRUE(widgets::LoadWidgetTree(chat, widgets::WidgetTree("chat", {0, 0, 300, 200},
+                                                                  {{8, "edit0", {0, 180, 300, 200}}})));
+    CUIDropInfo& finder = *kit.proc.m_pUIDropInfo;
+    finder.Create(&root);
+    finder.TogglePanel();
+    ASSERT_TRUE(finder.SearchField()->HasFocus());
+    kit.Frame({});
+    // The search field's Enter (the text field's own notice), then the key as play routes it.
+    finder.SearchField()->SetString("wolf");
+    finder.ReceiveMessage(finder.SearchField(), UIMSG_EDIT_ENTER);
+    kit.keyboard.OnKey(dik::Return, true);
+    kit.input.Update(200000);
+    kit.proc.ProcessUIKeyInput(true);
+    EXPECT_EQ(kit.SentOf(0x7D), (std::vector<Bytes>{{0x7D, 0x01, 4, 'w', 'o', 'l', 'f'}}));
+    EXPECT_FALSE(chat.EditField()->HasFocus());
+    EXPECT_TRUE(finder.SearchField()->HasFocus());
 }
 
 TEST(Input, EnterPutsTheFocusIntoTheChatLineAndASentLineTakesItBack)

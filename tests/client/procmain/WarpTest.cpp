@@ -65,6 +65,10 @@ TEST(Warp, TheListFillsTheWindowInArrivalOrder)
     kit.Feed(world::WarpList({}));
     EXPECT_TRUE(warp.destinations.empty());
     EXPECT_FALSE(warp.IsVisible());
+    EXPECT_EQ(warp.Selected, -1) << "no destination is chosen from an empty list";
+    kit.host.sent.clear();
+    kit.proc.MsgSend_WarpListSelect();
+    EXPECT_TRUE(kit.host.sent.empty());
 }
 
 TEST(Warp, AChoiceIsSentWhenTheGoldPaysAndRefusalsNameTheLastChoice)

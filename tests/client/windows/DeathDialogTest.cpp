@@ -119,4 +119,13 @@ TEST_F(DeathDialog, WithoutInventoryNothingIsCarriedAndOtherWindowsDoNotHideIt)
     EXPECT_FALSE(dead.IsVisible());
 }
 
+TEST_F(DeathDialog, TakesTheMouseOverItsTextsOnlyWhileShown)
+{
+    const UIPoint p{50, 50}; // inside Text_Town
+    dead.SetVisible(false);
+    EXPECT_EQ(dead.HandleMouse(MOUSE_LBDBLCLK, p, p), 0u) << "hidden, it takes nothing";
+    dead.SetVisible(true);
+    EXPECT_TRUE(dead.HandleMouse(MOUSE_LBDBLCLK, p, p) & UI_MOUSEPROC_CHILDDONESOMETHING);
+}
+
 } // namespace

@@ -67,12 +67,13 @@ TEST(FriendsFile, TheNameIsAPlainFileOfTheGameFolderOrNone)
                  {"hero", "a/b", ""},
                  {"he\\ro", "s", ""},
                  {"hero", "C:x", ""},
-                 {"..", "s", ""},
-                 {"hero", "x..y", ""},
                  {"he\nro", "s", ""},
                  {"hero", std::string("s\0t", 3), ""},
-                 {"", "s", ""},
-                 {"hero", "", ""}};
+                 // Plain files of the game folder: the name is one component ending in ".txt".
+                 {"..", "s", ".._s.txt"},
+                 {"a..b", "S", "a..b_S.txt"},
+                 {"", "s", "_s.txt"},
+                 {"hero", "", "hero_.txt"}};
     for (const auto& c : cases)
         EXPECT_EQ(CUIFriends::FriendsFileName(c.account, c.server), c.name) << c.account << "|" << c.server;
 }
@@ -182,6 +183,10 @@ TEST_F(FriendsPage, ExactlyTenFriendsAllowAnEmptySecondPage)
     EXPECT_EQ(page.List()->ItemCount(), 0);
     EXPECT_EQ(PageText(), "1") << "the page number stays";
     EXPECT_EQ(players.sent.size(), 0u) << "nothing listed, nothing asked";
+    // The empty page stopped before the selection was restored: back on page 1 the first friend is
+    // selected again, so Whisper and Party act on it.
+    Press("Btn_Page_Up");
+    EXPECT_EQ(page.List()->Selection(), 0);
 }
 
 TEST_F(FriendsPage, TheRefreshButtonAsksForTheShownNamesAtMostEveryThreeSeconds)
