@@ -1,21 +1,23 @@
-// Feeds runs of server packets to the procedure of play with its windows loaded, as the game has them after
-// entering play: the demo data as the game's folder, its tables, the engine on the OpenGL device of a
-// hidden window (headless with SDL_VIDEODRIVER=offscreen) with the engine's fonts and textures, the windows
-// set up from the demo layouts by the procedure's own entry, and the own character, the demo user and the
-// NPCs of the test server's play zone, which answered what the client asked for while it entered.
+// Feeds runs of server packets and player actions to the procedure of play with its windows loaded, as the
+// game has them after entering play: the demo data as the game's folder, its tables, the engine on the
+// OpenGL device of a hidden window (headless with SDL_VIDEODRIVER=offscreen) with the engine's textures,
+// the windows set up from the demo layouts by the procedure's own entry, and the own character, the demo
+// user and the NPCs of the test server's play zone, which answered what the client asked for while it
+// entered. Texts are measured with fixed metrics and not rasterised (MeasuringFont).
 //
-// The input is a run of items: [u8 n][n bytes], or [0][u16 n][n bytes] for a longer one. An item is a
-// packet from its opcode on, through CGameProcMain::ProcessPacket, unless its first byte is 0, which no
-// packet of play has: then it is one of the player's actions between packets (PlayerAction below), so that
-// packets meet a player in the middle of a drag, a purchase or a trade.
+// The input (PlayWindowsInput.h) is a run of packets through CGameProcMain::ProcessPacket with the player's
+// actions between them: the mouse on a window's slot, widget or any point (a drag started, carried or
+// dropped, a button pressed), a key, a target, a chat command, typed text, a frame drawn, or the character
+// list left and play entered again. So packets meet a player in the middle of a drag, a purchase or a trade.
 //
 // Play is entered once per process (entering it again loads every window, which is far slower than a run).
-// Each run starts from play as it was entered, reached through the game's own paths: the mouse let go and
-// the keys up, message boxes closed, a running trade cancelled by the partner, every window shown or
-// hidden again as entering left it (each through its own show or hide, which leaves a store or the repair
-// mode), the own character revived and back in the demo zone, characters a run brought told to leave, and
-// the records of entering fed again. Nothing is sent anywhere (the program has no network,
-// support/NoNetwork.cpp) and no one answers what play sends during a run.
+// Each run starts from play as entering left it, put back through the game's own paths: the mouse let go
+// and the keys up, message boxes closed, a running trade cancelled by the partner, every window shown or
+// hidden again through its own show or hide (which leaves a store or the repair mode), the own character
+// revived and back in the demo zone, its values, items and skills set again by the packets that set them,
+// and the characters a run brought, killed or sent away replaced by the zone's. What those cannot put back,
+// entering play again does. Nothing is sent anywhere (the program has no network, support/NoNetwork.cpp)
+// and no one answers what play sends during a run.
 #include "R4Base/base/BasePath.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
@@ -81,12 +83,14 @@
 #include "client/npc/CUITradeBBSSelector.h"
 #include "client/npc/CUITradeSellBBS.h"
 #include "client/npc/CUIWarp.h"
+#include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/players/CSubProcPerTrade.h"
 #include "client/procedures/CGameProcedure.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
+#include "fuzz/client/PlayWindowsInput.h"
 #include "client/ranking/CUIDropInfo.h"
 #include "client/ranking/CUIRankings.h"
 #include "client/skills/CUICmdEdit.h"
@@ -116,6 +120,8 @@
 #include "tools/testserver/ProcMainPackets.h"
 #include "tools/testserver/WorldPackets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -135,6 +141,7 @@ using testserver::Bytes;
 namespace play = testserver::play;
 namespace world = testserver::world;
 namespace dik = platform::dik;
+using namespace playwindows;
 
 class InFolder {
 public:
@@ -173,39 +180,6 @@ public:
 
 // The engine clock, moved on by every frame of input.
 float g_Clock = 100.0f;
-
-// The keys a player of play presses (the numeric pad's minus, which writes a screenshot, is left out).
-constexpr std::uint8_t kKeys[] = {
-    dik::Key1, dik::Key1 + 1, dik::Key1 + 2, dik::Key1 + 3, dik::Key1 + 4, dik::Key1 + 5, dik::Key1 + 6,
-    dik::Key1 + 7, dik::I, dik::U, dik::K, dik::H, dik::C, dik::M, dik::F10, dik::F1 + 8, dik::Prior, dik::Next,
-    dik::F1, dik::F1 + 1, dik::F1 + 2, dik::F1 + 3, dik::Escape, dik::Return, dik::R, dik::T, dik::Z, dik::X,
-    dik::B, dik::E, dik::W, dik::S, dik::A, dik::D, dik::Q, dik::Tab, dik::Back, dik::Left, dik::Right, dik::Up,
-    dik::Down, dik::Home, dik::End, dik::Delete, dik::LControl, dik::Key0};
-
-// The icon windows' slot areas a drag starts on or ends on.
-constexpr UIAreaType kAreaTypes[] = {AreaTypeEquipment, AreaTypeBag,  AreaTypeStore,   AreaTypeTradeOffer,
-                                     AreaTypeLoot,      AreaTypeSkillTree, AreaTypeHotKey, AreaTypeStorePane,
-                                     AreaTypeTradePane};
-
-// The actions of a player between packets: [0][action][arguments...].
-enum PlayerAction : std::uint8_t {
-    kMouseOnWidget = 0, // [window][widget lo][widget hi][event]: a widget of a window, in tree order
-    kMouseOnArea = 1,   // [icon window][area type][slot][event]: a slot area of an icon window
-    kMouseAt = 2,       // [x / 4][y / 3][event]: any point of the screen
-    kMouseOnNamed = 3,  // [window][event][name...]: the widget of a window with that name
-    kKey = 4,           // [key][0 tap, 1 press, 2 release]
-    kTarget = 5,        // [n]: the n-th user or NPC (in id order) becomes the own target; 255 none
-    kChatCommand = 6,   // [word][argument...]: the chat command line "/word argument"
-    kType = 7,          // [text...]: the focused edit's text, as typing leaves it
-    kFrame = 8,         // a frame of play drawn, windows included
-    kEnterAgain = 9,    // ['R']['E']: back to the character list and into play again (once a run)
-    kActionCount = 10
-};
-
-// Mouse events: what the buttons do over one or two frames at the point.
-enum MouseEvent : std::uint8_t {
-    kMove = 0, kLeftDown, kLeftUp, kLeftClick, kLeftDouble, kRightClick, kRightDown, kRightUp, kEventCount
-};
 
 class Session {
 public:
@@ -330,9 +304,10 @@ public:
         proc->m_pUIHelp->SetVisible(false);
         shownAtEntry.clear();
         for (CR4UIBase* w : Windows())
-            if (w->IsVisible())
+            if (w && w->IsVisible())
                 shownAtEntry.insert(w);
         Remember();
+        orderAtEntry.assign(ui.Children().begin(), ui.Children().end());
         return true;
     }
 
@@ -351,38 +326,45 @@ public:
         proc->ProcessPacket(packet);
     }
 
-    // The windows of play in a fixed order: the procedure's, the trade's, the count entry and the message
-    // box in front.
-    std::vector<CR4UIBase*> Windows() const
+    // The windows of play in the order of the input's window numbers; null for one that does not exist.
+    std::array<CR4UIBase*, kWindowCount> Windows() const
     {
         const CGameProcMain& p = *proc;
-        std::vector<CR4UIBase*> out = {
-            p.m_pUIMsgDlg, p.m_pUIMsgDlg2, p.m_pUIChatDlg, p.m_pUIChatDlg2, p.m_pUIStateBarAndMiniMap, p.m_pUIVar,
-            p.m_pUICmd, p.m_pUITargetBar, p.m_pUIExitMenu, p.m_pUIHelp, p.m_pUINotice, p.m_pUIClassChange,
-            p.m_pUINpcEvent, p.m_pUIRepairTooltip, p.m_pUIDroppedItemDlg, p.m_pUITransactionDlg, p.m_pUIInventory,
-            p.m_pUIPartyOrForce, p.m_pUISkillTreeDlg, p.m_pUICmdListDlg, p.m_pUICmdEditDlg, p.m_pUIHotKeyDlg,
-            p.m_pUIGenie, p.m_pUIMantle, p.m_pUIDropInfo, p.m_pUIAutoLoot, p.m_pUIPowerUpStore, p.m_pUIEvents,
-            p.m_pUIRankings, p.m_pUIClanBank, p.m_pUIChaoticGenerator, p.m_pUIClanList, p.m_pUIPartyBBS,
-            p.m_pUIWareHouseDlg, p.m_pUINpcChange, p.m_pUIWarp, p.m_pUIInn, p.m_pUICreateClanName, p.m_pUITradeBBS,
-            p.m_pUITradeBBSSelector, p.m_pUITradeBBSEdit, p.m_pUIQuestMenu, p.m_pUIQuestTalk, p.m_pUIDead,
-            p.m_pUIUpgradeSelect, p.m_pUIItemUpgrade, p.m_pUILevelGuide, CountableItemEditDlg};
-        if (p.m_pSubProcPerTrade)
-            if (auto* trade = dynamic_cast<CR4UIBase*>(p.m_pSubProcPerTrade->TradeWindow()))
-                out.push_back(trade);
-        if (CUIMessageBox* box = boxes.FocusedBox())
-            out.push_back(box);
-        out.erase(std::remove(out.begin(), out.end(), nullptr), out.end());
-        return out;
+        CR4UIBase* trade = p.m_pSubProcPerTrade ? dynamic_cast<CR4UIBase*>(p.m_pSubProcPerTrade->TradeWindow()) : nullptr;
+        return {p.m_pUIMsgDlg, p.m_pUIMsgDlg2, p.m_pUIChatDlg, p.m_pUIChatDlg2, p.m_pUIStateBarAndMiniMap, p.m_pUIVar,
+                p.m_pUICmd, p.m_pUITargetBar, p.m_pUIExitMenu, p.m_pUIHelp, p.m_pUINotice, p.m_pUIClassChange,
+                p.m_pUINpcEvent, p.m_pUIRepairTooltip, p.m_pUIDroppedItemDlg, p.m_pUITransactionDlg, p.m_pUIInventory,
+                p.m_pUIPartyOrForce, p.m_pUISkillTreeDlg, p.m_pUICmdListDlg, p.m_pUICmdEditDlg, p.m_pUIHotKeyDlg,
+                p.m_pUIGenie, p.m_pUIMantle, p.m_pUIDropInfo, p.m_pUIAutoLoot, p.m_pUIPowerUpStore, p.m_pUIEvents,
+                p.m_pUIRankings, p.m_pUIClanBank, p.m_pUIChaoticGenerator, p.m_pUIClanList, p.m_pUIPartyBBS,
+                p.m_pUIWareHouseDlg, p.m_pUINpcChange, p.m_pUIWarp, p.m_pUIInn, p.m_pUICreateClanName, p.m_pUITradeBBS,
+                p.m_pUITradeBBSSelector, p.m_pUITradeBBSEdit, p.m_pUIQuestMenu, p.m_pUIQuestTalk, p.m_pUIDead,
+                p.m_pUIUpgradeSelect, p.m_pUIItemUpgrade, p.m_pUILevelGuide, CountableItemEditDlg, trade,
+                boxes.FocusedBox()};
     }
-    std::vector<CR4UIWndBase*> IconWindows() const
+    CR4UIWndBase* IconWindowAt(std::uint8_t n) const
     {
         const CGameProcMain& p = *proc;
-        std::vector<CR4UIWndBase*> out = {p.m_pUIInventory,    p.m_pUITransactionDlg, p.m_pUIWareHouseDlg,
-                                          p.m_pUIDroppedItemDlg, p.m_pUISkillTreeDlg, p.m_pUIHotKeyDlg};
-        if (p.m_pSubProcPerTrade)
-            if (auto* trade = dynamic_cast<CUIPerTradeDlg*>(p.m_pSubProcPerTrade->TradeWindow()))
-                out.push_back(trade);
-        return out;
+        const std::array<CR4UIWndBase*, kIconWindowCount> windows = {
+            p.m_pUIInventory, p.m_pUITransactionDlg, p.m_pUIWareHouseDlg, p.m_pUIDroppedItemDlg, p.m_pUISkillTreeDlg,
+            p.m_pUIHotKeyDlg,
+            p.m_pSubProcPerTrade ? dynamic_cast<CUIPerTradeDlg*>(p.m_pSubProcPerTrade->TradeWindow()) : nullptr};
+        return windows[n % windows.size()];
+    }
+    // The launcher (0) or the panel (1) of a code-drawn window, where its last frame drew it.
+    UIRect DrawnRect(std::uint8_t n, std::uint8_t which) const
+    {
+        const CGameProcMain& p = *proc;
+        const bool launcher = which % 2 == 0;
+        switch (n % kDrawnWindowCount) {
+        case kDrawnClanBank: return launcher ? p.m_pUIClanBank->LauncherRect() : p.m_pUIClanBank->WindowRect();
+        case kDrawnAutoLoot: return p.m_pUIAutoLoot->PanelRect();
+        case kDrawnGenerator: return p.m_pUIChaoticGenerator->WindowRect();
+        case kDrawnEvents: return launcher ? p.m_pUIEvents->LauncherRect() : p.m_pUIEvents->PanelRect();
+        case kDrawnDropFinder: return p.m_pUIDropInfo->PanelRect();
+        case kDrawnRankings: return launcher ? p.m_pUIRankings->LauncherRect() : p.m_pUIRankings->WindowRect();
+        default: return launcher ? p.m_pUIGenie->LauncherRect() : p.m_pUIGenie->PanelRect();
+        }
     }
 
     // --- input frames ---
@@ -467,57 +449,55 @@ public:
     void Act(const std::uint8_t* p, std::size_t n)
     {
         const auto arg = [&](std::size_t i) -> std::uint8_t { return i < n ? p[i] : 0; };
+        const auto text = [&](std::size_t from) {
+            return from < n ? std::string(reinterpret_cast<const char*>(p) + from, n - from) : std::string();
+        };
         switch (arg(0) % kActionCount) {
-        case kMouseOnWidget: {
-            const std::vector<CR4UIBase*> windows = Windows();
-            CR4UIBase* w = windows[arg(1) % windows.size()];
-            std::vector<CR4UIBase*> widgets{w};
-            Descendants(w, widgets);
-            Mouse(Centre(*widgets[std::size_t(arg(2) | arg(3) << 8) % widgets.size()]), arg(4));
+        case kMouseOnWidget:
+            if (CR4UIBase* w = Windows()[arg(1) % kWindowCount]) {
+                std::vector<CR4UIBase*> widgets{w};
+                Descendants(w, widgets);
+                Mouse(Centre(*widgets[std::size_t(arg(2) | arg(3) << 8) % widgets.size()]), arg(4));
+            }
             break;
-        }
-        case kMouseOnArea: {
-            const std::vector<CR4UIWndBase*> windows = IconWindows();
-            CR4UIWndBase* w = windows[arg(1) % windows.size()];
-            const CR4UIBase* area = w->GetChildAreaByIndex(kAreaTypes[arg(2) % std::size(kAreaTypes)], arg(3));
-            Mouse(Centre(area ? *area : *w), arg(4));
+        case kMouseOnArea:
+            if (CR4UIWndBase* w = IconWindowAt(arg(1))) {
+                const CR4UIBase* area = w->GetChildAreaByIndex(UIAreaType(arg(2)), arg(3));
+                Mouse(Centre(area ? *area : *w), arg(4));
+            }
             break;
-        }
         case kMouseAt: Mouse({arg(1) * 4, arg(2) * 3}, arg(3)); break;
-        case kMouseOnNamed: {
-            const std::vector<CR4UIBase*> windows = Windows();
-            CR4UIBase* w = windows[arg(1) % windows.size()];
-            const std::string name(reinterpret_cast<const char*>(p) + std::min<std::size_t>(n, 3),
-                                   n > 3 ? n - 3 : 0);
-            const CR4UIBase* widget = Named(w, name);
-            Mouse(Centre(widget ? *widget : *w), arg(2));
+        case kMouseOnNamed:
+            if (CR4UIBase* w = Windows()[arg(1) % kWindowCount]) {
+                const CR4UIBase* widget = Named(w, text(3));
+                Mouse(Centre(widget ? *widget : *w), arg(2));
+            }
+            break;
+        case kMouseOnDrawn: {
+            const UIRect r = DrawnRect(arg(1), arg(2));
+            Mouse({r.left + r.Width() * arg(3) / 256, r.top + r.Height() * arg(4) / 256}, arg(5));
             break;
         }
-        case kKey: Key(kKeys[arg(1) % std::size(kKeys)], arg(2)); break;
-        case kTarget: {
-            std::vector<CPlayerBase*> characters;
-            for (const auto& [id, user] : others.Users())
-                characters.push_back(user.get());
-            for (const auto& [id, npc] : others.NPCs())
-                characters.push_back(npc.get());
-            proc->TargetSelect(arg(1) == 255 || characters.empty() ? nullptr
-                                                                    : characters[arg(1) % characters.size()]);
+        case kKey:
+            // The numeric pad's minus writes a screenshot into the game's folder.
+            if (arg(1) != dik::Subtract && arg(1) != 0)
+                Key(arg(1), arg(2));
             break;
-        }
+        case kTarget:
+            proc->TargetSelect(others.CharacterGetByID(std::int16_t(arg(1) | arg(2) << 8), false));
+            break;
         case kChatCommand: {
             std::string line = "/" + ChatCommandWords[arg(1) % ChatCommandWords.size()];
             if (n > 2)
-                line += " " + std::string(reinterpret_cast<const char*>(p) + 2, n - 2);
+                line += " " + text(2);
             proc->ParseChatCommand(line);
             break;
         }
         case kType:
             if (CR4UIEdit* edit = CR4UIEdit::FocusedEdit())
-                edit->SetString(std::string(reinterpret_cast<const char*>(p) + 1, n - 1));
+                edit->SetString(text(1));
             break;
-        case kFrame:
-            proc->Render();
-            break;
+        case kFrame: proc->Render(); break;
         case kEnterAgain:
             if (arg(1) == 'R' && arg(2) == 'E' && !m_enteredAgain) {
                 m_enteredAgain = true;
@@ -528,11 +508,48 @@ public:
         }
     }
 
+    // With WF_FUZZ_TRACE set, each item of a run is told on the error output, with the windows it left
+    // open, the trade's state and whether an item window waits for the server: for reading what a
+    // reproducer does.
+    void Trace(const std::uint8_t* p, std::size_t n) const
+    {
+        std::string line = p[0] ? fmt::format("packet {:02x} ({} bytes)", p[0], n)
+                                 : fmt::format("action {}", n > 1 ? p[1] % kActionCount : -1);
+        line += ":";
+        const auto windows = Windows();
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            if (windows[i] && windows[i]->IsVisible() && !shownAtEntry.count(windows[i]))
+                line += fmt::format(" window {}", i);
+        if (proc->m_pSubProcPerTrade)
+            line += fmt::format(" trade {}", int(proc->m_pSubProcPerTrade->State()));
+        if (g_WaitingForServer)
+            line += " waiting";
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            if (windows[i] && windows[i] == ui.FocusedUI())
+                line += fmt::format(" focus {}", i);
+        if (boxes.FocusedBox() && boxes.FocusedBox()->IsVisible())
+            line += " box";
+        line += fmt::format(" target {} at {:.1f},{:.1f} yaw {:.2f} moves {}{}{}{}", me.m_iIDTarget, me.Position().x,
+                            me.Position().z, me.m_fYaw, me.m_bTargetOrPosMove, me.m_bMoveContinous,
+                            me.m_bAttackContinous, me.m_bSitDown);
+        line += " bag";
+        for (const ItemSlot* e : proc->m_pUIInventory->bag)
+            line += e ? fmt::format(" {}x{}", e->ItemID(), e->count) : std::string(" -");
+        line += " pane";
+        for (const ItemSlot* e : proc->m_pUITransactionDlg->pane)
+            line += e ? fmt::format(" {}x{}", e->ItemID(), e->count) : std::string(" -");
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+
     // --- the start of a run ---
 
     void Settle()
     {
         m_enteredAgain = false;
+        // Every run plays at the same times (a clock that went on from run to run would lose the precision
+        // of a float within a long session, and change which of a run's steps fall within a rate limit).
+        g_Clock = kRunClock;
+        m_nowMs = kRunInputMs;
         for (int key = 1; key < 256; ++key)
             if (keyboard.IsDown(std::uint8_t(key)))
                 keyboard.OnKey(std::uint8_t(key), false);
@@ -548,14 +565,19 @@ public:
             Feed(play::TradePartnerCancelled());
         for (CR4UIBase* w : Windows()) {
             const bool shown = shownAtEntry.count(w) != 0;
-            if (w->IsVisible() != shown)
+            if (w && w->IsVisible() != shown)
                 w->SetVisible(shown);
         }
+        // The windows in the order entering left them, none focused.
+        for (auto it = orderAtEntry.rbegin(); it != orderAtEntry.rend(); ++it)
+            ui.BringToFront(*it);
+        ui.BringToFront(nullptr);
         if (CGameProcMain::s_iLastZone != demo::OutdoorZone)
             Feed(play::ZoneChange(testserver::PlayZone::kOutdoorZone, kStartX10, kStartZ10, 0));
         if (!me.IsAlive())
             Feed(world::Regeneration(kStartX10, kStartZ10, 0));
         RestoreOwnCharacter();
+        RestoreOwnMovement();
         RestoreOthers();
         proc->TargetSelect(nullptr);
         CGameProcedure::MessageBoxCloseAll();
@@ -614,6 +636,27 @@ public:
             Feed(world::ItemCountChange(counts));
         if (OwnNow().rest != e.rest)
             Feed(ownRecord);
+    }
+    // What the player's own commands changed, through the same commands: attacks, moves, sitting, walking
+    // or running, the camera; the buffs go as a death takes them. No packet turns the own character, so its
+    // facing is set back as it was.
+    void RestoreOwnMovement()
+    {
+        if (me.m_bAttackContinous)
+            proc->CommandDisableAttack(nullptr);
+        if (me.m_bMoveContinous)
+            proc->CommandToggleMoveContinous();
+        if (me.m_bTargetOrPosMove || me.m_bMoveContinous)
+            proc->CommandMove(0, true);
+        if (me.m_bSitDown)
+            proc->CommandSitDown(false, false, true);
+        if (me.m_bRunMode != entered.runMode)
+            proc->CommandToggleWalkRun();
+        for (int i = 0; i < 4 && engine.ViewMode() != entered.viewMode; ++i)
+            proc->CommandCameraChange();
+        if (proc->m_pMagicSkillMng)
+            proc->m_pMagicSkillMng->RemoveAllBuffs();
+        me.m_fYaw = me.m_fYawNext = entered.yaw;
     }
     struct Slot {
         std::uint32_t item = 0;
@@ -704,9 +747,7 @@ public:
         for (const auto& [ids, opcode] : {std::pair{users, std::uint8_t(0x16)}, std::pair{npcs, std::uint8_t(0x1D)}}) {
             if (ids.empty())
                 continue;
-            Bytes ask{opcode, std::uint8_t(ids.size()), std::uint8_t(ids.size() >> 8)};
-            for (std::int16_t id : ids)
-                ask.insert(ask.end(), {std::uint8_t(id), std::uint8_t(std::uint16_t(id) >> 8)});
+            const Bytes ask = opcode == 0x16 ? world::RegionUserInfoRequest(ids) : world::RegionNPCInfoRequest(ids);
             for (const Bytes& answer : zone.Answer(ask))
                 Feed(answer);
         }
@@ -714,10 +755,14 @@ public:
     static bool IsNpc(int id) { return id > 10000; }
     struct Entered {
         Own own;
+        std::uint8_t runMode = 0, viewMode = 0;
+        float yaw = 0;
         std::map<int, Character> others;
     };
-    void Remember() { entered = {OwnNow(), OthersNow()}; }
+    void Remember() { entered = {OwnNow(), me.m_bRunMode, engine.ViewMode(), me.m_fYaw, OthersNow()}; }
 
+    static constexpr float kRunClock = 1000.0f;
+    static constexpr std::uint32_t kRunInputMs = 1000000;
     static constexpr std::uint16_t kStartX10 = std::uint16_t(demo::OutdoorStartX * 10);
     static constexpr std::uint16_t kStartZ10 = std::uint16_t(demo::OutdoorStartZ * 10);
 
@@ -739,10 +784,11 @@ public:
     testserver::PlayZone zone;
     Bytes ownRecord;
     std::set<CR4UIBase*> shownAtEntry;
+    std::vector<CR4UIBase*> orderAtEntry;
     Entered entered;
 
 private:
-    std::uint32_t m_nowMs = 100000;
+    std::uint32_t m_nowMs = kRunInputMs;
     bool m_enteredAgain = false;
 };
 
@@ -760,8 +806,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Session session;
+    static const bool trace = std::getenv("WF_FUZZ_TRACE") != nullptr;
     InFolder in(session.dir.Path());
     session.Settle();
+    if (trace)
+        std::fprintf(stderr, "run of %zu bytes\n", size);
     std::size_t at = 0;
     while (at < size) {
         std::size_t n = data[at++];
@@ -782,6 +831,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Packet packet(p, n);
             session.proc->ProcessPacket(packet);
         }
+        if (trace)
+            session.Trace(p, n);
     }
     return 0;
 }
