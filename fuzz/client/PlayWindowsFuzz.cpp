@@ -91,6 +91,7 @@
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/ChatCommandWords.h"
 #include "fuzz/client/PlayWindowsInput.h"
+#include "fuzz/support/InFolder.h"
 #include "client/ranking/CUIDropInfo.h"
 #include "client/ranking/CUIRankings.h"
 #include "client/skills/CUICmdEdit.h"
@@ -142,18 +143,6 @@ namespace play = testserver::play;
 namespace world = testserver::world;
 namespace dik = platform::dik;
 using namespace playwindows;
-
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
 
 // The game's host of the characters (system lines into the message window, the world of the holder), whose
 // sends are kept while play is entered, for the zone to answer, and dropped during a run.
