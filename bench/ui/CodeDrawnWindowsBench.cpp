@@ -9,8 +9,8 @@
 #include "bench/support/AllocationCount.h"
 #include "bench/support/HeadlessGlFrame.h"
 #include "client/clan/CUIClanBank.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/npc/CUIEvents.h"
 #include "client/players/CPlayerMySelf.h"
@@ -170,7 +170,7 @@ void BM_ClanBankFrame(benchmark::State& state)
         bank.HandleMouse(0, cell, cell); // a bank cell hovered: its tip shows
         MeasureFrames(state, gl, [&] { bank.Render(); });
         for (ItemSlot*& e : inventory.bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
     }
     SetGameTables(previousTables);
 }

@@ -3,9 +3,9 @@
 // character, user, NPCs and items); runs that open the shop, the warehouse, a trade, the clan bank, the
 // loot, the skill tree and the inventory, drag between their slots and send their answers, with records
 // arriving in the middle; and the inputs of the faults the target found.
+#include "client/entries/UIIconCodes.h"
 #include "fuzz/client/PlayWindowsInput.h"
 #include "fuzz/seedwriter/SeedFolder.h"
-#include "client/items/UIIconCodes.h"
 #include "platform/window/DikCodes.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoSkillWindows.h"

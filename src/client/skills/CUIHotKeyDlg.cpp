@@ -7,8 +7,8 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIString.h"
-#include "client/items/CR4UIIcon.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
@@ -71,8 +71,6 @@ CUIHotKeyDlg::CUIHotKeyDlg() = default;
 
 CUIHotKeyDlg::~CUIHotKeyDlg()
 {
-    if (g_SkillIconDrag.pos.wndKind == WndKindHotKey)
-        g_SkillIconDrag.entry = nullptr;
     ReleaseItems();
 }
 
@@ -85,8 +83,6 @@ const __TABLE_ITEM_BASIC* CUIHotKeyDlg::AsEntryRow(const __TABLE_UPC_SKILL* skil
 
 void CUIHotKeyDlg::Release()
 {
-    if (g_SkillIconDrag.pos.wndKind == WndKindHotKey)
-        g_SkillIconDrag.entry = nullptr;
     ReleaseItems();
     std::fill(std::begin(m_pNameStrings), std::end(m_pNameStrings), nullptr);
     std::fill(std::begin(m_pCountStrings), std::end(m_pCountStrings), nullptr);

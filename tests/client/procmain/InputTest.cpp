@@ -5,10 +5,10 @@
 #include "client/app/ClientOptions.h"
 #include "client/chat/CUIChat.h"
 #include "client/chat/CUIHelp.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/ranking/CUIDropInfo.h"
 #include "client/ranking/CUIDropSearchEdit.h"
 #include "client/skills/CUIHotKeyDlg.h"
@@ -262,6 +262,37 @@ TEST(Input, LeftPressesInTheFreeCameraWalkToThePoint)
             EXPECT_EQ(kit.own.m_vTargetPos, c.ground) << c.what;
         }
     }
+}
+
+TEST(Input, APressOrAHoldOverTheSkyInTheFreeCameraGoesNowhere)
+{
+    for (const bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "standing");
+        InputKit kit;
+        kit.engine.SetViewMode(3);
+        kit.own.SetPosition({50, 0, 50});
+        kit.own.m_bTargetOrPosMove = walking ? 1 : 0;
+        kit.own.m_vTargetPos = {60, 0, 60};
+        kit.proc.OnMouseLBtnPress({400, 100});
+        HandsKit::clock += 1.0f; // past the delay before steering
+        kit.proc.OnMouseLBtnHold({400, 100});
+        ASSERT_FALSE(kit.scripted->picks.empty()) << "the ground was asked for";
+        EXPECT_EQ(kit.own.m_bTargetOrPosMove, walking ? 1 : 0);
+        EXPECT_EQ(kit.own.m_vTargetPos, (__Vector3{60, 0, 60}));
+        EXPECT_TRUE(kit.SentOf(0x06).empty());
+    }
+}
+
+TEST(Input, HomeInTheFrameOfF9TiltsTheViewItChangesTo)
+{
+    constexpr int kHome = 0xC7;
+    InputKit kit;
+    kit.engine.SetViewMode(2);
+    const float free = kit.engine.Pitch(3), before = kit.engine.Pitch(2);
+    kit.Frame({kF9, kHome});
+    ASSERT_EQ(kit.engine.ViewMode(), 3);
+    EXPECT_GT(kit.engine.Pitch(3), free);
+    EXPECT_EQ(kit.engine.Pitch(2), before);
 }
 
 TEST(Input, RightPressesTalkToNPCsAndWorkObjects)

@@ -2,8 +2,8 @@
 // promotion's answers, the paid re-point of stats and skills and a character's class change.
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIClassChange.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUINPCChangeEvent.h"
 #include "client/npc/CUIPointInitDlg.h"
 #include "client/npc/CUIWarp.h"

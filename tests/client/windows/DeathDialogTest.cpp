@@ -2,8 +2,8 @@
 // request per death, again after the server's revival.
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUIDead.h"
 #include "tests/client/windows/NpcTestKit.h"
 

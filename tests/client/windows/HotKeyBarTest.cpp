@@ -152,6 +152,48 @@ TEST_F(HotKeyBar, ClickUsesMoveReplacesAndDraggingOffDeletes)
     EXPECT_EQ(k.bar.State(), UI_STATE_COMMON_NONE);
 }
 
+// A hot key being dragged while the bar is emptied (a skill-point reset, a class change, the own record):
+// the drag ends with the entry, and the next mouse event and frame find nothing of it.
+TEST_F(HotKeyBar, EmptyingTheBarEndsTheDragOfOneOfItsKeys)
+{
+    g_SkillIconDrag.entry = skill_icons::MakeEntry(k.skills.Row(105001), "UI\\a.dxt", &k.bar, 0x20, {});
+    k.bar.PlaceDraggedSkill(0);
+    k.bar.SetVisibleQuiet(true);
+    ItemSlot* key = k.bar.entries[0][0];
+    const UIPoint p = SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(0));
+    k.MoveTo(p);
+    k.bar.SetState(UI_STATE_ICON_MOVING);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_GRAB);
+    ASSERT_EQ(g_SkillIconDrag.entry, key);
+    k.bar.ReleaseItems();
+    EXPECT_EQ(g_SkillIconDrag.entry, nullptr);
+    EXPECT_EQ(k.bar.State(), UI_STATE_COMMON_NONE);
+    k.bar.HandleMouse(MOUSE_LBDOWN, p, p);
+    k.bar.Render();
+    EXPECT_EQ(k.IconChildren(k.bar), 0);
+}
+
+// Closing the skill tree (K, I, a shop or a trade opening) during a hot-key drag destroys no hot key and
+// leaves the drag to end by its own release.
+TEST_F(HotKeyBar, ClosingTheSkillTreeLeavesAHotKeyDragAlone)
+{
+    g_SkillIconDrag.entry = skill_icons::MakeEntry(k.skills.Row(105001), "UI\\a.dxt", &k.bar, 0x20, {});
+    k.bar.PlaceDraggedSkill(0);
+    ItemSlot* key = k.bar.entries[0][0];
+    k.MoveTo(SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(0)));
+    k.bar.SetState(UI_STATE_ICON_MOVING);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_GRAB);
+    k.MoveTo(SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(3)));
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_DRAG);
+    k.tree.Close();
+    EXPECT_EQ(g_SkillIconDrag.entry, key);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_UP);
+    EXPECT_EQ(k.bar.entries[0][3], key);
+    EXPECT_EQ(k.bar.entries[0][0], nullptr);
+    EXPECT_EQ(key->icon->Region(), SkillWindowsKit::BarSlot(3));
+    EXPECT_EQ(IdAt(0, 3), 105001u);
+}
+
 TEST_F(HotKeyBar, AnInventoryItemBringsItsItemSkillOnlyAndTheBarIsSaved)
 {
     __TABLE_ITEM_BASIC potion, sword;
