@@ -12,8 +12,9 @@
 //
 // Play is entered once per process (entering it again loads every window, which is far slower than a run).
 // Each run starts from play as entering left it, put back through the game's own paths: the mouse let go
-// and the keys up, message boxes closed, a running trade cancelled by the partner, every window shown or
-// hidden again through its own show or hide (which leaves a store or the repair mode), the own character
+// and the keys up, message boxes closed, a running trade cancelled by the partner, a waiting request of an
+// item window refused, every window hidden as the show rules hide one (which leaves a store or the repair
+// mode) or shown again as entering shows it, the own character
 // revived and back in the demo zone, its values, items and skills set again by the packets that set them,
 // and the characters a run brought, killed or sent away replaced by the zone's. What those cannot put back,
 // entering play again does. Nothing is sent anywhere (the program has no network, support/NoNetwork.cpp)
@@ -486,7 +487,17 @@ public:
             if (CR4UIEdit* edit = CR4UIEdit::FocusedEdit())
                 edit->SetString(text(1));
             break;
-        case kFrame: proc->Render(); break;
+        case kFrame:
+            // The windows' part of a frame of play; the world under them is left out, since a software
+            // rasteriser drawing it takes longer than the rest of a run.
+            if (EngineDevice) {
+                engine.Clear(0);
+                EngineDevice->BeginScene();
+                proc->CGameProcedure::Render();
+                EngineDevice->EndScene();
+                engine.Present();
+            }
+            break;
         case kEnterAgain:
             if (arg(1) == 'R' && arg(2) == 'E' && !m_enteredAgain) {
                 m_enteredAgain = true;
@@ -552,11 +563,21 @@ public:
             edit->KillFocus();
         if (proc->m_pSubProcPerTrade && proc->m_pSubProcPerTrade->State() != PERTRADE_IDLE)
             Feed(play::TradePartnerCancelled());
+        // A request of an item window that waits is refused, as a server that gave up on it would answer,
+        // so no window keeps the bag for a reply that never comes.
+        if (g_WaitingForServer)
+            for (const Bytes& refusal : {world::ShopRefused(0), world::ShopPaneMove(false), world::WareHouseResult(2, 0),
+                                         world::WareHouseResult(3, 0), world::WareHouseResult(4, 0),
+                                         world::WareHouseResult(5, 0), world::AbilityChange(0), world::ItemDestroy(0)})
+                Feed(refusal);
+        // Hidden as the show rules hide a window that another one displaces (which leaves a store, the repair
+        // mode or an upgrade), shown again quietly as entering shows them.
         for (CR4UIBase* w : Windows()) {
             const bool shown = shownAtEntry.count(w) != 0;
             if (w && w->IsVisible() != shown)
-                w->SetVisible(shown);
+                w->SetVisibleQuiet(shown, !shown, false);
         }
+        ui.ApplyShowRules();
         // The windows in the order entering left them, none focused.
         for (auto it = orderAtEntry.rbegin(); it != orderAtEntry.rend(); ++it)
             ui.BringToFront(*it);
@@ -572,8 +593,15 @@ public:
         CGameProcedure::MessageBoxCloseAll();
         // What the packets could not put back, entering play again does.
         if (OwnNow() != entered.own || OthersNow() != entered.others) {
-            if (std::getenv("WF_FUZZ_TRACE"))
-                std::fprintf(stderr, "fuzz_play_windows: play entered again for the next run\n");
+            if (std::getenv("WF_FUZZ_TRACE")) {
+                const Own o = OwnNow();
+                const Own& e = entered.own;
+                std::fprintf(stderr, "fuzz_play_windows: play entered again for the next run (%s%s%s%s%s%s%s)\n",
+                             o.values != e.values ? " values" : "", o.stats != e.stats ? " stats" : "",
+                             o.gold != e.gold ? " gold" : "", o.x10 != e.x10 || o.z10 != e.z10 ? " place" : "",
+                             o.slots != e.slots ? " items" : "", o.rest != e.rest || o.hotKeys != e.hotKeys ? " record" : "",
+                             OthersNow() != entered.others ? " others" : "");
+            }
             EnterAgain();
         }
     }
@@ -623,6 +651,14 @@ public:
         }
         if (!counts.empty())
             Feed(world::ItemCountChange(counts));
+        // The bar's keys are the player's, kept in the settings: set back as a refused promotion sets them,
+        // which the record then loads.
+        if (OwnNow().hotKeys != e.hotKeys) {
+            std::vector<CUIHotKeyDlg::Record> keys;
+            for (std::size_t i = 0; i + 2 < e.hotKeys.size(); i += 3)
+                keys.push_back({e.hotKeys[i], e.hotKeys[i + 1], e.hotKeys[i + 2]});
+            proc->m_pUIHotKeyDlg->Restore(keys);
+        }
         if (OwnNow().rest != e.rest)
             Feed(ownRecord);
     }
@@ -658,6 +694,7 @@ public:
         std::array<std::int64_t, 5> stats{};
         std::vector<std::int64_t> values; // the values of the level packet, in one list
         std::vector<Slot> slots;          // equipment, then the bag
+        std::vector<std::int32_t> hotKeys; // page, slot and skill of each key on the bar
         std::vector<std::int64_t> rest;   // what only the whole record sets
         bool operator==(const Own&) const = default;
     };
@@ -693,10 +730,9 @@ public:
                   me.m_iGuard};
         o.rest.insert(o.rest.end(), proc->m_pUISkillTreeDlg->skillPoints.begin() + 1,
                       proc->m_pUISkillTreeDlg->skillPoints.end());
+        for (const CUIHotKeyDlg::Record& r : proc->m_pUIHotKeyDlg->Records())
+            o.hotKeys.insert(o.hotKeys.end(), {r.page, r.slot, r.skillId});
         const auto entry = [&o](const ItemSlot* e) { o.rest.push_back(e ? std::int64_t(e->ItemID()) : -1); };
-        for (const auto& page : proc->m_pUIHotKeyDlg->entries)
-            for (const ItemSlot* e : page)
-                entry(e);
         for (const auto& category : proc->m_pUISkillTreeDlg->entries)
             for (const auto& page : category)
                 for (const ItemSlot* e : page)

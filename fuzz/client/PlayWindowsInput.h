@@ -19,7 +19,7 @@ enum Action : std::uint8_t {
     kTarget = 6,        // [id lo][id hi]: that user or NPC becomes the own target (none for another id)
     kChatCommand = 7,   // [word][argument...]: the chat command line "/word argument"
     kType = 8,          // [text...]: the focused edit's text, as typing leaves it
-    kFrame = 9,         // a frame of play drawn, windows included
+    kFrame = 9,         // a frame of the windows drawn (the world under them is not)
     kEnterAgain = 10,   // ['R']['E']: back to the character list and into play again (at most once a run)
     kActionCount = 11
 };
