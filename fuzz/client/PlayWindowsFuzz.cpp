@@ -578,6 +578,12 @@ public:
                 w->SetVisibleQuiet(shown, !shown, false);
         }
         ui.ApplyShowRules();
+        // The code-drawn panels keep their own open state: set up again as entering sets them up, the
+        // helper stopped and folded.
+        proc->InitCodeDrawnPanels();
+        if (proc->m_pUIGenie->IsRunning())
+            proc->m_pUIGenie->Stop({});
+        proc->m_pUIGenie->SetPanelOpen(false);
         // The windows in the order entering left them, none focused.
         for (auto it = orderAtEntry.rbegin(); it != orderAtEntry.rend(); ++it)
             ui.BringToFront(*it);
@@ -591,6 +597,8 @@ public:
         RestoreOthers();
         proc->TargetSelect(nullptr);
         CGameProcedure::MessageBoxCloseAll();
+        // The camera back behind the own character, as a frame of play places it.
+        proc->UpdateCameraAndLight();
         // What the packets could not put back, entering play again does.
         if (OwnNow() != entered.own || OthersNow() != entered.others) {
             if (std::getenv("WF_FUZZ_TRACE")) {
@@ -677,11 +685,43 @@ public:
             proc->CommandSitDown(false, false, true);
         if (me.m_bRunMode != entered.runMode)
             proc->CommandToggleWalkRun();
-        for (int i = 0; i < 4 && engine.ViewMode() != entered.viewMode; ++i)
-            proc->CommandCameraChange();
+        RestoreCamera();
         if (proc->m_pMagicSkillMng)
             proc->m_pMagicSkillMng->RemoveAllBuffs();
         me.m_fYaw = me.m_fYawNext = entered.yaw;
+    }
+    // The camera of each view mode through the engine's own turns and zoom (which go by the frame time),
+    // then the view mode entering chose, through the camera command.
+    void RestoreCamera()
+    {
+        const CameraState& e = entered.camera;
+        for (int i = 0; i < 4; ++i) {
+            const int mode = engine.ViewMode() & 3;
+            if (engine.Pitch(mode) != e.pitch[std::size_t(mode)])
+                engine.CameraPitchAdd((e.pitch[std::size_t(mode)] - engine.Pitch(mode)) / FrameTime);
+            if (mode == 3) {
+                engine.CameraYawAdd((e.yaw3 - engine.Yaw3()) / FrameTime);
+                engine.CameraZoom((engine.Distance3() - e.distance3) / (4.0f * FrameTime));
+            } else if (mode == 0 || mode == 2) {
+                engine.CameraZoom((engine.Zoom() - e.zoom) / FrameTime);
+            }
+            if (CameraNow() == e)
+                break;
+            proc->CommandCameraChange();
+        }
+        for (int i = 0; i < 4 && engine.ViewMode() != e.viewMode; ++i)
+            proc->CommandCameraChange();
+    }
+    struct CameraState {
+        std::uint8_t viewMode = 0;
+        std::array<float, 4> pitch{};
+        float yaw3 = 0, distance3 = 0, zoom = 0;
+        bool operator==(const CameraState&) const = default;
+    };
+    CameraState CameraNow() const
+    {
+        return {engine.ViewMode(), {engine.Pitch(0), engine.Pitch(1), engine.Pitch(2), engine.Pitch(3)}, engine.Yaw3(),
+                engine.Distance3(), engine.Zoom()};
     }
     struct Slot {
         std::uint32_t item = 0;
@@ -780,11 +820,12 @@ public:
     static bool IsNpc(int id) { return id > 10000; }
     struct Entered {
         Own own;
-        std::uint8_t runMode = 0, viewMode = 0;
+        std::uint8_t runMode = 0;
+        CameraState camera;
         float yaw = 0;
         std::map<int, Character> others;
     };
-    void Remember() { entered = {OwnNow(), me.m_bRunMode, engine.ViewMode(), me.m_fYaw, OthersNow()}; }
+    void Remember() { entered = {OwnNow(), me.m_bRunMode, CameraNow(), me.m_fYaw, OthersNow()}; }
 
     static constexpr float kRunClock = 1000.0f;
     static constexpr std::uint32_t kRunInputMs = 1000000;

@@ -60,6 +60,23 @@ std::string Drag(IconWindow from, UIAreaType fromArea, std::uint8_t fromSlot, Ic
            + Act(kMouseOnArea, {to, std::uint8_t(toArea), toSlot, kLeftUp});
 }
 std::string TypeAndEnter(const std::string& text) { return Act(kType, {}, text) + Key(dik::Return); }
+// A click on each of a window's first widgets in tree order (0 is the window itself).
+std::string ClickWidgets(Window w, int count)
+{
+    std::string out;
+    for (int i = 1; i <= count; ++i)
+        out += Act(kMouseOnWidget, {w, std::uint8_t(i), 0, kLeftClick});
+    return out;
+}
+// A frame to lay a code-drawn window out, then clicks over a grid of its launcher or panel.
+std::string ClickDrawn(DrawnWindow w, std::uint8_t part)
+{
+    std::string out = Act(kFrame);
+    for (std::uint8_t y : {32, 96, 160, 224})
+        for (std::uint8_t x : {32, 96, 160, 224})
+            out += Act(kMouseOnDrawn, {w, part, x, y, kLeftClick});
+    return out + Act(kFrame);
+}
 
 world::UserRecordDesc Newcomer()
 {
@@ -336,6 +353,66 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
                   + Act(kMouseOnArea, {kIconHotKeys, AreaTypeHotKey, 5, kLeftUp}) + Key(dik::Key1 + 2) + Act(kFrame)
                   + Act(kMouseOnArea, {kIconHotKeys, AreaTypeHotKey, 0, kLeftDown}) + Key(dik::K)
                   + Act(kMouseOnArea, {kIconHotKeys, AreaTypeHotKey, 4, kLeftUp}));
+    // The other windows of play, each opened the way play opens it, its widgets clicked, and the answers
+    // its requests get.
+    testserver::PlayUpgrade::Materials materials{};
+    materials[0] = {std::uint32_t(demo::kDemoBlessingStone), 9};
+    world::WarpDesc harbour;
+    harbour.id = 3;
+    harbour.name = "Harbour";
+    harbour.agreement = "Travel to the harbour?";
+    harbour.price = 300;
+    const std::vector<std::pair<std::string, std::string>> tours = {
+        {"upgrade", FromServer(world::UpgradeSelect(testserver::PlayUpgrade::kNpc)) + ClickWidgets(kWndUpgradeSelect, 6)
+                        + ClickWidgets(kWndItemUpgrade, 24)
+                        + Drag(kIconInventory, AreaTypeBag, 0, kIconInventory, AreaTypeBag, 1)
+                        + FromServer(testserver::PlayUpgrade::Result(1, kSword, 6, materials))},
+        {"generator", FromServer(play::GeneratorOpen(testserver::PlayGenerator::kNpc, {kGem}))
+                          + ClickDrawn(kDrawnGenerator, 1)
+                          + FromServer(play::GeneratorResults(kGem, {{kSword, 2500, 100}, {kPotion, 7500, 5}}))
+                          + ClickDrawn(kDrawnGenerator, 1)
+                          + FromServer(play::GeneratorBreakResult(1, kGem, 2, 50, {{kSword, 0}, {kPotion, 2}}))},
+        {"power_up_store", FromServer(play::PowerUpList(5000, {{1, 1, 1, kPotion, 3, 100}, {2, 2, 0, kSword, 1, 900}}))
+                               + ClickWidgets(kWndPowerUpStore, 20) + FromServer(play::PowerUpResult(1, 4900, kPotion))
+                               + FromServer(play::PowerUpBalance(4000)) + Key(dik::Escape)},
+        {"mantle", FromServer(play::ClanMantleOpen()) + ClickWidgets(kWndMantle, 12)
+                       + FromServer(play::ClanMantleResult(1, 17, 70000)) + Key(dik::Escape)},
+        {"warp_list", FromServer(world::WarpList({harbour})) + ClickWidgets(kWndWarpList, 12)
+                          + FromServer(world::WarpResult(2, 1)) + FromServer(play::Warp(kX10 + 500, kZ10))},
+        {"death", FromServer(world::Attack(1, 2, kMonster, kOwn)) + FromServer(world::Dead(kOwn)) + ClickWidgets(kWndDeath, 8)
+                      + FromServer(world::Regeneration(kX10, kZ10, 0))},
+        {"repoint", FromServer(world::RepointMenu()) + ClickWidgets(kWndRepoint, 10) + FromServer(world::RepointPrice(20000))
+                        + Click(kWndMessageBox, "Btn_Yes") + FromServer(world::SkillReset(1, 57000, 11))},
+        {"class_change", FromServer(world::ClassPromotion(1)) + ClickWidgets(kWndClassChange, 8)
+                             + FromServer(world::ClassChanged(105, std::uint16_t(kOwn)))},
+        {"quests", FromServer(boards::QuestMenu(std::uint16_t(kMerchant), 100, {1, 2, -1, -1, -1, -1, -1, -1, -1, -1}))
+                       + ClickWidgets(kWndQuestMenu, 10) + FromServer(boards::QuestTalk({1, 2, 0, 0, 0, 0, 0, 0, 0, 0}))
+                       + ClickWidgets(kWndQuestTalk, 10)},
+        {"boards", FromServer(boards::PartyBoard(1, 1, {{"Rowan", 12, 101}}, 0, 1)) + ClickWidgets(kWndPartyBoard, 16)
+                       + FromServer(boards::TradeBoardPage(1, 1, {{kUser, "Rowan", "Sword", "sharp", 9000, 1}}, 0, 1))
+                       + ClickWidgets(kWndTradeBoard, 16) + ClickWidgets(kWndTradeSelector, 4)},
+        {"inn", FromServer(world::WareHouseInn()) + ClickWidgets(kWndInn, 6)},
+        {"exit_menu", Key(dik::Escape) + ClickWidgets(kWndExitMenu, 6)},
+        {"character_pages", Key(dik::U) + Click(kWndCharacter, "btn_clan") + ClickWidgets(kWndCharacter, 30)
+                                + Click(kWndCharacter, "Btn_Friends") + FromServer(play::FriendStatus({{"Rowan", kUser, 3}}))
+                                + ClickWidgets(kWndCharacter, 30) + Click(kWndCharacter, "Btn_Quest")
+                                + Click(kWndCharacter, "Btn_State") + ClickWidgets(kWndCharacter, 40)},
+        {"command_bar", ClickWidgets(kWndCommandBar, 20) + ClickWidgets(kWndHotKeys, 20) + ClickWidgets(kWndStateBar, 20)},
+        {"chat_line", Key(dik::Return) + Act(kType, {}, "hello there") + Key(dik::Return) + Key(dik::Return)
+                          + Act(kType, {}, "/trade") + Key(dik::Return) + ClickWidgets(kWndChat, 12)
+                          + ClickWidgets(kWndMessages, 8)},
+        {"party", FromServer(play::PartyInvitation(kUser, "Rowan")) + Click(kWndMessageBox, "Btn_Yes")
+                      + FromServer(play::PartyMemberJoined({kUser, "Rowan", 300, 250, 12, 101, 200, 150}))
+                      + ClickWidgets(kWndParty, 10) + FromServer(play::PartyMemberLeft(kUser))},
+        {"launchers", Key(dik::U) + ClickDrawn(kDrawnRankings, 0) + ClickDrawn(kDrawnRankings, 1) + ClickDrawn(kDrawnEvents, 0)
+                          + ClickDrawn(kDrawnEvents, 1) + ClickDrawn(kDrawnDropFinder, 1) + ClickDrawn(kDrawnHelper, 0)
+                          + ClickDrawn(kDrawnHelper, 1) + ClickDrawn(kDrawnAutoLoot, 1)},
+        {"skill_tree", Key(dik::K) + ClickWidgets(kWndSkillTree, 40) + FromServer(play::SkillChange(5, 3))
+                           + ClickWidgets(kWndCommandList, 10)},
+    };
+    for (const auto& [name, run] : tours)
+        out.Write(target, "window_" + name, run);
+
     // Leaving play for the character list and coming back, with windows open.
     out.Write(target, "enter_again",
               Key(dik::I) + FromServer(world::WareHouseOpen(1000, {{kPotion, 1, 30}})) + Act(kEnterAgain, {'R', 'E'})
