@@ -413,13 +413,31 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
     for (const auto& [name, run] : tours)
         out.Write(target, "window_" + name, run);
 
-    // Leaving play for the character list and coming back, with windows open.
+    // Leaving play for the character list and coming back: with the warehouse open, in the middle of a drag
+    // of an item and of a hot key, during a trade, and with a purchase waiting for its answer.
+    const std::string again = Act(kEnterAgain, {'R', 'E'});
     out.Write(target, "enter_again",
-              Key(dik::I) + FromServer(world::WareHouseOpen(1000, {{kPotion, 1, 30}})) + Act(kEnterAgain, {'R', 'E'})
+              Key(dik::I) + FromServer(world::WareHouseOpen(1000, {{kPotion, 1, 30}})) + again
                   + FromServer(world::MyInfoAll(OwnRecord())) + Key(dik::K));
+    out.Write(target, "enter_again_dragging",
+              Key(dik::I) + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 0, kLeftDown})
+                  + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 5, kMove}) + again
+                  + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 5, kLeftUp}) + Key(dik::K)
+                  + Act(kMouseOnArea, {kIconSkillTree, AreaTypeSkillTree, 0, kLeftDown})
+                  + Act(kMouseOnArea, {kIconHotKeys, AreaTypeHotKey, 3, kMove}) + Act(kFrame));
+    out.Write(target, "enter_again_trading",
+              FromServer(play::TradeRequest(kUser)) + Click(kWndMessageBox, "Btn_Yes")
+                  + Drag(kIconTrade, AreaTypeTradePane, 0, kIconTrade, AreaTypeTradeOffer, 0) + again
+                  + FromServer(play::TradeOfferResult(1)) + FromServer(play::TradePartnerCancelled()) + Act(kFrame));
+    out.Write(target, "enter_again_buying",
+              Target(kMerchant) + FromServer(world::NpcEvent(kShopList)) + Click(kWndNpcMenu, "Btn_Sale")
+                  + Drag(kIconShop, AreaTypeStore, 0, kIconShop, AreaTypeStorePane, 8) + again
+                  + FromServer(world::ShopDone(76000)) + Act(kFrame));
 
-    // The inputs of the faults the target found, as the server sent them: the experience percent of a level
-    // packet that needs 1 and has 0x640064FF, and of an experience report far beyond what the level needs.
+    // The inputs of the faults the target found (kept in fuzz/seeds/fuzz_play_windows by
+    // make-play-windows-seeds.sh): the experience percent of a level packet that needs 1 and has 0x640064FF,
+    // and of an experience report far beyond what the level needs; a count record that empties the stack
+    // being dragged; a skill reset that empties the hot-key bar while one of its keys is dragged.
     world::LevelDesc lying;
     lying.id = kOwn;
     lying.level = 2;
@@ -428,4 +446,12 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
     lying.hpMax = lying.hp = 100;
     out.Write(target, "found_level_experience_percent", FromServer(world::LevelChange(lying)));
     out.Write(target, "found_experience_report_percent", FromServer(play::MyInfoExp(0x991A071A)));
+    out.Write(target, "found_count_record_frees_dragged_stack",
+              Key(dik::I) + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 3, kLeftDown})
+                  + FromServer(world::ItemCountChange({{1, 3, kPotion, 0, 0, 1}}))
+                  + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 7, kLeftUp}));
+    out.Write(target, "found_skill_reset_empties_dragged_hot_key",
+              Key(dik::K) + Drag(kIconSkillTree, AreaTypeSkillTree, 0, kIconHotKeys, AreaTypeHotKey, 2)
+                  + Act(kMouseOnArea, {kIconHotKeys, AreaTypeHotKey, 2, kLeftDown})
+                  + FromServer(world::SkillReset(1, 60000, 11)) + Act(kMouseOnArea, {kIconHotKeys, AreaTypeHotKey, 5, kLeftUp}));
 }
