@@ -447,7 +447,8 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
     out.Write(target, "found_level_experience_percent", FromServer(world::LevelChange(lying)));
     out.Write(target, "found_experience_report_percent", FromServer(play::MyInfoExp(0x991A071A)));
     out.Write(target, "found_count_record_frees_dragged_stack",
-              Key(dik::I) + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 3, kLeftDown})
+              FromServer(world::MyInfoAll(OwnRecord())) + Key(dik::I)
+                  + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 3, kLeftDown})
                   + FromServer(world::ItemCountChange({{1, 3, kPotion, 0, 0, 1}}))
                   + Act(kMouseOnArea, {kIconInventory, AreaTypeBag, 7, kLeftUp}));
     out.Write(target, "found_skill_reset_empties_dragged_hot_key",
