@@ -862,16 +862,21 @@ private:
 
 extern "C" const char* __lsan_default_suppressions() { return SystemLibrarySuppressions(); }
 
+// Play is entered before the first run, so its time counts for no run's time limit.
+Session* g_Session = nullptr;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     PinSystemLibraries();
     CLogWriter::SetCaptureSink([](std::string_view) {});
+    static Session session;
+    g_Session = &session;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Session session;
+    Session& session = *g_Session;
     static const bool trace = std::getenv("WF_FUZZ_TRACE") != nullptr;
     InFolder in(session.dir.Path());
     session.Settle();
