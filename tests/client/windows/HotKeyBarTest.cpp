@@ -283,13 +283,42 @@ TEST_F(HotKeyBar, ARunningCooldownIsDrawnAsAFanAndTheSelectionAsAGreenOutline)
     ASSERT_EQ(k.skills.mng->QuickCooldowns().count(105001), 1u);
 
     auto& device = k.skills.kit.device;
-    const auto before = device.DrawCount();
     const auto state = device.CaptureState();
+    device.ClearLog();
     k.bar.Render();
-    EXPECT_GE(device.DrawCount(), before + 2) << "the outline and the fan";
     EXPECT_EQ(device.GetRenderState(wf::gfx::RenderState::AlphaBlendEnable),
               state.Get(wf::gfx::RenderState::AlphaBlendEnable))
         << "the states are put back";
+
+    // The fan: translucent red, one triangle fewer than its vertices past the first, of the remaining share.
+    const UIRect slot = k.bar.entries[0][0]->icon->Region();
+    const float f = k.skills.mng->QuickCooldowns().at(105001) / 2.0f; // cooldown column 20: 2 s
+    UIColorVertex expected[CUIHotKeyDlg::kMaxFanVertices];
+    const int fanVertices = CUIHotKeyDlg::ClippedCooldownFan(slot, f, expected);
+    ASSERT_GT(fanVertices, 2);
+    int fans = 0, outlines = 0;
+    for (const auto& d : device.Draws()) {
+        if (d.type == wf::gfx::PrimitiveType::TriangleFan && d.VertexCount() > 0 && d.Diffuse(0) == 0x80FF0000u) {
+            ++fans;
+            EXPECT_EQ(d.VertexCount(), std::uint32_t(fanVertices));
+            EXPECT_EQ(d.primCount, std::uint32_t(fanVertices - 2));
+            for (std::uint32_t v = 0; v < d.VertexCount(); ++v)
+                EXPECT_EQ(d.Diffuse(v), 0x80FF0000u);
+        }
+        if (d.type == wf::gfx::PrimitiveType::LineStrip) {
+            ++outlines;
+            ASSERT_EQ(d.VertexCount(), 5u);
+            const float xs[] = {float(slot.left), float(slot.right), float(slot.right), float(slot.left), float(slot.left)};
+            const float ys[] = {float(slot.top), float(slot.top), float(slot.bottom), float(slot.bottom), float(slot.top)};
+            for (std::uint32_t v = 0; v < 5; ++v) {
+                EXPECT_EQ(d.Diffuse(v), 0xFF00FF00u) << "the selection's green";
+                EXPECT_FLOAT_EQ(d.Position(v).x, xs[v]) << v;
+                EXPECT_FLOAT_EQ(d.Position(v).y, ys[v]) << v;
+            }
+        }
+    }
+    EXPECT_EQ(fans, 1);
+    EXPECT_EQ(outlines, 1);
 }
 
 } // namespace

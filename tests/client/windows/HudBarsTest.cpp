@@ -424,10 +424,9 @@ TEST_F(StateBarTest, BuffsBlinkInTheirLastTenSecondsAndExpireOneATick)
     bar.Tick();
     EXPECT_FALSE(bar.Buffs()[0].icon->IsVisible()) << "9.7 s left: fraction 0.7";
     EXPECT_TRUE(bar.Buffs()[1].icon->IsVisible()) << "10.5 s left";
-    bar.Buffs()[0].icon->SetVisible(true);
     FrameTime = 0.4f;
     bar.Tick();
-    EXPECT_TRUE(bar.Buffs()[0].icon->IsVisible()) << "9.3 s left: fraction 0.3";
+    EXPECT_TRUE(bar.Buffs()[0].icon->IsVisible()) << "9.3 s left: fraction 0.3, the hidden icon shows again";
     ASSERT_EQ(bar.Buffs().size(), 2u) << "the expired buff without a skill row went by its id";
 
     bar.AddMagic(Skill(1, 4), 0.1f);

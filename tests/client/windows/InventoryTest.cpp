@@ -87,6 +87,16 @@ struct InventoryTest : ::testing::Test {
         SelectedIconInfo = {{WndKindInventory, std::uint8_t(area), slot}, e};
         inv.AutoMove(e);
     }
+    // The repair tooltip with its four texts, bound.
+    static void LoadRepairTooltip(CUIRepairTooltipDlg& tip)
+    {
+        ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
+                                                                      {{6, "string_repairgold", {0, 0, 150, 20}},
+                                                                       {6, "string_dur_max", {0, 20, 150, 40}},
+                                                                       {6, "string_dur_current", {0, 40, 150, 60}},
+                                                                       {6, "string_title", {0, 60, 150, 80}}})));
+        tip.InitControls();
+    }
     static Bytes Move(std::uint8_t sub, std::uint32_t id, std::uint8_t from, std::uint8_t to)
     {
         return {0x1F, sub, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24), from, to};
@@ -759,12 +769,7 @@ TEST_F(RepairModeTest, AReplyAfterRepairModeEndedTakesOnlyTheGold)
 TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
 {
     CUIRepairTooltipDlg tip;
-    ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
-                                                                  {{6, "string_repairgold", {0, 0, 150, 20}},
-                                                                   {6, "string_dur_max", {0, 20, 150, 40}},
-                                                                   {6, "string_dur_current", {0, 40, 150, 60}},
-                                                                   {6, "string_title", {0, 60, 150, 80}}})));
-    tip.InitControls();
+    LoadRepairTooltip(tip);
     Put(0, 4, EquipKindItem(5), 1, 40);
     Put(1, 0, kArrows, 5);
     tip.showFlag = true;
@@ -793,12 +798,7 @@ TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
 TEST_F(InventoryTest, RepairTooltipOutlivesTheEntryItShowedLast)
 {
     CUIRepairTooltipDlg tip;
-    ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
-                                                                  {{6, "string_repairgold", {0, 0, 150, 20}},
-                                                                   {6, "string_dur_max", {0, 20, 150, 40}},
-                                                                   {6, "string_dur_current", {0, 40, 150, 60}},
-                                                                   {6, "string_title", {0, 60, 150, 80}}})));
-    tip.InitControls();
+    LoadRepairTooltip(tip);
     Put(1, 0, EquipKindItem(5), 1, 40);
     Put(1, 1, EquipKindItem(5), 1, 70);
     tip.showFlag = true;

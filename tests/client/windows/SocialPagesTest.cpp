@@ -412,13 +412,24 @@ TEST_F(ClanPage, RowsShowOnlineMembersInFullAndPagesGoOneEmptyPageFurther)
 
 TEST_F(ClanPage, ShortAndHostileMemberListsStopAtTheEnd)
 {
+    // An 11-byte head, then members of 10 bytes: [u16 3]["mNN"][duty][level][u16 class][online].
     Bytes whole = ClanMemberList(4, 4, Members(3));
-    for (std::size_t cut : {std::size_t(3), std::size_t(9), std::size_t(15), whole.size() - 1}) {
+    ASSERT_EQ(whole.size(), 41u);
+    const struct {
+        std::size_t cut, members;
+    } cuts[] = {{3, 0},  // no head
+                {9, 0},  // no count
+                {15, 0}, // the first name cut
+                {21, 1}, // one whole member
+                {25, 1}, // the second name cut
+                {26, 2}, // the second name whole: the fields after it read as 0
+                {40, 3}}; // the last flag missing
+    for (const auto& c : cuts) {
         page.Members().clear();
-        Bytes part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+        Bytes part(whole.begin(), whole.begin() + std::ptrdiff_t(c.cut));
         Packet p = Received(part, 3);
         page.MsgRecv_MemberList(p);
-        EXPECT_LE(page.Members().size(), 3u) << cut;
+        EXPECT_EQ(page.Members().size(), c.members) << c.cut;
     }
     page.Members().clear();
     Bytes lying = ClanMemberList(1, 1, Members(2));
