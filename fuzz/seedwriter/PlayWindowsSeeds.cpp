@@ -220,6 +220,7 @@ std::vector<std::pair<std::string, Bytes>> EveryOpcode()
         {"31_skill_casting", play::SkillCasting(std::int32_t(skill), kUser, kOwn)},
         {"31_skill_effecting", play::SkillEffecting(std::int32_t(skill), kOwn, kOwn)},
         {"31_skill_fail", play::SkillFail(std::int32_t(skill), kOwn, kOwn, -103)},
+        {"31_buff_end", play::SkillBuffEnd(1)},
         {"32_skill_change", play::SkillChange(5, 3)},
         {"33_object_event", play::ObjectEvent(play::kEventLever, 1, PlayZone::kLeverNpc, 1)},
         {"34_repoint_menu", world::RepointMenu()},
@@ -234,12 +235,26 @@ std::vector<std::pair<std::string, Bytes>> EveryOpcode()
         {"3b_repair", world::ItemRepair(1, 76900)},
         {"3c_clan_created", play::ClanCreated(kOwn, 1, "Wardens", 2, 1, 70000)},
         {"3c_clan_members", play::ClanMemberList(1, 1, {{"Rowan", 2, 12, 101, 1}})},
+        {"3c_clan_join", play::ClanJoined(play::kClanJoin, kUser, 1, 3, "Wardens", 2, 1)},
+        {"3c_clan_join_own", play::ClanJoined(play::kClanJoin, kOwn, 1, 3, "Wardens", 2, 1)},
+        {"3c_clan_remove", play::ClanJoined(play::kClanRemove, kUser, 1, 3, "Wardens", 2, 1)},
+        {"3c_clan_withdraw", play::ClanWithdrawn(kOwn, 0, 0)},
+        {"3c_clan_disband", play::ClanResult(play::kClanDisband, 1)},
+        {"3c_clan_appoint", play::ClanAppointed(1, 2)},
+        {"3c_clan_grades", play::ClanGradeList({{1, 2, 1}, {7, 1, 3}})},
+        {"3c_clan_duty", play::ClanDutyChange(kUser, 1, 2)},
+        {"3c_clan_cloak", play::ClanCloak(1, 2, 17)},
+        {"3c_mantle_result", play::ClanMantleResult(1, 17, 70000)},
+        {"3c_ranking_places", play::ClanRankingPlaces({{kOwn, 1, 2}, {kUser, 3, 0}})},
+        {"3c_clan_king", play::ClanKing(kOwn, 1)},
         {"3c_clan_invitation", play::ClanInvitation(kUser, 7, "Rowan")},
         {"3c_clan_bank", play::ClanBankReply(1, 1, true, {{0, kSword, 90, 1}, {5, kPotion, 1, 20}})},
         {"3c_rankings", play::Rankings(1, 1, 60, {{1, "Rowan", "Wardens", 1, 0, 2, 40, 101, 0, 900}}, 4, 300)},
         {"3c_mantle", play::ClanMantleOpen()},
         {"3d_count_change", world::ItemCountChange({{1, 3, kPotion, 9, 0, 1}})},
         {"3e_clan_list", play::ClanListAll({{1, "Wardens"}, {7, "Ox"}})},
+        {"3e_clan_list_add", play::ClanListAdd(9, "Heron")},
+        {"3e_clan_list_delete", play::ClanListDelete(7)},
         {"3f_destroy", world::ItemDestroy(1)},
         {"42_compressed", testserver::TestServer::Compressed(play::MyInfoHP(400, 333))},
         {"44_bundle", play::Bundle({play::MyInfoHP(400, 200), world::ItemCountChange({{1, 3, kPotion, 8, 0, 1}})})},
@@ -397,6 +412,15 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
                                 + Click(kWndCharacter, "Btn_Friends") + FromServer(play::FriendStatus({{"Rowan", kUser, 3}}))
                                 + ClickWidgets(kWndCharacter, 30) + Click(kWndCharacter, "Btn_Quest")
                                 + Click(kWndCharacter, "Btn_State") + ClickWidgets(kWndCharacter, 40)},
+        {"clan_page", FromServer(play::ClanCreated(kOwn, 1, "Wardens", 2, 1, 70000)) + Key(dik::U)
+                          + Click(kWndCharacter, "btn_clan") + FromServer(play::ClanMemberList(1, 1, {{"Rowan", 2, 12, 101, 1}}))
+                          + FromServer(play::ClanJoined(play::kClanJoin, kUser, 1, 3, "Wardens", 2, 1))
+                          + FromServer(play::ClanDutyChange(kUser, 1, 2)) + FromServer(play::ClanAppointed(1, 1))
+                          + FromServer(play::ClanGradeList({{1, 2, 1}})) + FromServer(play::ClanCloak(1, 2, 17))
+                          + FromServer(play::ClanKing(kOwn, 1)) + ClickWidgets(kWndCharacter, 30) + Act(kFrame)
+                          + FromServer(play::ClanJoined(play::kClanRemove, kUser, 1, 3, "Wardens", 2, 1))
+                          + FromServer(play::ClanWithdrawn(kOwn, 0, 0)) + FromServer(play::ClanResult(play::kClanDisband, 1))
+                          + Act(kFrame)},
         {"command_bar", ClickWidgets(kWndCommandBar, 20) + ClickWidgets(kWndHotKeys, 20) + ClickWidgets(kWndStateBar, 20)},
         {"chat_line", Key(dik::Return) + Act(kType, {}, "hello there") + Key(dik::Return) + Key(dik::Return)
                           + Act(kType, {}, "/trade") + Key(dik::Return) + ClickWidgets(kWndChat, 12)
