@@ -351,7 +351,7 @@ public:
         case kDrawnAutoLoot: return p.m_pUIAutoLoot->PanelRect();
         case kDrawnGenerator: return p.m_pUIChaoticGenerator->WindowRect();
         case kDrawnEvents: return launcher ? p.m_pUIEvents->LauncherRect() : p.m_pUIEvents->PanelRect();
-        case kDrawnDropFinder: return p.m_pUIDropInfo->PanelRect();
+        case kDrawnDropFinder: return launcher ? p.m_pUIDropInfo->LauncherRect() : p.m_pUIDropInfo->PanelRect();
         case kDrawnRankings: return launcher ? p.m_pUIRankings->LauncherRect() : p.m_pUIRankings->WindowRect();
         default: return launcher ? p.m_pUIGenie->LauncherRect() : p.m_pUIGenie->PanelRect();
         }

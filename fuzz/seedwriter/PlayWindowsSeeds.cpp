@@ -78,6 +78,9 @@ std::string ClickDrawn(DrawnWindow w, std::uint8_t part)
     return out + Act(kFrame);
 }
 
+// A code-drawn window's launcher clicked once in its middle, between frames that lay it out.
+std::string OpenDrawn(DrawnWindow w) { return Act(kFrame) + Act(kMouseOnDrawn, {w, 0, 128, 128, kLeftClick}) + Act(kFrame); }
+
 world::UserRecordDesc Newcomer()
 {
     world::UserRecordDesc u;
@@ -377,7 +380,42 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
     harbour.name = "Harbour";
     harbour.agreement = "Travel to the harbour?";
     harbour.price = 300;
+    play::EventFields border;
+    border.id = 4;
+    border.state = 1;
+    border.secondsToChange = 90;
+    border.name = "Border";
+    border.description = "Hold the keep until the bell";
+    border.rewards = "Gold and honour";
+    border.starts = {{0x7F, 23, 0}, {0x01, 6, 30}};
+    play::EventFields harvest = border;
+    harvest.id = 5;
+    harvest.state = 2;
+    harvest.name = "Harvest";
     const std::vector<std::pair<std::string, std::string>> tours = {
+        // The code-drawn panels opened by their launchers, filled by their answers, drawn and clicked through.
+        {"events", OpenDrawn(kDrawnEvents) + FromServer(play::EventList(2, 22, 58, 30, {border, harvest}))
+                       + ClickDrawn(kDrawnEvents, 1) + FromServer(play::EventState(4, 2, 600))
+                       + FromServer(play::EventJoinResult(4, 1))
+                       + FromServer(play::EventScores(true, "Border", 120, 95, 500, "Hold|the keep", 300))
+                       + FromServer(play::EventQuest(true, "Patrol", {{"Walk the wall", true}, {"Ring the bell", false}}, "Soon"))
+                       + ClickDrawn(kDrawnEvents, 1) + ClickDrawn(kDrawnEvents, 1)},
+        {"rankings", OpenDrawn(kDrawnRankings)
+                         + FromServer(play::Rankings(1, 1, 60, {{1, "Rowan", "Wardens", 1, 0, 2, 40, 101, 0, 900},
+                                                                {2, "Player", "Wardens", 1, 0, 2, 12, 101, 0, 400}}, 2, 400))
+                         + ClickDrawn(kDrawnRankings, 1)
+                         + FromServer(play::Rankings(3, 2, 7200, {{1, "Wardens", "Rowan", 1, 0, 3, 0, 0, 12, 9000}}, 0, 0))
+                         + ClickDrawn(kDrawnRankings, 1)},
+        {"drop_finder", OpenDrawn(kDrawnDropFinder)
+                            + FromServer(play::DropMonsterSearch({{1, 10001, 5, "Wolf"}, {1, 10002, 9, "Boar"}}))
+                            + ClickDrawn(kDrawnDropFinder, 1)
+                            + FromServer(play::DropMonsterDrops(play::DropMonsterFields{1, 10001, 5, "Wolf"}, 10, 90,
+                                                                {{0, std::int32_t(kPotion), "Potion", 5000, 4000}}))
+                            + ClickDrawn(kDrawnDropFinder, 1)
+                            + FromServer(play::DropItemSearch({{kSword, "Sword"}, {kPotion, "Potion"}}))
+                            + ClickDrawn(kDrawnDropFinder, 1)
+                            + FromServer(play::DropItemSources(kSword, "Sword", {{{1, 10001, 5, "Wolf"}, 100, 100}}))
+                            + ClickDrawn(kDrawnDropFinder, 1)},
         {"upgrade", FromServer(world::UpgradeSelect(testserver::PlayUpgrade::kNpc)) + ClickWidgets(kWndUpgradeSelect, 6)
                         + ClickWidgets(kWndItemUpgrade, 24)
                         + Drag(kIconInventory, AreaTypeBag, 0, kIconInventory, AreaTypeBag, 1)
@@ -428,8 +466,8 @@ void WritePlayWindowsSeeds(const SeedFolder& out)
         {"party", FromServer(play::PartyInvitation(kUser, "Rowan")) + Click(kWndMessageBox, "Btn_Yes")
                       + FromServer(play::PartyMemberJoined({kUser, "Rowan", 300, 250, 12, 101, 200, 150}))
                       + ClickWidgets(kWndParty, 10) + FromServer(play::PartyMemberLeft(kUser))},
-        {"launchers", Key(dik::U) + ClickDrawn(kDrawnRankings, 0) + ClickDrawn(kDrawnRankings, 1) + ClickDrawn(kDrawnEvents, 0)
-                          + ClickDrawn(kDrawnEvents, 1) + ClickDrawn(kDrawnDropFinder, 1) + ClickDrawn(kDrawnHelper, 0)
+        {"launchers", Key(dik::U) + OpenDrawn(kDrawnRankings) + ClickDrawn(kDrawnRankings, 1) + OpenDrawn(kDrawnEvents)
+                          + ClickDrawn(kDrawnEvents, 1) + OpenDrawn(kDrawnDropFinder) + ClickDrawn(kDrawnDropFinder, 1) + OpenDrawn(kDrawnHelper)
                           + ClickDrawn(kDrawnHelper, 1) + ClickDrawn(kDrawnAutoLoot, 1)},
         {"skill_tree", Key(dik::K) + ClickWidgets(kWndSkillTree, 40) + FromServer(play::SkillChange(5, 3))
                            + ClickWidgets(kWndCommandList, 10)},
