@@ -18,7 +18,9 @@
 // revived and back in the demo zone, its values, items and skills set again by the packets that set them,
 // and the characters a run brought, killed or sent away replaced by the zone's. What those cannot put back,
 // entering play again does. Nothing is sent anywhere (the program has no network, support/NoNetwork.cpp)
-// and no one answers what play sends during a run.
+// and no one answers what play sends during a run. Play's own frame step (CGameProcMain::Tick) stops after
+// the shared update without a connected game socket, so its timers, minimap markers, target bar refresh, the
+// helper's step and the characters' steps are not run here; the windows' own steps run in that shared update.
 #include "R4Base/base/BasePath.h"
 #include "R4Base/eng/CGameEng.h"
 #include "R4Base/engine/EngineGlobals.h"
