@@ -21,6 +21,7 @@
 #include "client/procedures/CGameProcNationSelect.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBoxManager.h"
+#include "fuzz/support/InFolder.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/FixedFont.h"
 #include "tests/support/TempDir.h"
@@ -34,18 +35,6 @@
 #include <memory>
 
 namespace {
-
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder() { std::filesystem::current_path(m_previous); }
-
-private:
-    std::filesystem::path m_previous;
-};
 
 struct World {
     World()

@@ -35,3 +35,4 @@ void WriteWorldSeeds(const SeedFolder& out);
 void WriteBoardSeeds(const SeedFolder& out);
 void WriteWindowStoreSeeds(const SeedFolder& out);
 void WriteGeneratorSeeds(const SeedFolder& out);
+void WritePlayWindowsSeeds(const SeedFolder& out);

@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         WriteBoardSeeds(out);
         WriteWindowStoreSeeds(out);
         WriteGeneratorSeeds(out);
+        WritePlayWindowsSeeds(out);
         fs::remove_all(out.Scratch());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wf-fuzz-seeds: %s\n", e.what());

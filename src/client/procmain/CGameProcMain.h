@@ -212,6 +212,9 @@ public:
     // Window set-up (CGameProcMain_InitUI.cpp)
     // ===================================================================================================
     void InitUI();
+    // The code-drawn panels of the window set-up after the mantle (drop finder, automatic looting, events,
+    // rankings, clan bank, gem-breaking generator): each set up afresh, closed, with its settings loaded.
+    void InitCodeDrawnPanels();
 
     // ===================================================================================================
     // Frame update (CGameProcMain_Tick.cpp)

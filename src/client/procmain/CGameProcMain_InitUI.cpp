@@ -349,26 +349,31 @@ void CGameProcMain::InitUI()
         m.Centre(&shop);
     }
 
-    m_pUIDropInfo->Create();
-
-    m_pUIAutoLoot->Init(UIManager);
-    m_pUIAutoLoot->LoadSettings();
-    s.CodeDrawn(m_pUIAutoLoot);
-
-    m_pUIEvents->InitWindow();
-
-    m_pUIRankings->Create();
-
-    m_pUIClanBank->Init(UIManager);
-    s.CodeDrawn(m_pUIClanBank);
-
-    m_pUIChaoticGenerator->Init(UIManager);
-    m_pUIChaoticGenerator->LoadSettings();
-    s.CodeDrawn(m_pUIChaoticGenerator);
+    InitCodeDrawnPanels();
 
     s.Load(m_pUIPowerUpStore, kPowerUpStore);
     s.Hide(m_pUIPowerUpStore);
     m_pUIPowerUpStore->SetStyle(UISTYLE_AUTO_CLOSE);
     m_pUIPowerUpStore->SetPos((W - s.Width(m_pUIPowerUpStore)) / 2,
                               std::max(0, (H - s.Height(m_pUIPowerUpStore)) / 2));
+}
+
+void CGameProcMain::InitCodeDrawnPanels()
+{
+    m_pUIDropInfo->Create();
+
+    m_pUIAutoLoot->Init(UIManager);
+    m_pUIAutoLoot->LoadSettings();
+    WindowSetUp::CodeDrawn(m_pUIAutoLoot);
+
+    m_pUIEvents->InitWindow();
+
+    m_pUIRankings->Create();
+
+    m_pUIClanBank->Init(UIManager);
+    WindowSetUp::CodeDrawn(m_pUIClanBank);
+
+    m_pUIChaoticGenerator->Init(UIManager);
+    m_pUIChaoticGenerator->LoadSettings();
+    WindowSetUp::CodeDrawn(m_pUIChaoticGenerator);
 }

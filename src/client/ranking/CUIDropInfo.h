@@ -110,6 +110,7 @@ public:
     int PopupScroll() const { return m_iPopupScroll; }
     UIPoint PanelPos() const { return {m_iPanelX, m_iPanelY}; }
     CUIDropSearchEdit* SearchField() const { return m_pSearchField; }
+    const UIRect& LauncherRect() const { return m_rcLauncher; }
     const UIRect& PanelRect() const { return m_rcPanel; }
     const UIRect& PopupRect() const { return m_rcPopup; }
     const UIRect& DropsBoxRect() const { return m_rcDropsBox; }
