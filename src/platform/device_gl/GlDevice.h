@@ -1,8 +1,17 @@
 // The render device on OpenGL 3.3 core (Mesa llvmpipe headless, any driver on a desktop), with its window
-// and context made through SDL2. Drawing goes into an off-screen frame buffer of the back-buffer size that
-// Present copies to the window, so the back buffer can always be read back. A window that cannot be seen
-// gets no copy: on a software rasteriser the copy waits for the frame to be drawn, and without it the
-// frame is drawn while the next one is built (Present waits only for the frame before).
+// and context made through SDL2. Drawing goes into an off-screen frame buffer of the back-buffer size, so
+// the back buffer can always be read back (after Present, until the next frame draws, it reads as the
+// frame presented).
+//
+// Frames in flight: Present sends the frame to the driver and returns once the frame before it is drawn,
+// so the driver draws each frame while the next one is built. A window that shows gets its frame from a
+// presenting thread with a context of its own (GlPresenter), which copies the frame to the window and swaps
+// as soon as the driver has drawn it, while the device draws the next frame into a second colour buffer;
+// on a software rasteriser a swap in the device's own context would wait for everything sent, the frame
+// just built included. The latency: a frame reaches the window once it is drawn, at the latest when the
+// next Present returns (which waits for it), so at most one frame after its own Present. A window that
+// cannot be seen (hidden, or of a video driver without a display) gets no copy. Without a presenting
+// context the frame is copied to the window at Present, which then waits for it to be drawn.
 //
 // The engine's conventions are translated here and nowhere else: row-vector matrices are handed to GLSL
 // as they are stored (which makes them act on column vectors the same way), clip-space depth 0..1 and a
@@ -51,6 +60,7 @@ struct GlDeviceConfig {
     bool batching = true;
 };
 
+class GlPresenter;
 class GlTexture;
 
 class GlDevice : public RenderDevice {
@@ -70,6 +80,10 @@ public:
     bool ReadBackBuffer(std::vector<uint32_t>& argb) override;
 
     SDL_Window* Window() const { return window_; }
+    // Returns once every presented frame that goes to the window is on it.
+    void WaitShown();
+    // Frames the presenting thread has put on the window.
+    unsigned long FramesShown() const;
     // Makes the device's GL context current again, for a program that draws with contexts of its own too.
     void MakeCurrent();
     size_t ProgramCount() const { return programs_.size(); }
@@ -149,11 +163,21 @@ private:
     uint32_t StreamStride(uint32_t stride) const;
     void InvalidateApplied();
     // Whether what Present copies into the window can be seen: not for a hidden window, nor for any
-    // window of a video driver without a display. An unseen frame is not copied, so the driver is not
-    // made to finish it and rasterises it while the next one is built.
+    // window of a video driver without a display. An unseen frame is not copied.
     bool WindowShows() const;
-    // Sends the presented frame to the driver and waits for the one before it.
-    void PaceFrames();
+    // Sends the presented frame to the driver and waits for the one before it; returns the frame's fence.
+    GLsync PaceFrames();
+    // The presenting thread, made at the first frame a window shows; false when it cannot be made (the
+    // frames are then copied at Present).
+    bool StartPresenter();
+    // The colour buffer the presenter does not read: the next frame is drawn there.
+    bool MakeSpareTarget();
+    void SwapTargets();
+    // The frame presented last copied into the colour buffer of the frame begun, for a frame that draws
+    // before it clears the whole target (the back buffer keeps what was drawn, as with one buffer).
+    void CarryFrame();
+    // The frame copied to the window at Present (without a presenting thread).
+    void CopyToWindow();
 
     // Textures: a layer for a new one, its layer given back, and a change of its contents.
     void PlaceTexture(GlTexture& texture, bool shared);
@@ -165,7 +189,12 @@ private:
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
     bool displays_ = true; // the video driver puts windows on a display
+    bool vsync_ = false;
     GLsync frameSent_ = nullptr; // the fence after the last presented frame
+    std::unique_ptr<GlPresenter> presenter_;
+    bool presenterFailed_ = false;
+    GLuint spareFbo_ = 0, spareColour_ = 0; // the other colour buffer, with the same depth buffer
+    bool carry_ = false; // nothing drawn since the buffers were swapped: the frame shown is the spare one
     bool video_ = false;
     void* context_ = nullptr;
     uint32_t width_ = 0, height_ = 0;

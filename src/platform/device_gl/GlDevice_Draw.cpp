@@ -715,6 +715,8 @@ void GlDevice::Draw(const DrawBatch& b) {
 }
 
 void GlDevice::SubmitDraw(const DrawBatch& batch) {
+    if (carry_ && !Preparing())
+        CarryFrame();
     const uint32_t changes = TakeChanges();
     if (changes && !batching_)
         FlushDraws(); // a plain device: every state call ends the command
