@@ -55,7 +55,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -469,15 +468,6 @@ void BM_PlayFrame(benchmark::State& state)
 }
 BENCHMARK(BM_PlayFrame)->ArgName("users")->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The process's processor time so far (every thread: the driver's too), in seconds.
-double ProcessSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 // BM_PlayFrame's scene on a window of the display (Xvfb), shown and hidden in turn: each iteration is a
 // round of frames on the shown window and one with it hidden, where the device sends nothing to the window
 // (as offscreen). The time is the shown window's per frame; "offscreen_ms" the hidden one's and "ratio"
@@ -556,13 +546,13 @@ void BM_PlayFrameOnWindowCapped(benchmark::State& state)
     }
     FrameCap cap(60);
     cap.Start();
-    const double wallStart = platform::SecondsSinceStart(), cpuStart = ProcessSeconds();
+    const double wallStart = platform::SecondsSinceStart(), cpuStart = bench::GlFrameCounters::ProcessSeconds();
     for (auto _ : state) {
         SDL_PumpEvents();
         scene.Frame();
         cap.Wait();
     }
-    const double wall = platform::SecondsSinceStart() - wallStart, cpu = ProcessSeconds() - cpuStart;
+    const double wall = platform::SecondsSinceStart() - wallStart, cpu = bench::GlFrameCounters::ProcessSeconds() - cpuStart;
     state.counters["fps"] = wall > 0 ? double(state.iterations()) / wall : 0.0;
     state.counters["cores"] = wall > 0 ? cpu / wall : 0.0;
 }
