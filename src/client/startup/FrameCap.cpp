@@ -14,11 +14,9 @@ void FrameCap::Wait()
     if (m_frame <= Clock::duration::zero())
         return;
     auto t = now();
+    // A sleep may end early (a signal): what is left is slept again.
     while (t - m_mark < m_frame) {
-        if (m_frame - (t - m_mark) >= std::chrono::milliseconds(2))
-            sleep(std::chrono::milliseconds(1));
-        else
-            std::this_thread::yield();
+        sleep(m_frame - (t - m_mark));
         t = now();
     }
     m_mark = t;

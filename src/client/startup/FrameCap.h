@@ -1,7 +1,9 @@
 #pragma once
-// Holds the frame loop to at most a number of frames per second. After each frame Wait lets what is left of
-// the frame's share of the second pass, counted from the last mark; the mark then becomes the time read after
-// the wait (also when no wait was needed). Without a cap (0 or less) Wait returns at once.
+// Holds the frame loop to at most a number of frames per second. After each frame Wait sleeps for what is
+// left of the frame's share of the second, counted from the last mark, in one sleep (a sleep of the
+// system's timers ends within a fraction of a millisecond, so nothing is spent spinning); the mark then
+// becomes the time read after the wait (also when no wait was needed). Without a cap (0 or less) Wait
+// returns at once.
 #include <chrono>
 #include <functional>
 
