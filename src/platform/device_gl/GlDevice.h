@@ -26,7 +26,11 @@
 // so draws that differ only in those join one multi-draw command and leave the driver's fragment state
 // alone (on a software rasteriser each change of it costs a copy of the whole state). Lists drawn from
 // memory go further: each streamed vertex carries the index of its draw in the command, so the command is
-// one GL draw (a software rasteriser sets up each draw of a multi-draw command on its own).
+// one GL draw (a software rasteriser sets up each draw of a multi-draw command on its own). Screen draws
+// of a few vertices from a buffer (the interface's images) stream the same way, and fans from memory (its
+// rectangles) go as the lists of their triangles, so a window's quads and texts of one texture array are
+// one GL draw; an image whose alpha is its texture's alone shares the texts' program when its vertices'
+// alpha is 255. A large screen draw whose pixels are all opaque is drawn without blending.
 #pragma once
 
 #include "platform/device/RenderDevice.h"
@@ -99,6 +103,8 @@ public:
     size_t ProgramChanges() const { return programChanges_; }
     // Textures bound to a unit a draw samples.
     size_t TextureBinds() const { return textureBinds_; }
+    // Draws that blend by their states but were drawn without blending: every pixel opaque.
+    size_t UnblendedDraws() const { return unblendedDraws_; }
     // Array textures the device's textures live in (tests).
     size_t TextureArrayCount() const { return arrays_.size(); }
     // Whether one command can hold draws with different world matrices, materials or texture layers.
@@ -151,6 +157,13 @@ private:
     void RefreshGroup(Group g);
     void Upload(Program& p, Group g);
     void BindTextures(const ShaderKey& key);
+    // The program of a draw: its state's, or the same with the first stage's alpha modulated by the
+    // diffuse alpha where it only selected the texture's and every vertex's diffuse alpha is 255 (the same
+    // value): the texts' program, which the images between them then share.
+    const ShaderKey& DrawKey(const DrawBatch& batch);
+    // Whether a draw blends by source alpha a screen area large enough, every pixel of it opaque: the first
+    // stage's alpha from an opaque texture, diffuse alphas of 255 or an opaque texture factor.
+    bool OpaqueScreenDraw(const DrawBatch& batch) const;
     void SetSampler(uint32_t unit, const std::array<uint32_t, kSamplerStateCount>& states);
     void UpdateDrawData(uint32_t changes);
     // Puts the queued draws' records where the program reads them; returns the base instance of a command
@@ -209,6 +222,10 @@ private:
     };
     std::vector<StreamLayout> streamLayouts_;
     GLuint samplers_[kMaxTextureStages] = {};
+    bool opaqueDraw_ = false; // the draw being sent blends nothing
+    std::vector<uint8_t> fanVertices_; // a fan from memory written out as its triangles
+    ShaderKey stateKey_, opaqueAlphaKey_; // the state's program, and its variant for opaque diffuse alphas
+    bool opaqueAlphaVariant_ = false;     // whether the state's first stage only selects the texture's alpha
     std::vector<std::unique_ptr<GlTextureArray>> arrays_;
     std::unique_ptr<GlTextureArray> white_; // what a stage without a texture samples
     uint32_t maxLayers_ = 256;
@@ -242,6 +259,7 @@ private:
     uint32_t commandBase_ = 0; // the first vertex of the queued draws joined into one (stream vertices)
     size_t programChanges_ = 0;
     size_t textureBinds_ = 0;
+    size_t unblendedDraws_ = 0;
     GlDrawQueue queue_;
 };
 
