@@ -9,8 +9,8 @@
 //  - a frame of play on the OpenGL device at 1024 x 768: the HUD of the demo layouts, the outdoor zone
 //    at far 512 and 200 users around the own character, update and drawing: time per frame, the
 //    characters' share of it ("characters_share": the same frames drawn without the others, compared),
-//    what reached GL, and "allocs_per_frame"; one frame is written to wf-play-frame.png in the folder the
-//    benchmark runs in;
+//    what reached GL, "allocs_per_frame", the resident memory and the mappings of font files; one frame is
+//    written to wf-play-frame.png in the folder the benchmark runs in;
 //  - the same frame on a window of the display (under xvfb-run; skipped without a display): shown
 //    against hidden, where nothing is sent to the window, in turn, with their ratio; and shown under the
 //    program's frame cap at 60, with the frame rate reached and the cores busy.
@@ -358,6 +358,21 @@ void BM_EnterPlay(benchmark::State& state)
 }
 BENCHMARK(BM_EnterPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The resident memory of the process in megabytes, and the mappings of font files (a file mapped for each
+// font object once cost most of it).
+void ReportMemory(benchmark::State& state)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            state.counters["resident_mb"] = std::stod(line.substr(6)) / 1024.0;
+    std::ifstream maps("/proc/self/maps");
+    int fonts = 0;
+    for (std::string line; std::getline(maps, line);)
+        fonts += line.find(".ttf") != std::string::npos || line.find(".otf") != std::string::npos;
+    state.counters["font_mappings"] = fonts;
+}
+
 // Writes the frame on the device's back buffer as a PNG file.
 void SaveFrame(const std::filesystem::path& file)
 {
@@ -445,6 +460,7 @@ void BM_PlayFrame(benchmark::State& state)
     counters.Report(state, frames);
     state.counters["allocs_per_frame"] = double(bench::Allocations()) / frames;
     state.counters["users"] = double(OtherPlayerMgr->Users().size());
+    ReportMemory(state);
     SaveFrame(resultFolder / "wf-play-frame.png");
 
     // The same frames drawn without the others: the update is the same, the drawing leaves them out.
@@ -523,6 +539,7 @@ void BM_PlayFrameOnWindow(benchmark::State& state)
     state.counters["window_fps"] = shownTotal > 0 ? rounds / shownTotal : 0.0;
     state.counters["offscreen_ms"] = hiddenTotal * 1000.0 / rounds;
     state.counters["ratio"] = hiddenTotal > 0 ? shownTotal / hiddenTotal : 0.0;
+    ReportMemory(state);
 }
 BENCHMARK(BM_PlayFrameOnWindow)->ArgName("users")->Arg(200)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
