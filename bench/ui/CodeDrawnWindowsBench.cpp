@@ -10,8 +10,8 @@
 #include "bench/support/GlFrameCounters.h"
 #include "bench/support/HeadlessGlFrame.h"
 #include "client/clan/CUIClanBank.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/npc/CUIEvents.h"
 #include "client/players/CPlayerMySelf.h"
@@ -173,7 +173,7 @@ void BM_ClanBankFrame(benchmark::State& state)
         bank.HandleMouse(0, cell, cell); // a bank cell hovered: its tip shows
         MeasureFrames(state, gl, [&] { bank.Render(); });
         for (ItemSlot*& e : inventory.bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
     }
     SetGameTables(previousTables);
 }

@@ -10,7 +10,7 @@
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
 #include "bench/support/HeadlessGlFrame.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"

@@ -3,7 +3,7 @@
 // rows of seven with their count strings, the character area, the destroy confirmation with its image and
 // two buttons, the gold and weight texts and the close button, in a 600 x 600 window. Header-only.
 #include "R4Base/ui/UITypes.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/UIIconCodes.h"
 #include "tools/fixtures/UifWriter.h"
 
 #include <string>

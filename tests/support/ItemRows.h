@@ -8,7 +8,7 @@
 // Header-only so that only the suites that use it link the fixture writer.
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "tests/support/ArgumentTexts.h"
 #include "tools/fixtures/TableRecords.h"
 

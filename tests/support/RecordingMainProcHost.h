@@ -73,7 +73,7 @@ public:
         inParty = !party.empty();
         memberIndex = targetMemberIndex;
         target = partyTarget;
-        return nullptr;
+        return partyMember;
     }
 
     void CommandToggleUIChat() override { calls.push_back("toggle chat"); }
@@ -114,6 +114,8 @@ public:
         return it == commandWords.end() ? std::string() : it->second;
     }
     void ReturnToCharacterSelect() override { calls.push_back("character select"); }
+    bool CanReturnToCharacterSelect() const override { return canReturn; }
+    bool canReturn = true;
     std::string AccountName() const override { return account; }
     std::string GameServerName() const override { return server; }
 
@@ -226,6 +228,7 @@ public:
     bool partyLeader = false;
     int targetMemberIndex = -1;
     CPlayerBase* partyTarget = nullptr;
+    const PartyMember* partyMember = nullptr; // the record of the targeted member
     bool inviteAnswer = true;
     std::map<int, std::string> commandWords;
     std::string account, server;

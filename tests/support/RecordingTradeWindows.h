@@ -3,7 +3,7 @@
 // the own gold, gold sounds) and where each entry's icon lies. Entering the trade state deletes what the
 // offers and the pane still hold and takes the entries of `bag` into the pane, leaving it gives the pane's
 // entries back, as the real windows do with the inventory. Header-only.
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/players/PerTradeWindows.h"
 
 #include <map>
@@ -20,12 +20,12 @@ public:
     ~RecordingPerTradeWindow() override
     {
         for (ItemSlot*& e : bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
         for (auto* slots : {&myOffers, &partnerOffers})
             for (ItemSlot*& e : *slots)
-                ItemSlot::Destroy(e);
+                FreeEntry(e);
         for (ItemSlot*& e : pane)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
     }
 
     void SetVisible(bool v) override { visible = v; }
@@ -36,9 +36,9 @@ public:
         trading = true;
         for (auto* slots : {&myOffers, &partnerOffers})
             for (ItemSlot*& e : *slots)
-                ItemSlot::Destroy(e);
+                FreeEntry(e);
         for (int i = 0; i < PaneSlots; ++i) {
-            ItemSlot::Destroy(pane[std::size_t(i)]);
+            FreeEntry(pane[std::size_t(i)]);
             pane[std::size_t(i)] = bag[std::size_t(i)];
             bag[std::size_t(i)] = nullptr;
         }
@@ -70,7 +70,9 @@ public:
         icons.erase(&entry);
         ++removedIcons;
     }
+    void CloseCountEntry() override { ++countEntryClosings; }
 
+    int countEntryClosings = 0;
     // The inventory's bag as the window would find it.
     std::array<ItemSlot*, PaneSlots> bag{};
     bool visible = false;

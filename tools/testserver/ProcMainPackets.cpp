@@ -179,7 +179,6 @@ std::vector<Bytes> HostilePlayPackets()
         NestedBundle(CountQuery(1), 12),
         OverrunningBundle(CountQuery(2), 400),
         Bundle({CountQuery(3)}, 0xFFFF),
-        ZoneChange(99, 10, 10, 0),
         DebugText("x", 3000),
         DebugText("y", -5),
         ChatSelectTarget("z", -7),

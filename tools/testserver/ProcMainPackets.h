@@ -47,8 +47,9 @@ Bytes CharacterSelectReply(std::uint8_t result, std::uint8_t zoneByte, std::uint
 Bytes VersionReply(std::uint16_t version);
 
 // The malformed packets of play a hostile server sends (the test server's hostile mode sends them after
-// the game start): bundles nested too deep or running past their end, a zone the data does not know,
-// lengths and counts that lie, region lists and records cut short, moves of characters nobody knows.
+// the game start): bundles nested too deep or running past their end, lengths and counts that lie,
+// region lists and records cut short, moves of characters nobody knows. (A zone the data lacks is no
+// longer among them: it is an order the client follows by leaving play.)
 std::vector<Bytes> HostilePlayPackets();
 
 } // namespace testserver::play

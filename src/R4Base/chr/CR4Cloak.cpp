@@ -41,6 +41,14 @@ void CR4Cloak::Release()
     CR4Base::Release();
 }
 
+void CR4Cloak::SetWind(int mode, float yaw)
+{
+    if (mode != 0)
+        return;
+    m_fGravity = -0.0015f;
+    m_fFacing = yaw;
+}
+
 void CR4Cloak::Build(CR4Mesh* source, CR4Texture* baseTexture)
 {
     if (!source)

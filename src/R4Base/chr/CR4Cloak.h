@@ -48,6 +48,12 @@ public:
     // matrix: the cloak plug's world matrix; the two colour layers and the symbol may be null.
     virtual void Render(const __Matrix44& matrix, CR4Texture* layer1, CR4Texture* layer2, CR4Texture* symbol);
 
+    // The wind setting of a cloth outside the world: mode 0 keeps the default gravity and takes yaw
+    // (radians) as the cloth's facing (the mantle preview turns it with its model); other modes change
+    // nothing.
+    void SetWind(int mode, float yaw);
+    float Facing() const { return m_fFacing; }
+
     bool IsBuilt() const { return m_nBuilt == 0; }
     const std::vector<__VertexT1>& Vertices() const { return m_Vertices; }
     const std::vector<__CloakPoint>& Points() const { return m_Points; }
@@ -71,5 +77,6 @@ private:
     std::vector<__CloakPoint> m_Points;
     std::vector<std::uint16_t> m_SymbolIndices;
     int m_nSymbolTriangles = 0;
+    float m_fFacing = 0.0f;
     float m_fSymbolRect[4] = {1.0f / 3, 1.0f / 3, 2.0f / 3, 2.0f / 3}; // u min, v min, u max, v max
 };

@@ -41,7 +41,8 @@ public:
     CR4Camera* CurrentCamera() const { return m_pActiveCam; }
     void SetCurrentCamera(CR4Camera* camera) { m_pActiveCam = camera; }
     std::uint8_t ViewMode() const { return m_eViewPoint; }
-    void SetViewMode(std::uint8_t mode) { m_eViewPoint = static_cast<std::uint8_t>(mode & 3); }
+    // A mode out of 0..3 counts as the nearest end: below 0 as a signed byte (128..255) as 0, above 3 as 3.
+    void SetViewMode(std::uint8_t mode) { m_eViewPoint = mode >= 128 ? 0 : mode > 3 ? 3 : mode; }
     float Pitch(int mode) const { return m_fRotPitch[mode & 3]; }
     float Yaw3() const { return m_fRotYaw3; }
     float Distance3() const { return m_fDistance3; }

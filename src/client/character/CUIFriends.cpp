@@ -30,10 +30,10 @@ void PutU16(std::vector<std::uint8_t>& out, std::size_t v)
     out.push_back(std::uint8_t((v >> 8) & 0xFF));
 }
 
+// A part of the friends file's name; the whole name is one component ending in ".txt", so only a
+// separator, a drive colon or a control byte (a zero would cut the name) could take it elsewhere.
 bool SafeFilePart(const std::string& part)
 {
-    if (part.empty() || part.find("..") != std::string::npos)
-        return false;
     for (const char ch : part) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':')
@@ -95,8 +95,7 @@ bool CUIFriends::Load(File& file)
     const std::string account = TheMainProcHost().AccountName(), server = TheMainProcHost().GameServerName();
     const std::string name = FriendsFileName(account, server);
     if (name.empty()) {
-        if (!account.empty() || !server.empty())
-            WriteLog("CUIFriends: friends file name refused (account or server name not a plain file name)");
+        WriteLog("CUIFriends: friends file name refused (account or server name not a plain file name)");
         return true;
     }
     std::ifstream in(platform::ResolveExisting(platform::WidenPath(BasePath + name)), std::ios::binary);
@@ -119,17 +118,18 @@ void CUIFriends::RefreshList()
     const int selected = m_pList_Friends->Selection();
     m_pList_Friends->ClearItems();
     const int count = int(m_Friends.size());
-    if (count > 0 && m_iPage >= 0 && m_iPage <= count / kPerPage && m_iPage * kPerPage < count) {
-        if (m_pString_Page)
-            m_pString_Page->SetStringAsInt(m_iPage + 1);
-        auto it = std::next(m_Friends.begin(), m_iPage * kPerPage);
-        for (int n = 0; n < kPerPage && it != m_Friends.end(); ++n, ++it) {
-            const int index = m_pList_Friends->AddString(it->first);
-            if (index < 0)
-                continue;
-            const __FriendInfo& f = it->second;
-            m_pList_Friends->SetItemColor(index, !f.online ? kOffline : (f.inParty ? kInParty : kOnline));
-        }
+    // A page with nothing to show stops here, with the selection the emptied list has (the first line).
+    if (count <= 0 || m_iPage < 0 || m_iPage > count / kPerPage || m_iPage * kPerPage >= count)
+        return;
+    if (m_pString_Page)
+        m_pString_Page->SetStringAsInt(m_iPage + 1);
+    auto it = std::next(m_Friends.begin(), m_iPage * kPerPage);
+    for (int n = 0; n < kPerPage && it != m_Friends.end(); ++n, ++it) {
+        const int index = m_pList_Friends->AddString(it->first);
+        if (index < 0)
+            continue;
+        const __FriendInfo& f = it->second;
+        m_pList_Friends->SetItemColor(index, !f.online ? kOffline : (f.inParty ? kInParty : kOnline));
     }
     m_pList_Friends->SetSelection(selected < m_pList_Friends->ItemCount() ? selected : -1);
 }

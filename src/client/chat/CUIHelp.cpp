@@ -46,37 +46,38 @@ bool CUIHelp::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
 {
     if (code != UIMSG_PRESSED || !sender)
         return false;
+    if (sender == m_pBtnClose)
+        SetVisible(false);
+    else if (sender == m_pBtnLeft || sender == m_pBtnRight)
+        TurnPage(sender == m_pBtnRight);
+    return false;
+}
+
+void CUIHelp::TurnPage(bool forward)
+{
     int current = -1;
     for (int i = 0; i < kPages && current < 0; ++i)
         if (m_pPages[i] && m_pPages[i]->IsVisible())
             current = i;
-    int next = 0;
-    if (sender == m_pBtnClose) {
-        SetVisible(false);
-        return false;
-    }
-    if (sender == m_pBtnLeft)
-        next = current > 0 ? current - 1 : 0;
-    else if (sender == m_pBtnRight)
-        next = current < kPages - 1 ? current + 1 : 0;
-    else
-        return false;
+    const int next = forward ? (current < kPages - 1 ? current + 1 : 0) : (current > 0 ? current - 1 : 0);
     if (next == current)
-        return false;
+        return;
     // A page the layout does not have leaves every page hidden.
     for (CR4UIBase* page : m_pPages)
         if (page)
             page->SetVisible(false);
     if (m_pPages[next])
         m_pPages[next]->SetVisible(true);
-    return false;
 }
 
 bool CUIHelp::HandleKeyDown(int key)
 {
-    CR4UIButton* button = key == UIKEY_ESCAPE ? m_pBtnClose : key == kPageUp ? m_pBtnLeft : key == kPageDown ? m_pBtnRight : nullptr;
-    if (key != UIKEY_ESCAPE && key != kPageUp && key != kPageDown)
+    // The keys act as the buttons do, whether or not the layout has them.
+    if (key == UIKEY_ESCAPE)
+        SetVisible(false);
+    else if (key == kPageUp || key == kPageDown)
+        TurnPage(key == kPageDown);
+    else
         return false;
-    ReceiveMessage(button, UIMSG_PRESSED);
     return true;
 }

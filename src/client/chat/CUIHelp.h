@@ -27,6 +27,9 @@ public:
     CR4UIButton* CloseButton() const { return m_pBtnClose; }
 
 private:
+    // To the next page (past the last: the first) or the one before (the first stays).
+    void TurnPage(bool forward);
+
     CR4UIBase* m_pPages[kPages] = {};
     CR4UIButton* m_pBtnLeft = nullptr;
     CR4UIButton* m_pBtnRight = nullptr;

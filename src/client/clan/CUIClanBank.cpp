@@ -7,8 +7,8 @@
 #include "client/base/CGameBase.h"
 #include "client/character/CUIClanPage.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
@@ -213,7 +213,7 @@ std::uint32_t CUIClanBank::HandleMouse(std::uint32_t flags, const UIPoint& curre
     const std::uint32_t done = UI_MOUSEPROC_DONESOMETHING | UI_MOUSEPROC_INREGION;
     if (m_Drag.Follow(flags, current, m_iX, m_iY, kWidth, kHeight, ScreenWidth(), ScreenHeight()))
         return done;
-    const bool onLauncher = LauncherShown() && m_rcLauncher.Contains(current);
+    const bool onLauncher = LauncherShown() && LauncherTakes(m_rcLauncher, current);
     const bool inWindow = m_bOpen && m_rcWindow.Contains(current);
     if (!onLauncher && !inWindow)
         return 0;

@@ -71,7 +71,9 @@ void CUIClanList::OnPageAnswer()
 
 void CUIClanList::EnableControls(bool enable)
 {
-    for (CR4UIButton* button : {m_pBtnUp, m_pBtnDown, m_pBtnClose, m_pBtnJoin, m_pBtnCreate, m_pBtnWithdraw})
+    // btn_close stays usable while a page answer is awaited: a lost answer must not leave a window that
+    // cannot be closed.
+    for (CR4UIButton* button : {m_pBtnUp, m_pBtnDown, m_pBtnJoin, m_pBtnCreate, m_pBtnWithdraw})
         if (button)
             button->SetState(enable ? UI_STATE_BUTTON_NORMAL : UI_STATE_BUTTON_DISABLE);
     for (CR4UIBase* other : {static_cast<CR4UIBase*>(m_pList), static_cast<CR4UIBase*>(m_pEditName)})
@@ -88,20 +90,30 @@ void CUIClanList::ClearRows()
 
 void CUIClanList::FillRows()
 {
+    // Every grade-list packet refills the rows: the line the player picked follows its clan, and a clan
+    // that left the directory leaves no line selected rather than another clan's.
+    const int line = m_pList ? m_pList->Selection() : -1;
+    const bool picked = line >= 0 && line < int(m_Rows.size());
+    const int pickedClan = picked ? m_Rows[std::size_t(line)].clanId : 0;
     ClearRows();
     for (const auto& [id, name] : m_Clans) {
-        m_Rows.push_back({id, name});
-        if (m_pList)
+        if (m_pList) {
+            if (picked && id == pickedClan)
+                m_pList->SetSelection(int(m_Rows.size()));
             m_pList->AddString(name);
+        }
+        m_Rows.push_back({id, name});
     }
+    if (m_pList && picked && !m_Clans.count(pickedClan))
+        m_pList->SetSelection(-1);
 }
 
 bool CUIClanList::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
 {
     if (code != UIMSG_PRESSED || !sender)
         return false;
-    if (sender == m_pBtnUp || sender == m_pBtnDown) {
-        const int page = m_iPage + (sender == m_pBtnUp ? -1 : 1);
+    if (sender == m_pBtnUp) {
+        const int page = m_iPage - 1;
         if (page < 0) {
             m_iPage = 0;
             return false;
@@ -112,10 +124,9 @@ bool CUIClanList::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
     } else if (sender == m_pBtnClose) {
         ClearRows();
         SetVisible(false);
-        if (m_pEditName && m_pEditName->HasFocus()) {
+        // Dropping the focus empties the hidden text field; what was typed stays in the edit.
+        if (m_pEditName && m_pEditName->HasFocus())
             m_pEditName->KillFocus();
-            m_pEditName->SetString("");
-        }
     } else if (sender == m_pBtnCreate) {
         const std::string name = m_pEditName ? m_pEditName->GetString() : std::string();
         if (name.empty())

@@ -31,6 +31,8 @@ public:
     };
     const std::vector<ClanRow>& Rows() const { return m_Rows; }
     int Page() const { return m_iPage; }
+    // The page shown; btn_down has no action, so only this moves it forward.
+    void SetPage(int page) { m_iPage = page; }
 
 private:
     // Every bound control but the disband button to state 7 (disabled), or back to its normal state.

@@ -1,5 +1,6 @@
 #include "client/clan/CUIMantleShop.h"
 
+#include "R4Base/chr/CR4CPlug_Cloak.h"
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIImage.h"
@@ -350,6 +351,8 @@ void CUIMantleShop::Render()
         SetChrCloak(OwnPlayer->PreviewModel(), std::int8_t(OwnPlayer->m_eRace), code);
         OwnPlayer->m_iPreviewCloak = code;
     }
-    OwnPlayer->RenderPreviewModel(m_pAreaChar->Region(), {0.902f, 0.941f, 0.902f, 0.0f},
-                                  m_fRotation * std::numbers::pi_v<float> / 180.0f);
+    const float turn = m_fRotation * std::numbers::pi_v<float> / 180.0f;
+    if (CR4CPlug_Cloak* cloak = OwnPlayer->PreviewModel().CloakPlug())
+        cloak->m_Cloak.SetWind(0, turn);
+    OwnPlayer->RenderPreviewModel(m_pAreaChar->Region(), {0.902f, 0.941f, 0.902f, 0.0f}, turn);
 }

@@ -54,6 +54,7 @@ void CUIClassChange::Release()
     m_pBtnOk = m_pBtnCancel = m_pBtnClass = nullptr;
     m_pTextWarning = m_pTextInfo = m_pTextMessage = nullptr;
     m_bOfferShown = m_bHotKeysReleased = false;
+    m_DeletedHotKeys.clear();
 }
 
 bool CUIClassChange::Load(File& file)
@@ -124,8 +125,10 @@ bool CUIClassChange::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             ThePlayerHost().Send(packet, 4);
         }
         RebuildSkillTree();
-        if (CUIHotKeyDlg* hotKeys = TheMainProcHost().Windows().hotKey)
+        if (CUIHotKeyDlg* hotKeys = TheMainProcHost().Windows().hotKey) {
+            m_DeletedHotKeys = hotKeys->Records();
             hotKeys->ReleaseItems();
+        }
         m_bHotKeysReleased = true;
         SetVisible(false);
     }
@@ -138,10 +141,11 @@ void CUIClassChange::RevertClassChange()
         return;
     OwnPlayer->m_eClass = m_byRememberedClass;
     RebuildSkillTree();
-    // The promotion deleted the hot keys; they come back from the character's registry values, so that
-    // the bar's next save does not store an empty bar.
+    // The keys the promotion deleted come back as they were then (a key placed since, and saved, must
+    // not decide), and are saved again.
     if (CUIHotKeyDlg* hotKeys = TheMainProcHost().Windows().hotKey; hotKeys && m_bHotKeysReleased)
-        hotKeys->LoadHotKeys();
+        hotKeys->Restore(m_DeletedHotKeys);
     m_bHotKeysReleased = false;
+    m_DeletedHotKeys.clear();
     TheMainProcHost().RefreshStatePage();
 }

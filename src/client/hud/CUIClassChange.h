@@ -3,8 +3,10 @@
 // of two messages; accepting promotes the own character at once and sends the request, and a refusal from
 // the server puts back the class remembered when the offer was shown, with its skill tree and hot keys.
 #include "R4Base/ui/CR4UIBase.h"
+#include "client/skills/CUIHotKeyDlg.h"
 
 #include <cstdint>
+#include <vector>
 
 class CR4UIButton;
 class CR4UIString;
@@ -42,5 +44,6 @@ private:
     std::uint8_t m_byRememberedClass = 0;
     bool m_bOfferShown = false;
     bool m_bHotKeysReleased = false; // the promotion deleted the hot keys and no refusal restored them yet
+    std::vector<CUIHotKeyDlg::Record> m_DeletedHotKeys; // the bar as the promotion found it
     int m_iKind = 0;
 };

@@ -4,6 +4,7 @@
 #include "R4Base/ui/CR4UIButton.h"
 #include "client/chat/CUIChat.h"
 #include "client/hud/CUIExitMenu.h"
+#include "client/hud/PartyMember.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOther.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -91,10 +92,11 @@ void CUICmd::ConfirmLeave()
     bool leader = false, inParty = false;
     int member = -1;
     CPlayerBase* target = nullptr;
-    host.PartyOrForceConditionGet(leader, inParty, member, target);
+    // The member's own record names it, also when it is dead or out of sight.
+    const PartyMember* record = host.PartyOrForceConditionGet(leader, inParty, member, target);
     std::string text;
     if (leader && member > 0)
-        text = GetText(3402) + (target ? target->m_szName : std::string());
+        text = GetText(3402) + (record ? record->name : target ? target->m_szName : std::string());
     else if (leader)
         text = GetText(3401);
     else if (inParty)

@@ -18,6 +18,12 @@ CUIExitMenu::CUIExitMenu() = default;
 
 CUIExitMenu::~CUIExitMenu() = default;
 
+void CUIExitMenu::Release()
+{
+    CR4UIBase::Release();
+    m_pBtnChr = m_pBtnOption = m_pBtnExit = m_pBtnCancel = nullptr;
+}
+
 bool CUIExitMenu::Load(File& file)
 {
     if (!CR4UIBase::Load(file))
@@ -63,7 +69,10 @@ bool CUIExitMenu::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             StartCountdown(1);
             return true;
         }
-        // Play goes on drawing while the connection is made again: the box says what happens meanwhile.
+        // Play goes on drawing while the connection is made again: the box says what happens meanwhile. While
+        // another reconnect runs (a server change) nothing would happen: the menu stays, with no box.
+        if (!host.CanReturnToCharacterSelect())
+            return true;
         SetVisible(false);
         host.MessageBoxPost(GetText(6609), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_NOTHING);
         host.ReturnToCharacterSelect();

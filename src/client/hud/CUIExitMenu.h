@@ -13,6 +13,8 @@ public:
     CUIExitMenu();
     ~CUIExitMenu() override;
 
+    // The base release, which deletes the buttons, and forgets them.
+    void Release() override;
     bool Load(File& file) override;
     // Shown, the show rules of the interface manager apply to the menu; hidden, they apply to the windows
     // left and the four buttons lose their pressed look.

@@ -23,6 +23,14 @@ void HideWidget(CR4UIBase* w)
         w->SetVisibleQuiet(false);
 }
 
+void HideRow(const CUIPartyOrForce::Row& row)
+{
+    for (CR4UIBase* w : {static_cast<CR4UIBase*>(row.hp), static_cast<CR4UIBase*>(row.marker),
+                         static_cast<CR4UIBase*>(row.mp), static_cast<CR4UIBase*>(row.slow),
+                         static_cast<CR4UIBase*>(row.lasting), static_cast<CR4UIBase*>(row.name)})
+        HideWidget(w);
+}
+
 } // namespace
 
 CUIPartyOrForce::CUIPartyOrForce() = default;
@@ -88,11 +96,8 @@ PartyMember* CUIPartyOrForce::MemberAdd(int id, const std::string& name, int lev
 void CUIPartyOrForce::MemberClear()
 {
     m_Members.clear();
-    for (Row& row : m_Rows)
-        for (CR4UIBase* w : {static_cast<CR4UIBase*>(row.hp), static_cast<CR4UIBase*>(row.marker),
-                             static_cast<CR4UIBase*>(row.mp), static_cast<CR4UIBase*>(row.slow),
-                             static_cast<CR4UIBase*>(row.lasting), static_cast<CR4UIBase*>(row.name)})
-            HideWidget(w);
+    for (const Row& row : m_Rows)
+        HideRow(row);
     RefreshBars();
 }
 
@@ -116,6 +121,9 @@ void CUIPartyOrForce::RefreshBars()
             row.name->SetVisibleQuiet(true);
         }
     }
+    // Rows left without a record (a member left) would keep the last name and bars drawn there.
+    for (; r < kMaxRows; ++r)
+        HideRow(m_Rows[std::size_t(r)]);
     SetVisible(!m_Members.empty());
 }
 
@@ -196,8 +204,10 @@ bool CUIPartyOrForce::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             break;
         if (m_Rows[std::size_t(r)].area == sender) {
             SelectedRow = r;
+            if (m.id < 0)
+                return true; // selects the row only
             CPlayerBase* target = nullptr;
-            if (m.id >= 0 && OtherPlayerMgr) {
+            if (OtherPlayerMgr) {
                 target = OtherPlayerMgr->NPCGetByID(m.id, true);
                 if (!target)
                     target = OtherPlayerMgr->UserGetByID(m.id, true);

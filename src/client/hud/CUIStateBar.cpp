@@ -170,7 +170,8 @@ void CUIStateBar::UpdateExp(std::int64_t current, std::int64_t maximum, bool atO
         const std::uint64_t inTenth = std::uint64_t(current) % tenth * 100 / tenth;
         m_pProgressExpC->SetValue(int(inTenth), atOnce ? 0.0f : 0.7f, atOnce ? 0.0f : 50.0f);
     }
-    m_pProgressExpP->SetValue(int(percent), atOnce ? 0.0f : 0.3f, atOnce ? 0.0f : 100.0f);
+    // A lying packet can claim any experience: the bar shows 0..100 and only the text tells the true percent.
+    m_pProgressExpP->SetValue(int(std::clamp(percent, 0.0, 100.0)), atOnce ? 0.0f : 0.3f, atOnce ? 0.0f : 100.0f);
     if (m_pTextExpP)
         m_pTextExpP->SetString(fmt::format("{:.2f} %", percent));
 }

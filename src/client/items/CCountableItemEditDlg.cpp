@@ -112,6 +112,12 @@ void CCountableItemEditDlg::SetVisibleQuiet(bool show, bool pressCancel, bool ap
     CR4UIBase::SetVisibleQuiet(show, pressCancel, applyRules);
 }
 
+void CCountableItemEditDlg::ForgetEntry(const ItemSlot& entry)
+{
+    if (m_bOpen && !m_bGold && (PendingIconMove.moved == &entry || PendingIconMove.swapped == &entry))
+        Cancel();
+}
+
 bool CCountableItemEditDlg::HandleKeyDown(int key)
 {
     if (key == kKeyEscape) {

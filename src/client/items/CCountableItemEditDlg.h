@@ -6,12 +6,13 @@
 // window named "base_tradeedit" gets the mouse. The number stays in the edit after closing: the shop's and
 // the warehouse's replies read it again to undo a refused move.
 #include "R4Base/ui/CR4UIBase.h"
+#include "client/entries/ItemSlot.h"
 
 #include <cstdint>
 
 class CR4UIButton;
 
-class CCountableItemEditDlg : public CR4UIBase {
+class CCountableItemEditDlg : public CR4UIBase, public ItemEntryWatcher {
 public:
     // Contexts: towards the player (buy, take out), away from the player (sell, put in), a trade offer.
     static constexpr std::uint8_t kContextToPlayer = 2, kContextTradeOffer = 3, kContextFromPlayer = 8,
@@ -34,6 +35,9 @@ public:
     void SetVisible(bool show) override;
     // With pressCancel the owning window's preparation is undone first (its window is closing).
     void SetVisibleQuiet(bool show, bool pressCancel = false, bool applyRules = false) override;
+    // An entry of the move it asks about (the pending move's moved or swapped entry) is being freed: the
+    // entry is answered as Cancel, so the owning window undoes its preparation while the entry still stands.
+    void ForgetEntry(const ItemSlot& entry) override;
 
     bool IsOpen() const { return m_bOpen; }
     std::uint8_t WndKind() const { return m_iWndKind; }

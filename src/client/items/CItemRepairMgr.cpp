@@ -1,12 +1,13 @@
 #include "client/items/CItemRepairMgr.h"
 
+#include "R4Base/log/CLogWriter.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/ui/UITypes.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUIRepairTooltipDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
@@ -69,7 +70,19 @@ void CItemRepairMgr::SendRepair(const ItemSlot* entry, int area, int slot)
 
 void CItemRepairMgr::ReceiveResultFromServer(std::uint8_t result, std::int32_t gold)
 {
-    if (!m_pInventory || !m_pEntry)
+    if (!m_pInventory)
+        return;
+    // Repair mode ended while the request waited (the window closed, the cursor restored): the reply still
+    // states the gold and ends the wait, but the entry and the repair cursor belong to a mode that is over.
+    if (m_pInventory->Mode() != 2) {
+        WriteLog("ItemRepair - result {} after repair mode, only the gold taken", result);
+        SettleGold(gold);
+        m_pEntry = nullptr;
+        m_iArea = 0;
+        m_iSlot = -1;
+        return;
+    }
+    if (!m_pEntry)
         return;
     // The stored entry counts only while it still lies where it was pressed.
     ItemSlot* entry = nullptr;
@@ -87,9 +100,14 @@ void CItemRepairMgr::ReceiveResultFromServer(std::uint8_t result, std::int32_t g
             tip->cost = 0;
         m_pInventory->PlayRepairSound();
     }
+    SettleGold(gold);
+    TheMainProcHost().SetGameCursor(CUIInventory::kRepairCursor, true);
+}
+
+void CItemRepairMgr::SettleGold(std::int32_t gold)
+{
     if (OwnPlayer)
         OwnPlayer->m_iGold = gold;
     m_pInventory->GoldUpdate();
     g_WaitingForServer = false;
-    TheMainProcHost().SetGameCursor(CUIInventory::kRepairCursor, true);
 }

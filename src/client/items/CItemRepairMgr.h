@@ -28,10 +28,13 @@ public:
     // Sends the repair request for the entry, marks the request as waiting and shows the waiting cursor.
     void SendRepair(const ItemSlot* entry, int area, int slot);
     // The repair reply: result 1 restores the stored entry's durability to its maximum; every reply
-    // stores the gold and ends the wait.
+    // stores the gold and ends the wait, and while repair mode lasts brings the repair cursor back. A reply
+    // that comes after repair mode ended takes only the gold and ends the wait (logged).
     void ReceiveResultFromServer(std::uint8_t result, std::int32_t gold);
 
 private:
+    void SettleGold(std::int32_t gold);
+
     CUIInventory* m_pInventory = nullptr;
     ItemSlot* m_pEntry = nullptr;
     int m_iArea = 0;

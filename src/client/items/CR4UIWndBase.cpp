@@ -6,7 +6,7 @@
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "R4Base/ui/CR4UITooltip.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 
 #include <charconv>
 #include <string_view>
@@ -48,6 +48,7 @@ CR4UIWndBase::CR4UIWndBase()
         s_pOverlay->SetUVRect({0.0f, 0.0f, 1.0f, 1.0f});
         s_pOverlay->UpdateVertices();
         s_pOverlay->SetVisibleQuiet(false);
+        CR4UIIcon::SetOverlay(s_pOverlay);
         for (int i = 0; i < 5; ++i)
             s_pSounds[i] = SndMgr.CreateSoundById(std::uint32_t(kSoundIds[i]), SOUND_TYPE_2D);
     }
@@ -60,6 +61,7 @@ CR4UIWndBase::~CR4UIWndBase()
         for (CR4SndObj*& sound : s_pSounds)
             if (sound)
                 SndMgr.DeleteSound(sound);
+        CR4UIIcon::SetOverlay(nullptr);
         delete s_pOverlay;
         s_pOverlay = nullptr;
     }
@@ -93,6 +95,17 @@ std::uint32_t CR4UIWndBase::HandleMouse(std::uint32_t flags, const UIPoint& curr
 }
 
 void CR4UIWndBase::InitIconWnd(UIWndKind kind) { m_eWndKind = kind; }
+
+void CR4UIWndBase::ForgetEntry(const ItemSlot& entry)
+{
+    const auto mine = [&](const __SelectedIconInfo& drag) {
+        return drag.entry == &entry && drag.pos.wndKind == m_eWndKind;
+    };
+    if (m_eState != UI_STATE_ICON_MOVING || !(mine(SelectedIconInfo) || mine(g_SkillIconDrag)))
+        return;
+    SetState(UI_STATE_COMMON_NONE);
+    ClearIconHighlights();
+}
 
 CR4UIArea* CR4UIWndBase::GetChildAreaByIndex(UIAreaType areaType, int index)
 {

@@ -8,17 +8,17 @@
 // The five item sounds and the overlay image the icons draw their tints with are shared by all icon
 // windows: made with the first window and deleted with the last one.
 #include "R4Base/ui/CR4UIBase.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 
 class CR4SndObj;
 class CR4UIArea;
 class CR4UIIcon;
 class CR4UIImage;
 class CR4UIString;
-struct ItemSlot;
 struct __TABLE_ITEM_BASIC;
 
-class CR4UIWndBase : public CR4UIBase {
+class CR4UIWndBase : public CR4UIBase, public ItemEntryWatcher {
 public:
     // Sound-table numbers of the shared sounds.
     static constexpr int kSoundItem = 2000, kSoundRepair = 2001, kSoundItemClass1 = 2002,
@@ -54,6 +54,10 @@ public:
     virtual bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) { return false; }
     // The drag ended over no icon window: highlights cleared, state 0.
     virtual void CancelIconDrop() {}
+    // An entry is being freed (ItemSlot.h): a drag of this window's own of it (SelectedIconInfo or
+    // g_SkillIconDrag naming this window's kind) ends, state 0 and highlights cleared. Windows that keep
+    // more about an entry forget that too and call this.
+    void ForgetEntry(const ItemSlot& entry) override;
     // The sound of the item's class (none without a row); the gold and repair sounds.
     virtual void PlayItemSound(const __TABLE_ITEM_BASIC* basic);
     virtual void PlayGoldSound();

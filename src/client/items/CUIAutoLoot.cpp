@@ -3,7 +3,7 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ScreenExtent.h"
 #include "client/net/Packet.h"
 #include "client/players/MainProcHost.h"

@@ -6,9 +6,9 @@
 #include "R4Base/tables/GameTableRecords.h"
 #include "client/base/CGameBase.h"
 #include "client/clan/CUIClanBank.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CCountableItemEditDlg.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/items/ScreenExtent.h"
 #include "client/net/Packet.h"
 #include "client/players/MainProcHost.h"
@@ -81,9 +81,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
     PutU16(out, std::uint16_t(v >> 16));
 }
 
-const char* WhereName(std::uint8_t where)
+const char* WhereName(const ChaoticLogEntry& e)
 {
-    return where == 0 ? "inventory" : where == 1 ? "warehouse" : "sold";
+    return e.Sold() ? "sold" : e.where == 1 ? "warehouse" : "inventory";
 }
 
 } // namespace
@@ -269,7 +269,7 @@ void CUIChaoticGenerator::MsgRecv_ChaoticGenerator(std::uint8_t sub, Packet& pac
             ChaoticLogEntry e;
             e.itemId = packet.ReadUInt32();
             e.where = packet.ReadUInt8();
-            ++counts[e.where == 0 ? 0 : e.where == 1 ? 1 : 2];
+            ++counts[e.Sold() ? 2 : e.where];
             entries.push_back(e);
         }
         for (const ChaoticLogEntry& e : entries)
@@ -280,7 +280,7 @@ void CUIChaoticGenerator::MsgRecv_ChaoticGenerator(std::uint8_t sub, Packet& pac
         std::string summary;
         if (broken == 1 && entries.size() == 1) {
             const ChaoticLogEntry& e = entries.front();
-            summary = e.where == 2 ? fmt::format("{} - sold for {} coins.", GetGeneratorItemName(e.itemId),
+            summary = e.Sold() ? fmt::format("{} - sold for {} coins.", GetGeneratorItemName(e.itemId),
                                                  FormatCoins(coins))
                                    : fmt::format("{} - into your {}.", GetGeneratorItemName(e.itemId),
                                                  e.where == 1 ? "warehouse" : "inventory");
@@ -470,11 +470,11 @@ void CUIChaoticGenerator::DrawWindow()
         const ChaoticLogEntry& e = m_Log[std::size_t(k)];
         const int cx = x + 14 + 29 * k, cy = y + 294;
         const bool hovered = IsMouseInRect(cx, cy, 26, 26);
-        DrawItemCell(CellKey('l', k), e.itemId, 1, cx, cy, 26, hovered, e.where == 2);
-        if (e.where == 2)
+        DrawItemCell(CellKey('l', k), e.itemId, 1, cx, cy, 26, hovered, e.Sold());
+        if (e.Sold())
             DrawText(CellKey('l', k), "$", x + 16 + 29 * k, y + 295, kGold, true, 8);
         if (hovered)
-            FormatInto(m_szTip, "{} - {}", GetGeneratorItemName(e.itemId), WhereName(e.where));
+            FormatInto(m_szTip, "{} - {}", GetGeneratorItemName(e.itemId), WhereName(e));
     }
 
     FillRectSolid(x + 291, y + 40, 1, 342, kBronze);

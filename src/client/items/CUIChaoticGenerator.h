@@ -29,7 +29,9 @@ enum ChaoticDestination : std::uint8_t { ChaoticToInventory = 0, ChaoticToWareho
 
 struct ChaoticLogEntry {
     std::uint32_t itemId = 0;
-    std::uint8_t where = 0; // 0 inventory, 1 warehouse, 2 sold
+    std::uint8_t where = 0; // 0 inventory, 1 warehouse, 2 (and any other value) sold
+    // Counted, told and drawn alike: every place but the inventory and the warehouse is a sale.
+    bool Sold() const { return where != 0 && where != 1; }
 };
 
 // The pieces of that full item id in the inventory's bag (an entry below a count of 2 counts 1).

@@ -6,7 +6,7 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
@@ -66,7 +66,7 @@ void CUIDroppedItemDlg::AddToItemTable(std::int32_t itemId, std::int32_t count, 
     bool named = false;
     ItemSlot* entry = ItemSlot::Make(basic, ext, count, FreshDurability(basic, ext), &named);
     if (!named) {
-        ItemSlot::Destroy(entry);
+        FreeEntry(entry);
         return;
     }
     FreeEntry(items[std::size_t(slot)]);
@@ -84,10 +84,12 @@ void CUIDroppedItemDlg::AddToItemTableToInventory(std::int32_t itemId, std::int3
     }
     if (!inventory || bagPosition < 0 || bagPosition >= CUIInventory::kBagSlots)
         return;
-    ItemSlot* entry = ItemSlot::Make(basic, ext, count, FreshDurability(basic, ext));
-    CreateEntryIcon(*entry, inventory);
-    PlaceOnArea(*inventory, entry, AreaTypeBag, bagPosition);
-    inventory->bag[std::size_t(bagPosition)] = entry;
+    // Into the slot where the bag is now: a window's pane while one holds the bag.
+    const BagLoan::Place place = inventory->bagLoan.Now();
+    ItemSlot*& slot = (*place.slots)[std::size_t(bagPosition)];
+    FreeEntry(slot);
+    slot = ItemSlot::Make(basic, ext, count, FreshDurability(basic, ext));
+    BagLoan::PlaceIcon(place, bagPosition);
     PlayItemSound(basic);
 }
 
@@ -252,7 +254,7 @@ bool CUIDroppedItemDlg::PlaceIntoBag(std::int32_t itemId, std::int32_t count, st
     CUIInventory* inventory = TheMainProcHost().Windows().inventory;
     if (!inventory)
         return true;
-    ItemSlot*& slot = inventory->bag[position];
+    ItemSlot*& slot = (*inventory->bagLoan.Now().slots)[position];
     if (slot && slot->ItemID() == std::uint32_t(itemId)) {
         slot->count = count;
         PlayItemSound(slot->basic);
@@ -278,7 +280,7 @@ void CUIDroppedItemDlg::GetItemByIDToInventory(std::uint8_t result, std::int32_t
         TakePickUp(0);
         bool bagFull = true;
         if (const CUIInventory* inventory = host.Windows().inventory)
-            for (const ItemSlot* entry : inventory->bag)
+            for (const ItemSlot* entry : *inventory->bagLoan.Now().slots)
                 bagFull = bagFull && entry;
         if (bagFull)
             Info(GetText(2301));

@@ -8,7 +8,7 @@
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ScreenExtent.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MagicSkillRules.h"
@@ -108,15 +108,18 @@ void CUIImageTooltipDlg::InitControls()
     m_bLaidOut = false;
 }
 
-CUIImageTooltipDlg::ShownItem CUIImageTooltipDlg::Identity(const ItemSlot* entry)
+CUIImageTooltipDlg::ShownItem CUIImageTooltipDlg::Identity(const ItemSlot* entry, bool priceMode, bool buy)
 {
     if (!entry)
         return {};
     return {entry->basic ? entry->basic->dwID : 0u, entry->ext ? entry->ext->dwID : 0u, entry->count,
-            entry->durability};
+            entry->durability, !priceMode ? PriceLine::None : buy ? PriceLine::Buy : PriceLine::Sale};
 }
 
-bool CUIImageTooltipDlg::Shows(const ItemSlot* entry) const { return entry && Identity(entry) == m_shown; }
+bool CUIImageTooltipDlg::Shows(const ItemSlot* entry, bool priceMode, bool buy) const
+{
+    return entry && Identity(entry, priceMode, buy) == m_shown;
+}
 
 void CUIImageTooltipDlg::DisplayTooltip(int x, int y, const ItemSlot* entry, bool priceMode, bool buy)
 {
@@ -126,8 +129,8 @@ void CUIImageTooltipDlg::DisplayTooltip(int x, int y, const ItemSlot* entry, boo
     }
     if (!m_bVisible)
         SetVisibleQuiet(true);
-    if (!Shows(entry)) {
-        m_shown = Identity(entry);
+    if (!Shows(entry, priceMode, buy)) {
+        m_shown = Identity(entry, priceMode, buy);
         m_iLineCount = BuildTooltip(entry, priceMode, buy);
         SetTooltipPosition(x, y);
     } else if (x != m_ptLast.x || y != m_ptLast.y) {
@@ -295,7 +298,7 @@ void CUIImageTooltipDlg::SetTooltipPosition(int x, int y)
             const Line& line = m_lines[std::size_t(i)];
             if (line.text.empty() || !first)
                 continue;
-            w = std::max(w, first->MeasureTextWidth(line.align == UISTYLE_STRING_ALIGNLEFT ? "  " + line.text : line.text));
+            w = std::max(w, first->MeasureTextWidth(line.text)); // the texts, without the left lines' indent
         }
     } else {
         w = m_rcRegion.Width() - 16;

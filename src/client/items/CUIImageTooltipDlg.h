@@ -37,8 +37,9 @@ public:
     // Binds the 30 line strings ("string_0" .. "string_29") and the background image "mins".
     void InitControls();
     // Shows the box for an entry at the cursor point: the lines are built again only when the entry's
-    // basic id, extension id, count or durability differ from the item shown; otherwise the box is placed
-    // again only when the point moved. Then the box is drawn. Without an entry the shown item is forgotten.
+    // basic id, extension id, count or durability, or the price line asked for (none, sale or buy), differ
+    // from what is shown; otherwise the box is placed again only when the point moved. Then the box is
+    // drawn. Without an entry the shown item is forgotten.
     void DisplayTooltip(int x, int y, const ItemSlot* entry, bool priceMode, bool buy);
     // Builds the lines of an entry (with the sale or buy price when priceMode); the line count (0 for an
     // entry without both rows). Lines past the box's capacity are cut with a log line.
@@ -46,8 +47,9 @@ public:
     // Sizes and places the box beside the point (left of it near the screen's right edge, above it when
     // there is room, else below it, kept on the screen) and lays its lines out.
     void SetTooltipPosition(int x, int y);
-    // True when the entry is the item shown (same basic id, extension id, count and durability).
-    bool Shows(const ItemSlot* entry) const;
+    // True when the entry is the item shown (same basic id, extension id, count and durability) with that
+    // price line.
+    bool Shows(const ItemSlot* entry, bool priceMode = false, bool buy = false) const;
     // Forgets the item shown, so that the next display builds its lines again.
     void ForgetShownItem() { m_shown = {}; }
 
@@ -67,12 +69,16 @@ private:
         std::uint32_t color = kNormalColor;
         std::uint32_t align = 0;
     };
+    // Two entries that look alike show different lines when one lies in a shop's stock (buy price) and
+    // the other in the player's pane (sale price): the price line is part of what is shown.
+    enum class PriceLine : std::uint8_t { None, Sale, Buy };
     struct ShownItem {
         std::uint32_t basic = 0, ext = 0;
         std::int32_t count = 0, durability = 0;
+        PriceLine price = PriceLine::None;
         bool operator==(const ShownItem&) const = default;
     };
-    static ShownItem Identity(const ItemSlot* entry);
+    static ShownItem Identity(const ItemSlot* entry, bool priceMode, bool buy);
 
     void AddLine(std::string text, std::uint32_t color, bool centred);
     void BuildItemLines(const ItemSlot& entry);

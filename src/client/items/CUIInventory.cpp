@@ -10,13 +10,13 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
 #include "client/base/ItemUpgrade.h"
+#include "client/entries/ItemSlot.h"
 #include "client/input/CGameInput.h"
 #include "client/items/CItemRepairMgr.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIRepairTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/ExchangeEntries.h"
-#include "client/items/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/items/ScreenExtent.h"
 #include "client/items/UpgradeGlow.h"
@@ -69,7 +69,9 @@ CUIInventory::~CUIInventory() { FreeEntries(equipment, bag); }
 void CUIInventory::Release()
 {
     FreeEntries(equipment, bag);
+    bagLoan.Clear();
     m_bDestroyConfirm = false;
+    m_bDestroyRecord = false;
     slide = {};
     m_pAreaChar = nullptr;
     m_pAreaSamma = nullptr;
@@ -143,8 +145,9 @@ void CUIInventory::InitIconUpdate()
 {
     for (int i = 0; i < kEquipmentSlots; ++i)
         PlaceEntryIcon(equipment[std::size_t(i)], kAreaEquipment, i);
+    const BagLoan::Place place = bagLoan.Now();
     for (int i = 0; i < kBagSlots; ++i)
-        PlaceEntryIcon(bag[std::size_t(i)], kAreaBag, i);
+        BagLoan::PlaceIcon(place, i);
 }
 
 ItemSlot* CUIInventory::GetItemSlotByIcon(CR4UIIcon* icon)
@@ -173,6 +176,18 @@ void CUIInventory::CancelIconDrop()
 {
     ClearIconHighlights();
     SetState(UI_STATE_COMMON_NONE);
+}
+
+void CUIInventory::ForgetEntry(const ItemSlot& entry)
+{
+    CR4UIWndBase::ForgetEntry(entry);
+    if (m_pHovered == &entry)
+        m_pHovered = nullptr;
+    if (m_bDestroyRecord && PendingIconMove.moved == &entry) {
+        // The free path ends the record itself.
+        HideDestroyConfirm();
+        m_bDestroyRecord = false;
+    }
 }
 
 int CUIInventory::SlotAt(const UIPoint& point)
@@ -219,6 +234,8 @@ void CUIInventory::LeaveRepairMode()
 
 void CUIInventory::ResetInteraction()
 {
+    if (m_bDestroyConfirm)
+        CancelDestroyQuestion(); // closing answers the question as Cancel
     LeaveRepairMode();
     m_iMode = 1;
     if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindInventory)
@@ -250,17 +267,11 @@ void CUIInventory::GoldUpdate()
 
 // --- entries the server drives ---
 
-void CUIInventory::RemoveEntry(ItemSlot*& entry)
-{
-    if (entry && m_pHovered == entry)
-        m_pHovered = nullptr;
-    FreeEntry(entry);
-}
-
 void CUIInventory::ReleaseItem()
 {
-    m_pHovered = nullptr;
-    FreeEntries(equipment, bag);
+    FreeEntries(equipment);
+    for (const BagLoan::Place& place : bagLoan.All()) // the bag, and the panes of the windows holding it
+        FreeEntries(*place.slots);
 }
 
 void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t itemId, int durability)
@@ -272,14 +283,16 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
         WriteLog("MyInfo - slot - area {} slot {} out of range, item {} ignored", area, slot, itemId);
         return;
     }
-    ItemSlot*& place = SlotRef(area, slot);
+    // A bag record changes the slot where the bag's entry is now (a window's pane while it holds the bag).
+    const BagLoan::Place bagPlace = bagLoan.Now();
+    ItemSlot*& place = area == kAreaBag ? (*bagPlace.slots)[std::size_t(slot)] : SlotRef(area, slot);
     if (place && place->ItemID() == itemId) {
         place->count = count;
         if (count == 0)
-            RemoveEntry(place);
+            FreeEntry(place);
         return;
     }
-    RemoveEntry(place);
+    FreeEntry(place);
     const __TABLE_ITEM_BASIC* basic = nullptr;
     const __TABLE_ITEM_EXT* ext = nullptr;
     if (!FindItemRows(itemId, basic, ext)) {
@@ -291,7 +304,10 @@ void CUIInventory::SetSlotItem(int area, int slot, int count, std::uint32_t item
     if (!named)
         CLogWriter::Write("MyInfo - slot - Unknown Item");
     place = entry;
-    PlaceEntryIcon(entry, area, slot);
+    if (area == kAreaBag)
+        BagLoan::PlaceIcon(bagPlace, slot);
+    else
+        PlaceEntryIcon(entry, area, slot);
 }
 
 void CUIInventory::DurabilityChange(int slot, int durability)
@@ -333,6 +349,16 @@ void CUIInventory::HideDestroyConfirm()
         m_pAreaSamma->SetVisibleQuiet(false);
 }
 
+void CUIInventory::CancelDestroyQuestion()
+{
+    HideDestroyConfirm();
+    if (m_bDestroyRecord && !g_WaitingForServer) {
+        PendingIconMove.moved = nullptr;
+        m_bDestroyRecord = false;
+    }
+    IconRestore();
+}
+
 void CUIInventory::SendDestroyRequest()
 {
     const __IconPosition& pos = SelectedIconInfo.pos;
@@ -353,20 +379,23 @@ void CUIInventory::SendDestroyRequest()
 
 void CUIInventory::ReceiveDestroyResult(std::uint8_t result)
 {
-    g_WaitingForServer = false;
-    const bool own = PendingMoveOf(WndKindInventory);
+    if (!m_bDestroyRecord || !PendingMoveOf(WndKindInventory)) {
+        // The entry went meanwhile (its record with it), or no destroy was asked.
+        WriteLog("Inventory - destroy reply {} with no destroy waiting, ignored", result);
+        return;
+    }
+    m_bDestroyRecord = false;
     const __IconPosition from = PendingIconMove.movedFrom;
-    if (own)
-        EndPendingMove();
+    EndPendingMove();
     if (result == 0) {
         IconRestore();
-    } else if (result == 1 && own) {
+    } else if (result == 1) {
         const int slots = from.area == kAreaEquipment ? kEquipmentSlots : kBagSlots;
         if ((from.area == kAreaEquipment || from.area == kAreaBag) && from.slot >= 0 && from.slot < slots) {
             ItemSlot*& place = SlotRef(from.area, from.slot);
             if (place && from.area == kAreaEquipment)
                 TakeOffItemModel(place->basic, place->ext, from.slot);
-            RemoveEntry(place);
+            FreeEntry(place);
         }
     }
     TheMainProcHost().UpdateSkillDisableChecks();
@@ -392,7 +421,7 @@ std::uint32_t CUIInventory::HandleMouse(std::uint32_t flags, const UIPoint& curr
         return IsIn(current) ? UI_MOUSEPROC_INREGION : 0;
     }
     if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.pos.wndKind == WndKindInventory && SelectedIconInfo.entry)
-        PlaceIcon(SelectedIconInfo.entry->icon, DragRect(AreaTypeEquipment, current));
+        PlaceIcon(SelectedIconInfo.entry->icon, DragRect(AreaTypeBag, current));
     return CR4UIWndBase::HandleMouse(flags, current, previous);
 }
 
@@ -408,10 +437,7 @@ bool CUIInventory::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
             HideDestroyConfirm();
             SendDestroyRequest();
         } else if (id == "btn_Destroy_cancel") {
-            HideDestroyConfirm();
-            if (!g_WaitingForServer)
-                PendingIconMove.moved = nullptr;
-            IconRestore();
+            CancelDestroyQuestion();
         }
     }
     if (m_iMode == 2) {
@@ -440,13 +466,13 @@ bool CUIInventory::ReceiveMessage(CR4UIBase* sender, std::uint32_t code)
         }
         SelectedIconInfo.pos = {WndKindInventory, std::uint8_t(area), slot};
         SelectedIconInfo.entry = entry;
-        PlaceIcon(entry->icon, DragRect(AreaTypeEquipment, cursor));
+        PlaceIcon(entry->icon, DragRect(AreaTypeBag, cursor));
         PlayItemSound(entry->basic);
         break;
     }
     case UIMSG_ICON_DRAG:
         if (m_eState == UI_STATE_ICON_MOVING && SelectedIconInfo.entry)
-            PlaceIcon(SelectedIconInfo.entry->icon, DragRect(AreaTypeEquipment, cursor));
+            PlaceIcon(SelectedIconInfo.entry->icon, DragRect(AreaTypeBag, cursor));
         break;
     case UIMSG_ICON_UP:
         if (UIManager && UIManager->DispatchIconDrop(cursor)) {

@@ -7,6 +7,7 @@
 //
 // Moves between its slots follow the one-request rule of item moves (PendingIconMove): the entries move at
 // once, the request goes out, and the server's answer keeps or undoes the move.
+#include "client/items/BagLoan.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/ui/WindowSlide.h"
 
@@ -69,6 +70,8 @@ public:
     bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) override;
     // A drag of its own ended over no icon window: highlights cleared, state 0.
     void CancelIconDrop() override;
+    // A freed entry: its drag, its hover, and a destroy question about it end.
+    void ForgetEntry(const ItemSlot& entry) override;
 
     // Opens the window in a mode (1 plain, 2 repair) and starts sliding it in.
     void Open(int mode);
@@ -86,7 +89,9 @@ public:
     // The count of the first bag entry of that full item number (its durability for items counted by their
     // durability); 0 when the bag holds none.
     std::int32_t GetCountInInvByID(std::uint32_t itemId) const;
-    // The reply to an equipment or bag move (1: done, else undone) and to a destroy (1: done).
+    // The reply to an equipment or bag move (1: done, else undone) and to a destroy (1: done). Each acts
+    // only on a record of its own kind: a move reply leaves the destroy question's record alone, and a
+    // destroy reply without a destroy waiting changes nothing (logged).
     void ReceiveResultFromServer(std::uint8_t result);
     void ReceiveDestroyResult(std::uint8_t result);
 
@@ -126,6 +131,8 @@ public:
 
     std::array<ItemSlot*, kEquipmentSlots> equipment{};
     std::array<ItemSlot*, kBagSlots> bag{};
+    // Where the bag's entries are while a window holds them; the server's bag records go there.
+    BagLoan bagLoan{*this};
 
     // The slide in from the right edge and out again, and the slot a right press chose (-1 none); the
     // inventory command starts the slide-in and resets the slot.
@@ -146,9 +153,10 @@ private:
     void PutAt(ItemSlot* entry, const __IconPosition& pos);
     // Out of repair mode, mode 1, a dragged icon of its own back, state 0, highlights cleared.
     void ResetInteraction();
-    void RemoveEntry(ItemSlot*& entry);
     void SendDestroyRequest();
     void HideDestroyConfirm();
+    // Cancel of the destroy question: hidden, its record given up, the icon back on its slot.
+    void CancelDestroyQuestion();
     void RenderCounts();
     void RenderGlows();
     bool UseItemSkill(ItemSlot* entry);
@@ -156,6 +164,8 @@ private:
     bool Sliding() const { return slide.slidingIn || slide.slidingOut; }
 
     bool m_bDestroyConfirm = false;
+    // PendingIconMove is the destroy question's (from the drop on "area_samma" to its Cancel or its reply).
+    bool m_bDestroyRecord = false;
     int m_iMode = 1;
     std::unique_ptr<CItemRepairMgr> m_pRepairMgr;
     CR4UIArea* m_pAreaChar = nullptr;

@@ -8,8 +8,8 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
 #include "client/base/CGameBase.h"
-#include "client/items/CR4UIIcon.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MagicSkillRules.h"
@@ -295,8 +295,8 @@ bool CUIInventory::MoveItem(ItemSlot* entry)
 
 void CUIInventory::ReceiveResultFromServer(std::uint8_t result)
 {
-    if (!PendingMoveOf(WndKindInventory)) {
-        // Not a move of ours: nothing to keep or undo.
+    if (!PendingMoveOf(WndKindInventory) || m_bDestroyRecord) {
+        // Not a move of ours (none, another window's, or the destroy question's): nothing to keep or undo.
         return;
     }
     const __PendingIconMove m = PendingIconMove;
@@ -399,6 +399,7 @@ bool CUIInventory::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
         PendingIconMove = {};
         PendingIconMove.moved = entry;
         PendingIconMove.movedFrom = from;
+        m_bDestroyRecord = true;
         m_bDestroyConfirm = true;
         m_pAreaSamma->SetVisibleQuiet(true);
         if (entry->icon) {

@@ -1,6 +1,7 @@
 #include "client/items/CUIItemUpgrade.h"
 
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/log/CLogWriter.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
@@ -10,12 +11,12 @@
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/input/CGameInput.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
@@ -87,6 +88,7 @@ void CUIItemUpgrade::Release()
     m_fAnimTimer = 0.0f;
     m_iFrame = 0;
     m_bySuccess = m_byBusy = 0;
+    m_SentTarget = {};
     CR4UIBase::Release();
     m_pBtnClose = m_pBtnOk = m_pBtnCancel = nullptr;
     m_pTextGold = nullptr;
@@ -244,13 +246,7 @@ void CUIItemUpgrade::RebuildPane()
         if (!item)
             continue;
         ItemSlot* copy = item->Clone(this);
-        if (!copy->icon) {
-            auto* icon = new CR4UIIcon();
-            icon->Init(this);
-            icon->SetTexture(copy->iconFile);
-            icon->SetUVRect({0.0f, 0.0f, 1.0f, 1.0f});
-            copy->icon = icon;
-        }
+        MakeEntryIcon(*copy, this); // a bag entry without an icon gets the usual one
         m_pane[std::size_t(i)] = copy;
         PlaceOnPane(i);
     }
@@ -545,6 +541,15 @@ void CUIItemUpgrade::SendRequest()
     const std::vector<std::uint8_t> request = BuildRequest();
     ThePlayerHost().Send(request.data(), int(request.size()));
     m_byBusy = 1;
+    m_SentTarget = {m_pane[m_byTarget]->ItemID(), m_byTarget};
+}
+
+bool CUIItemUpgrade::TargetStillAt(const ItemSlot* entry, std::uint8_t slot) const
+{
+    // The request does not lock the bag: with the window hidden the player may have moved the target away.
+    if (!entry)
+        return false;
+    return m_SentTarget.slot != slot || entry->ItemID() == m_SentTarget.itemId;
 }
 
 void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
@@ -566,12 +571,14 @@ void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
     }
     PlayerHost& player = ThePlayerHost();
 
+    // The bag entries the result names, where the bag is now (a window's pane while one holds it).
+    const BagLoan::Place bag = inventory->bagLoan.Now();
     if (result == 0 || result == 1) {
         FreeMaterials();
         for (const Record& r : records) {
             if (r.slot >= kPaneSlots)
                 continue;
-            ItemSlot*& bagEntry = inventory->bag[r.slot];
+            ItemSlot*& bagEntry = (*bag.slots)[r.slot];
             if (!bagEntry || bagEntry->ItemID() != r.id)
                 continue;
             if (--bagEntry->count <= 0)
@@ -579,8 +586,16 @@ void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
         }
         if (targetSlot >= kPaneSlots)
             return;
+        ItemSlot*& target = (*bag.slots)[targetSlot];
+        const bool inPlace = TargetStillAt(target, targetSlot);
+        m_SentTarget = {};
+        if (!inPlace)
+            WriteLog("CUIItemUpgrade::MsgRecv_ItemUpgrade - result {} for bag slot {}, which no longer holds the "
+                     "item sent; the bag is left as it is",
+                     result, targetSlot);
         if (result == 0) {
-            FreeEntry(inventory->bag[targetSlot]);
+            if (inPlace)
+                FreeEntry(target);
             if (m_bVisible) {
                 RebuildPane();
                 m_bySuccess = 0;
@@ -605,32 +620,26 @@ void CUIItemUpgrade::MsgRecv_ItemUpgrade(Packet& packet)
                 CGameBase::BuildItemFileNames(basic, ext, nullptr, &iconFile, part, plug, OwnPlayer ? OwnPlayer->m_eRace : -1) ==
                     255)
                 return;
-            ItemSlot*& bagEntry = inventory->bag[targetSlot];
-            if (!bagEntry) {
-                bagEntry = new ItemSlot;
-                bagEntry->count = 1;
+            if (inPlace) {
+                // Only the entry the request named changes: its rows, durability and icon texture.
+                target->basic = basic;
+                target->ext = ext;
+                target->durability = TableCol::ExtDurabilityBonus(*ext) + TableCol::ItemMaxDurability(*basic);
+                target->iconFile = iconFile;
+                MakeEntryIcon(*target, bag.window)->SetTexture(iconFile);
+                BagLoan::PlaceIcon(bag, targetSlot);
             }
-            bagEntry->basic = basic;
-            bagEntry->ext = ext;
-            bagEntry->durability = TableCol::ExtDurabilityBonus(*ext) + TableCol::ItemMaxDurability(*basic);
-            bagEntry->iconFile = iconFile;
-            if (!bagEntry->icon) {
-                auto* icon = new CR4UIIcon();
-                icon->Init(inventory);
-                icon->SetUVRect({0.0f, 0.0f, 1.0f, 1.0f});
-                bagEntry->icon = icon;
-            }
-            bagEntry->icon->SetTexture(iconFile);
-            if (const CR4UIArea* area = inventory->GetChildAreaByIndex(AreaTypeBag, targetSlot))
-                Place(bagEntry->icon, area->Region());
             if (m_bVisible) {
                 RebuildPane();
-                m_byTarget = targetSlot;
-                if (ItemSlot* entry = m_pane[targetSlot]; entry && m_pAreaResult)
-                    Place(entry->icon, m_pAreaResult->Region());
+                if (inPlace) {
+                    m_byTarget = targetSlot;
+                    if (ItemSlot* entry = m_pane[targetSlot]; entry && m_pAreaResult)
+                        Place(entry->icon, m_pAreaResult->Region());
+                }
             }
         }
     } else if (result >= 2 && result <= 4) {
+        m_SentTarget = {};
         if (m_bVisible) {
             m_byBusy = 0;
             ClearSelection();

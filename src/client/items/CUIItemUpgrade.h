@@ -94,6 +94,9 @@ private:
     void StopAnimation();
     void HideFrames();
     void SendRequest();
+    // Whether the bag entry at a result's target slot is the item the request named (any entry when no
+    // request names that slot).
+    bool TargetStillAt(const ItemSlot* entry, std::uint8_t slot) const;
     void RefreshGold();
     void ShowOnTop(CR4UIBase* child);
 
@@ -123,4 +126,9 @@ private:
     std::array<ItemSlot*, kMaterials> m_materials{};
     std::array<std::uint8_t, kMaterials> m_bySources{};
     std::uint8_t m_byTarget = kNone;
+    // The target of the request that waits for its result (slot kNone: none).
+    struct SentTarget {
+        std::uint32_t itemId = 0;
+        std::uint8_t slot = kNone;
+    } m_SentTarget;
 };

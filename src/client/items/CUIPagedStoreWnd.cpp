@@ -1,9 +1,11 @@
 #include "client/items/CUIPagedStoreWnd.h"
 
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIWareHouseDlg.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/players/MainProcHost.h"
 #include "client/ui/CUIManager.h"
@@ -24,6 +26,7 @@ CUIPagedStoreWnd::~CUIPagedStoreWnd() { FreeEntries(pane); }
 
 void CUIPagedStoreWnd::Release()
 {
+    m_bReturnOnReply = false;
     FreeEntries(pane);
     m_pTooltip = nullptr;
     CR4UIWndBase::Release();
@@ -87,7 +90,12 @@ ItemSlot* CUIPagedStoreWnd::GetItemSlotByIcon(CR4UIIcon* icon)
     return nullptr;
 }
 
-void CUIPagedStoreWnd::IconRestore() { RestoreStoreIcon(*this, Slots()); }
+void CUIPagedStoreWnd::IconRestore()
+{
+    // On the page the drag began on: the pages may have turned under a dragged stored entry.
+    const int page = std::clamp(m_iDragPage, 0, m_iPages - 1);
+    RestoreStoreIcon(*this, {m_eStoreKind, PageSlots(page), pane});
+}
 
 void CUIPagedStoreWnd::CancelIconDrop()
 {
@@ -106,6 +114,8 @@ void CUIPagedStoreWnd::CancelCountEntry()
         CountableItemEditDlg->Close();
 }
 
+bool CUIPagedStoreWnd::ReplyOutstanding() const { return g_WaitingForServer && PendingMoveOf(m_eStoreKind); }
+
 void CUIPagedStoreWnd::LeaveStore()
 {
     if (m_bVisible)
@@ -114,14 +124,40 @@ void CUIPagedStoreWnd::LeaveStore()
         IconRestore();
     SetState(UI_STATE_COMMON_NONE);
     ClearIconHighlights();
+    if (ReplyOutstanding()) {
+        m_bReturnOnReply = true;
+        return;
+    }
+    FinishLeaving();
+}
+
+void CUIPagedStoreWnd::FinishLeaving()
+{
+    m_bReturnOnReply = false;
     ReturnInventoryItems();
     TheMainProcHost().UpdateSkillDisableChecks();
+}
+
+void CUIPagedStoreWnd::SettleReply()
+{
+    if (m_bReturnOnReply && !ReplyOutstanding())
+        FinishLeaving();
+}
+
+void CUIPagedStoreWnd::SettleClosedStores()
+{
+    const PlayWindows& w = TheMainProcHost().Windows();
+    for (CUIPagedStoreWnd* store : {static_cast<CUIPagedStoreWnd*>(w.transaction), static_cast<CUIPagedStoreWnd*>(w.wareHouse)})
+        if (store)
+            store->SettleReply();
 }
 
 bool CUIPagedStoreWnd::ReceiveIconMessage(CR4UIBase* sender, std::uint32_t code)
 {
     switch (code & 0xF0000) {
-    case UIMSG_ICON_GRAB: return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
+    case UIMSG_ICON_GRAB:
+        m_iDragPage = m_iPage;
+        return StartStoreDrag(*this, Slots(), sender, m_ptCursor);
     case UIMSG_ICON_DRAG:
         if (m_eState == UI_STATE_ICON_MOVING)
             if (ItemSlot* entry = DraggedEntry())

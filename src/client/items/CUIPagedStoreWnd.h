@@ -41,11 +41,20 @@ public:
     void InitIconUpdate() override;
     // The shown page's entry of the icon, else the pane's; null for neither.
     ItemSlot* GetItemSlotByIcon(CR4UIIcon* icon) override;
+    // The dragged entry's icon back on its slot's area, in the pane or on the page the drag began on.
     void IconRestore() override;
     void CancelIconDrop() override;
 
-    // The pane entries back into the inventory's bag.
+    // The pane entries back to where the bag is without the pane.
     void ReturnInventoryItems();
+    // Called at the end of every reply to the window's requests: a close that came while the request
+    // waited gives the pane back now, with the reply applied to it.
+    void SettleReply();
+    // SettleReply of the shop and the warehouse of play: after a record that may have ended their request
+    // (the own record, a count record freeing the entry it moved).
+    static void SettleClosedStores();
+    // The window holds the bag: shown, or closed with a reply outstanding.
+    bool HoldsBag() const { return m_bVisible || m_bReturnOnReply; }
     // The count entry's Cancel for an item: the pending item's sound, the pending move given up, the entry
     // closed.
     void CancelCountEntry();
@@ -72,18 +81,27 @@ protected:
     // The grab, drag and drop messages of the page's and the pane's icons (true for any other code).
     bool ReceiveIconMessage(CR4UIBase* sender, std::uint32_t code);
     // The window hidden when shown, a dragged icon restored, state 0, highlights cleared, the pane given
-    // back, the skill windows' checks run.
+    // back, the skill windows' checks run. While a request of the window waits for its reply, the pane is
+    // kept (hidden) until the reply has been applied to it (SettleReply), so that what comes back is what
+    // the server said.
     void LeaveStore();
+    // A buy, sell, put-in, take-out or move of the window (or a gold move) waits for its reply.
+    virtual bool ReplyOutstanding() const;
+    // The rest of a close: the pane given back, the skill windows' checks run.
+    void FinishLeaving();
+    bool ClosingOnReply() const { return m_bReturnOnReply; }
     // The shown page and the pane, as the drag sees them; the entry dragged from them.
     StoreSlots Slots() const;
     ItemSlot* DraggedEntry() const;
 
     int m_iPage = 0;
+    int m_iDragPage = 0; // the page shown when the last drag began
     CUIImageTooltipDlg* m_pTooltip = nullptr;
     UIPoint m_ptCursor{};
 
 private:
     UIWndKind m_eStoreKind;
+    bool m_bReturnOnReply = false; // closed with a reply outstanding: the pane goes back after it
     int m_iPages;
     int m_iPageCountBase;
     bool m_bPrices;

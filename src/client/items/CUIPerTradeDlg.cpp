@@ -3,8 +3,8 @@
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/ExchangeEntries.h"
 #include "client/items/ItemWindowEntries.h"
@@ -141,6 +141,27 @@ void CUIPerTradeDlg::RemoveIcon(ItemSlot& entry)
 {
     delete entry.icon; // leaves the window's child list
     entry.icon = nullptr;
+}
+
+bool CUIPerTradeDlg::CountEntryAsks()
+{
+    return CountableItemEditDlg && CountableItemEditDlg->IsOpen() && CountableItemEditDlg->WndKind() == WndKindPerTrade &&
+           CountableItemEditDlg->Context() == CCountableItemEditDlg::kContextTradeOffer;
+}
+
+void CUIPerTradeDlg::CloseCountEntry()
+{
+    if (CountEntryAsks())
+        CancelOfferCount();
+}
+
+void CUIPerTradeDlg::ForgetEntry(const ItemSlot& entry)
+{
+    CR4UIWndBase::ForgetEntry(entry);
+    const int to = PendingIconMove.movedTo.slot;
+    if (CountEntryAsks() && PendingMoveOf(WndKindPerTrade) && to >= 0 && to < OfferSlots &&
+        myOffers[std::size_t(to)] == &entry)
+        CancelOfferCount();
 }
 
 ItemSlot* CUIPerTradeDlg::GetItemSlotByIcon(CR4UIIcon* icon)
@@ -281,8 +302,9 @@ bool CUIPerTradeDlg::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
         if (const CR4UIArea* area = GetChildAreaByIndex(AreaTypeTradeOffer, i))
             onOfferSide = area->Region().ContainsInclusive(point);
     const int from = s.pos.slot;
+    const bool offerOutstanding = !m_pTrade || m_pTrade->OfferWaiting() || PendingMoveOf(WndKindPerTrade) || CountEntryAsks();
     if (!entry || s.pos.wndKind != WndKindPerTrade || s.pos.area != IconAreaTradePane || !onOfferSide || from < 0
-        || from >= PaneSlots || pane[std::size_t(from)] != entry || !m_pTrade) {
+        || from >= PaneSlots || pane[std::size_t(from)] != entry || offerOutstanding) {
         ClearIconHighlights();
         SetState(UI_STATE_COMMON_NONE);
         return false;
@@ -344,14 +366,13 @@ void CUIPerTradeDlg::AcceptOfferCount(std::int32_t n)
     if (!PendingMoveOf(WndKindPerTrade) || from < 0 || from >= PaneSlots || !m_pTrade)
         return;
     ItemSlot*& source = pane[std::size_t(from)];
-    if (!source || n <= 0 || n > source->count)
-        return;
     ItemSlot* offer = to >= 0 && to < OfferSlots ? myOffers[std::size_t(to)] : nullptr;
+    if (!source || !offer || n <= 0 || n > source->count)
+        return;
     g_WaitingForServer = true;
     movingCount = n;
     PlayItemSound(source->basic);
-    if (offer)
-        offer->count += n;
+    offer->count += n;
     if (source->count > n) {
         source->count -= n;
     } else {
@@ -361,10 +382,7 @@ void CUIPerTradeDlg::AcceptOfferCount(std::int32_t n)
         FreeEntry(source);
     }
     PendingIconMove.swapped = nullptr;
-    if (offer)
-        m_pTrade->MsgSend_Offer(std::uint8_t(from), offer->ItemID(), std::uint32_t(n), CSubProcPerTrade::OFFER_ITEM);
-    else
-        EndPendingMove();
+    m_pTrade->MsgSend_Offer(std::uint8_t(from), offer->ItemID(), std::uint32_t(n), CSubProcPerTrade::OFFER_ITEM);
     if (CountableItemEditDlg)
         CountableItemEditDlg->Close();
 }

@@ -46,6 +46,7 @@ public:
     void PlaceOnPane(ItemSlot& entry, int paneSlot) override;
     void PlaceOnPartnerSlot(ItemSlot& entry, int slot) override;
     void RemoveIcon(ItemSlot& entry) override;
+    void CloseCountEntry() override;
 
     bool ReceiveMessage(CR4UIBase* sender, std::uint32_t code) override;
     std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
@@ -54,13 +55,18 @@ public:
     void IconRestore() override;
     // A dragged pane entry dropped on the offer side: a single item is offered at once into the first
     // empty own slot (true); a countable one joins its offer slot or an empty one and the count entry
-    // asks how many (false: the icon stays on the pane).
+    // asks how many (false: the icon stays on the pane). Refused while an own offer waits for its answer
+    // or the count entry asks (one offer at a time).
     bool ReceiveIconDrop(ItemSlot* entry, const UIPoint& point) override;
     void CancelIconDrop() override;
+    // A freed entry: its drag ends, and a count entry asking about it (its pane stack or its offer)
+    // answers as Cancel.
+    void ForgetEntry(const ItemSlot& entry) override;
     // The own offer area "0" centred on the point.
     UIRect GetDragIconRect(const UIPoint& point);
 
-    // The count entry's OK and Cancel for a countable offer.
+    // The count entry's OK and Cancel for a countable offer. OK finds the offer entry first and changes
+    // nothing without one.
     void AcceptOfferCount(std::int32_t n);
     void CancelOfferCount();
 
@@ -74,6 +80,8 @@ private:
     void StartDrag(CR4UIBase* sender);
     void EndDrag(CR4UIBase* sender);
     ItemSlot* DraggedEntry() const;
+    // The count entry is open for this window's offer.
+    static bool CountEntryAsks();
 
     CSubProcPerTrade* m_pTrade = nullptr;
     CUIImageTooltipDlg* m_pTooltip = nullptr;

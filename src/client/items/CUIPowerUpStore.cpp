@@ -4,7 +4,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "client/base/CGameBase.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/PlayerHost.h"
 #include "client/ui/CUIManager.h"

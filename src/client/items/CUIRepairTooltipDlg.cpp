@@ -4,7 +4,7 @@
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIString.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ScreenExtent.h"
 
 #include <algorithm>
@@ -47,6 +47,14 @@ void CUIRepairTooltipDlg::Hide()
         SetVisibleQuiet(false);
 }
 
+void CUIRepairTooltipDlg::ForgetEntry(const ItemSlot& freed)
+{
+    if (entry == &freed)
+        entry = nullptr;
+    if (m_pShown == &freed)
+        m_pShown = nullptr;
+}
+
 void CUIRepairTooltipDlg::Render()
 {
     if (!showFlag) {
@@ -78,8 +86,8 @@ void CUIRepairTooltipDlg::Render()
         SetPos(px, std::max(0, py));
         m_ptLast = cursor;
     }
-    if (!m_pShown || !entry->basic || !m_pShown->basic || entry->basic->dwID != m_pShown->basic->dwID ||
-        cost != m_iCostShown || m_pShown != entry) {
+    const std::uint32_t basicId = entry->basic ? entry->basic->dwID : 0;
+    if (!m_pShown || basicId == 0 || basicId != m_dwBasicShown || cost != m_iCostShown || m_pShown != entry) {
         const __TABLE_ITEM_BASIC* basic = entry->basic;
         const int maximum = basic ? TableCol::ItemMaxDurability(*basic) +
                                         (entry->ext ? TableCol::ExtDurabilityBonus(*entry->ext) : 0)
@@ -106,6 +114,7 @@ void CUIRepairTooltipDlg::Render()
             set(kDurCurrent, {}, false);
         }
         m_pShown = entry;
+        m_dwBasicShown = basicId;
     }
     m_iCostShown = cost;
     CR4UIBase::Render();

@@ -4,14 +4,14 @@
 // shows the cost (red when the own gold does not cover it) and the durability, or that the item needs no
 // repair. Once the window set-up has attached it, it is one of the UI manager's windows.
 #include "R4Base/ui/CR4UIBase.h"
+#include "client/entries/ItemSlot.h"
 
 #include <array>
 #include <cstdint>
 
 class CR4UIString;
-struct ItemSlot;
 
-class CUIRepairTooltipDlg : public CR4UIBase {
+class CUIRepairTooltipDlg : public CR4UIBase, public ItemEntryWatcher {
 public:
     static constexpr std::uint32_t kUnaffordableColor = 0xFFDD0000;
 
@@ -26,6 +26,8 @@ public:
     void Hide();
     // Places the box beside the cursor, rebuilds its texts when the item or the cost changed, and draws it.
     void Render() override;
+    // A freed entry is no longer the one under the cursor nor the one shown.
+    void ForgetEntry(const ItemSlot& freed) override;
 
     // What the inventory tells it each frame.
     bool showFlag = false;
@@ -41,6 +43,7 @@ private:
     std::array<CR4UIString*, 4> m_pStrings{};
     std::array<std::uint32_t, 4> m_colors{};
     UIPoint m_ptLast{-1, -1};
-    const ItemSlot* m_pShown = nullptr;
+    const ItemSlot* m_pShown = nullptr; // compared only, never read: the free path clears it
+    std::uint32_t m_dwBasicShown = 0;
     std::int32_t m_iCostShown = -1;
 };

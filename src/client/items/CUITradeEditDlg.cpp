@@ -7,10 +7,10 @@
 #include "R4Base/ui/CR4UIEdit.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIPerTradeDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/players/CSubProcPerTrade.h"
 
 CUITradeEditDlg::CUITradeEditDlg() : CUITradeEditDlg(nullptr) {}

@@ -9,8 +9,8 @@
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/ExchangeEntries.h"
@@ -139,6 +139,8 @@ void CUITransactionDlg::BuildStock()
 
 void CUITransactionDlg::EnterTransactionState(std::int32_t tradeId)
 {
+    if (ClosingOnReply())
+        FinishLeaving(); // the pane of the last visit goes back before the bag is taken again
     m_iTradeId = tradeId;
     SetVisible(true);
     MainProcHost& host = TheMainProcHost();
@@ -464,9 +466,18 @@ void CUITransactionDlg::ReceiveResultFromServer(std::uint8_t result, std::uint8_
                 ItemRefusal(1708);
         }
     } else {
+        // No buy or sale waits (the own record replaced the bag meanwhile): the reply still states the gold.
+        WriteLog("CUITransactionDlg::ReceiveResultFromServer - result {} with no buy or sale waiting", result);
+        if (result == 1 && OwnPlayer) {
+            OwnPlayer->m_iGold = gold;
+            TheMainProcHost().InventoryGoldUpdate();
+            GoldUpdate();
+        }
+        SettleReply();
         return;
     }
     EndPendingMove();
     ClearIconHighlights();
     SetState(UI_STATE_COMMON_NONE);
+    SettleReply();
 }

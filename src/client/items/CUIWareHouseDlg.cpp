@@ -6,8 +6,8 @@
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
 #include "client/base/CGameBase.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CCountableItemEditDlg.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/ExchangeEntries.h"
 #include "client/items/ItemWindowEntries.h"
@@ -116,6 +116,8 @@ void CUIWareHouseDlg::AddItemInWare(std::int32_t itemId, std::int32_t durability
 
 void CUIWareHouseDlg::EnterWareHouseState()
 {
+    if (ClosingOnReply())
+        FinishLeaving(); // the pane of the last visit goes back before the bag is taken again
     InitIconUpdate();
     ShowPage(0);
     LendBag(pane, *this, AreaTypeStorePane);
@@ -236,15 +238,19 @@ bool CUIWareHouseDlg::ReceiveIconDrop(ItemSlot* entry, const UIPoint& point)
         return true;
     }
 
-    // put in: the dropped-on slot of the shown page, else (or for a stack: after the first equal stack on
-    // any page) the first free slot from page 0 on.
+    // put in: a stack joins the first equal stack on any page; else the dropped-on slot of the shown page,
+    // else the first free slot: from page 0 on for a single item, of page 0 alone for a stack (a stack for
+    // which page 0 has no room is stored by dropping it on a free slot of the page shown).
     int n = -1;
     if (countable)
         n = FindSameItem(stored, *entry);
     if (n < 0 && !Stored(m_iPage, c))
         n = m_iPage * kSlotsPerPage + c;
-    if (n < 0)
+    if (n < 0) {
         n = FindEmpty(stored);
+        if (countable && n >= kSlotsPerPage)
+            n = -1;
+    }
     if (n < 0) {
         EndPendingMove();
         return false;
@@ -355,9 +361,9 @@ void CUIWareHouseDlg::MoveGold(bool putIn, std::int32_t amount)
 
 void CUIWareHouseDlg::CancelGoldCount()
 {
+    // The gold entry prepares no move: a request that waits (an item put in or taken out) keeps its
+    // record and its wait, so that its reply can still undo it.
     PlayGoldSound();
-    g_WaitingForServer = false;
-    EndPendingMove();
     if (CountableItemEditDlg)
         CountableItemEditDlg->Close();
 }
@@ -384,9 +390,22 @@ void CUIWareHouseDlg::RestoreGoldTakeOut()
     TheMainProcHost().InventoryGoldUpdate();
 }
 
-void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result) { SettleItemReply(true, result); }
+void CUIWareHouseDlg::ReceiveResultToWare(std::uint8_t result)
+{
+    SettleItemReply(true, result);
+    SettleReply();
+}
 
-void CUIWareHouseDlg::ReceiveResultFromWare(std::uint8_t result) { SettleItemReply(false, result); }
+void CUIWareHouseDlg::ReceiveResultFromWare(std::uint8_t result)
+{
+    SettleItemReply(false, result);
+    SettleReply();
+}
+
+bool CUIWareHouseDlg::ReplyOutstanding() const
+{
+    return CUIPagedStoreWnd::ReplyOutstanding() || (g_WaitingForServer && m_bGoldMove);
+}
 
 void CUIWareHouseDlg::SettleItemReply(bool putIn, std::uint8_t result)
 {

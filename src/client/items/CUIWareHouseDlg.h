@@ -53,7 +53,8 @@ public:
     // The replies to a put-in and a take-out (1: done).
     void ReceiveResultToWare(std::uint8_t result);
     void ReceiveResultFromWare(std::uint8_t result);
-    // The count entry's OK for an item, and OK and Cancel for gold (putIn: gold into the store).
+    // The count entry's OK for an item, and OK and Cancel for gold (putIn: gold into the store). Cancel
+    // for gold only closes the entry: it made no pending move to end.
     void AcceptItemCount();
     void MoveGold(bool putIn, std::int32_t amount);
     void CancelGoldCount();
@@ -73,6 +74,8 @@ protected:
     ItemSlot* const* PageSlots(int page) const override { return stored.data() + page * kSlotsPerPage; }
     // A put-in may have stored the entry on a page not shown.
     bool Holds(const ItemSlot* entry) const override;
+    // An item request or a gold move waits.
+    bool ReplyOutstanding() const override;
 
 private:
     ItemSlot*& Stored(int page, int slot) { return stored[std::size_t(page * kSlotsPerPage + slot)]; }

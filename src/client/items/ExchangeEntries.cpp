@@ -7,7 +7,7 @@
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUIInventory.h"
@@ -57,22 +57,21 @@ ItemSlot* NewEntryLike(const ItemSlot& source, std::int32_t count, CR4UIWndBase&
 
 void LendBag(std::array<ItemSlot*, 28>& pane, CR4UIWndBase& window, UIAreaType paneArea)
 {
-    CUIInventory* inventory = TheMainProcHost().Windows().inventory;
-    if (!inventory)
-        return;
-    TakeBag(inventory->bag, pane, &window);
-    for (int i = 0; i < int(pane.size()); ++i)
-        PlaceOnArea(window, pane[std::size_t(i)], paneArea, i);
+    if (CUIInventory* inventory = TheMainProcHost().Windows().inventory)
+        inventory->bagLoan.Lend(pane, window, paneArea);
 }
 
 void ReturnBag(std::array<ItemSlot*, 28>& pane)
 {
-    CUIInventory* inventory = TheMainProcHost().Windows().inventory;
-    if (!inventory)
-        return;
-    GiveBagBack(pane, inventory->bag, inventory);
-    for (int i = 0; i < int(inventory->bag.size()); ++i)
-        PlaceOnArea(*inventory, inventory->bag[std::size_t(i)], AreaTypeBag, i);
+    if (CUIInventory* inventory = TheMainProcHost().Windows().inventory)
+        inventory->bagLoan.GiveBack(pane);
+}
+
+BagLoan::Place BagNow()
+{
+    if (CUIInventory* inventory = TheMainProcHost().Windows().inventory)
+        return inventory->bagLoan.Now();
+    return {};
 }
 
 bool OverWeightLimit(std::int64_t extraWeight)

@@ -3,8 +3,9 @@
 // warehouse, loot, player trade): a new icon for an entry, an entry put onto a slot area, a new entry made
 // from another one, and the inventory's bag lent to a window's pane and given back with the icons placed.
 #include "R4Base/ui/UITypes.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
+#include "client/items/BagLoan.h"
 
 #include <array>
 #include <cstdint>
@@ -25,10 +26,13 @@ ItemSlot* NewEntryLike(const ItemSlot& source, std::int32_t count, CR4UIWndBase&
 std::int32_t FreshDurability(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext);
 
 // The inventory's 28 bag entries into the window's pane (what the pane still held is freed first), their
-// icons re-parented to the window and placed on its pane areas; and back into the bag with the icons on
-// the inventory's bag areas. Nothing happens without the inventory.
+// icons re-parented to the window and placed on its pane areas; and back to where the bag is without the
+// pane (the inventory's bag, or another window holding it) with the icons placed there (BagLoan). Nothing
+// happens without the inventory.
 void LendBag(std::array<ItemSlot*, 28>& pane, CR4UIWndBase& window, UIAreaType paneArea);
 void ReturnBag(std::array<ItemSlot*, 28>& pane);
+// Where the bag's entries are now (no slots without the inventory).
+BagLoan::Place BagNow();
 
 // The first slot holding an entry of the same item (basic and extension id), the first empty slot; -1 none.
 template <std::size_t N>

@@ -1,10 +1,10 @@
 #include "client/items/IconDrop.h"
 
+#include "client/entries/ItemSlot.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/players/MainProcHost.h"
 
 bool OfferIconDrop(CR4UIBase* window, const UIPoint& point)

@@ -1,7 +1,7 @@
 #include "client/items/ItemIconCache.h"
 
 #include "client/base/CGameBase.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 
 const std::string& ItemIconCache::Get(std::uint32_t itemId)
 {

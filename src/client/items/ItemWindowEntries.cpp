@@ -1,7 +1,7 @@
 #include "client/items/ItemWindowEntries.h"
 
 #include "R4Base/log/CLogWriter.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 
 CR4UIIcon* MakeEntryIcon(ItemSlot& entry, CR4UIBase* parent, std::uint32_t extraStyle)
 {
@@ -15,15 +15,6 @@ CR4UIIcon* MakeEntryIcon(ItemSlot& entry, CR4UIBase* parent, std::uint32_t extra
     icon->SetVisibleQuiet(true);
     entry.icon = icon;
     return icon;
-}
-
-void FreeEntry(ItemSlot*& entry)
-{
-    if (!entry)
-        return;
-    delete entry->icon; // leaves its window's child list
-    entry->icon = nullptr;
-    ItemSlot::Destroy(entry);
 }
 
 void TakeBag(BagSlots& bag, BagSlots& pane, CR4UIBase* paneWindow)

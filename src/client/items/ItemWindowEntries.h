@@ -1,8 +1,9 @@
 #pragma once
-// Entry handling the item windows share: an entry removed with its icon, and a slot set from an item
-// number, count and durability as the item packets give them.
-#include "client/items/CR4UIIcon.h"
-#include "client/items/ItemSlot.h"
+// Entry handling the item windows share: an icon made for an entry, the bag lent to a pane and given back,
+// and a slot set from an item number, count and durability as the item packets give them. Entries are
+// freed with FreeEntry (client/entries/ItemSlot.h).
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 
 #include <array>
 #include <cstddef>
@@ -15,18 +16,6 @@ constexpr std::uint32_t kEntryIconStyle = 0x110;
 // 0.703125), UI type 11, style 0x110 plus extraStyle, visible. Returns the icon (the entry's old one when it
 // had one).
 CR4UIIcon* MakeEntryIcon(ItemSlot& entry, CR4UIBase* parent, std::uint32_t extraStyle = 0);
-
-// The entry's icon leaves its window and is deleted, then the entry is destroyed; nothing for null.
-void FreeEntry(ItemSlot*& entry);
-
-template <typename... Arrays>
-void FreeEntries(Arrays&... arrays)
-{
-    (..., [](auto& slots) {
-        for (ItemSlot*& entry : slots)
-            FreeEntry(entry);
-    }(arrays));
-}
 
 // The inventory's bag entries move into a window's pane (what the pane still held is freed first), and
 // back into the bag; their icons go with them. An entry whose bag slot was filled meanwhile (an item the

@@ -5,8 +5,8 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIEdit.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/PacketWriter.h"
 #include "client/npc/NpcWindowKit.h"
@@ -137,7 +137,8 @@ void CUIDead::OnChildDialogResult(int code, int result)
 std::uint32_t CUIDead::HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous)
 {
     std::uint32_t done = CR4UIBase::HandleMouse(flags, current, previous);
-    if (!(flags & (MOUSE_LBCLICKED | MOUSE_LBDBLCLK)))
+    // The strings keep their own visible flags while the dialog is hidden.
+    if (!IsVisible() || !(flags & (MOUSE_LBCLICKED | MOUSE_LBDBLCLK)))
         return done;
     for (const CR4UIString* text : {m_pTextAlive, m_pTextTown})
         if (text && text->IsVisible() && text->IsIn(current))

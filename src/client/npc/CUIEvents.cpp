@@ -23,16 +23,18 @@ const std::string kLauncherTexture = "ui_us\\events_btn.dxt";
 const std::string kSubtitle = "Schedule & rewards";
 const std::string kLoading = "Loading the event schedule...";
 
-// A string of a length read before it: 0 or less is empty, and a length past the packet's end takes only
-// the bytes that are left.
+// A string of a length read before it: 0 or less is empty, and so is a string that runs past the packet's
+// end, which is not copied; the position passes it all the same, so the reads after it find the end.
 std::string ReadText(Packet& packet, int length)
 {
     std::string out;
     if (length <= 0)
         return out;
-    const int n = int(std::min<std::size_t>(std::size_t(length), packet.Remaining()));
-    if (n > 0)
-        packet.ReadString(out, n);
+    if (std::size_t(length) > packet.Remaining()) {
+        packet.SetReadPosition(packet.ReadPosition() + std::uint64_t(length));
+        return out;
+    }
+    packet.ReadString(out, length);
     return out;
 }
 
@@ -402,7 +404,7 @@ std::uint32_t CUIEvents::HandleMouse(std::uint32_t flags, const UIPoint& current
         return 0;
     SetMousePos(current);
     m_ptLast = current;
-    m_bLauncherHover = m_rcLauncher.Contains(current);
+    m_bLauncherHover = LauncherTakes(m_rcLauncher, current);
     const bool held = flags & MOUSE_LBDOWN;
     if (!held)
         m_bLauncherPressed = false;

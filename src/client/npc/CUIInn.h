@@ -16,6 +16,6 @@ public:
     bool HandleKeyDown(int key) override;
     // The text that refuses the own player a clan (level, gold, already in one), or 0 when it may found one.
     static int ClanFoundingRefusal();
-    // An OK box with the text (6501 shows the founding price).
+    // An OK box with the text (6501 shows the founding price); also the clan-create reply's.
     static void PostTextMessageBox(int text);
 };

@@ -62,10 +62,9 @@ void CUILevelGuide::SetVisible(bool show)
             UIManager->ApplyShowRulesFor(this);
         return;
     }
-    if (m_pEditLevel && m_pEditLevel->HasFocus()) {
+    // Dropping the focus empties the hidden text field; what was typed stays in the edit.
+    if (m_pEditLevel && m_pEditLevel->HasFocus())
         m_pEditLevel->KillFocus();
-        m_pEditLevel->SetString("");
-    }
     if (UIManager)
         UIManager->ApplyShowRules();
 }

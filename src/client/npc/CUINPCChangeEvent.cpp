@@ -3,8 +3,8 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIButton.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/PacketWriter.h"
 #include "client/npc/NpcWindowKit.h"
@@ -47,7 +47,7 @@ bool CUINPCChangeEvent::Load(File& file)
     const std::uint8_t nation = OwnPlayer ? OwnPlayer->m_eNation : 0;
     if (const __TABLE_UI_RESRC* row = Tables().UIs.Find(nation))
         m_pPointInit->LoadFromFile(row->Column(42));
-    npcwnd::CentreOnScreen(*m_pPointInit);
+    npcwnd::CentreOnScreenByHalves(*m_pPointInit);
     m_pPointInit->SetVisibleQuiet(false);
     return true;
 }

@@ -45,6 +45,12 @@ void CentreOnScreen(CR4UIBase& window)
     window.SetPos((ScreenWidth() - (r.right - r.left)) / 2, (ScreenHeight() - (r.bottom - r.top)) / 2);
 }
 
+void CentreOnScreenByHalves(CR4UIBase& window)
+{
+    const UIRect& r = window.Region();
+    window.SetPos(ScreenWidth() / 2 - (r.right - r.left) / 2, ScreenHeight() / 2 - (r.bottom - r.top) / 2);
+}
+
 std::int32_t LeadingDigits(std::string_view text)
 {
     std::int64_t value = 0;

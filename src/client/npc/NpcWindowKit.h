@@ -26,6 +26,9 @@ int ScreenWidth();
 int ScreenHeight();
 // Places the window at ((screen width - width) / 2, (screen height - height) / 2).
 void CentreOnScreen(CR4UIBase& window);
+// At (screen width / 2 - width / 2, screen height / 2 - height / 2), each half truncated on its own: one
+// pixel right and down of CentreOnScreen for an odd size on an even screen.
+void CentreOnScreenByHalves(CR4UIBase& window);
 // The value of the digits at the start of the text (0 when it starts with none); saturates at INT32_MAX.
 std::int32_t LeadingDigits(std::string_view text);
 // The name is the own character's, compared without regard to case.

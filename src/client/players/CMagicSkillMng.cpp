@@ -6,7 +6,7 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/world/CR4WorldBase.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/MagicSkillRules.h"
 #include "client/players/MainProcHost.h"

@@ -449,6 +449,26 @@ void CMagicSkillMng::ReleaseCast(const __TABLE_UPC_SKILL& skill)
     own->m_fCastingTime = 0.0f;
     const bool archery = IsType(skill, SKILL_ARCHERY);
     const int flyingFx = TableCol::SkillFlyingEffect(skill);
+    PlayerHost& host = ThePlayerHost();
+
+    // A melee cast is a hit: it takes no flying serial (nothing flies to free it) and goes out with the
+    // hit's sub-code whatever its flying-effect column says. Without its melee row there is no swing to
+    // show, and nothing is sent.
+    if (IsType(skill, SKILL_MELEE)) {
+        const __TABLE_UPC_SKILL_TYPE_1* melee = MeleeRow(skill.dwID);
+        if (!melee)
+            return;
+        own->RotateTowards(CharacterGetByIDOrMySelf(m_iTarget, true));
+        QueueMeleeAnimations(*melee);
+        ShowSkillText(kStartText, skill, kCheckColour);
+        SkillPacket p = OwnPacket(SkillPacket::Effecting, skill, m_iTarget);
+        p.x = 1;
+        p.y = 1;
+        Send(p);
+        StartCooldown(&skill);
+        return;
+    }
+
     SkillPacket p = OwnPacket(flyingFx != 0 ? SkillPacket::Flying : SkillPacket::Effecting, skill, m_iTarget);
     std::int32_t serial = 0;
     if (flyingFx != 0) {
@@ -457,19 +477,6 @@ void CMagicSkillMng::ReleaseCast(const __TABLE_UPC_SKILL& skill)
             if (const __TABLE_UPC_SKILL_TYPE_2* row = ArcheryRow(skill.dwID))
                 count = TableCol::ArcheryArrowCount(*row);
         serial = AllocFlyingSerials(static_cast<std::int32_t>(skill.dwID), count);
-    }
-    PlayerHost& host = ThePlayerHost();
-
-    if (IsType(skill, SKILL_MELEE)) {
-        own->RotateTowards(CharacterGetByIDOrMySelf(m_iTarget, true));
-        if (const __TABLE_UPC_SKILL_TYPE_1* melee = MeleeRow(skill.dwID))
-            QueueMeleeAnimations(*melee);
-        ShowSkillText(kStartText, skill, kCheckColour);
-        p.x = 1;
-        p.y = 1;
-        Send(p);
-        StartCooldown(&skill);
-        return;
     }
 
     ShowSkillText(kStartText, skill, kCheckColour);
@@ -499,8 +506,9 @@ void CMagicSkillMng::ReleaseCast(const __TABLE_UPC_SKILL& skill)
         own->m_fCastingHoldTime = 0.0f;
         own->Action(PSA_CASTING, false, nullptr, false);
     }
+    // Archery has no second caster effect.
     const int releaseFx = TableCol::SkillReleaseEffect(skill);
-    if (releaseFx > 0) {
+    if (releaseFx > 0 && !archery) {
         const int joint = TableCol::SkillReleaseEffectJoint(skill);
         host.TriggerBundle(own->m_iID, joint, releaseFx, own->m_iID, joint, -3, -1);
     }
@@ -542,9 +550,9 @@ void CMagicSkillMng::Tick()
         ThePlayerHost().StopEffect(own->m_iID, m_iMyAreaMarkerFX, m_iMyAreaMarkerFX, true);
         RemoveAreaRing();
         const __Vector3 point = TheMainProcHost().MouseGroundPoint();
-        if (!CheckRange(&m_MyRegionSkill, point, 0.0f))
-            return;
-        StartSkillAtPosition(&m_MyRegionSkill, point);
+        // Out of range it is dropped (the check says so); the delayed skill below still counts down.
+        if (CheckRange(&m_MyRegionSkill, point, 0.0f))
+            StartSkillAtPosition(&m_MyRegionSkill, point);
     }
 
     if (m_iDelayedFlag == 1) {

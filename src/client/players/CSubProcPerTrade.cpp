@@ -1,10 +1,10 @@
 #include "client/players/CSubProcPerTrade.h"
 
+#include "R4Base/log/CLogWriter.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/UITypes.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -129,10 +129,23 @@ void CSubProcPerTrade::ResetTradeWindow()
     m_pTradeWnd->SetTradeButtonState(PerTradeWindow::Partner, PerTradeWindow::ButtonNormal);
 }
 
+bool CSubProcPerTrade::RefuseRequestWhileBusy() const
+{
+    if (m_eState == PERTRADE_IDLE)
+        return false;
+    ThePlayerHost().AddMessage(GetText(3504), kBlue);
+    return true;
+}
+
 void CSubProcPerTrade::AcceptTrade(std::uint8_t who)
 {
     if (who > 1)
         return;
+    if (m_eState != (who == 0 ? PERTRADE_REQUEST_RECEIVED : PERTRADE_REQUEST_SENT)) {
+        // Trading again would free the pane's borrowed bag and the offers.
+        WriteLog("PerTrade - an acceptance in state {} ignored", int(m_eState));
+        return;
+    }
     if (who == 0)
         Send({Opcode, 0x02, 0x01});
     CloseMessageBox();
@@ -147,6 +160,11 @@ void CSubProcPerTrade::CancelTrade(std::uint8_t reason)
         EndTrade();
         break;
     case 1:
+        if (m_eState != PERTRADE_REQUEST_SENT) {
+            // Only the own request is answered so; ending a running trade here would keep the bag.
+            WriteLog("PerTrade - a refusal in state {} ignored", int(m_eState));
+            break;
+        }
         ThePlayerHost().AddMessage(GetText(6311), kRed);
         EndTrade();
         break;
@@ -173,7 +191,7 @@ void CSubProcPerTrade::EnterTrading()
 
 void CSubProcPerTrade::BeginGoldEntry()
 {
-    if (m_eState != PERTRADE_TRADING)
+    if (m_eState != PERTRADE_TRADING || m_bOfferWaiting || PendingMoveOf(WndKindPerTrade))
         return;
     m_eState = PERTRADE_GOLD_ENTRY;
     if (m_pGoldDlg)
@@ -184,11 +202,11 @@ void CSubProcPerTrade::BeginGoldEntry()
 
 void CSubProcPerTrade::GoldEntryOk(std::int32_t amount)
 {
-    if (m_eState != PERTRADE_GOLD_ENTRY || !OwnPlayer)
+    if (m_eState != PERTRADE_GOLD_ENTRY || !OwnPlayer || m_bOfferWaiting)
         return;
-    m_iGoldOffered = amount;
     if (amount <= 0 || amount > OwnPlayer->m_iGold)
         return;
+    m_iGoldOffered = amount;
     OwnPlayer->m_iGold -= amount;
     TheMainProcHost().InventoryGoldUpdate();
     if (m_pTradeWnd) {
@@ -212,6 +230,7 @@ void CSubProcPerTrade::MsgSend_Offer(std::uint8_t paneSlot, std::uint32_t itemId
     ThePlayerHost().Send(offer, sizeof offer);
     g_WaitingForServer = true;
     m_eOfferKind = kind;
+    m_bOfferWaiting = true;
 }
 
 void CSubProcPerTrade::GoldEntryCancel()
@@ -235,8 +254,21 @@ void CSubProcPerTrade::ConfirmTrade()
     m_eState = PERTRADE_CONFIRMED;
 }
 
+void CSubProcPerTrade::SettleOutstanding()
+{
+    if (m_pTradeWnd)
+        m_pTradeWnd->CloseCountEntry();
+    if (!m_bOfferWaiting)
+        return;
+    m_bOfferWaiting = false;
+    if (PendingMoveOf(WndKindPerTrade))
+        EndPendingMove();
+    g_WaitingForServer = false;
+}
+
 void CSubProcPerTrade::EndTrade()
 {
+    SettleOutstanding();
     m_eState = PERTRADE_IDLE;
     if (m_pTradeWnd && m_pTradeWnd->IsVisible())
         m_pTradeWnd->SetVisible(false);
@@ -253,7 +285,7 @@ void CSubProcPerTrade::DeleteEntry(ItemSlot*& slot)
         return;
     if (m_pTradeWnd)
         m_pTradeWnd->RemoveIcon(*slot);
-    ItemSlot::Destroy(slot);
+    FreeEntry(slot);
 }
 
 void CSubProcPerTrade::ReturnToPane(ItemSlot* entry, int paneSlot)
@@ -285,6 +317,7 @@ void CSubProcPerTrade::ReturnOffers()
 {
     if (m_eState != PERTRADE_TRADING && m_eState != PERTRADE_GOLD_ENTRY && m_eState != PERTRADE_CONFIRMED)
         return;
+    SettleOutstanding();
     if (!m_pTradeWnd)
         return;
     PerTradeWindow& w = *m_pTradeWnd;
@@ -311,6 +344,7 @@ void CSubProcPerTrade::ReturnOffers()
 
 void CSubProcPerTrade::ClearTradeIcons()
 {
+    SettleOutstanding();
     if (!m_pTradeWnd)
         return;
     for (ItemSlot*& entry : m_pTradeWnd->myOffers)
@@ -322,6 +356,11 @@ void CSubProcPerTrade::ClearTradeIcons()
 
 void CSubProcPerTrade::ReceiveOfferResult(std::uint8_t result)
 {
+    if (!m_bOfferWaiting) {
+        WriteLog("PerTrade - an offer result {} with no offer waiting ignored", result);
+        return;
+    }
+    m_bOfferWaiting = false;
     g_WaitingForServer = false;
     // Only an item move the trade window recorded is the trade's to settle; another window's stays.
     const bool ownMove = PendingMoveOf(WndKindPerTrade);
@@ -451,20 +490,19 @@ void CSubProcPerTrade::PartnerCancelled()
 void CSubProcPerTrade::RequestReceived(std::int32_t id)
 {
     MainProcHost& host = TheMainProcHost();
+    // The shop first: with both open (they shut each other out, so hardly) only the shop is left.
     if (host.NpcShopOpen() || host.WareHouseOpen()) {
         if (host.NpcShopOpen())
             host.NpcShopClose();
-        if (host.WareHouseOpen())
+        else
             host.WareHouseClose();
         CancelTrade(0);
         return;
     }
     if (host.InventoryVisible())
         host.InventoryClose();
-    if (m_eState != PERTRADE_IDLE) {
-        ThePlayerHost().AddMessage(GetText(3504), kBlue);
+    if (RefuseRequestWhileBusy())
         return;
-    }
     host.HideNpcMenus();
     ReceiveRequest(id);
 }
@@ -479,7 +517,8 @@ void CSubProcPerTrade::TradeCompleted(Packet& packet)
         OwnPlayer->m_iGold = ClampToInt32(gold);
     MainProcHost& host = TheMainProcHost();
     host.InventoryGoldUpdate();
-    // The count comes from the server; the packet's end bounds it.
+    // The count comes from the server; the packet's end bounds it. Each item reads count, then durability,
+    // as the test server writes them.
     for (int i = 0; i < n && packet.Remaining() >= kItemBytes; ++i) {
         const std::uint8_t slot = packet.ReadUInt8();
         const std::uint32_t id = packet.ReadUInt32();

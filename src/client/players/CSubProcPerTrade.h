@@ -17,6 +17,7 @@
 //   04 partner offer u32 item id, u32 count, i16 durability
 //   05 ignored;  06 the partner confirmed
 //   07 result    u8; when 1: u32 new gold, i16 n, n x {u8 pane slot, u32 item id, i16 count, i16 durability}
+//                (count before durability, as the test server sends them)
 //   08 the partner cancelled
 //
 // One object lives as long as the main game procedure. Main thread only.
@@ -59,16 +60,23 @@ public:
     // A request from another user (nothing unless such a user exists): a Yes/No box (text 3502), state 2.
     void ReceiveRequest(std::int32_t id);
     // who 0: the user accepted a received request (the answer is sent); 1: the partner accepted the own
-    // request. Other values do nothing.
+    // request. Other values do nothing, and so does an acceptance in any state but the one it answers
+    // (2 for the user's, 1 for the partner's; logged): a repeated or late one never restarts a trade.
     void AcceptTrade(std::uint8_t who);
-    // reason 0: the user declined (the answer is sent); 1: the partner declined (text 6311); 2: the user
-    // cancelled (the cancel is sent, the own offers come back).
+    // Whether a trade runs in any way (state not 0); if so the system line 3504 says so. A new request,
+    // own or received, is refused then.
+    bool RefuseRequestWhileBusy() const;
+    // reason 0: the user declined (the answer is sent); 1: the partner declined (text 6311; only while the
+    // own request waits, else logged and ignored); 2: the user cancelled (the cancel is sent, the own
+    // offers come back).
     void CancelTrade(std::uint8_t reason);
     void EnterTrading();
-    // "btn_gold" in state 3: the gold entry window opens.
+    // "btn_gold" in state 3: the gold entry window opens; not while an own offer waits for its answer or
+    // the count entry prepares one (one offer at a time).
     void BeginGoldEntry();
     // The gold entry window's OK with the entered amount: an amount above 0 and within the own gold is
-    // offered; any other leaves the window open. Its Cancel closes it.
+    // offered (and becomes the gold offered); any other leaves the window open and changes nothing. Its
+    // Cancel closes it.
     void GoldEntryOk(std::int32_t amount);
     void GoldEntryCancel();
     // An own offer ([0x30 0x03 ...]): an item from pane slot paneSlot (the trade window sends it after it
@@ -82,7 +90,7 @@ public:
     void ClearTradeIcons();
     void ReturnOffers();
 
-    // The receivers of the server's packets.
+    // The receivers of the server's packets. An offer result counts only while an own offer waits.
     void ReceiveOfferResult(std::uint8_t result);
     void ReceivePartnerOffer(std::uint32_t itemId, std::uint32_t count, std::int16_t durability);
     void ReceiveTradeItem(std::uint8_t paneSlot, std::uint32_t itemId, std::int16_t count, std::int16_t durability);
@@ -98,6 +106,8 @@ public:
     PerTradeWindow* TradeWindow() const { return m_pTradeWnd.get(); }
     TradeGoldWindow* GoldWindow() const { return m_pGoldDlg.get(); }
     std::int32_t GoldOffered() const { return m_iGoldOffered; }
+    // An own offer was sent and its result has not come (nor has the trade ended since).
+    bool OfferWaiting() const { return m_bOfferWaiting; }
     // Set by the windows that send an offer.
     void SetOfferKind(OfferKind kind) { m_eOfferKind = kind; }
     OfferKind PendingOfferKind() const { return m_eOfferKind; }
@@ -109,6 +119,10 @@ private:
     void RequestReceived(std::int32_t id);
     void TradeCompleted(Packet& packet);
     void PartnerCancelled();
+    // What a trade that ends settles first: the count entry answers as Cancel, and an offer still waiting
+    // is given up (its pending move and the waiting flag end; its late result then changes nothing). The
+    // offers themselves then come back, or go, by the end's own rule.
+    void SettleOutstanding();
     // Removes the entry with its icon and empties the slot.
     void DeleteEntry(ItemSlot*& slot);
     // The entry back in the pane at slot p, or in the first free pane slot when p is taken or out of range;
@@ -125,4 +139,5 @@ private:
     std::unique_ptr<TradeGoldWindow> m_pGoldDlg;
     PerTradeState m_eState = PERTRADE_IDLE;
     OfferKind m_eOfferKind = OFFER_GOLD;
+    bool m_bOfferWaiting = false;
 };

@@ -238,6 +238,8 @@ public:
     virtual std::string GameServerName() const { return {}; }
     // Leaves play for the character selection (reconnecting to the same game server).
     virtual void ReturnToCharacterSelect() {}
+    // Whether that return would begin now (not while another reconnect runs).
+    virtual bool CanReturnToCharacterSelect() const { return false; }
 
     // --- values of the procedure the windows read and set ---
     // Seconds since the last attack that involved the own character; -1 out of combat.

@@ -46,6 +46,9 @@ public:
     virtual void PlaceOnPartnerSlot(ItemSlot& entry, int slot) = 0;
     // The icon is taken out of the window's children, released and deleted; the entry keeps no icon.
     virtual void RemoveIcon(ItemSlot& entry) = 0;
+    // The count entry, when it is open for this trade's offer, answers as Cancel (the empty offer it made
+    // goes, the pending move ends, it closes); the trade calls it before it ends.
+    virtual void CloseCountEntry() = 0;
 
     std::array<ItemSlot*, OfferSlots> myOffers{};
     std::array<ItemSlot*, OfferSlots> partnerOffers{};

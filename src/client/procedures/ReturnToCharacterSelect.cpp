@@ -44,9 +44,11 @@ void SwitchTo(CGameProcedure* procedure, const std::vector<const CUIMessageBox*>
 
 } // namespace
 
+bool CanReturnToCharacterSelect() { return GameSocket && !GameReconnect::Running(); }
+
 void ReturnToCharacterSelect()
 {
-    if (!GameSocket || GameReconnect::Running())
+    if (!CanReturnToCharacterSelect())
         return;
     if (OwnPlayer && FXManager)
         FXManager->Stop(OwnPlayer->m_iID, 30001, 30001, true);

@@ -7,6 +7,8 @@
 // fails the player sees the disconnection notice (text 1601) and is taken to the log-in instead, not to a
 // character selection on a closed socket. Nothing happens while a reconnect is already running.
 void ReturnToCharacterSelect();
+// Whether a return would begin now: a game socket and no reconnect already running.
+bool CanReturnToCharacterSelect();
 
 // Seconds the return waits before it connects again.
 inline constexpr double kReturnWaitSeconds = 4.0;

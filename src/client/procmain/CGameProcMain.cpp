@@ -19,6 +19,7 @@
 #include "R4Base/texture/CR4Texture.h"
 #include "R4Base/ui/CR4UIBase.h"
 #include "client/hud/CUILoading.h"
+#include "client/items/CUIInventory.h"
 #include "client/net/CAPISocket.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
@@ -86,6 +87,9 @@ void CGameProcMain::Release()
     ReleaseWindows();
     // The shared tooltip goes with play; Init makes it again for the next entry.
     CR4UIBase::DeleteTooltip();
+    // No window holds the bag past play (the trade's windows go now; the next set-up loads the others).
+    if (m_pUIInventory)
+        m_pUIInventory->bagLoan.Clear();
     if (m_pSubProcPerTrade)
         m_pSubProcPerTrade->Release();
     if (m_pMagicSkillMng)
@@ -100,6 +104,11 @@ void CGameProcMain::Release()
         UIManager->BringToFront(nullptr);
     if (m_pHost)
         m_pHost->Remove();
+    // The next entry sets its zone up as the first did: the world, the minimap and the zone's lights,
+    // whatever zone it is; and nothing of play runs until that zone has loaded.
+    m_iZoneReady = 0;
+    s_iLastZone = -1;
+    m_szLeaveMessage.clear();
 }
 
 void CGameProcMain::Init()
@@ -109,10 +118,6 @@ void CGameProcMain::Init()
         UIManager->BringToFront(nullptr);
 
     ResetLights();
-    if (EngineDevice)
-        for (std::uint32_t i = 0; i < CLightMgr::kSlots; ++i)
-            EngineDevice->LightEnable(i, false);
-
     FillChatCommandWords();
     if (ProcedureMusic)
         SndMgr.DeleteMusic(ProcedureMusic);

@@ -247,12 +247,16 @@ public:
     // Puts the own character on the ground at the position, stands it up, clears its target and moves
     // the camera.
     void SetPlayerPosition(const __Vector3& position);
-    // Where a character put at position stands in the current world: x and z kept on an outdoor map;
-    // y the ground or object surface (indoors the higher, outdoors the one nearer to position.y); where
-    // there is neither, position.y, or old.y when position.y is no height; x or z that is not a number
-    // keeps old's. Every handler that places a character goes through it, so no character gets a height
-    // of "no ground".
+    // Where the own character put at position stands in the current world: x and z kept on an outdoor
+    // map; y the ground or object surface (indoors the higher, outdoors the one nearer to position.y);
+    // where there is neither, position.y, or old.y when position.y is no height; x or z that is not a
+    // number keeps old's.
     static __Vector3 GroundPosition(const __Vector3& position, const __Vector3& old);
+    // The height a user or NPC record stands at: the higher of the ground and the object surface at the
+    // position; where there is neither, position.y.
+    static float RecordHeight(const __Vector3& position);
+    // The ground's height at (x, z), objects aside (an NPC's walk); fallback where there is no ground.
+    static float TerrainHeight(float x, float z, float fallback);
     void UpdateCameraAndLight();
 
     // ===================================================================================================
@@ -285,8 +289,8 @@ public:
     // ===================================================================================================
     // Zone change and music (CGameProcMain_Zone.cpp)
     // ===================================================================================================
-    // Puts the own character into the zone at the position; false (nothing changed) for a zone the data
-    // does not know.
+    // Puts the own character into the zone at the position; false for a zone the data does not know,
+    // which tears nothing of the old zone down but stops play and leaves it at the next update.
     bool InitZone(int zone, const __Vector3& position);
     void MsgRecv_ZoneChange(Packet& packet);
     void PlayBGM_Battle();
@@ -298,6 +302,9 @@ public:
     // ===================================================================================================
     // Other players (CGameProcMain_Users.cpp)
     // ===================================================================================================
+    // The packet handlers of users, NPCs and fights return nothing: the dispatch uses no handler's result
+    // but the quest start's. The record readers (MsgRecv_UserIn, MsgRecv_NPCIn) tell their callers
+    // whether a character was made.
     void MsgRecv_UserMove(Packet& packet);
     void MsgRecv_UserInOut(Packet& packet);
     void MsgRecv_Rotation(Packet& packet);
@@ -334,6 +341,8 @@ public:
     void MsgRecv_Dead(Packet& packet);
     void MsgRecv_Regeneration(Packet& packet);
     void MsgRecv_TargetHP(Packet& packet);
+    // [0x22][i16 id][u8 kind]: the id is taken as the 16 bits the packet carries, so a caller narrows it
+    // where it knows the id is a character's.
     void MsgSend_TargetHPRequest(std::int16_t id, std::uint8_t kind);
     // The own character died: the death box (text 3701 with an OK that asks for the revival in town) and,
     // clear of it, the death dialog with both ways back.
@@ -591,7 +600,11 @@ private:
     // --- zone change (CGameProcMain_Zone.cpp) ---
     // The own model's box from its current frame, and the own collision box from it.
     void RebuildOwnCollision();
+    // A zone the data lacks: logged, play stops (the zone-ready flag cleared) and the next update leaves
+    // for the character list with a word.
     void ZoneMissing(int zone);
+    // Whether InitZone can enter the zone: the one loaded, or one the zones table holds.
+    static bool ZoneKnown(int zone);
     // The light manager's built-in lights made again and handed to the engine.
     void ResetLights();
     void LoadZoneLights(const std::string& file);

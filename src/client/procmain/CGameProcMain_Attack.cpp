@@ -86,7 +86,7 @@ void CGameProcMain::MsgRecv_Attack(Packet& packet)
     if (ownTarget) {
         target = OwnPlayer;
         if (OwnPlayer->m_eState == PSA_SIT)
-            CommandSitDown(false, true, false);
+            CommandSitDown(false, false, false);
         if (m_pMagicSkillMng && m_pMagicSkillMng->IsCasting() && OwnPlayer->m_iCastingSkill >= 0) {
             const __TABLE_UPC_SKILL* skill = Tables().Skills.Find(std::uint32_t(OwnPlayer->m_iCastingSkill));
             if (skill && R4Rand() % 100 >= TableCol::SkillRequiredValue(*skill))

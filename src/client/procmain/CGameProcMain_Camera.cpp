@@ -61,6 +61,24 @@ __Vector3 CGameProcMain::GroundPosition(const __Vector3& position, const __Vecto
     return p;
 }
 
+float CGameProcMain::RecordHeight(const __Vector3& position)
+{
+    CR4WorldBase* world = WorldManager ? WorldManager->World() : nullptr;
+    if (!world)
+        return position.y;
+    const std::optional<float> terrain = Ground(world->GetHeight(position.x, position.z));
+    const std::optional<float> shape = Ground(world->GetShapeHeight(position, nullptr));
+    if (terrain && shape)
+        return std::max(*terrain, *shape);
+    return terrain ? *terrain : shape.value_or(position.y);
+}
+
+float CGameProcMain::TerrainHeight(float x, float z, float fallback)
+{
+    CR4WorldBase* world = WorldManager ? WorldManager->World() : nullptr;
+    return world ? Ground(world->GetHeight(x, z)).value_or(fallback) : fallback;
+}
+
 void CGameProcMain::SetPlayerPosition(const __Vector3& position)
 {
     if (!OwnPlayer)

@@ -331,6 +331,8 @@ void CGameProcMain::RequestTradeWithTarget(CPlayerOther* target)
     CPlayerMySelf* me = OwnPlayer;
     if (!me || !target)
         return;
+    if (m_pSubProcPerTrade && m_pSubProcPerTrade->RefuseRequestWhileBusy())
+        return; // a second request would drop the running trade with its offers
     if ((target->Position() - me->Position()).Length() >= target->Height() + 5.0f)
         return;
     if (m_pUITransactionDlg && m_pUITransactionDlg->IsVisible())

@@ -18,6 +18,7 @@
 #include "client/items/CUIInventory.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/net/Packet.h"
+#include "client/npc/CUIInn.h"
 #include "client/net/PacketWriter.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr std::uint8_t kClan = 0x3C;
 constexpr std::uint32_t kYellow = 0xFFFFFF00;
 constexpr std::size_t kMaxMemberName = 60;
-constexpr std::int32_t kClanFoundingPrice = 500000;
 
 enum ClanSub : std::uint8_t {
     kCreate = 0x01,
@@ -58,14 +58,6 @@ enum ClanSub : std::uint8_t {
 };
 
 void ClanText(int text) { ThePlayerHost().AddMessage(GetText(text), kYellow); }
-
-// An OK box with the text (6501 shows the founding price).
-void PostTextMessageBox(int text)
-{
-    const std::string message = text == 6501 ? format_text_resource(6501, CGameBase::FormatThousands(kClanFoundingPrice))
-                                             : GetText(text);
-    CGameProcedure::MessageBoxPost(message, "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_NOTHING);
-}
 
 // A living user, or any user with dead ones included.
 CPlayerOther* User(int id, bool aliveOnly) { return OtherPlayerMgr ? OtherPlayerMgr->UserGetByID(id, aliveOnly) : nullptr; }
@@ -184,7 +176,7 @@ void CGameProcMain::MsgRecv_ClanCreate(Packet& packet)
     }
     if (result != 1) {
         static constexpr int kTexts[] = {6504, 0, 6500, 0, 6501, 6503, 6504, 6502, 6527};
-        PostTextMessageBox(kTexts[result]);
+        CUIInn::PostTextMessageBox(kTexts[result]);
         return;
     }
     const std::int16_t userId = packet.ReadInt16();
@@ -195,7 +187,7 @@ void CGameProcMain::MsgRecv_ClanCreate(Packet& packet)
     const std::uint32_t gold = packet.ReadUInt32();
     CPlayerMySelf* me = OwnPlayer;
     if (me && userId == me->m_iID) {
-        PostTextMessageBox(6505);
+        CUIInn::PostTextMessageBox(6505);
         me->m_iGold = static_cast<std::int32_t>(gold);
         RefreshGoldWindows();
         me->m_byClanBar = 1;

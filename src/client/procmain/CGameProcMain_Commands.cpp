@@ -566,6 +566,8 @@ void CGameProcMain::MsgSend_PerTradeBBSReq(const std::string& sellerName, int se
 {
     if (m_pUITransactionDlg && m_pUITransactionDlg->IsVisible())
         return;
+    if (m_pSubProcPerTrade && m_pSubProcPerTrade->RefuseRequestWhileBusy())
+        return;
     AddMessage(sellerName + GetText(3503), kYellow);
     MsgSend_PerTradeReq(sellerId, 0);
     if (m_pUINpcEvent && m_pUINpcEvent->IsVisible())

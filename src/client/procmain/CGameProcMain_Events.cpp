@@ -80,7 +80,7 @@ void CGameProcMain::MsgRecv_ObjectEvent(Packet& packet)
         ThePlayerHost().AddMessage("Object Event - invalid object!!", kEventColour);
         return;
     }
-    SetObjectNpcState(*shape, state);
+    ApplyObjectEvent(*shape, kind, state);
     if (const int text = ObjectEventText(kind, state, shape->m_iObjectId))
         EventText(text);
 }

@@ -17,10 +17,10 @@
 #include "client/chat/CUIChat.h"
 #include "client/chat/CUIHelp.h"
 #include "client/input/CGameInput.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/PacketWriter.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
@@ -137,7 +137,8 @@ void CGameProcMain::ProcessLocalInput(std::uint32_t flags)
     }
     if (Pressed(kKeyF9))
         CommandCameraChange();
-    if (view == 3 && GameEngine) {
+    // The tilt keys work in the view F9 has just changed to.
+    if (GameEngine && GameEngine->ViewMode() == 3) {
         if (Held(kKeyHome))
             GameEngine->CameraPitchAdd(kPi / 4.0f);
         else if (Held(kKeyEnd))
@@ -404,9 +405,11 @@ bool CGameProcMain::OnMouseLBtnPress(const UIPoint& cursor)
                 return true;
             facing = WrapFacing(facing);
             me->m_fYaw = me->m_fYawNext = facing;
+            // The sky, or ground beyond the pick's reach: nowhere to go.
             __Vector3 point{0, 0, 0};
-            if (CR4WorldBase* world = World())
-                world->PickGround(cursor.x, cursor.y, point);
+            CR4WorldBase* world = World();
+            if (!world || !world->PickGround(cursor.x, cursor.y, point))
+                return true;
             const float d = Distance(point, me->Position());
             if (d > kMinWalk) {
                 if (!me->m_bTargetOrPosMove)
@@ -470,9 +473,11 @@ bool CGameProcMain::OnMouseLBtnHold(const UIPoint& cursor)
     const std::uint8_t view = GameEngine ? GameEngine->ViewMode() : 0;
     if (view != 3 || DyingOrDead(*me) || Held(dik::W) || GetTimeSeconds() - m_fLBClickTime <= kSteerDelay)
         return true;
+    // Steering over the sky, or ground beyond the pick's reach, changes nothing.
     __Vector3 point{0, 0, 0};
-    if (CR4WorldBase* world = World())
-        world->PickGround(cursor.x, cursor.y, point);
+    CR4WorldBase* world = World();
+    if (!world || !world->PickGround(cursor.x, cursor.y, point))
+        return true;
     if (me->m_bTargetOrPosMove) {
         if (me->m_bAttackContinous)
             CommandToggleAttack();
@@ -638,7 +643,9 @@ void CGameProcMain::ProcessUIKeyInput(bool enabled)
         return;
     }
     CGameProcedure::ProcessUIKeyInput(enabled);
-    if (GameInput && GameInput->IsKeyPressed(dik::Return) && !UIKeyDownConsumed && edit) {
+    // The Enter of another window's focused edit (the drop finder's search) was that edit's own.
+    const CR4UIEdit* other = CR4UIEdit::FocusedEdit();
+    if (GameInput && GameInput->IsKeyPressed(dik::Return) && !UIKeyDownConsumed && edit && !other) {
         chat->LineSentFlag = 0;
         chat->EnteredLine().clear();
         edit->SetString("");

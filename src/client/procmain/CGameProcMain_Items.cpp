@@ -1,6 +1,7 @@
 // The server's answers about items: loot bundles and picking up, NPC shop and repair menus and results,
 // count and durability changes, destruction, repair, the warehouse and the upgrade family. Each hands its
-// values to the item window that owns the entries; a slot a window does not have is dropped here, logged.
+// values to the item window that owns the entries; a slot a window does not have is dropped here, logged
+// (the loot window checks its pick-ups' bag slots itself).
 //
 //   0x23 i16 character | u32 bundle                  0x24 6 x (u32 item | i16 count)
 //   0x25, 0x3A u32 shop list                         0x38 u8 equipment position | i16 durability
@@ -20,9 +21,10 @@
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/UITypes.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/input/CGameInput.h"
 #include "client/items/CItemRepairMgr.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIChaoticGenerator.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIInventory.h"
@@ -31,7 +33,6 @@
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/npc/CUIInn.h"
 #include "client/players/CPlayerMySelf.h"
@@ -172,6 +173,7 @@ void CGameProcMain::MsgRecv_ItemTradeResult(Packet& packet)
         else
             EndMoveOf(WndKindNpcShop);
         Settle(*shop);
+        shop->SettleReply();
         break;
     default: break;
     }
@@ -206,10 +208,8 @@ void CGameProcMain::MsgRecv_ItemBundleTake(Packet& packet)
     }
     default: break;
     }
-    if ((result == 1 || result == 2 || result == 5) && !InRange(bagSlot, CUIInventory::kBagSlots)) {
-        WriteLog("MsgRecv_ItemBundleTake - bag slot {} out of range, dropped", bagSlot);
-        return;
-    }
+    // The bag slot goes on unchecked: a gold result does not use it, and the loot window refuses an item
+    // for a slot the bag does not have with its own log line.
     if (m_pUIDroppedItemDlg)
         m_pUIDroppedItemDlg->GetItemByIDToInventory(result, std::int32_t(item), std::int32_t(gold), bagSlot, count, name);
 }
@@ -259,6 +259,7 @@ void CGameProcMain::MsgRecv_ItemCountChange(Packet& packet)
             if (const __TABLE_ITEM_BASIC* basic = Tables().ItemBasic.Find(item / 1000 * 1000))
                 ThePlayerHost().AddMessage(format_text_resource(7613, TableCol::ItemName(*basic)), kYellow);
     }
+    CUIPagedStoreWnd::SettleClosedStores(); // a record may have ended a closed store's request
     UpdateSkillDisableChecks();
 }
 
@@ -275,7 +276,8 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
     const std::uint8_t sub = packet.ReadUInt8();
     switch (sub) {
     case 1: {
-        if (!ware || ware->IsVisible())
+        // Ignored while the window holds the bag: shown, or closed with a reply still to come.
+        if (!ware || ware->HoldsBag())
             return;
         packet.ReadUInt8();
         ware->ResetItems(std::int32_t(packet.ReadUInt32()));
@@ -316,6 +318,7 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
                 const int pendingPage = PendingIconMove.wareHousePage;
                 if (pendingPage < 0 || pendingPage >= CUIWareHouseDlg::kPages) {
                     Settle(*ware);
+                    ware->SettleReply();
                     break;
                 }
                 const int first = pendingPage * CUIWareHouseDlg::kSlotsPerPage;
@@ -330,6 +333,7 @@ void CGameProcMain::MsgRecv_WareHouse(Packet& packet)
             EndMoveOf(WndKindWareHouse);
         }
         Settle(*ware);
+        ware->SettleReply();
         break;
     }
     case 16:

@@ -25,11 +25,12 @@
 #include "client/character/CUIClanPage.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIPartyOrForce.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
+#include "client/items/CUIPagedStoreWnd.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
@@ -542,9 +543,10 @@ void CGameProcMain::PutInventoryItem(int area, int slot, const std::string& icon
 {
     if (!m_pUIInventory)
         return;
+    // The bag's entries go where the bag is now: a window's pane while one holds it.
     ItemSlot*& place = area == CUIInventory::kAreaEquipment ? m_pUIInventory->equipment[std::size_t(slot)]
-                                                             : m_pUIInventory->bag[std::size_t(slot)];
-    ItemSlot::Destroy(place);
+                                                             : (*m_pUIInventory->bagLoan.Now().slots)[std::size_t(slot)];
+    FreeEntry(place);
     place = new ItemSlot{nullptr, icon, basic, ext, count, durability};
 }
 
@@ -552,6 +554,8 @@ void CGameProcMain::FinishInventory()
 {
     if (m_pUIInventory)
         m_pUIInventory->InitIconUpdate();
+    // A shop or warehouse closed with a request outstanding gives its pane back once nothing waits.
+    CUIPagedStoreWnd::SettleClosedStores();
     UpdateSkillDisableChecks();
 }
 

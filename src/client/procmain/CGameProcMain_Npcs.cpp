@@ -12,7 +12,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/world/CR4WorldBase.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
@@ -28,15 +28,11 @@ constexpr std::uint32_t kSameNationNPC = 0xFFC0C0FF, kOtherNationNPC = 0xFFFF808
 constexpr std::int32_t kNPCAuthority = 3;
 constexpr float kPi = 3.14159265f;
 
-// The NPC looks row of the resource id, else the table's first row (null for an empty table).
-const __TABLE_PLAYER_LOOKS* LooksOrFirst(std::int16_t resourceId, bool& missing)
+// The NPC looks table's first row (lowest key); null for an empty table.
+const __TABLE_PLAYER_LOOKS* FirstLooks()
 {
     const CR4TableBase<__TABLE_PLAYER_LOOKS>& table = Tables().NpcLooks;
-    const __TABLE_PLAYER_LOOKS* row = table.Find(std::uint32_t(std::int32_t(resourceId)));
-    missing = row == nullptr;
-    if (row || table.Empty())
-        return row;
-    return &table.Rows().begin()->second;
+    return table.Empty() ? nullptr : &table.Rows().begin()->second;
 }
 
 // Builds a normal NPC's model: the looks row, its scale, its six default parts (unless the row names a
@@ -77,17 +73,36 @@ void LogNoResource(const NPCRecord& r)
     WriteLog("No Resource NPC In : [Name({}), ResourceID({})]", r.name, r.resourceId);
 }
 
-// A normal NPC from its looks row, or the first row when its own is missing.
-void BuildFromLooks(CPlayerNPC& npc, const NPCRecord& r, const char* missingLine)
+// A model from the looks row, or the "No Resource" line without one.
+void BuildFrom(CPlayerNPC& npc, const __TABLE_PLAYER_LOOKS* looks, const NPCRecord& r)
 {
-    bool missing = false;
-    const __TABLE_PLAYER_LOOKS* looks = LooksOrFirst(r.resourceId, missing);
-    if (missing && looks)
-        ReportLooks(missingLine, r);
     if (looks)
         BuildModel(npc, *looks, r);
     else
         LogNoResource(r);
+}
+
+// A normal NPC from the looks row of its resource id; when that is missing, from the first row with the
+// magenta line.
+void BuildFromLooks(CPlayerNPC& npc, const NPCRecord& r)
+{
+    const __TABLE_PLAYER_LOOKS* looks = Tables().NpcLooks.Find(std::uint32_t(std::int32_t(r.resourceId)));
+    if (!looks) {
+        looks = FirstLooks();
+        if (looks)
+            ReportLooks("Normal", r);
+    }
+    BuildFrom(npc, looks, r);
+}
+
+// An object NPC whose placed object is missing: its resource id names an object, not looks, so it is
+// built from the first row, with the line that points at the zone's data.
+void BuildWithoutObject(CPlayerNPC& npc, const NPCRecord& r)
+{
+    const __TABLE_PLAYER_LOOKS* looks = FirstLooks();
+    if (looks)
+        ReportLooks("Object", r);
+    BuildFrom(npc, looks, r);
 }
 
 } // namespace
@@ -98,7 +113,7 @@ bool CGameProcMain::MsgRecv_NPCIn(Packet& packet)
     ReadNPCRecord(packet, r);
     if (!OtherPlayerMgr)
         return false;
-    const __Vector3 at = GroundPosition(r.position, r.position);
+    const __Vector3 at{r.position.x, RecordHeight(r.position), r.position.z};
     if (CPlayerNPC* existing = OtherPlayerMgr->NPCGetByID(r.id, false)) {
         WriteLog("NPC In - Duplicated ID ({}, {}) Pos({:.2f},{:.2f},{:.2f})", r.id, r.name, at.x, at.y, at.z);
         existing->Action(PSA_STAND, false, nullptr, true);
@@ -119,12 +134,12 @@ bool CGameProcMain::MsgRecv_NPCIn(Packet& packet)
     OtherPlayerMgr->AddNPC(std::move(created));
 
     if (r.kind == 0) {
-        BuildFromLooks(npc, r, "Normal");
+        BuildFromLooks(npc, r);
     } else {
         CR4WorldBase* world = ThePlayerHost().World();
         CR4Shape* shape = world ? world->GetShapeById(r.resourceId) : nullptr;
         if (!shape) {
-            BuildFromLooks(npc, r, "Object");
+            BuildWithoutObject(npc, r);
         } else if (auto* turning = dynamic_cast<CR4ShapeExtra*>(shape)) {
             npc.m_pShapeExtraRef = turning;
             turning->m_bVisible = true;
@@ -191,7 +206,5 @@ void CGameProcMain::MsgRecv_NPCMove(Packet& packet)
         MsgSend_RegionNPCInfoRequest(m_UnknownIds);
         return;
     }
-    const __Vector3 here{x, npc->Position().y, z};
-    const __Vector3 at = GroundPosition(here, here);
-    npc->MoveTo(at.x, at.y, at.z, speed, speed > 0.0f);
+    npc->MoveTo(x, TerrainHeight(x, z, npc->Position().y), z, speed, speed > 0.0f);
 }

@@ -444,14 +444,17 @@ bool CGameProcMain::MsgRecv_CharacterSelect(Packet& packet)
         MessageBoxPost(GetText(6066), "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_NOTHING);
         return false;
     }
-    if (OwnPlayer && (OwnPlayer->m_eState == PSA_DYING || OwnPlayer->m_eState == PSA_DEAD)) {
-        // Revived where it stands.
-        ReviveOwn(OwnPlayer->Position());
-    }
-    if (OwnPlayer && !InitZone(OwnPlayer->m_iZone, OwnPlayer->Position())) {
-        // A zone the data does not know: the own character stays where it was.
-        OwnPlayer->SetPosition(before);
-        return accepted;
+    if (OwnPlayer) {
+        // The reply's place, before the revival holds it to the map of the world still loaded.
+        const __Vector3 asked = OwnPlayer->Position();
+        const bool dead = OwnPlayer->m_eState == PSA_DYING || OwnPlayer->m_eState == PSA_DEAD;
+        if (dead && ZoneKnown(OwnPlayer->m_iZone))
+            ReviveOwn(asked);
+        if (!InitZone(OwnPlayer->m_iZone, asked)) {
+            // A zone the data does not know: play is left (no game start); the character stays where it was.
+            OwnPlayer->SetPosition(before);
+            return accepted;
+        }
     }
     MsgSend_GameStart();
     return accepted;

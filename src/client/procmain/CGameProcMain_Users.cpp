@@ -14,7 +14,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texts/Texts.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/net/GameOpcode.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
@@ -161,7 +161,7 @@ bool CGameProcMain::MsgRecv_UserIn(Packet& packet, bool revived)
     ReadUserRecord(packet, r);
     if (!OwnPlayer || !OtherPlayerMgr)
         return false;
-    const __Vector3 at = GroundPosition(r.position, r.position);
+    const __Vector3 at{r.position.x, RecordHeight(r.position), r.position.z};
     if (r.id == OwnPlayer->m_iID)
         return false;
     if (OtherPlayerMgr->UserGetByID(r.id, false)) {
@@ -336,7 +336,8 @@ void CGameProcMain::MsgRecv_UserMove(Packet& packet)
     }
     if (c->m_eState == PSA_DYING || c->m_eState == PSA_DEAD)
         return;
-    const __Vector3 at = GroundPosition({x, y, z}, {x, y, z});
+    // A teleport or correction: where the server says, its height included.
+    const __Vector3 at{x, y, z};
     c->m_vPosDest = at;
     c->SetPosition(at);
     c->m_fGroundHeight = at.y;

@@ -2,8 +2,8 @@
 // in it; and the two music objects of play.
 //
 // Zone change (0x27): [0x27][u8 sub] with sub 2 answered by [0x27][0x02], and sub 3 followed by
-// [u8 zone / 10][1 byte skipped][u16 x * 10][u16 z * 10][i16 y * 10][u8 loading-screen kind]; a change
-// that was carried out is answered by [0x27][0x01].
+// [u8 zone / 10][1 byte skipped][u16 x * 10][u16 z * 10][i16 y * 10][u8 loading-screen kind]; every sub 3
+// is answered by [0x27][0x01], a zone the data lacks too (the rules are in docs/play-zones.md).
 #include "client/procmain/CGameProcMain.h"
 
 #include "R4Base/audio/CR4SndMgr.h"
@@ -64,7 +64,8 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
 
     const bool newZone = zone != s_iLastZone;
     if (newZone) {
-        // Looked up before anything of the old zone goes: a zone the data does not know changes nothing.
+        // Looked up before anything of the old zone goes: a zone the data does not know tears nothing
+        // down, but play cannot go on (see ZoneMissing).
         const __TABLE_ZONE* row = Tables().Zones.Find(std::uint32_t(zone));
         if (!row) {
             ZoneMissing(zone);
@@ -79,6 +80,9 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
         if (OwnPlayer) {
             OwnPlayer->m_bMoveContinous = 1;
             CommandToggleMoveContinous();
+            // A dying or dead character's toggle changes nothing; the flag must not outlive the zone, or
+            // the character would count as running on (no yaw reports, and E would stop, not start).
+            OwnPlayer->m_bMoveContinous = 0;
         }
         WriteLog("CGameProcMain::InitZone -> Zone Change ({} -> {}) Position({:.1f}, {:.1f}, {:.1f})", s_iLastZone,
                  zone, position.x, position.y, position.z);
@@ -115,6 +119,8 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
             camera->Apply();
         }
     }
+    // A zone refused before is forgotten: play goes on here.
+    m_szLeaveMessage.clear();
     WriteLog("InitPlayerPosition() Position({:.1f}, {:.1f}, {:.1f})", position.x, position.y, position.z);
     SetPlayerPosition(position);
     RebuildOwnCollision();
@@ -134,19 +140,26 @@ bool CGameProcMain::InitZone(int zone, const __Vector3& position)
 void CGameProcMain::ZoneMissing(int zone)
 {
     WriteLog("can't find zone data. (zone : {})", zone);
-    const std::string text = fmt::format("The game data holds no zone {}: the zone cannot be entered.", zone);
     if (OwnPlayer && s_iLastZone >= 0)
         OwnPlayer->m_iZone = s_iLastZone;
-    if (m_iZoneReady)
-        // Play goes on in the zone it was in.
-        MessageBoxPost(text, "", CUIMessageBox::STYLE_OK, CUIMessageBox::BEHAVIOR_NOTHING);
-    else
-        // No zone to show: the next update leaves for the character list, where the box can be seen.
-        m_szLeaveMessage = text;
+    // The server counts the character in a zone this client cannot show: no frame of play runs on the
+    // world left behind, and the next update leaves for the character list, where the box can be seen.
+    m_iZoneReady = 0;
+    m_szLeaveMessage = fmt::format("The game data holds no zone {}: the zone cannot be entered.", zone);
+}
+
+bool CGameProcMain::ZoneKnown(int zone)
+{
+    return zone == s_iLastZone || Tables().Zones.Find(std::uint32_t(zone)) != nullptr;
 }
 
 void CGameProcMain::ResetLights()
 {
+    // The lamps of the zone left behind go out with their lights: the manager's update only touches the
+    // slots that hold a light.
+    if (EngineDevice)
+        for (std::uint32_t i = 0; i < CLightMgr::kSlots; ++i)
+            EngineDevice->LightEnable(i, false);
     if (!m_pLightMgr)
         return;
     m_pLightMgr->Release();
@@ -182,7 +195,8 @@ void CGameProcMain::MsgRecv_ZoneChange(Packet& packet)
     const float y = packet.ReadInt16() / 10.0f;
     const int loadingKind = packet.ReadUInt8();
     SetLoadingScreen(loadingKind);
-    if (OwnPlayer) {
+    // A zone that cannot be entered revives nobody: the character stays as it is until play is left.
+    if (OwnPlayer && ZoneKnown(zone)) {
         OwnPlayer->m_fTimeDead = 0.0f;
         OwnPlayer->m_iRegenerationState = 0;
         if (m_pUIDead)
@@ -196,8 +210,9 @@ void CGameProcMain::MsgRecv_ZoneChange(Packet& packet)
             TriggerRevivalEffect();
         }
     }
-    if (InitZone(zone, {x, y, z}))
-        Send({std::uint8_t(GameOpcode::ZoneChange), 0x01});
+    // The server waits for this answer whether or not the zone could be loaded.
+    InitZone(zone, {x, y, z});
+    Send({std::uint8_t(GameOpcode::ZoneChange), 0x01});
 }
 
 void CGameProcMain::TriggerRevivalEffect()

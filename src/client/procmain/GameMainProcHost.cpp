@@ -57,7 +57,12 @@ void GameMainProcHost::Install()
             if (CountableItemEditDlg && CountableItemEditDlg->IsOpen() && storeShown)
                 return true;
             const CSubProcPerTrade* trade = m_proc.m_pSubProcPerTrade;
-            return trade && trade->State() == PERTRADE_GOLD_ENTRY;
+            if (!trade)
+                return false;
+            // The count entry asks for a trade's offer as the money entry does.
+            const bool tradeShown = trade->TradeWindow() && trade->TradeWindow()->IsVisible();
+            return (CountableItemEditDlg && CountableItemEditDlg->IsOpen() && tradeShown) ||
+                   trade->State() == PERTRADE_GOLD_ENTRY;
         };
     }
     // The code-drawn windows' launcher buttons line up beside the state bar's guide and store buttons
@@ -196,6 +201,8 @@ std::string GameMainProcHost::ChatCommandWord(int index) const
 }
 
 void GameMainProcHost::ReturnToCharacterSelect() { ::ReturnToCharacterSelect(); }
+
+bool GameMainProcHost::CanReturnToCharacterSelect() const { return ::CanReturnToCharacterSelect(); }
 
 float GameMainProcHost::CombatTimer() const { return m_proc.m_fCombatTimer; }
 

@@ -71,6 +71,7 @@ public:
     std::string AccountName() const override;
     std::string GameServerName() const override;
     void ReturnToCharacterSelect() override;
+    bool CanReturnToCharacterSelect() const override;
     float CombatTimer() const override;
     std::uint8_t ExitMode() const override;
     void SetExitMode(std::uint8_t mode) override;

@@ -107,7 +107,7 @@ void CUIDropInfo::MsgSend_MonsterDrops(std::uint8_t kind, int id)
     SendPacket(packet, 5);
     if (m_PendingDrops.size() >= kMaxPendingDrops)
         m_PendingDrops.pop_front();
-    m_PendingDrops.push_back(DropsFor::Panel);
+    m_PendingDrops.push_back({DropsFor::Panel, kind, id});
     m_bLoading = true;
 }
 
@@ -118,7 +118,7 @@ void CUIDropInfo::MsgSend_TargetDrops(int targetId)
     SendPacket(packet, 4);
     if (m_PendingDrops.size() >= kMaxPendingDrops)
         m_PendingDrops.pop_front();
-    m_PendingDrops.push_back(DropsFor::Target);
+    m_PendingDrops.push_back({DropsFor::Target});
     m_iLastRequestedTarget = targetId;
     m_bTargetRequestPending = true;
     m_iPopupScroll = 0;
@@ -130,6 +130,28 @@ void CUIDropInfo::MsgSend_ItemSources(std::uint32_t itemId)
                                     std::uint8_t(itemId >> 16), std::uint8_t(itemId >> 24)};
     SendPacket(packet, 6);
     m_bLoading = true;
+}
+
+CUIDropInfo::DropsFor CUIDropInfo::TakeReplyOwner(const MonsterDrops& record)
+{
+    // The server answers in order, so a reply is the oldest request's unless one went unanswered. A found
+    // record names its monster: the first panel request for that monster, else the first target request,
+    // is the one answered, and every request before it was lost. A record without a monster goes to the
+    // oldest request.
+    auto it = m_PendingDrops.begin();
+    if (record.valid) {
+        const auto panel = std::find_if(m_PendingDrops.begin(), m_PendingDrops.end(), [&](const PendingDrops& p) {
+            return p.owner == DropsFor::Panel && p.kind == record.kind && std::uint16_t(p.id) == std::uint16_t(record.id);
+        });
+        const auto target = std::find_if(m_PendingDrops.begin(), m_PendingDrops.end(),
+                                         [](const PendingDrops& p) { return p.owner == DropsFor::Target; });
+        it = panel != m_PendingDrops.end() ? panel : target != m_PendingDrops.end() ? target : m_PendingDrops.begin();
+    }
+    if (it == m_PendingDrops.end())
+        return DropsFor::Panel;
+    const DropsFor owner = it->owner;
+    m_PendingDrops.erase(m_PendingDrops.begin(), std::next(it));
+    return owner;
 }
 
 void CUIDropInfo::MsgRecv_DropInfo(Packet& packet)
@@ -192,15 +214,10 @@ void CUIDropInfo::MsgRecv_DropInfo(Packet& packet)
                 record.drops.push_back(std::move(e));
             }
         }
-        // The server answers in order: this reply is the oldest request's.
-        DropsFor owner = DropsFor::Panel;
-        if (!m_PendingDrops.empty()) {
-            owner = m_PendingDrops.front();
-            m_PendingDrops.pop_front();
-        }
+        const DropsFor owner = TakeReplyOwner(record);
+        m_bTargetRequestPending = std::any_of(m_PendingDrops.begin(), m_PendingDrops.end(),
+                                              [](const PendingDrops& p) { return p.owner == DropsFor::Target; });
         if (owner == DropsFor::Target) {
-            m_bTargetRequestPending =
-                std::find(m_PendingDrops.begin(), m_PendingDrops.end(), DropsFor::Target) != m_PendingDrops.end();
             m_TargetDrops = std::move(record);
             m_iPopupScroll = 0;
         } else {
@@ -345,7 +362,7 @@ std::uint32_t CUIDropInfo::HandleMouse(std::uint32_t flags, const UIPoint& curre
     if (!IsVisible())
         return 0;
     SetMousePos(current);
-    m_bLauncherHover = m_rcLauncher.Contains(current);
+    m_bLauncherHover = LauncherTakes(m_rcLauncher, current);
     if (!(flags & MOUSE_LBDOWN))
         m_bLauncherPressed = false;
     const std::uint32_t done = UI_MOUSEPROC_DONESOMETHING | UI_MOUSEPROC_INREGION;

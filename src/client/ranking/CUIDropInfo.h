@@ -120,6 +120,13 @@ public:
 
 private:
     enum class DropsFor : std::uint8_t { Panel, Target };
+    struct PendingDrops {
+        DropsFor owner = DropsFor::Panel;
+        std::uint8_t kind = 0; // the panel's request: the monster asked for
+        int id = 0;
+    };
+    // The owner of a monster-drops reply; drops the requests it shows were lost.
+    DropsFor TakeReplyOwner(const MonsterDrops& record);
 
     void SendPacket(const std::uint8_t* bytes, int length);
     void TargetCheck();
@@ -173,7 +180,7 @@ private:
     bool m_bLauncherPressed = false;
     std::map<std::uint32_t, std::string> m_IconCache;
     // The monster-drops requests not yet answered, oldest first.
-    std::deque<DropsFor> m_PendingDrops;
+    std::deque<PendingDrops> m_PendingDrops;
     // Texts of the frame kept between frames, so a steady frame makes none.
     std::map<std::tuple<const char*, int, const char*>, std::string> m_RowKeys;
     std::string m_szText[4];

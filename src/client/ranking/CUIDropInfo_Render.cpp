@@ -282,7 +282,7 @@ void CUIDropInfo::DrawDetailPane()
             DrawText(RowKey("src", k, "l"), Format(m_szText[2], "{}", s.level), r - 186, y + 5, kGrey, false, 9);
             DrawText(RowKey("src", k, "r"), FormatDropRate(s.rate), r - 130, y + 5, DropRateColor(s.rate), true, 9);
             DrawText(RowKey("src", k, "o"), FormatDropRate(s.originalRate), r - 70, y + 5, DropRateColor(s.originalRate),
-                     true, 9);
+                     false, 9);
         }
         DrawScrollBar(list, n, rows, m_iDetailScroll);
     } else {
@@ -317,7 +317,7 @@ void CUIDropInfo::DrawDropRows(const MonsterDrops& record, const UIRect& list, i
                        e.placeholder ? kBlue : kLight, false, 9);
         DrawText(RowKey(rowKey, k, "r"), FormatDropRate(e.rate), r - 126, textY, DropRateColor(e.rate), true, 9);
         DrawText(RowKey(rowKey, k, "o"), FormatDropRate(e.originalRate), r - 66, textY, DropRateColor(e.originalRate),
-                 true, 9);
+                 false, 9);
     }
     DrawScrollBar(list, n, rows, first);
 }

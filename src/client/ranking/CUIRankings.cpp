@@ -151,7 +151,8 @@ void CUIRankings::MsgRecv_Rankings(Packet& packet)
     list.loaded = true;
     list.receiveTick = GetTickMilliseconds();
     list.dataAge = age;
-    for (int i = 0; i < count && packet.Remaining() > 0; ++i) {
+    // A short reply's rows still count (as zeros past the end): the count is one byte, so this stays small.
+    for (int i = 0; i < count; ++i) {
         RankingRow row;
         row.rank = packet.ReadUInt8();
         row.name = ReadByteString(packet);
@@ -198,7 +199,7 @@ std::uint32_t CUIRankings::HandleMouse(std::uint32_t flags, const UIPoint& curre
     if (!IsVisible())
         return 0;
     SetMousePos(current);
-    m_bLauncherHover = m_rcLauncher.Contains(current);
+    m_bLauncherHover = LauncherTakes(m_rcLauncher, current);
     const bool held = flags & MOUSE_LBDOWN;
     if (!held)
         m_bLauncherPressed = false;

@@ -45,7 +45,10 @@ const __TABLE_UPC_SKILL* SlotSkill(const GenieSlot& slot)
 
 } // namespace
 
-CUIGenie::CUIGenie() : m_pWorld(&PlayWorld()) {}
+CUIGenie::CUIGenie() : m_pWorld(&PlayWorld())
+{
+    SetKitStyle({.buttonHover = false, .titleKey = "title", .subtitleKey = "title_sub"});
+}
 
 CUIGenie::~CUIGenie() = default;
 

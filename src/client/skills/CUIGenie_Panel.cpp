@@ -6,8 +6,8 @@
 #include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/players/MainProcHost.h"
 #include "client/skills/GenieWorld.h"
 #include "client/skills/SkillIcons.h"
@@ -325,7 +325,7 @@ std::uint32_t CUIGenie::HandleMouse(std::uint32_t flags, const UIPoint& current,
     if (!IsVisible())
         return 0;
     SetMousePos(current);
-    m_bLauncherHovered = m_rcLauncher.Contains(current);
+    m_bLauncherHovered = LauncherTakes(m_rcLauncher, current);
     if (!(flags & MOUSE_LBDOWN))
         m_bLauncherPressed = false;
 

@@ -104,12 +104,14 @@ std::string ReadGenieString(const char* key)
 void CUIGenie::LoadSettings()
 {
     const std::filesystem::path file = OptionFile();
+    // A missing key takes the table's default: this object outlives a return to character selection.
+    const GenieSettings defaults;
     for (const SettingKey& k : kKeys) {
         if (k.flag) {
-            const int def = m_Settings.*k.flag ? 1 : 0;
+            const int def = defaults.*k.flag ? 1 : 0;
             m_Settings.*k.flag = platform::GetPrivateProfileIntA(kSection, k.key, def, file) != 0;
         } else {
-            const int value = platform::GetPrivateProfileIntA(kSection, k.key, m_Settings.*k.number, file);
+            const int value = platform::GetPrivateProfileIntA(kSection, k.key, defaults.*k.number, file);
             m_Settings.*k.number = std::clamp(value, k.min, k.max);
         }
     }

@@ -7,8 +7,8 @@
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIString.h"
-#include "client/items/CR4UIIcon.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/CPlayerMySelf.h"
@@ -29,9 +29,6 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 // A stored record: page, slot, skill id, little endian.
-struct StoredHotKey {
-    std::int32_t page = 0, slot = 0, skillId = 0;
-};
 constexpr std::uint32_t kRecordBytes = 12;
 
 void PutInt(std::uint8_t* p, std::int32_t v)
@@ -74,8 +71,6 @@ CUIHotKeyDlg::CUIHotKeyDlg() = default;
 
 CUIHotKeyDlg::~CUIHotKeyDlg()
 {
-    if (g_SkillIconDrag.pos.wndKind == WndKindHotKey)
-        g_SkillIconDrag.entry = nullptr;
     ReleaseItems();
 }
 
@@ -88,8 +83,6 @@ const __TABLE_ITEM_BASIC* CUIHotKeyDlg::AsEntryRow(const __TABLE_UPC_SKILL* skil
 
 void CUIHotKeyDlg::Release()
 {
-    if (g_SkillIconDrag.pos.wndKind == WndKindHotKey)
-        g_SkillIconDrag.entry = nullptr;
     ReleaseItems();
     std::fill(std::begin(m_pNameStrings), std::end(m_pNameStrings), nullptr);
     std::fill(std::begin(m_pCountStrings), std::end(m_pCountStrings), nullptr);
@@ -159,25 +152,48 @@ void CUIHotKeyDlg::LoadHotKeys()
     const std::uint32_t count = std::uint32_t(GetInt(countBytes));
     if (count > kMaxStoredCount)
         return;
-    const CUISkillTreeDlg* tree = host.Windows().skillTree;
     for (std::uint32_t n = 0; n < count; ++n) {
         std::uint8_t bytes[kRecordBytes] = {};
-        if (!host.RegGetSetting(DataName(int(n)), bytes, kRecordBytes))
-            continue;
-        const StoredHotKey record{GetInt(bytes), GetInt(bytes + 4), GetInt(bytes + 8)};
-        if (!InRange(record.page, kPages) || !InRange(record.slot, kSlots))
-            continue;
-        const auto id = std::uint32_t(record.skillId);
-        if (id < skill_icons::kFirstItemSkill && !(tree && tree->HasSkill(id)))
-            continue;
-        const __TABLE_UPC_SKILL* skill = Tables().Skills.Find(id);
-        if (!skill)
-            continue;
-        RemoveEntry(record.page, record.slot); // a second record for the slot replaces the first
-        entries[std::size_t(record.page)][std::size_t(record.slot)] =
-            NewEntry(skill, skill_icons::IconFile(id), record.slot, skill_icons::kStyleUsable);
+        if (host.RegGetSetting(DataName(int(n)), bytes, kRecordBytes))
+            PlaceRecord({GetInt(bytes), GetInt(bytes + 4), GetInt(bytes + 8)});
     }
     SetHotKeyPage(0);
+}
+
+bool CUIHotKeyDlg::PlaceRecord(const Record& record)
+{
+    if (!InRange(record.page, kPages) || !InRange(record.slot, kSlots))
+        return false;
+    const auto id = std::uint32_t(record.skillId);
+    const CUISkillTreeDlg* tree = TheMainProcHost().Windows().skillTree;
+    if (id < skill_icons::kFirstItemSkill && !(tree && tree->HasSkill(id)))
+        return false;
+    const __TABLE_UPC_SKILL* skill = Tables().Skills.Find(id);
+    if (!skill)
+        return false;
+    RemoveEntry(record.page, record.slot); // a second record for the slot replaces the first
+    entries[std::size_t(record.page)][std::size_t(record.slot)] =
+        NewEntry(skill, skill_icons::IconFile(id), record.slot, skill_icons::kStyleUsable);
+    return true;
+}
+
+std::vector<CUIHotKeyDlg::Record> CUIHotKeyDlg::Records() const
+{
+    std::vector<Record> records;
+    for (int p = 0; p < kPages; ++p)
+        for (int s = 0; s < kSlots; ++s)
+            if (const __TABLE_UPC_SKILL* skill = SkillRow(entries[std::size_t(p)][std::size_t(s)]))
+                records.push_back({p, s, std::int32_t(skill->dwID)});
+    return records;
+}
+
+void CUIHotKeyDlg::Restore(const std::vector<Record>& records)
+{
+    ReleaseItems();
+    for (const Record& record : records)
+        PlaceRecord(record);
+    SetHotKeyPage(m_iPage);
+    SaveHotKeys();
 }
 
 void CUIHotKeyDlg::SaveHotKeys()

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CR4UIString;
 struct ItemSlot;
@@ -47,6 +48,14 @@ public:
     void SaveHotKeys();
     // Removes every entry of all pages (page, selection and store stay).
     void ReleaseItems();
+    // One key of the bar as the settings store keeps it.
+    struct Record {
+        std::int32_t page, slot, skillId;
+    };
+    // The keys on the bar now, in page and slot order.
+    std::vector<Record> Records() const;
+    // Rebuilds the bar from records, skipping what a load skips, and saves it.
+    void Restore(const std::vector<Record>& records);
     // Greys out or enables every entry by what the own character can use now.
     void UpdateDisableCheck();
     // Uses the skill of the slot chosen by a right click on the current target; its result, false without one.
@@ -83,6 +92,8 @@ public:
 private:
     ItemSlot* NewEntry(const __TABLE_UPC_SKILL* skill, const std::string& iconFile, int slot, std::uint32_t style);
     void RemoveEntry(int page, int slot);
+    // Puts one record's skill on the bar; false for a record a load skips.
+    bool PlaceRecord(const Record& record);
     UIRect GetDragRect() const;
     UIRect SlotRect(int slot) const;
     ItemSlot* DraggedEntry() const;

@@ -8,8 +8,8 @@
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
-#include "client/items/CR4UIIcon.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/ItemWindowEntries.h"
 #include "client/items/ScreenExtent.h"
 #include "client/players/CPlayerMySelf.h"
@@ -405,8 +405,8 @@ ItemSlot* CUISkillTreeDlg::MakeDragCopy(const ItemSlot* entry) const
 
 void CUISkillTreeDlg::Close()
 {
+    // Only the tree's own copy goes (and the drag record with it); a hot key's drag goes on.
     DestroyDragCopy();
-    g_SkillIconDrag.entry = nullptr;
     SetState(UI_STATE_COMMON_NONE);
     ClearIconHighlights();
     SetPos(ScreenExtent().x - m_rcRegion.Width(), 10);

@@ -2,10 +2,10 @@
 
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/input/CGameInput.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
-#include "client/items/ItemSlot.h"
 #include "client/players/CMagicSkillMng.h"
 #include "client/players/MainProcHost.h"
 

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace wf::gfx;
@@ -27,6 +28,7 @@ CUICodeDrawn::~CUICodeDrawn()
     m_Textures.clear();
     m_Fitted.clear();
     m_HitRects.clear();
+    m_Frames.clear();
 }
 
 void CUICodeDrawn::AddHitRect(int id, int x, int y, int width, int height)
@@ -40,6 +42,35 @@ int CUICodeDrawn::HitTest(const UIPoint& point) const
         if (it->rect.Contains(point))
             return it->id;
     return -1;
+}
+
+bool CUICodeDrawn::FrameAt(const UIPoint& point) const
+{
+    return std::any_of(m_Frames.begin(), m_Frames.end(), [&](const UIRect& r) { return r.Contains(point); });
+}
+
+bool CUICodeDrawn::LauncherTakes(const UIRect& rect, const UIPoint& point) const
+{
+    if (!rect.Contains(point))
+        return false;
+    if (!Parent())
+        return true;
+    for (const CR4UIBase* w : Parent()->Children()) {
+        if (!w || w == this || !w->IsVisible())
+            continue;
+        if (const auto* drawn = dynamic_cast<const CUICodeDrawn*>(w)) {
+            if (drawn->FrameAt(point))
+                return false;
+            continue;
+        }
+        // The HUD's own pieces (bars, chat, hot keys) share the launchers' layer.
+        if (w->Style() & (UISTYLE_INDEPENDENT | UISTYLE_NEVER_RAISED))
+            continue;
+        const CR4UIBase* dialog = w->ChildDialog();
+        if (w->IsIn(point) || (dialog && dialog->IsVisible() && dialog->IsIn(point)))
+            return false;
+    }
+    return true;
 }
 
 bool CUICodeDrawn::IsMouseInRect(int x, int y, int width, int height) const
@@ -174,7 +205,8 @@ void CUICodeDrawn::DrawButton(int id, int x, int y, int width, int height, std::
                               std::uint32_t color, bool bold)
 {
     AddHitRect(id, x, y, width, height);
-    const std::uint32_t base = IsMouseInRect(x, y, width, height) ? LerpColor(color, 0xFFFFFFFF, 0.12f) : color;
+    const bool lighter = m_Style.buttonHover && IsMouseInRect(x, y, width, height);
+    const std::uint32_t base = lighter ? LerpColor(color, 0xFFFFFFFF, 0.12f) : color;
     FillRectGradient(x - 1, y - 1, width + 2, height + 2, 0xFF000000, 0xFF000000);
     FillRectGradient(x, y, width, height, LerpColor(base, 0xFFFFFFFF, 0.15f), LerpColor(base, 0xFF000000, 0.35f));
     FillRectGradient(x, y, width, 1, 0x40FFFFFF, 0x40FFFFFF);
@@ -193,16 +225,17 @@ void CUICodeDrawn::DrawTab(int id, int x, int y, int width, int height, bool sel
 void CUICodeDrawn::DrawWindowFrame(int x, int y, int w, int h, std::string_view title, std::string_view subtitle,
                                    int closeId, int subtitleX)
 {
+    m_Frames.push_back({x, y, x + w, y + h});
     FillRectGradient(x - 2, y - 2, w + 4, h + 4, 0xC0000000, 0xC0000000);
     DrawRectOutline(x - 1, y - 1, w + 2, h + 2, 0xFF7A5E26);
     FillRectGradient(x, y, w, h, 0xF2241C12, 0xF20C0A07);
     DrawRectOutline(x + 3, y + 3, w - 6, h - 6, 0x40D9B25A);
     FillRectGradient(x, y, w, 30, 0xFF4A3818, 0xFF1E160A);
     FillRectGradient(x, y + 29, w, 1, 0xFFD9B25A, 0xFFD9B25A);
-    const auto [tw, th] = DrawText("wnd_title", title, x + 12, y + 6, 0xFFD9B25A, true, 12);
+    const auto [tw, th] = DrawText(m_Style.titleKey, title, x + 12, y + 6, 0xFFD9B25A, true, 12);
     (void)th;
     if (!subtitle.empty())
-        DrawText("wnd_title_sub", subtitle, x + (subtitleX < 0 ? 24 + tw : subtitleX), y + 10, 0xFF9C9584, false, 9);
+        DrawText(m_Style.subtitleKey, subtitle, x + (subtitleX < 0 ? 24 + tw : subtitleX), y + 10, 0xFF9C9584, false, 9);
     DrawButton(closeId, x + w - 28, y + 5, 20, 20, "X", 0xFF5A2018, true);
 }
 

@@ -52,9 +52,19 @@ public:
     void DrawLauncherButton(std::string_view textureFile, const UIRect& rect, bool pressed, bool hovered,
                             std::string_view tooltip);
 
+    // Whether a click at the point goes to the launcher button at rect: the launchers sit on the HUD,
+    // under every shown window (a layout window's rectangle or another code-drawn window's frame).
+    bool LauncherTakes(const UIRect& rect, const UIPoint& point) const;
+    // Whether a window frame drawn in the last frame holds the point.
+    bool FrameAt(const UIPoint& point) const;
+
     void SetMousePos(const UIPoint& p) { m_ptMouse = p; }
     const UIPoint& MousePos() const { return m_ptMouse; }
-    void ClearHitRects() { m_HitRects.clear(); }
+    void ClearHitRects()
+    {
+        m_HitRects.clear();
+        m_Frames.clear();
+    }
     const std::vector<HitRect>& HitRects() const { return m_HitRects; }
     std::size_t CachedFontCount() const { return m_Fonts.size(); }
     std::size_t CachedTextureCount() const { return m_Textures.size(); }
@@ -64,7 +74,18 @@ public:
     // The own character's nation (0 without one); installed by the game. Chooses the launcher cells.
     static std::function<int()> OwnNation;
 
+protected:
+    // How a window's kit draws: the helper's buttons keep their gradient under the cursor, and its frame
+    // caches the title fonts under keys of its own.
+    struct KitStyle {
+        bool buttonHover = true;
+        const char* titleKey = "wnd_title";
+        const char* subtitleKey = "wnd_title_sub";
+    };
+    void SetKitStyle(const KitStyle& style) { m_Style = style; }
+
 private:
+    KitStyle m_Style;
     struct FontEntry {
         std::unique_ptr<IUIFont> font;
         std::string text;
@@ -76,6 +97,7 @@ private:
 
     UIPoint m_ptMouse;
     std::vector<HitRect> m_HitRects;
+    std::vector<UIRect> m_Frames; // the window frames drawn since the hit list was emptied
     // Looked up by views, so a steady frame builds no key strings.
     std::map<std::string, FontEntry, std::less<>> m_Fonts;
     std::map<std::string, wf::gfx::ITexture*, std::less<>> m_Textures;

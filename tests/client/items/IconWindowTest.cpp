@@ -1,7 +1,7 @@
 // The icon widget and the icon-window base: the icon messages a window gets for each mouse state, the
 // hover highlight and the mouse ignored while a request waits, the tints drawn over an icon, the window's
 // mouse handling while one of its icons is dragged, the drag rectangle, the shared overlay and the sounds.
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CR4UIWndBase.h"
 
 #include "R4Base/engine/EngineGlobals.h"

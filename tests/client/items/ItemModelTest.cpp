@@ -1,6 +1,6 @@
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CR4UIWndBase.h"
-#include "client/items/ItemSlot.h"
 
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/ui/CR4UIArea.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -175,6 +176,73 @@ TEST_F(PendingMoveRule, OneRequestAtATimeAndARepliesOnlyToItsOwnWindowKind)
     EXPECT_FALSE(g_WaitingForServer);
     EXPECT_FALSE(PendingMoveOf(WndKindNpcShop)) << "no move waits";
     EXPECT_TRUE(BeginPendingMove(&second, {WndKindInventory, IconAreaBag, 2}));
+}
+
+// A watcher that records what it was told and, like a count entry's Cancel, frees another entry it
+// holds and tries the freed one again.
+struct RecordingWatcher : ItemEntryWatcher {
+    void ForgetEntry(const ItemSlot& entry) override
+    {
+        told.push_back(&entry);
+        // What the watcher sees while it is told: the records still name the entry.
+        sawPending |= PendingIconMove.moved == &entry || PendingIconMove.swapped == &entry;
+        sawDrag |= SelectedIconInfo.entry == &entry;
+        if (&entry == *mine) {
+            FreeEntry(other);
+            FreeEntry(*mine);
+        }
+    }
+    std::vector<const ItemSlot*> told;
+    ItemSlot** mine = nullptr;
+    ItemSlot* other = nullptr;
+    bool sawPending = false, sawDrag = false;
+};
+
+TEST_F(PendingMoveRule, FreeingAnEntryEndsTheDragsAndTheMoveThatNameItAndTellsTheWatchersFirst)
+{
+    CR4UIBase window;
+    auto* moved = new ItemSlot;
+    auto* swapped = new ItemSlot;
+    moved->icon = new CR4UIIcon();
+    moved->icon->Init(&window);
+    ASSERT_EQ(window.Children().size(), 1u);
+    ASSERT_TRUE(BeginPendingMove(moved, {WndKindInventory, IconAreaBag, 1}));
+    PendingIconMove.swapped = swapped;
+    SelectedIconInfo = {{WndKindInventory, IconAreaBag, 1}, moved};
+    g_SkillIconDrag = {{WndKindHotKey, 0, 2}, swapped};
+    RecordingWatcher watcher;
+    ItemSlot* held = moved; // the slot the watcher's owner keeps it in
+    watcher.mine = &held;
+    watcher.other = new ItemSlot;
+
+    FreeEntry(held);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_TRUE(watcher.sawPending);
+    EXPECT_TRUE(watcher.sawDrag);
+    EXPECT_EQ(watcher.other, nullptr) << "a watcher may free other entries";
+    EXPECT_EQ(SelectedIconInfo.entry, nullptr);
+    EXPECT_EQ(SelectedIconInfo.pos.wndKind, WndKindNone);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_EQ(PendingIconMove.swapped, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_TRUE(window.Children().empty()) << "the icon left its window";
+    EXPECT_EQ(g_SkillIconDrag.entry, swapped) << "the other drag names another entry";
+
+    EXPECT_EQ(watcher.told.size(), 2u) << "told once about each entry, the nested one included";
+
+    // Freeing the entry a move displaces ends that move too, and the skill drag naming it.
+    ItemSlot* next = new ItemSlot;
+    ASSERT_TRUE(BeginPendingMove(next, {WndKindInventory, IconAreaBag, 3}));
+    PendingIconMove.swapped = swapped;
+    FreeEntry(swapped);
+    EXPECT_EQ(swapped, nullptr);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(g_SkillIconDrag.entry, nullptr);
+    FreeEntry(next);
+    FreeEntry(swapped); // null: nothing
+    SelectedIconInfo = {};
+    g_SkillIconDrag = {};
 }
 
 } // namespace

@@ -336,6 +336,30 @@ TEST(SkillUse, AnAreaSkillShowsItsRingAndStartsWhereThePointIsConfirmed)
     EXPECT_GE(ringStops, 8);
 }
 
+TEST(SkillUse, AnAreaPointOutOfRangeDoesNotHoldTheDelayedSkillBack)
+{
+    SkillKit s;
+    s.kit.AddUser(20, {0, 0, 1})->m_eNation = 2;
+    s.proc.groundPoint = {40, 0, 30};
+    __TABLE_UPC_SKILL rain = SkillKit::Skill(600, 7, 10), trap = SkillKit::Skill(500, 3, 7, -1, 3); // 0.3 s
+    TableCol::SkillRange(rain) = 5;
+    TableCol::SkillRange(trap) = 5;
+    __TABLE_UPC_SKILL_TYPE_7 area;
+    area.dwID = 600;
+    TableCol::AreaRadius(area) = 4;
+    s.areas = {area};
+    s.skills = {rain, trap};
+    CMagicSkillMng& mng = s.Manager();
+    ASSERT_TRUE(mng.UseSkill(-1, s.Row(600)));
+    ASSERT_TRUE(mng.UseSkill(20, s.Row(500)));
+    ASSERT_TRUE(mng.DelayedSkillArmed());
+    mng.m_iMyRegionTargetMode = CMagicSkillMng::AREA_CONFIRMED; // the point chosen, 50 away
+    mng.Tick();
+    EXPECT_EQ(mng.m_iMyRegionTargetMode, CMagicSkillMng::AREA_NONE);
+    EXPECT_TRUE(s.SkillPackets().empty()) << "the area skill is out of range";
+    EXPECT_FLOAT_EQ(mng.DelayedSkillDelay(), 0.2f) << "the delay lost this frame's time";
+}
+
 TEST(SkillUse, FlyingSerialsTakeTheSmallestFreeOneOrFollowTheLargest)
 {
     SkillKit s;
@@ -425,6 +449,75 @@ TEST(SkillUse, ReleasedVolleysAndMeleeCasts)
     mng.Tick();
     EXPECT_EQ(s.SkillPackets().back(), play::SkillEffecting(320, kOwn, 20));
     EXPECT_FLOAT_EQ(mng.CastLock(), 0.1f);
+}
+
+TEST(SkillUse, ReleasedMeleeAndArcheryCastsFollowTheirRows)
+{
+    struct Case {
+        const char* what;
+        int type;
+        bool meleeRow;
+        bool sent;   // the hit goes out, with its text and its cooldown
+        Bytes packet;
+    };
+    const Case cases[] = {
+        {"melee without its melee row: nothing", 1, false, false, {}},
+        {"melee with a flying effect: a hit, no serial", 1, true, true, play::SkillEffecting(430, kOwn, 20, 1, 1, 0)},
+        {"archery with a second caster effect: not started", 2, false, true,
+         play::SkillFlying(430, kOwn, 20, 0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkillKit s;
+        s.kit.AddUser(20, {0, 0, 2})->m_eNation = 2;
+        __TABLE_UPC_SKILL skill = SkillKit::Skill(430, c.type, 7, 5, 10);
+        TableCol::SkillRange(skill) = 3;
+        TableCol::SkillCooldown(skill) = 20;
+        TableCol::SkillFlyingEffect(skill) = 911;
+        TableCol::SkillReleaseEffect(skill) = 5;
+        TableCol::SkillReleaseEffectJoint(skill) = 2;
+        if (c.meleeRow) {
+            __TABLE_UPC_SKILL_TYPE_1 m;
+            m.dwID = 430;
+            TableCol::MeleeAnimationCount(m) = 1;
+            TableCol::MeleeAnimation(m, 0) = 40;
+            s.melee = {m};
+        }
+        __TABLE_UPC_SKILL_TYPE_2 arrows;
+        arrows.dwID = 430;
+        TableCol::ArcheryArrowCount(arrows) = 1;
+        TableCol::ArcheryMoveMode(arrows) = 1;
+        TableCol::ArcheryRangePercent(arrows) = 100;
+        if (c.type == 2)
+            s.archery = {arrows};
+        s.skills = {skill};
+        CMagicSkillMng& mng = s.Manager();
+        CPlayerMySelf& me = s.kit.own;
+        s.Hold(me, CPlayerBase::kLeftHandPlug, 71, 100);
+        ASSERT_TRUE(mng.UseSkill(20, s.Row(430)));
+        const std::size_t before = s.SkillPackets().size();
+        const std::size_t messages = s.Messages().size();
+        s.kit.host.aimed.clear();
+        me.m_fCastingTime = 1.0f;
+        mng.Tick();
+        EXPECT_EQ(me.m_iCastingSkill, -1);
+        const auto sent = s.SkillPackets();
+        if (!c.sent) {
+            EXPECT_EQ(sent.size(), before);
+            EXPECT_TRUE(mng.Cooldowns().empty());
+            EXPECT_EQ(s.Messages().size(), messages);
+        } else {
+            ASSERT_EQ(sent.size(), before + 1);
+            EXPECT_EQ(sent.back(), c.packet);
+            EXPECT_EQ(mng.Cooldowns().count(430), 1u);
+            EXPECT_EQ(s.Messages().back(), "T4402 skill430");
+        }
+        if (c.type == 1) {
+            EXPECT_TRUE(mng.FlyingSerials().empty()) << "no flying effect frees a melee serial";
+        }
+        for (const RecordingPlayerHost::Aimed& a : s.kit.host.aimed)
+            EXPECT_NE(a.index, -3) << "no second caster effect";
+    }
 }
 
 } // namespace

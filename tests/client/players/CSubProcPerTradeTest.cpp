@@ -5,8 +5,8 @@
 #include "client/players/CSubProcPerTrade.h"
 
 #include "R4Base/ui/UITypes.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/net/Packet.h"
 #include "client/ui/CUIMessageBox.h"
 #include "tests/client/players/SkillTestKit.h"
@@ -380,6 +380,33 @@ TEST_F(Trade, ACompletedTradePutsTheReceivedItemsInTheBag)
     EXPECT_EQ(s.proc.Count("skill checks"), 1);
 }
 
+// Each item of a completed trade's list is {u8 pane slot, u32 item, i16 count, i16 durability}: count
+// first, as the test server sends it.
+TEST_F(Trade, TheResultListsTheCountBeforeTheDurability)
+{
+    Trading();
+    const Bytes done{0x30, 0x07, 0x01, 0x10, 0x27, 0, 0, 0x01, 0x00, // gold 10000, one item
+                     4, 0xE0, 0x93, 0x04, 0x00, 0x01, 0x00, 0x88, 0x13}; // slot 4, 300000, count 1, durability 5000
+    EXPECT_EQ(done, play::TradeDone(10000, {{4, kSword, 1, 5000}})) << "the test server's order";
+    Receive(done);
+    ASSERT_NE(w->bag[4], nullptr);
+    EXPECT_EQ(w->bag[4]->ItemID(), kSword);
+    EXPECT_EQ(w->bag[4]->count, 1);
+    EXPECT_EQ(w->bag[4]->durability, 5000);
+}
+
+// With the shop and the warehouse both open (they shut each other out, but a request finds them so), the
+// shop is left and the request declined; the warehouse stays.
+TEST_F(Trade, ARequestWhileTheShopIsOpenLeavesOnlyTheShop)
+{
+    s.proc.shopOpen = s.proc.wareHouseOpen = true;
+    Receive(play::TradeRequest(77));
+    EXPECT_EQ(s.kit.host.sent, (std::vector<Bytes>{play::TradeAnswerFromClient(0)}));
+    EXPECT_FALSE(s.proc.shopOpen);
+    EXPECT_TRUE(s.proc.wareHouseOpen);
+    EXPECT_EQ(trade.State(), PERTRADE_IDLE);
+}
+
 TEST_F(Trade, ResultsThatPromiseMoreItemsThanTheyHoldStopAtTheirEnd)
 {
     Trading();
@@ -447,7 +474,7 @@ TEST_F(Trade, EveryBreakOffReturnsTheOwnOffers)
         EXPECT_FALSE(w->visible);
         EXPECT_FALSE(gold->visible);
         for (ItemSlot*& e : w->bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
     }
 }
 

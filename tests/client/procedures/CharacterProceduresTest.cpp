@@ -633,8 +633,10 @@ TEST_F(CharacterFixture, ABoxPostedAfterTheReturnBeganOutlivesTheSwitch)
     CGameProcedure::MessageBoxPost("leaving play", "", 0, 0);
     ReturnToCharacterSelect();
     CGameProcedure::MessageBoxPost("the reason", "", 0, 0);
+    EXPECT_FALSE(CanReturnToCharacterSelect()) << "so the exit menu promises no second return";
     ReturnToCharacterSelect(); // a second return while the first runs changes nothing
     ASSERT_TRUE(reconnect.Finish());
+    EXPECT_TRUE(CanReturnToCharacterSelect());
     EXPECT_EQ(ActiveProcedure, &select);
     EXPECT_FALSE(world.boxes.Find("leaving play")->IsVisible()) << "the switch closes what was open before";
     EXPECT_TRUE(world.boxes.Find("the reason")->IsVisible());

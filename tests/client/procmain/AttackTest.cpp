@@ -91,6 +91,24 @@ TEST(Attack, TheOwnCharactersFightsRunTheCombatTimerAndCancelAnExit)
     EXPECT_EQ(kit.host.messages.size(), 1u) << "only the own strike names its target";
 }
 
+TEST(Attack, ASeatedOwnCharacterStandsUpWhenAttacked)
+{
+    FightKit kit;
+    kit.proc.CommandSitDown(false, true);
+    ASSERT_EQ(kit.own.m_eState, PSA_SIT);
+    ASSERT_EQ(kit.SentOf(0x29).size(), 1u);
+    kit.Feed(world::Attack(1, 1, 10001, 1));
+    EXPECT_EQ(kit.own.m_bSitDown, 0);
+    EXPECT_NE(kit.own.m_eState, PSA_SIT);
+    EXPECT_EQ(kit.SentOf(0x29), (std::vector<testserver::Bytes>{{0x29, 0x01, 0x02, 0x00}, {0x29, 0x01, 0x01, 0x00}}));
+
+    // Sitting without the sit flag (a posture the server set): no sit is ever asked for.
+    kit.own.Action(PSA_SIT, true, nullptr, true);
+    kit.Feed(world::Attack(1, 1, 10001, 1));
+    EXPECT_EQ(kit.SentOf(0x29).size(), 2u);
+    EXPECT_EQ(kit.own.m_bSitDown, 0);
+}
+
 TEST(Attack, ACastingTargetIsMarkedBlocked)
 {
     FightKit kit;

@@ -65,8 +65,24 @@ TEST_F(WarMessageTest, ShowsForSixtySecondsWithAnOutline)
     device.ClearLog();
     banner.Render();
     ASSERT_EQ(device.Draws().size(), 1u);
-    // Four black passes and the text: five quads of the same text, one draw.
-    EXPECT_EQ(device.Draws()[0].primCount, 5u * std::uint32_t(banner.Font()->TriangleCount()));
+    // Four black passes and the text: five copies of the same text, one draw; the black ones one pixel
+    // left, right, below and above the last, which is in the text's colour.
+    const auto& draw = device.Draws()[0];
+    EXPECT_EQ(draw.primCount, 5u * std::uint32_t(banner.Font()->TriangleCount()));
+    const std::uint32_t perCopy = draw.VertexCount() / 5;
+    ASSERT_GT(perCopy, 0u);
+    const auto text = draw.Position(4 * perCopy);
+    const struct {
+        float dx, dy;
+    } offsets[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+    for (std::uint32_t copy = 0; copy < 4; ++copy) {
+        for (std::uint32_t v = copy * perCopy; v < (copy + 1) * perCopy; ++v)
+            EXPECT_EQ(draw.Diffuse(v), 0xFF000000u) << copy;
+        EXPECT_FLOAT_EQ(draw.Position(copy * perCopy).x - text.x, offsets[copy].dx) << copy;
+        EXPECT_FLOAT_EQ(draw.Position(copy * perCopy).y - text.y, offsets[copy].dy) << copy;
+    }
+    for (std::uint32_t v = 4 * perCopy; v < 5 * perCopy; ++v)
+        EXPECT_EQ(draw.Diffuse(v), 0xFFFF8000u);
     Advance(59.0f);
     EXPECT_GT(banner.TimeLeft(), 0.0f);
     Advance(2.0f);

@@ -14,6 +14,7 @@
 #include "tools/testserver/ClanPackets.h"
 #include "tools/testserver/CommandPackets.h"
 #include "tools/testserver/PartyPackets.h"
+#include "tools/testserver/PlayPackets.h"
 
 #include <set>
 
@@ -259,6 +260,48 @@ TEST(ChatCommands, EachLineSendsWhatItsCommandAsks)
         kit.Command(c.line);
         EXPECT_EQ(kit.Sent(), c.sent) << c.line;
         EXPECT_EQ(kit.Lines(), c.lines) << c.line;
+    }
+}
+
+// Asking for a trade while one runs (by the command or from the trade board) sends nothing and leaves the
+// running trade as it is: a later cancel still gives back the gold offered and the bag on loan.
+TEST(ChatCommands, NoTradeIsAskedForWhileOneRuns)
+{
+    for (const bool board : {false, true}) {
+        SCOPED_TRACE(board ? "trade board" : "/trade");
+        ChatKit kit;
+        kit.PutTexts({{3503, 0}, {3501, 2}, {3504, 0}});
+        kit.AddUser(20, {0, 0, 2})->m_szName = "Bob";
+        kit.own.m_iIDTarget = 20;
+        kit.own.m_iGold = 1000;
+        CSubProcPerTrade& trade = *kit.proc.m_pSubProcPerTrade;
+        trade.InitUI();
+        CUIInventory& inventory = *kit.proc.m_pUIInventory;
+        inventory.SetSlotItem(CUIInventory::kAreaBag, 3, 1, worldkit::kSword, 100);
+        ItemSlot* sword = inventory.bag[3];
+        ASSERT_NE(sword, nullptr);
+        kit.Command("/trade");
+        kit.Feed(play::TradeAnswer(1));
+        ASSERT_EQ(trade.State(), PERTRADE_TRADING);
+        trade.BeginGoldEntry();
+        trade.GoldEntryOk(300);
+        kit.Feed(play::TradeOfferResult(1));
+        ASSERT_EQ(kit.own.m_iGold, 700);
+        kit.host.sent.clear();
+
+        if (board)
+            kit.proc.MsgSend_PerTradeBBSReq("Bob", 20);
+        else
+            kit.Command("/trade");
+        EXPECT_TRUE(kit.SentOf(0x30).empty());
+        EXPECT_EQ(trade.State(), PERTRADE_TRADING);
+        EXPECT_EQ(kit.Lines().back(), "t3504");
+
+        kit.Feed(Bytes{0x30, 0x08}); // the partner cancels
+        EXPECT_EQ(kit.own.m_iGold, 1000);
+        EXPECT_EQ(inventory.bag[3], sword);
+        EXPECT_EQ(trade.State(), PERTRADE_IDLE);
+        trade.Release(); // its windows go before the kit's UI manager, as they go before play's
     }
 }
 

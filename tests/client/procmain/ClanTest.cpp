@@ -28,7 +28,8 @@ struct ClanKit : HandsKit {
     {
         std::vector<std::string> out;
         for (int t = 6500; t <= 6527; ++t)
-            for (const std::string& text : {"t" + std::to_string(t), "t" + std::to_string(t) + " 500,000"})
+            for (const std::string& text : {"t" + std::to_string(t), "t" + std::to_string(t) + " 500,000",
+                                            "t" + std::to_string(t) + " 500000"})
                 if (boxes.Find(text))
                     out.push_back(text);
         return out;
@@ -57,7 +58,7 @@ TEST(Clan, CreateResultsOpenTheNameEntryOrABox)
         {{0x3C, play::kClanCreate}, {"t6504"}, 0}, // too short to hold the result
         {play::ClanResult(play::kClanCreate, 2), {"t6500"}, 0},
         {play::ClanResult(play::kClanCreate, 3), {}, 6508},
-        {play::ClanResult(play::kClanCreate, 4), {"t6501 500,000"}, 0},
+        {play::ClanResult(play::kClanCreate, 4), {"t6501 500000"}, 0}, // as the inn writes it
         {play::ClanResult(play::kClanCreate, 5), {"t6503"}, 0},
         {play::ClanResult(play::kClanCreate, 6), {"t6504"}, 0},
         {play::ClanResult(play::kClanCreate, 7), {"t6502"}, 0},
@@ -225,6 +226,8 @@ TEST(Clan, TheClanListAndTheInvitation)
     kit.Feed(play::ClanListDelete(301));
     EXPECT_EQ(list.Clans(), (std::map<int, std::string>{{300, "Ox"}, {302, "Yak"}}))
         << "an id already listed keeps its name; the cut entry and all after it are left out";
+    kit.Feed(play::ClanListAll({{304, "Ram"}}, std::int16_t(-32768))); // a count of 0x8000 is negative
+    EXPECT_EQ(list.Clans().count(304), 0u) << "the count is signed: 0x8000 and above add no clan";
 
     kit.Feed(play::ClanInvitation(20, 300, "Ann"));
     kit.Feed(play::ClanInvitation(21, 301, "Bob"));

@@ -210,6 +210,13 @@ TEST(Commands, TheCameraCyclesAndAWalkToAPointBecomesAutoMove)
     EXPECT_EQ(kit.own.m_bTargetOrPosMove, 0);
     EXPECT_EQ(kit.own.m_bMoveContinous, 1) << "the character runs on by itself";
     EXPECT_EQ(kit.own.m_eStateMove, PSM_WALK);
+
+    // A stored mode out of range counts as the nearest end: below 0 (as a signed byte) as 0, above 3 as 3.
+    const std::pair<std::uint8_t, std::uint8_t> stored[] = {{255, 1}, {128, 1}, {7, 0}, {4, 0}, {127, 0}};
+    for (const auto& [mode, next] : stored) {
+        kit.engine.SetViewMode(mode);
+        EXPECT_EQ(kit.proc.CommandCameraChange(), next) << int(mode);
+    }
 }
 
 // --- window toggles ---
@@ -442,9 +449,11 @@ TEST(Targets, SmallRequestsSendTheirBytes)
     EXPECT_TRUE(kit.Sent().empty()) << "not while the NPC shop is open";
     p.m_pUITransactionDlg->CR4UIBase::SetVisible(false);
     p.m_pUINpcEvent->CR4UIBase::SetVisible(true);
+    p.m_pUIQuestTalk->CR4UIBase::SetVisible(true);
     p.MsgSend_PerTradeBBSReq("seller", 44);
     EXPECT_EQ(kit.Sent(), (std::vector<Bytes>{play::TradeRequestFromClient(44, 2)}));
     EXPECT_EQ(kit.Lines(), (std::vector<std::string>{"sellert3503"}));
     EXPECT_FALSE(p.m_pUINpcEvent->IsVisible());
+    EXPECT_TRUE(p.m_pUIQuestTalk->IsVisible()) << "the request hides the NPC menu only";
     EXPECT_EQ(p.m_pSubProcPerTrade->State(), PERTRADE_REQUEST_SENT);
 }

@@ -7,6 +7,7 @@
 #include "tools/testserver/PlayZone.h"
 
 #include <cmath>
+#include <optional>
 
 namespace play = testserver::play;
 using testserver::Bytes;
@@ -68,35 +69,60 @@ TEST(Events, ObjectsTurnAndShowTheirTexts)
 {
     struct Case {
         const char* what;
-        std::uint8_t kind;
+        std::uint8_t kind;        // in the packet
+        std::int32_t shapeKind;   // of the shape the NPC stands for
         std::int32_t eventId;
         std::uint8_t state;
-        float angle; // part 0's target; part 1 turns the other way
+        std::optional<float> angle; // part 0's target, part 1 turns the other way; none: the parts stay
+        __Vector3 axis;
         const char* text;
     };
     const Case cases[] = {
-        {"a door opens", play::kEventDoor, 100, 1, 80 * kDeg, "t1802"},
-        {"a door closes", play::kEventDoor, 100, 0, 0, "t1801"},
-        {"a gate opens", play::kEventGate, 100, 1, 90 * kDeg, "t1802"},
-        {"a reversed gate opens silently", play::kEventGate, 8111, 1, -90 * kDeg, nullptr},
-        {"a gate closes", play::kEventGate, 100, 2, 0, "t1801"},
-        // Levers turn as the NPC record turns them: +45 degrees for state 1, -45 for the others.
-        {"a lever to 1", play::kEventLever, 100, 1, 45 * kDeg, "t2801"},
-        {"a lever to 0", play::kEventLever, 100, 0, -45 * kDeg, "t1801"},
-        {"a lever to 2", play::kEventLever, 100, 2, -45 * kDeg, "t2802"},
+        {"a door opens", play::kEventDoor, play::kEventDoor, 100, 1, 80 * kDeg, {0, 1, 0}, "t1802"},
+        {"a door closes", play::kEventDoor, play::kEventDoor, 100, 0, 0, {0, 1, 0}, "t1801"},
+        {"a gate opens", play::kEventGate, play::kEventGate, 100, 1, 90 * kDeg, {0, 0, 1}, "t1802"},
+        {"a reversed gate opens silently", play::kEventGate, play::kEventGate, 8111, 1, -90 * kDeg, {0, 0, 1}, nullptr},
+        {"a gate in another state stays", play::kEventGate, play::kEventGate, 100, 2, std::nullopt, {}, "t1801"},
+        // Levers turn as the NPC record turns them: +45 degrees for state 1, -45 for state 0.
+        {"a lever to 1", play::kEventLever, play::kEventLever, 100, 1, 45 * kDeg, {1, 0, 0}, "t2801"},
+        {"a lever to 0", play::kEventLever, play::kEventLever, 100, 0, -45 * kDeg, {1, 0, 0}, "t1801"},
+        {"a lever to 2 stays", play::kEventLever, play::kEventLever, 100, 2, std::nullopt, {}, "t2802"},
+        // The packet's kind chooses the turn, whatever the shape's.
+        {"a door event on a lever", play::kEventDoor, play::kEventLever, 100, 1, 80 * kDeg, {0, 1, 0}, "t1802"},
+        {"a lever event on a gate", play::kEventLever, play::kEventGate, 100, 0, -45 * kDeg, {1, 0, 0}, "t1801"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         EventKit kit;
-        kit.ObjectNpc(10005, c.kind, c.eventId);
+        kit.ObjectNpc(10005, c.shapeKind, c.eventId);
         kit.Feed(play::ObjectEvent(c.kind, 1, 10005, c.state));
-        EXPECT_EQ(kit.shape.m_Rotations[0].fSpeed, 1.0f) << c.what;
-        EXPECT_NEAR(kit.shape.m_Rotations[0].fTarget, c.angle, 1e-5f) << c.what;
-        EXPECT_NEAR(kit.shape.m_Rotations[1].fTarget, -c.angle, 1e-5f) << c.what;
-        EXPECT_EQ(kit.Lines(), c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{}) << c.what;
+        for (int part = 0; part < 2; ++part) {
+            const __PartRotation& r = kit.shape.m_Rotations[std::size_t(part)];
+            EXPECT_EQ(r.fCurrent, 0.0f) << "the turn starts where the part stands";
+            if (!c.angle) {
+                EXPECT_EQ(r.fSpeed, 0.0f);
+                EXPECT_EQ(r.fTarget, 0.0f);
+                continue;
+            }
+            EXPECT_EQ(r.fSpeed, 1.0f);
+            EXPECT_EQ(r.vAxis, c.axis);
+            EXPECT_NEAR(r.fTarget, part == 0 ? *c.angle : -*c.angle, 1e-5f);
+        }
+        EXPECT_EQ(kit.Lines(), c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{});
         if (c.text) {
             EXPECT_EQ(kit.host.messages[0].second, 0xFF00FF00u);
         }
     }
+}
+
+TEST(Events, AnEventLeavesTheReversedGatesCollisionToTheRecord)
+{
+    EventKit kit;
+    kit.ObjectNpc(10005, play::kEventGate, 8121);
+    kit.shape.m_iObjectState = 1;
+    kit.Feed(play::ObjectEvent(play::kEventGate, 1, 10005, 0));
+    EXPECT_EQ(kit.shape.m_iObjectState, 1);
+    EXPECT_EQ(kit.shape.m_Rotations[0].fTarget, 0.0f);
 }
 
 TEST(Events, ShownObjectsNoticesAndEventsForNobody)

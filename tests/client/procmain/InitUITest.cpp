@@ -17,6 +17,8 @@
 #include "client/items/CUIPowerUpStore.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIWareHouseDlg.h"
+#include "client/npc/CUINPCChangeEvent.h"
+#include "client/npc/CUIPointInitDlg.h"
 #include "client/npc/CUITradeBBSEditDlg.h"
 #include "client/ranking/CUIRankings.h"
 #include "client/skills/CUIHotKeyDlg.h"
@@ -43,7 +45,7 @@ constexpr Layout kLayouts[] = {
     {1, 800, 40},  {2, 300, 200}, {3, 320, 180}, {4, 440, 250}, {5, 400, 500}, {6, 380, 460}, {7, 380, 460},
     {8, 380, 460}, {9, 380, 460}, {10, 500, 600}, {11, 300, 500}, {12, 200, 120}, {13, 300, 46}, {15, 320, 480},
     {16, 420, 50}, {18, 180, 300}, {19, 500, 400}, {20, 600, 400}, {21, 400, 60}, {29, 240, 120}, {30, 260, 300},
-    {31, 300, 300}, {33, 200, 80}, {36, 400, 400}, {37, 300, 200}, {39, 300, 500}, {40, 260, 200}, {42, 260, 200},
+    {31, 300, 300}, {33, 200, 80}, {36, 400, 400}, {37, 300, 200}, {39, 300, 500}, {40, 260, 200}, {41, 301, 101}, {42, 260, 200},
     {43, 300, 120}, {44, 500, 400}, {45, 200, 120}, {46, 300, 200}, {48, 260, 300}, {49, 400, 300}, {51, 300, 140},
     {55, 90, 24},  {56, 110, 24}, {57, 300, 400}, {74, 300, 400}, {75, 300, 120}, {77, 640, 900}, {78, 300, 400},
     {83, 260, 160}, {90, 200, 100}, {91, 500, 400}, {141, 300, 200}};
@@ -125,6 +127,9 @@ TEST_F(InitUITest, AFirstEntryLoadsAndPlacesEveryWindow)
     EXPECT_EQ(Pos(proc.m_pUITargetBar), (UIPoint{362, 0}));
     EXPECT_FALSE(proc.m_pUITargetBar->IsVisible());
     EXPECT_EQ(Pos(proc.m_pUIExitMenu), (UIPoint{382, 304}));
+    // The re-point menu's confirmation, of odd sizes: each half of its centring is truncated on its own.
+    ASSERT_NE(proc.m_pUINpcChange->PointInitDlg(), nullptr);
+    EXPECT_EQ(Pos(proc.m_pUINpcChange->PointInitDlg()), (UIPoint{362, 334}));
     EXPECT_TRUE(proc.m_pUIExitMenu->Style() & UISTYLE_EXCLUSIVE);
     // The character window's state page is the one loaded and shown.
     EXPECT_FALSE(proc.m_pUIVar->IsVisible());

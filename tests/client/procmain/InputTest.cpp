@@ -5,16 +5,19 @@
 #include "client/app/ClientOptions.h"
 #include "client/chat/CUIChat.h"
 #include "client/chat/CUIHelp.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
+#include "client/ranking/CUIDropInfo.h"
+#include "client/ranking/CUIDropSearchEdit.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "tests/client/procmain/HandsKit.h"
 #include "tests/support/WidgetTree.h"
 #include "tools/testserver/ChatPackets.h"
 #include "tools/testserver/CommandPackets.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace play = testserver::play;
@@ -23,7 +26,7 @@ using testserver::Bytes;
 
 namespace {
 
-constexpr int kUp = 0xC8, kDown = 0xD0, kPageUp = 0xC9, kPageDown = 0xD1, kF9 = 0x43, kF3 = dik::F1 + 2;
+constexpr int kDown = 0xD0, kPageUp = 0xC9, kPageDown = 0xD1, kF9 = 0x43, kF3 = dik::F1 + 2;
 
 struct InputKit : HandsKit {
     InputKit()
@@ -261,6 +264,37 @@ TEST(Input, LeftPressesInTheFreeCameraWalkToThePoint)
     }
 }
 
+TEST(Input, APressOrAHoldOverTheSkyInTheFreeCameraGoesNowhere)
+{
+    for (const bool walking : {false, true}) {
+        SCOPED_TRACE(walking ? "walking" : "standing");
+        InputKit kit;
+        kit.engine.SetViewMode(3);
+        kit.own.SetPosition({50, 0, 50});
+        kit.own.m_bTargetOrPosMove = walking ? 1 : 0;
+        kit.own.m_vTargetPos = {60, 0, 60};
+        kit.proc.OnMouseLBtnPress({400, 100});
+        HandsKit::clock += 1.0f; // past the delay before steering
+        kit.proc.OnMouseLBtnHold({400, 100});
+        ASSERT_FALSE(kit.scripted->picks.empty()) << "the ground was asked for";
+        EXPECT_EQ(kit.own.m_bTargetOrPosMove, walking ? 1 : 0);
+        EXPECT_EQ(kit.own.m_vTargetPos, (__Vector3{60, 0, 60}));
+        EXPECT_TRUE(kit.SentOf(0x06).empty());
+    }
+}
+
+TEST(Input, HomeInTheFrameOfF9TiltsTheViewItChangesTo)
+{
+    constexpr int kHome = 0xC7;
+    InputKit kit;
+    kit.engine.SetViewMode(2);
+    const float free = kit.engine.Pitch(3), before = kit.engine.Pitch(2);
+    kit.Frame({kF9, kHome});
+    ASSERT_EQ(kit.engine.ViewMode(), 3);
+    EXPECT_GT(kit.engine.Pitch(3), free);
+    EXPECT_EQ(kit.engine.Pitch(2), before);
+}
+
 TEST(Input, RightPressesTalkToNPCsAndWorkObjects)
 {
     struct Case {
@@ -308,6 +342,9 @@ TEST(Input, RightPressesTalkToNPCsAndWorkObjects)
         EXPECT_TRUE(kit.proc.OnMouseRBtnPress(at)) << c.what;
         EXPECT_EQ(kit.Sent(), c.sent) << c.what;
         EXPECT_EQ(kit.Lines(), c.lines) << c.what;
+        const bool boxShown = std::any_of(kit.boxes.Boxes().begin(), kit.boxes.Boxes().end(),
+                                          [](const auto& b) { return b.second && b.second->IsVisible(); });
+        EXPECT_EQ(boxShown, c.box) << c.what;
         if (!c.sent.empty()) {
             EXPECT_EQ(kit.proc.m_pUITransactionDlg->NpcId, 10001) << c.what;
         }
@@ -422,6 +459,29 @@ TEST(Input, AnAreaSkillsPointStopsAtAShapeInTheWay)
     EXPECT_EQ(kit.proc.m_vMouseSkillPos, (__Vector3{0, 2, 8})) << "on the ground below the hit";
     kit.proc.OnMouseLBtnPress({400, 300});
     EXPECT_EQ(kit.proc.m_pMagicSkillMng->m_iMyRegionTargetMode, CMagicSkillMng::AREA_CONFIRMED);
+}
+
+TEST(Input, EnterInAnotherWindowsFocusedEditStaysThere)
+{
+    CR4UIBase root; // the finder's parent, as play's interface manager outlives the procedure
+    InputKit kit;
+    CUIChat& chat = *kit.proc.m_pUIChatDlg;
+    ASSERT_TRUE(widgets::LoadWidgetTree(chat, widgets::WidgetTree("chat", {0, 0, 300, 200},
+                                                                  {{8, "edit0", {0, 180, 300, 200}}})));
+    CUIDropInfo& finder = *kit.proc.m_pUIDropInfo;
+    finder.Create(&root);
+    finder.TogglePanel();
+    ASSERT_TRUE(finder.SearchField()->HasFocus());
+    kit.Frame({});
+    // The search field's Enter (the text field's own notice), then the key as play routes it.
+    finder.SearchField()->SetString("wolf");
+    finder.ReceiveMessage(finder.SearchField(), UIMSG_EDIT_ENTER);
+    kit.keyboard.OnKey(dik::Return, true);
+    kit.input.Update(200000);
+    kit.proc.ProcessUIKeyInput(true);
+    EXPECT_EQ(kit.SentOf(0x7D), (std::vector<Bytes>{{0x7D, 0x01, 4, 'w', 'o', 'l', 'f'}}));
+    EXPECT_FALSE(chat.EditField()->HasFocus());
+    EXPECT_TRUE(finder.SearchField()->HasFocus());
 }
 
 TEST(Input, EnterPutsTheFocusIntoTheChatLineAndASentLineTakesItBack)

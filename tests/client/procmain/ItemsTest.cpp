@@ -2,14 +2,15 @@
 // target, shop and warehouse moves kept or undone, slots out of range dropped before a window sees them,
 // count changes, the warehouse opening, the inn and the upgrade choice.
 #include "R4Base/ui/UITypes.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIUpgradeSelect.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUIInn.h"
+#include "client/procmain/GameMainProcHost.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "tests/client/procmain/WorldKit.h"
 
@@ -126,6 +127,50 @@ TEST(Items, AShopPaneMoveIsKeptOrUndone)
     PendingIconMove = {};
 }
 
+TEST(Items, AShopClosedWhileAPaneMoveWaitsGivesTheBagBackAsTheReplyLeavesIt)
+{
+    WorldKit kit;
+    kit.proc.Host()->Install(); // the windows reach the inventory through it, as in play
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    CUITransactionDlg& shop = *kit.proc.m_pUITransactionDlg;
+    ItemSlot* sword = inventory.bag[2] = Entry(kSword);
+    ItemSlot* ring = inventory.bag[5] = Entry(kRing);
+    shop.EnterTransactionState(7000);
+    ASSERT_EQ(shop.pane[2], sword);
+    // The shop shows the sword moved onto the ring's slot and sends the move; the player closes the shop.
+    std::swap(shop.pane[2], shop.pane[5]);
+    Pending(WndKindNpcShop, IconAreaStorePane, sword, 2, ring, 5);
+    shop.LeaveTransactionState();
+    EXPECT_FALSE(shop.IsVisible());
+    kit.Feed(world::ShopPaneMove(false));
+    EXPECT_EQ(inventory.bag[2], sword);
+    EXPECT_EQ(inventory.bag[5], ring);
+    for (const ItemSlot* e : shop.pane)
+        EXPECT_EQ(e, nullptr) << "no entry is left in the closed shop as well";
+}
+
+TEST(Items, ACountRecordThatEndsAClosedShopsSaleGivesItsPaneBack)
+{
+    WorldKit kit;
+    kit.proc.Host()->Install();
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    CUITransactionDlg& shop = *kit.proc.m_pUITransactionDlg;
+    ItemSlot* sword = inventory.bag[2] = Entry(kSword);
+    ItemSlot* ring = inventory.bag[4] = Entry(kRing);
+    shop.EnterTransactionState(7000);
+    // The ring's sale is sent, then the shop closes: it keeps its pane for the reply.
+    PendingIconMove = {ring, {WndKindNpcShop, IconAreaStorePane, 4}, {WndKindNpcShop, IconAreaStore, -1}, nullptr, {}, {}, 0};
+    g_WaitingForServer = true;
+    shop.LeaveTransactionState();
+    ASSERT_TRUE(shop.HoldsBag());
+    // The server's count record says the ring is gone: the sale's record ends with it.
+    kit.Feed(world::ItemCountChange({{1, 4, kRing, 0, 0, 0}}));
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_FALSE(shop.HoldsBag());
+    EXPECT_EQ(inventory.bag[2], sword);
+    EXPECT_EQ(inventory.bag[4], nullptr);
+}
+
 TEST(Items, SlotsOutOfRangeAreDroppedBeforeAWindowSeesThem)
 {
     WorldKit kit;
@@ -135,13 +180,31 @@ TEST(Items, SlotsOutOfRangeAreDroppedBeforeAWindowSeesThem)
     EXPECT_TRUE(kit.log.Has("MsgRecv_ItemDurabilityChange - equipment position 14 out of range, dropped"));
     EXPECT_EQ(inventory.equipment[0]->durability, 7);
 
-    kit.Feed(world::ItemBundleTake(1, 28, kSword, 1, 0));
-    EXPECT_TRUE(kit.log.Has("MsgRecv_ItemBundleTake - bag slot 28 out of range, dropped"));
     kit.log.Clear();
     kit.FeedAll(world::ItemBundleTake(1, 27, kSword, 1, 0), world::ItemBundleTakeName(kSword, "ab", 40),
                 world::ItemBundleTakeName(kSword, "ab", -3), world::ItemBundleTake(4));
     for (const std::string& line : kit.log.Lines())
         EXPECT_EQ(line.find("out of range"), std::string::npos) << line;
+}
+
+TEST(Items, APickUpsGoldIsTakenWhateverItsBagSlotAndAnItemForNoBagSlotIsRefusedByTheLootWindow)
+{
+    WorldKit kit;
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    kit.own.m_iGold = 100;
+    kit.Feed(world::ItemBundleTake(1, 0xFF, kGoldItemID, 0, 1500));
+    EXPECT_EQ(kit.own.m_iGold, 1500);
+    kit.Feed(world::ItemBundleTake(2, 200, kGoldItemID, 0, 1800));
+    EXPECT_EQ(kit.own.m_iGold, 1800);
+
+    for (std::uint8_t result : {1, 5}) {
+        kit.log.Clear();
+        kit.Feed(world::ItemBundleTake(result, 28, kSword, 1, 0));
+        EXPECT_TRUE(kit.log.Has("CUIDroppedItemDlg::GetItemByIDToInventory - Invalidate Pos : 28")) << int(result);
+    }
+    for (const ItemSlot* e : inventory.bag)
+        EXPECT_EQ(e, nullptr);
+    EXPECT_EQ(kit.own.m_iGold, 1800);
 }
 
 TEST(Items, CountChangesStopAtTheLastWholeEntry)

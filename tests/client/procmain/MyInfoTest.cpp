@@ -5,9 +5,14 @@
 #include "R4Base/ui/CR4UIString.h"
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIStateBar.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
+#include "client/items/CUITransactionDlg.h"
+#include "client/items/CUIWareHouseDlg.h"
+#include "client/items/CUIPerTradeDlg.h"
+#include "client/players/CSubProcPerTrade.h"
+#include "client/procmain/GameMainProcHost.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "client/ui/UIChildById.h"
 #include "platform/store/RegistryStore.h"
@@ -396,5 +401,108 @@ TEST(MyInfo, GoldChangesAndTheirLines)
             EXPECT_TRUE(kit.host.messages.empty());
         else
             EXPECT_EQ(kit.host.messages, (decltype(kit.host.messages){{c.line, c.colour}}));
+    }
+}
+
+TEST(MyInfo, WhileAWindowHoldsTheBagTheRecordFillsThatWindowsPane)
+{
+    enum Window { Shop, Ware, Trade };
+    for (const Window w : {Shop, Ware, Trade}) {
+        SCOPED_TRACE(int(w));
+        OwnKit kit;
+        CUIInventory& inventory = *kit.proc.m_pUIInventory;
+        CUITransactionDlg& shop = *kit.proc.m_pUITransactionDlg;
+        CUIWareHouseDlg& ware = *kit.proc.m_pUIWareHouseDlg;
+        CSubProcPerTrade& trade = *kit.proc.m_pSubProcPerTrade;
+        kit.proc.Host()->Install(); // the windows reach each other through it, as in play
+        trade.InitUI();            // its windows, as the interface set-up makes them
+        ASSERT_NE(trade.TradeWindow(), nullptr);
+        world::MyInfoDesc m = Me();
+        m.bag[3] = {kRing, 20, 1};
+        kit.Feed(world::MyInfoAll(m));
+        ASSERT_NE(inventory.bag[3], nullptr);
+        std::array<ItemSlot*, 28>& pane = w == Shop ? shop.pane : w == Ware ? ware.pane : trade.TradeWindow()->pane;
+        switch (w) {
+        case Shop: shop.EnterTransactionState(7000); break;
+        case Ware:
+            ware.ResetItems(0);
+            ware.SetVisible(true);
+            ware.EnterWareHouseState();
+            break;
+        case Trade: trade.EnterTrading(); break;
+        }
+        ASSERT_NE(pane[3], nullptr);
+
+        m.bag[3] = {kRing, 30, 1};
+        kit.Feed(world::MyInfoAll(m));
+        ASSERT_NE(pane[3], nullptr) << "the window shows what the record says";
+        EXPECT_EQ(pane[3]->durability, 30);
+        EXPECT_EQ(inventory.bag[3], nullptr);
+
+        switch (w) {
+        case Shop: shop.LeaveTransactionState(); break;
+        case Ware: ware.LeaveWareHouseState(); break;
+        case Trade: trade.CancelTrade(2); break;
+        }
+        int rings = 0;
+        for (const ItemSlot* e : inventory.bag)
+            rings += e && e->ItemID() == kRing;
+        EXPECT_EQ(rings, 1);
+        ASSERT_NE(inventory.bag[3], nullptr);
+        EXPECT_EQ(inventory.bag[3]->durability, 30);
+    }
+}
+
+TEST(MyInfo, LeavingPlayDuringATradeLeavesNoLoanOfTheBagForTheNextRecord)
+{
+    OwnKit kit;
+    kit.proc.Host()->Install();
+    CSubProcPerTrade& trade = *kit.proc.m_pSubProcPerTrade;
+    trade.InitUI();
+    world::MyInfoDesc m = Me();
+    m.bag[3] = {kRing, 20, 1};
+    kit.Feed(world::MyInfoAll(m));
+    trade.EnterTrading();
+    CUIInventory& inventory = *kit.proc.m_pUIInventory;
+    ASSERT_NE(inventory.bagLoan.Now().slots, &inventory.bag);
+    kit.proc.Release(); // the trade's windows go with play
+    EXPECT_EQ(inventory.bagLoan.Now().slots, &inventory.bag);
+    inventory.ReleaseItem(); // as the next session's own record does first
+}
+
+// The server sends the own record again while an equip waits for its reply: the record rebuilds the
+// inventory, so the move it answered ends first, and its late reply changes nothing.
+TEST(MyInfo, ARecordDuringAnEquipEndsTheMoveBeforeItRebuilds)
+{
+    for (const std::uint8_t result : {0, 1}) {
+        SCOPED_TRACE(int(result));
+        OwnKit kit;
+        world::MyInfoDesc m = Me();
+        m.bag[0] = {kSword, 30, 1};
+        kit.Feed(world::MyInfoAll(m));
+        CUIInventory& inventory = *kit.proc.m_pUIInventory;
+        ASSERT_NE(inventory.bag[0], nullptr);
+        SelectedIconInfo = {{WndKindInventory, IconAreaBag, 0}, inventory.bag[0]};
+        inventory.AutoMove(inventory.bag[0]);
+        ASSERT_TRUE(g_WaitingForServer);
+        ASSERT_NE(inventory.equipment[CUIInventory::kRightHand], nullptr);
+
+        kit.Feed(world::MyInfoAll(m));
+        EXPECT_EQ(PendingIconMove.moved, nullptr);
+        EXPECT_EQ(PendingIconMove.swapped, nullptr);
+        EXPECT_EQ(SelectedIconInfo.entry, nullptr);
+        EXPECT_FALSE(g_WaitingForServer);
+
+        world::AbilityDesc a;
+        a.weightMax = 1200;
+        a.hpMax = 300;
+        kit.Feed(world::AbilityChange(result, a));
+        ASSERT_NE(inventory.bag[0], nullptr) << "the record's sword stays where the record put it";
+        EXPECT_EQ(inventory.bag[0]->durability, 30);
+        EXPECT_EQ(inventory.equipment[CUIInventory::kRightHand], nullptr);
+        EXPECT_EQ(kit.own.PlugBasic(0), nullptr) << "nothing was put on";
+        g_WaitingForServer = false;
+        PendingIconMove = {};
+        SelectedIconInfo = {};
     }
 }

@@ -151,14 +151,29 @@ TEST(Npcs, ObjectNPCsTakeTheirPlacedObject)
     n.resourceId = 300;
     kit.Feed(world::NPCIn(n));
     EXPECT_TRUE(kit.log.Has("No Resource NPC In : [Name(rock), ResourceID(300)]")) << "an object that cannot turn";
-    n.id = 10004;
-    n.name = "lost";
-    n.resourceId = 404;
-    kit.Feed(world::NPCIn(n));
-    EXPECT_TRUE(kit.HasMessage("Object NPC In : [Name(lost), ResourceID(404)]"));
-    EXPECT_EQ(kit.others.NPCGetByID(10004, false)->Looks(), kit.tables.NpcLooks.Find(kNPCLooks))
-        << "without its object, built from the first looks row";
     kit.others.Release(); // the NPCs go before the world's objects they stand for
+}
+
+TEST(Npcs, AnObjectNPCWithoutItsObjectSaysSoAndTakesTheFirstLooksRow)
+{
+    // The looks table holds a row under the object's number too: the number names an object, not looks.
+    ObjectWorld objects;
+    WorldKit kit;
+    kit.host.world = &objects;
+    const __TABLE_PLAYER_LOOKS first = *kit.tables.NpcLooks.Find(kNPCLooks);
+    __TABLE_PLAYER_LOOKS second = first;
+    second.dwID = kNPCLooks + 1;
+    ASSERT_TRUE(fixtures::LoadRows(kit.tables.NpcLooks, {first, second}));
+    world::NPCRecordDesc n = Npc(10004);
+    n.kind = 1;
+    n.name = "lost";
+    n.resourceId = kNPCLooks + 1;
+    kit.Feed(world::NPCIn(n));
+    const std::string line = "Object NPC In : [Name(lost), ResourceID(8)]";
+    ASSERT_TRUE(kit.HasMessage(line));
+    EXPECT_EQ(kit.host.messages.back().second, 0xFFFF00FFu);
+    EXPECT_TRUE(kit.log.Has(line));
+    EXPECT_EQ(kit.others.NPCGetByID(10004, false)->Looks(), kit.tables.NpcLooks.Find(kNPCLooks));
 }
 
 TEST(Npcs, LeavingDeletesWhateverTheState)

@@ -5,9 +5,11 @@
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
 #include "client/hud/CUIStateBar.h"
+#include "client/items/CCountableItemEditDlg.h"
+#include "client/players/CSubProcPerTrade.h"
 #include "client/chat/CUIMessageWnd.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/procmain/GameMainProcHost.h"
 #include "client/skills/CUIGenie.h"
 #include "client/ui/CodeDrawnRects.h"
@@ -104,6 +106,26 @@ TEST_F(PlayWindowsHost, TheInterfaceOffersAnItemReleasedFromTheInventoryToTheHel
     ASSERT_FALSE(proc.m_pUIMsgDlg->Messages().empty());
     EXPECT_EQ(proc.m_pUIMsgDlg->Messages().back().text, "[Wf Helper] Items can only be placed into the Support slots.");
     SelectedIconInfo = {};
+}
+
+// The count entry asks for the trade's offer as the money entry does: while it is open and the trade
+// window shows, only the entry gets the mouse, so no other drop or button can start while it asks.
+TEST_F(PlayWindowsHost, TheCountEntryOfATradeTakesTheMouseAlone)
+{
+    CSubProcPerTrade& trade = *proc.m_pSubProcPerTrade;
+    trade.InitUI();
+    CCountableItemEditDlg count;
+    CountableItemEditDlg = &count;
+    const auto& active = UIManager->Hooks().tradeEntryActive;
+    ASSERT_TRUE(active);
+    count.Open(WndKindPerTrade, CCountableItemEditDlg::kContextTradeOffer, false, false);
+    EXPECT_FALSE(active()) << "no trade window shown";
+    trade.EnterTrading();
+    EXPECT_TRUE(active());
+    count.Close();
+    EXPECT_FALSE(active());
+    trade.CancelTrade(2);
+    CountableItemEditDlg = nullptr;
 }
 
 } // namespace

@@ -251,10 +251,16 @@ TEST_F(DispatchTest, AfterAServerChangeTheVersionAnswerSelectsTheCharacterAgain)
 
 TEST_F(DispatchTest, AnAcceptedSelectionEntersTheZoneAndStartsTheGame)
 {
+    // Dead in an outdoor zone 1000 wide: the revival does not hold the new zone's place to the old map.
+    ASSERT_TRUE(proc.InitZone(210, {10, 0, 10}));
+    world.host.sent.clear();
+    world.host.aimed.clear();
     world.me.m_eState = PSA_DEAD;
-    EXPECT_TRUE(Dispatch(play::CharacterSelectReply(1, 51, 300, 400, 20)));
+    EXPECT_TRUE(Dispatch(play::CharacterSelectReply(1, 51, 15000, 400, 20)));
     EXPECT_EQ(world.worldManager.IsIndoor(), true);
     EXPECT_EQ(world.me.m_iZone, 510);
+    EXPECT_EQ(world.me.Position().x, 1500.0f);
+    EXPECT_EQ(world.me.Position().z, 40.0f);
     EXPECT_EQ(world.Sent(0x0D), (std::vector<Bytes>{{0x0D, 0x01}}));
     EXPECT_TRUE(world.log.Has("Receive Regeneration"));
     ASSERT_FALSE(world.host.aimed.empty());
@@ -276,20 +282,29 @@ TEST_F(DispatchTest, ARefusedSelectionLeavesPlayForTheCharacterListWithoutStarti
     ReLogInPending = false;
 }
 
-TEST_F(DispatchTest, ASelectionIntoAnUnknownZoneKeepsTheWorldAndThePlace)
+TEST_F(DispatchTest, ASelectionIntoAnUnknownZoneStopsPlayAndLeavesForTheCharacterList)
 {
+    CGameProcCharacterSelect select;
+    ProcCharacterSelect = &select;
     proc.InitZone(210, {10, 0, 10});
     CR4WorldBase* before = world.worldManager.World();
-    const __Vector3 place = world.me.Position();
+    world.me.m_eState = PSA_DEAD;
     world.host.sent.clear();
+    world.host.aimed.clear();
     EXPECT_TRUE(Dispatch(play::CharacterSelectReply(1, 77, 300, 400, 20)));
     EXPECT_EQ(world.worldManager.World(), before);
-    EXPECT_EQ(world.me.Position(), place);
     EXPECT_EQ(world.me.m_iZone, 210);
-    EXPECT_EQ(proc.m_iZoneReady, 1);
+    EXPECT_EQ(proc.m_iZoneReady, 0);
     EXPECT_TRUE(world.Sent(0x0D).empty());
+    EXPECT_TRUE(world.host.aimed.empty()) << "no revival for a zone that is not entered";
+    EXPECT_FALSE(world.log.Has("Receive Regeneration"));
     EXPECT_TRUE(world.log.Has("can't find zone data. (zone : 770)"));
+    ReconnectDriver reconnect;
+    proc.Tick();
+    ASSERT_TRUE(reconnect.Finish());
+    EXPECT_EQ(ActiveProcedure, &select);
     EXPECT_NE(world.boxes.Find("The game data holds no zone 770: the zone cannot be entered."), nullptr);
+    ReLogInPending = false;
 }
 
 TEST_F(DispatchTest, OwnValuesReachTheStateBarAndTheChatMode)

@@ -10,6 +10,7 @@
 #include "client/hud/CUIStateBar.h"
 #include "client/hud/CUITargetBar.h"
 #include "client/hud/PartyMember.h"
+#include "client/net/Packet.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "tests/client/procmain/PlayWorld.h"
 #include "tests/support/ReconnectDriver.h"
@@ -20,12 +21,14 @@
 #include "tools/fixtures/MeshWriter.h"
 #include "tools/fixtures/ShapeWriter.h"
 #include "tools/fixtures/TableRecords.h"
+#include "tools/testserver/ProcMainPackets.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
+namespace play = testserver::play;
 using testserver::Bytes;
 
 namespace {
@@ -436,4 +439,19 @@ TEST_F(FrameTest, TheTargetMarkerLiesJustAboveTheGroundUnderItsSubject)
     proc.Render();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(mesh->Vertices()[i].v.y, before[std::size_t(i)]);
+}
+
+TEST_F(FrameTest, AfterAZoneChangeWhileDeadTheYawIsReportedAgain)
+{
+    world.me.m_eState = PSA_DEAD;
+    world.me.m_bMoveContinous = 0;
+    const Bytes change = play::ZoneChange(51, 120, 340, 25);
+    Packet packet(change.data(), change.size());
+    proc.ProcessPacket(packet);
+    ASSERT_TRUE(world.worldManager.IsIndoor());
+    EXPECT_EQ(world.me.m_bMoveContinous, 0) << "the zone change ends continuous movement";
+    world.host.sent.clear();
+    world.me.m_fYaw = world.me.m_fYawNext = 1.0f;
+    Frame(5.0f);
+    EXPECT_EQ(world.Sent(0x09), (std::vector<Bytes>{{0x09, 100, 0}}));
 }

@@ -2,7 +2,10 @@
 // entering play; placement on the ground.
 #include "R4Base/camera/CR4Camera.h"
 #include "R4Base/camera/__CameraData.h"
+#include "client/hud/CUIStateBar.h"
 #include "client/net/Packet.h"
+#include "client/players/CPlayerNPC.h"
+#include "client/players/CPlayerOther.h"
 #include "client/procedures/CGameProcCharacterSelect.h"
 #include "client/procmain/CLightMgr.h"
 #include "client/procmain/GameMainProcHost.h"
@@ -17,6 +20,7 @@
 #include "tools/fixtures/LightWriter.h"
 #include "tools/fixtures/TextureWriter.h"
 #include "tools/testserver/ProcMainPackets.h"
+#include "tools/testserver/WorldPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -107,41 +111,79 @@ TEST_F(ZoneTest, ANewZoneIsBuiltAndTheSameZoneOnlyPlacesTheCharacterAgain)
     EXPECT_EQ(lifecycle, (std::vector<std::string>{"zone 210", "deleted", "zone 510"}));
 }
 
-TEST_F(ZoneTest, AnUnknownZoneChangesNothingAndTheNextChangeStillWorks)
+TEST_F(ZoneTest, AZoneTheDataLacksStopsPlayOnTheWorldLeftBehindAndALaterZoneStillLoads)
 {
     ASSERT_TRUE(proc.InitZone(210, {100, 50, 200}));
     FakeWorld* before = world.World();
     world.log.Clear();
     EXPECT_FALSE(proc.InitZone(330, {1, 2, 3}));
-    EXPECT_EQ(world.World(), before);
-    EXPECT_EQ(proc.m_iZoneReady, 1);
-    EXPECT_EQ(CGameProcMain::s_iLastZone, 210);
+    EXPECT_EQ(world.World(), before) << "nothing of the old zone is torn down";
+    EXPECT_EQ(proc.m_iZoneReady, 0) << "no frame of play runs on the world left behind";
     EXPECT_EQ(world.me.m_iZone, 210);
     EXPECT_EQ(world.me.Position(), (__Vector3{100, 1, 200}));
     EXPECT_EQ(ZoneLines(), std::vector<std::string>{"can't find zone data. (zone : 330)"});
-    EXPECT_NE(world.boxes.Find("The game data holds no zone 330: the zone cannot be entered."), nullptr);
 
+    // The server's next word is a zone that loads: play goes on there.
     ASSERT_TRUE(proc.InitZone(510, {5, 0, 5}));
     EXPECT_TRUE(world.worldManager.IsIndoor());
     EXPECT_EQ(CGameProcMain::s_iLastZone, 510);
+    EXPECT_EQ(proc.m_iZoneReady, 1);
+    ReconnectDriver reconnect;
+    proc.Tick();
+    ASSERT_TRUE(reconnect.Finish());
+    EXPECT_EQ(ActiveProcedure, &proc) << "play is not left for the zone refused before";
 }
 
-TEST_F(ZoneTest, EnteringAnUnknownZoneLeavesForTheCharacterListWithAWord)
+// Entering play into a zone the data lacks, the first time and again after play was left in a zone that
+// loaded: no frame of play runs, and the next update leaves for the character list with a word.
+class UnknownEntryTest : public ZoneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnknownEntryTest, LeavesForTheCharacterListWithAWord)
 {
+    if (GetParam()) {
+        proc.Init();
+        ASSERT_EQ(proc.m_iZoneReady, 1);
+        proc.Release();
+        EXPECT_EQ(proc.m_iZoneReady, 0) << "leaving play leaves no zone ready";
+    }
     world.me.m_iZone = 330;
+    world.host.sent.clear();
     proc.Init();
     EXPECT_EQ(proc.m_iZoneReady, 0);
     EXPECT_TRUE(world.Sent(0x0D).empty());
     EXPECT_EQ(ActiveProcedure, &proc);
+    world.worldLog.clear();
     ReconnectDriver reconnect;
     proc.Tick();
     ASSERT_TRUE(reconnect.Finish());
     EXPECT_EQ(ActiveProcedure, &select);
+    EXPECT_EQ(std::count(world.worldLog.begin(), world.worldLog.end(), "tick"), 0) << "no play frame ran";
     const CUIMessageBox* word = world.boxes.Find("The game data holds no zone 330: the zone cannot be entered.");
     ASSERT_NE(word, nullptr);
     EXPECT_TRUE(word->IsVisible()) << "the word stays open in the character list";
     ReLogInPending = false;
     proc.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnknownEntryTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Again" : "First"; });
+
+TEST_F(ZoneTest, EnteringPlayAgainIntoTheSameZoneSetsUpTheMiniMapAndTheLightsAgain)
+{
+    std::vector<fixtures::LightDesc> lights;
+    for (int i = 0; i < 3; ++i)
+        lights.push_back(fixtures::PointLightAt({100.0f + i, 5, 200}));
+    fixtures::BinaryWriter w;
+    fixtures::WriteZoneLights(w, lights);
+    w.SaveTo(world.dir / "zone210.glt");
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        proc.Init();
+        EXPECT_EQ(proc.m_pUIStateBarAndMiniMap->MapWidth(), 1000.0f);
+        EXPECT_EQ(proc.m_pUIStateBarAndMiniMap->MapHeight(), 1000.0f);
+        EXPECT_EQ(proc.m_pLightMgr->Waiting().size(), 3u);
+        proc.Release();
+    }
 }
 
 TEST_F(ZoneTest, EnteringPlayBuildsTheZoneAndAsksToStart)
@@ -204,13 +246,53 @@ TEST_F(ZoneTest, TheZoneChangePacketMovesTheCharacterAndAnswers)
     EXPECT_EQ(world.host.sent, (std::vector<Bytes>{ClientTime(1, 1000.0f), {0x27, 0x01}}));
     // The indoor fake has ground at 1 everywhere.
     EXPECT_EQ(world.me.Position(), (__Vector3{12, 1, 34}));
-
-    // An unknown zone byte: nothing moves and nothing is answered.
-    world.host.sent.clear();
-    Dispatch(play::ZoneChange(99, 10, 10, 0));
-    EXPECT_EQ(world.me.m_iZone, 510);
-    EXPECT_TRUE(world.Sent(0x27).empty());
 }
+
+// A zone change into a zone the data lacks, for a living and for a dead character: the server still gets
+// its answer, nothing of a revival happens, no frame of play runs on the old world, and the next update
+// leaves for the character list with a word.
+class UnknownZoneChangeTest : public ZoneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnknownZoneChangeTest, IsAnsweredAndLeavesPlay)
+{
+    const bool dead = GetParam();
+    ASSERT_TRUE(proc.InitZone(210, {100, 50, 200}));
+    FakeWorld* before = world.World();
+    if (dead) {
+        world.me.m_eState = PSA_DEAD;
+        world.me.m_fTimeDead = 5.0f;
+        world.me.m_iRegenerationState = 2;
+    }
+    world.host.sent.clear();
+    world.host.aimed.clear();
+    Dispatch(play::ZoneChange(25, 10, 10, 0));
+    EXPECT_EQ(world.Sent(0x27), (std::vector<Bytes>{{0x27, 0x01}}));
+    EXPECT_EQ(proc.m_iZoneReady, 0);
+    EXPECT_EQ(world.World(), before);
+    EXPECT_TRUE(world.log.Has("can't find zone data. (zone : 250)"));
+    EXPECT_TRUE(world.host.aimed.empty()) << "no revival effect";
+    if (dead) {
+        EXPECT_EQ(world.me.m_eState, PSA_DEAD);
+        EXPECT_EQ(world.me.m_fTimeDead, 5.0f);
+        EXPECT_EQ(world.me.m_iRegenerationState, 2);
+    }
+
+    world.host.sent.clear();
+    world.worldLog.clear();
+    ReconnectDriver reconnect;
+    g_ManualClock += 20.0f;
+    proc.Tick();
+    ASSERT_TRUE(reconnect.Finish());
+    EXPECT_EQ(ActiveProcedure, &select);
+    EXPECT_TRUE(world.Sent(0x41).empty()) << "no clock report as if in play";
+    EXPECT_TRUE(world.Sent(0x06).empty());
+    EXPECT_EQ(std::count(world.worldLog.begin(), world.worldLog.end(), "tick"), 0);
+    EXPECT_NE(world.boxes.Find("The game data holds no zone 250: the zone cannot be entered."), nullptr);
+    ReLogInPending = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, UnknownZoneChangeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Dead" : "Alive"; });
 
 TEST_F(ZoneTest, TheZoneBringsItsLights)
 {
@@ -222,10 +304,15 @@ TEST_F(ZoneTest, TheZoneBringsItsLights)
     w.SaveTo(world.dir / "zone210.glt");
     ASSERT_TRUE(proc.InitZone(210, {100, 50, 200}));
     EXPECT_EQ(proc.m_pLightMgr->Waiting().size(), 3u);
-    // The indoor zone has no light file: only the built-in lights.
-    ASSERT_TRUE(proc.InitZone(510, {5, 0, 5}));
+    proc.m_pLightMgr->Tick();
+    EXPECT_TRUE(world.device.GetLightEnable(3)) << "a lamp near the camera shines";
+    // The indoor zone has no light file: only the built-in lights, even where the old zone's lamps stood.
+    ASSERT_TRUE(proc.InitZone(510, {100, 0, 200}));
     EXPECT_TRUE(proc.m_pLightMgr->Waiting().empty());
     EXPECT_EQ(proc.m_pLightMgr->Slot(3), nullptr);
+    proc.m_pLightMgr->Tick();
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(world.device.GetLightEnable(i), i < 3) << "device light " << i;
 }
 
 // Placement on the ground: the ground at 1 everywhere, an object surface at 6 over x and z in 40..60.
@@ -275,3 +362,35 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// Other characters stand where their packets put them: a record on the higher of the ground and an object
+// surface, a teleport at the height the server gives, an NPC's walk on the ground.
+TEST_F(ZoneTest, OthersStandAtTheHeightsTheirPacketsGive)
+{
+    world.makeWorld = [](FakeWorld& w) {
+        w.ground = [](float, float) { return 0.0f; };
+        w.shapeFrom = 40;
+        w.shapeTo = 60;
+        w.shapeHeight = 5;
+    };
+    ASSERT_TRUE(proc.InitZone(210, {10, 0, 10}));
+    Dispatch(testserver::world::UserIn({.id = 20, .x10 = 500, .z10 = 500, .y10 = 0}));
+    CPlayerOther* user = world.others.UserGetByID(20, false);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->Position().y, 5.0f) << "a record stands on the higher surface";
+    EXPECT_EQ(user->m_fGroundHeight, 5.0f);
+    Dispatch(testserver::world::UserMove(20, 500, 500, 30, 0, 255));
+    EXPECT_EQ(user->Position().y, 3.0f) << "a teleport keeps the server's height";
+    EXPECT_EQ(user->m_fGroundHeight, 3.0f);
+
+    Dispatch(testserver::world::NPCIn({.id = 10001, .x10 = 500, .z10 = 500, .y10 = 0}));
+    CPlayerNPC* npc = world.others.NPCGetByID(10001, false);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->Position().y, 5.0f);
+    Dispatch(testserver::world::NPCMove(10001, 510, 500, 10));
+    EXPECT_EQ(npc->m_vPosDest, (__Vector3{51, 0, 50})) << "an NPC walks on the ground";
+    // Where there is no ground the walk keeps the height it has.
+    world.World()->ground = [](float, float) { return NO_GROUND_HEIGHT; };
+    Dispatch(testserver::world::NPCMove(10001, 520, 500, 10));
+    EXPECT_EQ(npc->m_vPosDest, (__Vector3{52, 5, 50}));
+}

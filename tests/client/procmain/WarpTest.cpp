@@ -2,8 +2,8 @@
 // promotion's answers, the paid re-point of stats and skills and a character's class change.
 #include "client/character/CUIState.h"
 #include "client/character/CUIVarious.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIClassChange.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUINPCChangeEvent.h"
 #include "client/npc/CUIPointInitDlg.h"
 #include "client/npc/CUIWarp.h"
@@ -65,6 +65,10 @@ TEST(Warp, TheListFillsTheWindowInArrivalOrder)
     kit.Feed(world::WarpList({}));
     EXPECT_TRUE(warp.destinations.empty());
     EXPECT_FALSE(warp.IsVisible());
+    EXPECT_EQ(warp.Selected, -1) << "no destination is chosen from an empty list";
+    kit.host.sent.clear();
+    kit.proc.MsgSend_WarpListSelect();
+    EXPECT_TRUE(kit.host.sent.empty());
 }
 
 TEST(Warp, AChoiceIsSentWhenTheGoldPaysAndRefusalsNameTheLastChoice)

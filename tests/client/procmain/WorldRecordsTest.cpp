@@ -1,13 +1,16 @@
-// The whole-character records of play read from the test server's payloads: every field lands where the
-// protocol puts it, a record ends where the next begins, and cut or lying records read as the packet
-// readers promise (zeros past the end, a string that does not fit as NUL characters before which the
-// reading stays).
+// The whole-character records of play read from the test server's payloads and from records laid out by hand:
+// every field lands where the protocol puts it, a record ends where the next begins, and cut or lying records
+// read as the packet readers promise (zeros past the end, a string that does not fit as NUL characters before
+// which the reading stays).
 #include "client/procmain/WorldRecords.h"
 
 #include "client/net/Packet.h"
 #include "tools/testserver/WorldPackets.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
 
 namespace world = testserver::world;
 
@@ -183,6 +186,134 @@ TEST(WorldRecords, TheOwnRecordReadsItsSlotsAndTail)
     EXPECT_EQ(r.bag[0].count, 3);
     EXPECT_EQ(r.bag[27].itemId, 140000u);
     EXPECT_EQ(r.bag[27].count, -2);
+}
+
+// Records laid out by hand, field by field as the protocol lists them, every field with a value of its own:
+// a reader that swaps two fields of one width, or skips the wrong count of bytes, reads another value.
+struct Laid {
+    testserver::Bytes b;
+    Laid& U8(unsigned v) { b.push_back(std::uint8_t(v)); return *this; }
+    Laid& U16(unsigned v) { return U8(v & 0xFF).U8((v >> 8) & 0xFF); }
+    Laid& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
+    Laid& Str(const std::string& s)
+    {
+        U8(unsigned(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Laid& Fill(int n) { b.insert(b.end(), std::size_t(n), 0xEE); return *this; }
+};
+
+TEST(WorldRecords, AHandLaidUserRecord)
+{
+    Laid l;
+    l.U16(0xFB2E).Str("Rowan").U8(2).U16(77).U8(1).Fill(2).Str("Oaks").U8(3).U8(4).U16(0xFFFB).U16(12).U8(33).U8(11)
+        .U16(0x1234).U16(65535).U16(4321).U16(0xFFF1).U8(6).U8(7).U8(2).U32(0x01020304).U8(9).U8(250).Fill(5).U8(13)
+        .U8(14).U8(15);
+    for (unsigned i = 0; i < 8; ++i)
+        l.U32(110000 + i).U16(900 + i).Fill(1);
+    Packet p = PacketOf(l.b);
+    UserRecord r;
+    ReadUserRecord(p, r);
+    EXPECT_EQ(p.ReadPosition(), l.b.size());
+    EXPECT_EQ(r.id, -1234);
+    EXPECT_EQ(r.name, "Rowan");
+    EXPECT_EQ(r.nation, 2);
+    EXPECT_EQ(r.clanId, 77);
+    EXPECT_EQ(r.clanDuty, 1);
+    EXPECT_EQ(r.clanName, "Oaks");
+    EXPECT_EQ(r.clanGrade, 3);
+    EXPECT_EQ(r.clanRanking, 4);
+    EXPECT_EQ(r.clanSymbolVersion, -5);
+    EXPECT_EQ(r.cloak, 12);
+    EXPECT_EQ(r.level, 33);
+    EXPECT_EQ(r.race, 11);
+    EXPECT_EQ(r.classCode, 0x1234);
+    EXPECT_EQ(r.position, (__Vector3{6553.5f, -1.5f, 432.1f}));
+    EXPECT_EQ(r.face, 6);
+    EXPECT_EQ(r.hair, 7);
+    EXPECT_EQ(r.posture, 2);
+    EXPECT_EQ(r.sizeState, 0x01020304u);
+    EXPECT_EQ(r.partySeeking, 9);
+    EXPECT_EQ(r.authority, 250);
+    EXPECT_EQ(r.rank, 13);
+    EXPECT_EQ(r.rankPlace1, 14);
+    EXPECT_EQ(r.rankPlace2, 15);
+    for (unsigned i = 0; i < 8; ++i) {
+        EXPECT_EQ(r.equipment[i].itemId, 110000 + i);
+        EXPECT_EQ(r.equipment[i].durability, int(900 + i));
+    }
+}
+
+TEST(WorldRecords, AHandLaidOwnRecord)
+{
+    Laid l;
+    l.U16(258).Str("Ab").U16(1234).U16(2345).U16(0xFFDF).U8(2).U8(12).U16(0x0203).U8(4).U8(5).U8(6).U8(7).U8(8).U8(9)
+        .U32(1000001).U32(1000002).U32(0xFFFFFFFD).U32(1000004).U8(11).U16(300).U8(12).Fill(2).U8(13).Str("Cd").U8(14)
+        .U8(15).U16(301).U16(302).U16(303).U16(304).U16(305).U16(306).U16(307).U16(308);
+    for (unsigned i = 0; i < 5; ++i)
+        l.U8(16 + 2 * i).U8(17 + 2 * i);
+    l.U16(309).U16(310);
+    for (unsigned i = 0; i < 6; ++i)
+        l.U8(26 + i);
+    l.U32(1000005).U8(32).U8(33).U8(34);
+    for (unsigned i = 0; i < 9; ++i)
+        l.U8(35 + i);
+    for (unsigned i = 0; i < 14 + 28; ++i)
+        l.U32(200000 + i).U16(400 + i).U16(600 + i).Fill(3);
+    l.Fill(9);
+    ASSERT_EQ(l.b.size(), 568u + 2 + 2);
+    Packet p = PacketOf(l.b);
+    MyInfoRecord r;
+    ReadMyInfoRecord(p, r);
+    EXPECT_EQ(p.ReadPosition(), l.b.size());
+    EXPECT_EQ(r.id, 258);
+    EXPECT_EQ(r.name, "Ab");
+    EXPECT_EQ(r.position, (__Vector3{123.4f, -3.3f, 234.5f}));
+    EXPECT_EQ(r.nation, 2);
+    EXPECT_EQ(r.race, 12);
+    EXPECT_EQ(r.classCode, 0x0203);
+    EXPECT_EQ(r.face, 4);
+    EXPECT_EQ(r.hair, 5);
+    EXPECT_EQ(r.rank, 6);
+    EXPECT_EQ(r.rank2, 7);
+    EXPECT_EQ(r.level, 8);
+    EXPECT_EQ(r.statPoints, 9);
+    EXPECT_EQ(r.expNeeded, 1000001u);
+    EXPECT_EQ(r.exp, 1000002u);
+    EXPECT_EQ(r.realmPoints, -3);
+    EXPECT_EQ(r.realmPoints2, 1000004);
+    EXPECT_EQ(r.kept, 11);
+    EXPECT_EQ(r.clanId, 300);
+    EXPECT_EQ(r.clanDuty, 12);
+    EXPECT_EQ(r.clanKind, 13);
+    EXPECT_EQ(r.clanName, "Cd");
+    EXPECT_EQ(r.clanGrade, 14);
+    EXPECT_EQ(r.clanRanking, 15);
+    EXPECT_EQ(r.clanSymbolVersion, 301);
+    EXPECT_EQ(r.cloak, 302);
+    EXPECT_EQ(r.hpMax, 303);
+    EXPECT_EQ(r.hp, 304);
+    EXPECT_EQ(r.mpMax, 305);
+    EXPECT_EQ(r.mp, 306);
+    EXPECT_EQ(r.weightMax, 307);
+    EXPECT_EQ(r.weight, 308);
+    EXPECT_EQ(r.stats, (std::array<std::uint8_t, 5>{16, 18, 20, 22, 24}));
+    EXPECT_EQ(r.statBonuses, (std::array<std::uint8_t, 5>{17, 19, 21, 23, 25}));
+    EXPECT_EQ(r.attack, 309);
+    EXPECT_EQ(r.defence, 310);
+    EXPECT_EQ(r.resistances, (std::array<std::uint8_t, 6>{26, 27, 28, 29, 30, 31}));
+    EXPECT_EQ(r.gold, 1000005u);
+    EXPECT_EQ(r.authority, 32);
+    EXPECT_EQ(r.rankPlace1, 33);
+    EXPECT_EQ(r.rankPlace2, 34);
+    EXPECT_EQ(r.skillPoints, (std::array<std::uint8_t, 9>{35, 36, 37, 38, 39, 40, 41, 42, 43}));
+    for (unsigned i = 0; i < 14 + 28; ++i) {
+        const MyInfoRecord::Slot& s = i < 14 ? r.equipment[i] : r.bag[i - 14];
+        EXPECT_EQ(s.itemId, 200000 + i) << i;
+        EXPECT_EQ(s.durability, int(400 + i)) << i;
+        EXPECT_EQ(s.count, int(600 + i)) << i;
+    }
 }
 
 TEST(WorldRecords, CutAndLyingRecordsReadAsThePacketReadersPromise)

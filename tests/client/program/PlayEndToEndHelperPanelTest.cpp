@@ -43,6 +43,9 @@ TEST_F(PlayEndToEnd, TheHelperPanelsSwitchIsWrittenToOptionIniAndReadBackAfterAR
     // The second start logs in again; the switch comes up on, so one click turns it off.
     ASSERT_TRUE(driver.Start()) << driver.Log();
     ASSERT_NO_FATAL_FAILURE(EnterPlayAgain(2));
+    // Quitting at once saved no window places, so the help shows again, and it lies over the launcher,
+    // which takes no click through a shown window.
+    ASSERT_NO_FATAL_FAILURE(PutHelpAway());
     HandledAllSent();
     flipRestTo(openOnRecoverTab(), "0");
     EXPECT_TRUE(driver.Running());

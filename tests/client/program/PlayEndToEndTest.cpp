@@ -49,21 +49,39 @@ TEST_F(PlayEndToEnd, TheServerMovesTheCharacterIntoTheIndoorZoneAndBack)
     EXPECT_TRUE(driver.Running());
 }
 
+TEST_F(PlayEndToEnd, AZoneTheDataLacksIsAnsweredAndPlayIsLeftForTheCharacterList)
+{
+    EnterPlay();
+    HandledAllSent();
+    const std::size_t answers = driver.PacketsOf(kZoneChange).size();
+    Send(play::ZoneChange(99, 10, 10, 0));
+    // The server hears the answer it waits for, as after any zone change.
+    ASSERT_TRUE(driver.WaitForPacket(kZoneChange, answers + 1)) << driver.Log();
+    EXPECT_EQ(driver.PacketsOf(kZoneChange).back(), (Bytes{kZoneChange, 0x01}));
+    EXPECT_TRUE(driver.WaitForLog("can't find zone data. (zone : 990)")) << driver.Log();
+    // Play is left: the program is back at the character list (it asks for it again), where Enter takes
+    // the box that says why and the next selects the character, which enters its own zone again.
+    ASSERT_TRUE(driver.WaitForPacket(kCharacterList, 2, 30000)) << driver.Log();
+    ASSERT_TRUE(WaitFor([&] { return driver.Key("Return") && driver.WaitForPacket(kSelect, 2, 500); }, 20000))
+        << driver.Log();
+    ASSERT_TRUE(WaitForGameStart(2)) << driver.Log();
+    HandledAllSent();
+    EXPECT_TRUE(NotBlank(Screenshot()));
+    EXPECT_TRUE(driver.Running());
+}
+
 TEST_F(PlayEndToEnd, WarpsServerChangesAndHostilePacketsKeepPlayGoing)
 {
     EnterPlay();
     Send(play::Warp(Wire(demo::OutdoorStartX + 30), Wire(demo::OutdoorStartZ + 20)));
-    // The hostile set: a bundle nested too deep, a sub-packet that runs past its bundle, a zone the data
-    // does not know, lengths that lie.
+    // The hostile set: a bundle nested too deep, a sub-packet that runs past its bundle, lengths that lie.
     Send(play::NestedBundle(play::CountQuery(1), 12));
     Send(play::OverrunningBundle(play::CountQuery(2), 400));
-    Send(play::ZoneChange(99, 10, 10, 0));
     Send(play::DebugText("x", 3000));
     Send(play::ChatSelectTarget("y", -7));
     HandledAllSent();
     EXPECT_TRUE(driver.WaitForLog("bundle nested deeper than 8")) << driver.Log();
     EXPECT_TRUE(driver.WaitForLog("runs past the bundle")) << driver.Log();
-    EXPECT_TRUE(driver.WaitForLog("can't find zone data. (zone : 990)")) << driver.Log();
     EXPECT_TRUE(NotBlank(Screenshot()));
 
     // A move to another game server (here the same one): the program checks its version there, selects
@@ -312,10 +330,8 @@ TEST_F(PlayEndToEnd, TheHostileModeOfTheServerLeavesThePlayerInPlay)
     EnterPlay(nullptr, false);
     HandledAllSent();
     EXPECT_TRUE(driver.WaitForLog("bundle nested deeper than 8")) << driver.Log();
-    EXPECT_TRUE(driver.WaitForLog("can't find zone data. (zone : 990)")) << driver.Log();
     EXPECT_TRUE(NotBlank(Screenshot()));
-    // Play goes on: Enter takes the box that says the unknown zone cannot be entered, and a line typed
-    // is still sent.
+    // Play goes on: a line typed is still sent (Enter first takes any box a packet may have shown).
     ASSERT_TRUE(WaitFor([&] {
         driver.Key("Return");
         Say("still here");

@@ -56,7 +56,7 @@ struct Generator : ::testing::Test {
     void TearDown() override
     {
         for (ItemSlot*& e : inventory.bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
         SetTickMillisecondsSource(nullptr);
         UIManager = nullptr;
     }
@@ -173,7 +173,7 @@ TEST_F(Generator, OpenNoticesAndResultsFillTheWindowAndKeepWhatWasReceived)
     Click(109);
     EXPECT_EQ(gen.SelectedSource(), kFragment);
     EXPECT_EQ(gen.Status(), "");
-    ItemSlot::Destroy(inventory.bag[9]);
+    FreeEntry(inventory.bag[9]);
     Recv(GeneratorOpen(kNpc, {kGem}));
     EXPECT_EQ(gen.SelectedSource(), 0u);
 }
@@ -226,7 +226,7 @@ TEST_F(Generator, BreakRequestsAreHeldToTheBagAndTo200AndCarryTheSortedMarks)
     Recv(GeneratorBreakResult(1, kGem, 1, 0, {}));
 
     // The source used up: refused at once.
-    ItemSlot::Destroy(inventory.bag[2]);
+    FreeEntry(inventory.bag[2]);
     const std::size_t before = players.sent.size();
     Click(5);
     EXPECT_EQ(players.sent.size(), before);
@@ -278,6 +278,30 @@ TEST_F(Generator, BreakResultsFillTheLogAndTellWhatHappened)
     Recv(GeneratorBreakResult(1, kGem, 1, 0, {{sword + 50, 0}}, 30000));
     EXPECT_EQ(gen.Log()[0].itemId, sword + 50);
     EXPECT_EQ(gen.Log()[1].itemId, sword + 11);
+}
+
+TEST_F(Generator, AnEntryGoneAnywhereButTheInventoryOrTheWarehouseIsSoldInTheTextTheTipAndTheCell)
+{
+    OpenWithGem();
+    const std::uint32_t sword = EquipKindItem(0) + kPlain;
+    Recv(GeneratorBreakResult(1, kGem, 1, 500, {{sword, 3}}));
+    EXPECT_EQ(gen.Status(), "equip0 - sold for 500 coins.");
+    Recv(GeneratorBreakResult(1, kGem, 2, 500, {{sword, 3}, {sword, 0}}));
+    EXPECT_EQ(gen.Status(), "Broke 2x gem: 1 inventory, 0 warehouse, 1 sold (500 coins).");
+
+    // A sold entry (log cell 1) under the cursor.
+    const UIPoint o = gen.WindowPos();
+    const UIPoint cell{o.x + 14 + 29 + 13, o.y + 294 + 13};
+    gen.HandleMouse(0, cell, cell);
+    Frame();
+    EXPECT_TRUE(recorder.Drew("equip0 - sold"));
+    std::vector<std::pair<float, float>> marks;
+    for (const auto& d : recorder.Texts())
+        if (d.text == "$")
+            marks.emplace_back(d.x, d.y);
+    // The log, newest first: the kept entry, then the two sold ones; only their cells carry the mark.
+    EXPECT_EQ(marks, (std::vector<std::pair<float, float>>{{float(o.x + 16 + 29), float(o.y + 295)},
+                                                           {float(o.x + 16 + 58), float(o.y + 295)}}));
 }
 
 TEST_F(Generator, TheWindowPicksSourcesMarksResultsAndPagesThroughThem)

@@ -90,6 +90,23 @@ TEST_F(CharacterWindow, TabsShowTheirPageOnceAndTheFriendsTabAsksEveryTime)
 {
     EXPECT_TRUE(Press(various.StateTab())) << "the selected tab: nothing happens";
     EXPECT_TRUE(various.StatePage()->IsVisible());
+
+    // The friends page with a list and one friend, so that each selection of its tab sends a request.
+    RecordingPlayerHost players;
+    CUIFriends& friends = *various.FriendsPage();
+    ASSERT_TRUE(widgets::LoadWidgetTree(friends, widgets::WidgetTree("friends", {0, 80, 300, 480},
+                                                                     {{14, "List_Friends", {0, 90, 300, 300}, 0, "f"}})));
+    ASSERT_TRUE(friends.AddFriend("ally", 5, true));
+    friends.RefreshList();
+    Press(various.FriendsTab());
+    EXPECT_TRUE(friends.IsVisible());
+    Press(various.FriendsTab()); // selected already: no second request
+    EXPECT_EQ(players.sent.size(), 1u);
+    Press(various.QuestTab());
+    Press(various.FriendsTab());
+    EXPECT_EQ(players.sent.size(), 2u) << "every selection of the friends tab asks, however soon";
+    EXPECT_EQ(players.sent.back(), (std::vector<std::uint8_t>{0x49, 1, 0, 4, 0, 'a', 'l', 'l', 'y'}));
+
     Press(various.ClanTab());
     EXPECT_TRUE(various.ClanPage()->IsVisible());
     EXPECT_EQ(various.ClanTab()->State(), UI_STATE_BUTTON_DOWN);

@@ -306,6 +306,8 @@ struct ChatWindow : LineWindowTest {
     CPlayerMySelf own;
 };
 
+// The procedure's calls in the order made (the private partner is chosen before the line goes), then the
+// chat lines sent; sends() puts both in that one order.
 struct EnterCase {
     std::string line;
     ChatType mode;
@@ -313,6 +315,11 @@ struct EnterCase {
     std::vector<std::string> calls;
     std::vector<std::pair<ChatType, std::string>> chats;
 };
+
+std::string ChatSend(const std::pair<ChatType, std::string>& chat)
+{
+    return "chat " + std::to_string(int(chat.first)) + " " + chat.second;
+}
 
 class ChatEntry : public ChatWindow, public ::testing::WithParamInterface<EnterCase> {};
 
@@ -322,12 +329,14 @@ TEST_P(ChatEntry, TurnsTheLineIntoChatPrivateLinesOrACommand)
     chat.ChangeChatMode(c.mode);
     own.m_iClanID = c.clan;
     Enter(c.line);
-    std::vector<std::string> calls;
+    std::vector<std::string> sends;
+    std::size_t chats = 0;
     for (const std::string& call : host.calls)
-        if (call != "chat")
-            calls.push_back(call);
-    EXPECT_EQ(calls, c.calls) << c.line;
-    EXPECT_EQ(host.chats, c.chats) << c.line;
+        sends.push_back(call != "chat" ? call : chats < host.chats.size() ? ChatSend(host.chats[chats++]) : "?");
+    std::vector<std::string> expected = c.calls;
+    for (const auto& chat : c.chats)
+        expected.push_back(ChatSend(chat));
+    EXPECT_EQ(sends, expected) << c.line;
 }
 
 const std::string k128(128, 'x');

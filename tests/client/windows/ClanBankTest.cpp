@@ -56,7 +56,7 @@ struct ClanBank : ::testing::Test {
     void TearDown() override
     {
         for (ItemSlot*& e : inventory.bag)
-            ItemSlot::Destroy(e);
+            FreeEntry(e);
         SetTickMillisecondsSource(nullptr);
         UIManager = nullptr;
     }

@@ -115,33 +115,67 @@ TEST_F(ClanList, APageRequestDisablesTheControlsUntilItsAnswer)
 {
     list.SetVisible(true);
     Press("btn_up");
+    Press("btn_down"); // no action, and no forward page that could wrap
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(list.Page(), 0);
     EXPECT_EQ(Button("Btn_Join")->State(), UI_STATE_BUTTON_NORMAL);
 
-    for (int i = 0; i < 3; ++i) {
-        Press("btn_down");
-        list.OnPageAnswer(); // the clan sub 0x0C answer, routed here by the procedure
-    }
-    ClearSent();
+    list.SetPage(3);
     Press("btn_up");
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x3C, 0x0C, 2, 0}}));
     EXPECT_EQ(list.Page(), 2);
-    for (const char* id : {"btn_up", "btn_down", "btn_close", "Btn_Join", "Btn_Create", "Btn_Withdraw"})
+    for (const char* id : {"btn_up", "btn_down", "Btn_Join", "Btn_Create", "Btn_Withdraw"})
         EXPECT_EQ(Button(id)->State(), UI_STATE_BUTTON_DISABLE) << id;
     EXPECT_NE(Button("Btn_Destroy")->State(), UI_STATE_BUTTON_DISABLE);
+    EXPECT_NE(Button("btn_close")->State(), UI_STATE_BUTTON_DISABLE) << "the window can always be closed";
     EXPECT_EQ(list.FindChildList("List_Clans")->State(), UI_STATE_BUTTON_DISABLE);
 
     list.OnPageAnswer();
     EXPECT_EQ(Button("Btn_Join")->State(), UI_STATE_BUTTON_NORMAL);
     EXPECT_EQ(list.FindChildList("List_Clans")->State(), UI_STATE_COMMON_NONE);
 
-    // An answer that never comes: showing the window again brings it back to life.
+    // An answer that never comes: the player's own press and release of btn_close closes the window, and
+    // showing it again brings it back to life.
     Press("btn_up");
-    Press("btn_close");
+    const UIPoint close{70, 10};
+    list.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, close, close);
+    list.HandleMouse(MOUSE_LBCLICKED, close, close);
     EXPECT_FALSE(list.IsVisible());
     list.SetVisible(true);
     EXPECT_EQ(Button("Btn_Join")->State(), UI_STATE_BUTTON_NORMAL);
+}
+
+TEST_F(ClanList, ARefillKeepsThePickedClan)
+{
+    list.ClanInfoInsert(3, "Three");
+    list.ClanInfoInsert(7, "Seven");
+    list.SetVisible(true);
+    CR4UIList* lines = list.FindChildList("List_Clans");
+    lines->SetSelection(1);
+    list.ClanInfoInsert(1, "One"); // a grade-list update adds a clan before the picked one
+    list.OnPageAnswer();
+    EXPECT_EQ(lines->Selection(), 2);
+    Press("Btn_Join");
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x3C, 0x02, 7, 0}}));
+
+    // The picked clan gone: no line is picked, so Join asks for nobody.
+    list.ClanInfoDelete(7);
+    list.OnPageAnswer();
+    ClearSent();
+    Press("Btn_Join");
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ClanList, ClosingKeepsTheTypedName)
+{
+    list.SetVisible(true);
+    CR4UIEdit* name = list.FindChildEdit("Edit_ClanName");
+    name->SetFocus();
+    name->SetString("Wolves");
+    Press("btn_close");
+    EXPECT_FALSE(list.IsVisible());
+    EXPECT_FALSE(name->HasFocus());
+    EXPECT_EQ(name->GetString(), "Wolves");
 }
 
 TEST_F(ClanList, CreateDisbandAndLeave)

@@ -63,6 +63,15 @@ public:
         return std::nullopt;
     }
     bool Drew(const std::string& text) const { return Text(text).has_value(); }
+    // Whether the text was drawn in a bold font since the last NewFrame (nothing drawn: false).
+    bool DrewBold(const std::string& text) const
+    {
+        for (const FixedFont* f : fonts)
+            for (const FixedFont::DrawCall& d : f->draws)
+                if (d.text == text)
+                    return f->Flags() & IUIFont::FLAG_BOLD;
+        return false;
+    }
     // The filled screen rectangles drawn since the last NewFrame (four-vertex fans).
     std::vector<Quad> Quads() const
     {

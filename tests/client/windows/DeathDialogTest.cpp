@@ -2,8 +2,8 @@
 // request per death, again after the server's revival.
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/npc/CUIDead.h"
 #include "tests/client/windows/NpcTestKit.h"
 
@@ -117,6 +117,15 @@ TEST_F(DeathDialog, WithoutInventoryNothingIsCarriedAndOtherWindowsDoNotHideIt)
     EXPECT_TRUE(dead.IsVisible());
     dead.SetVisibleQuiet(false);
     EXPECT_FALSE(dead.IsVisible());
+}
+
+TEST_F(DeathDialog, TakesTheMouseOverItsTextsOnlyWhileShown)
+{
+    const UIPoint p{50, 50}; // inside Text_Town
+    dead.SetVisible(false);
+    EXPECT_EQ(dead.HandleMouse(MOUSE_LBDBLCLK, p, p), 0u) << "hidden, it takes nothing";
+    dead.SetVisible(true);
+    EXPECT_TRUE(dead.HandleMouse(MOUSE_LBDBLCLK, p, p) & UI_MOUSEPROC_CHILDDONESOMETHING);
 }
 
 } // namespace

@@ -3,12 +3,12 @@
 // count entry and the trade's gold entry hold theirs.
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/items/CCountableItemEditDlg.h"
 #include "client/items/CUIDroppedItemDlg.h"
 #include "client/items/CUIPerTradeDlg.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/items/CUIWareHouseDlg.h"
-#include "client/items/UIIconCodes.h"
 #include "client/ui/CUIMsgBoxOkCancel.h"
 #include "tests/support/WidgetTree.h"
 #include "tools/demo/DemoExchangeLayouts.h"

@@ -216,7 +216,7 @@ TEST_F(DropFinder, MonsterDropsAndItemSourcesFillTheDetailPane)
 TEST_F(DropFinder, EachDropsReplyGoesToTheOldestRequest)
 {
     own.m_iIDTarget = 10001;
-    window.MsgSend_MonsterDrops(7, 10002); // the panel's
+    window.MsgSend_MonsterDrops(1, 10002); // the panel's
     window.Render();
     Click(6); // the popup's
     ASSERT_TRUE(window.PopupOpen());
@@ -231,6 +231,28 @@ TEST_F(DropFinder, EachDropsReplyGoesToTheOldestRequest)
     EXPECT_EQ(window.TargetDrops().name, "Orc");
     EXPECT_FALSE(window.TargetRequestPending());
     EXPECT_EQ(window.Detail().name, "Wolf");
+}
+
+TEST_F(DropFinder, AnUnansweredRequestMisroutesNoLaterReply)
+{
+    own.m_iIDTarget = 10001;
+    window.MsgSend_MonsterDrops(7, 10001); // never answered
+    window.Render();
+    Click(6); // the popup's target request
+    Reply(DropMonsterDrops(DropMonsterFields{1, 10002, 3, "Wolf"}, 0, 0, Drops(1)));
+    EXPECT_EQ(window.TargetDrops().name, "Wolf") << "the target request's owner gets its reply";
+    EXPECT_FALSE(window.TargetRequestPending());
+    EXPECT_FALSE(window.Detail().valid);
+
+    // A target request lost in turn: the panel's next request still gets its own reply, and the one after.
+    window.MsgSend_TargetDrops(10001);
+    for (const DropMonsterFields& m : {DropMonsterFields{1, 10002, 3, "Wolf"}, Orc()}) {
+        window.MsgSend_MonsterDrops(m.kind, m.id);
+        Reply(DropMonsterDrops(m, 0, 0, Drops(1)));
+        EXPECT_EQ(window.Detail().name, m.name);
+        EXPECT_FALSE(window.TargetRequestPending()) << "the lost target request is forgotten";
+    }
+    EXPECT_EQ(window.TargetDrops().name, "Wolf");
 }
 
 TEST_F(DropFinder, ThePopupFollowsANpcTargetAndClosesForOthers)
@@ -327,6 +349,27 @@ TEST_F(DropFinder, TheWheelScrollsTheListUnderTheCursorAndTheDragStaysOnScreen)
     EXPECT_EQ(window.Detail().drops.size(), 3u);
     EXPECT_EQ(window.PanelPos(), (UIPoint{172, 90}));
     EXPECT_FALSE(window.SearchField()->IsVisible());
+}
+
+TEST_F(DropFinder, OnlyTheRateIsBoldInDropAndSourceRows)
+{
+    window.TogglePanel();
+    window.MsgSend_MonsterDrops(7, 10001);
+    Reply(DropMonsterDrops(Orc(), 0, 0, {{0, 110000, "item0", 250000, 5000}}));
+    recorder.NewFrame();
+    window.Render();
+    ASSERT_TRUE(recorder.Drew(FormatDropRate(5000)));
+    EXPECT_TRUE(recorder.DrewBold(FormatDropRate(250000)));
+    EXPECT_FALSE(recorder.DrewBold(FormatDropRate(5000))) << "the original rate";
+    EXPECT_EQ(recorder.Text(FormatDropRate(5000))->x + 66, recorder.Text(FormatDropRate(250000))->x + 126);
+
+    window.MsgSend_ItemSources(110000);
+    Reply(DropItemSources(110000, "item0", {{Orc(), 250000, 5000}}));
+    recorder.NewFrame();
+    window.Render();
+    ASSERT_TRUE(recorder.Drew(FormatDropRate(5000)));
+    EXPECT_TRUE(recorder.DrewBold(FormatDropRate(250000)));
+    EXPECT_FALSE(recorder.DrewBold(FormatDropRate(5000)));
 }
 
 TEST_F(DropFinder, TheFrameDrawsModeHintsListsAndThePopupOnScreen)

@@ -284,11 +284,14 @@ TEST_F(EventsWindow, ShortAndHostileListsStopAtThePacketsEnd)
     cut.resize(cut.size() - 30); // within the name
     Recv(cut);
     ASSERT_EQ(window.Events().size(), 1u);
-    EXPECT_EQ(window.Events()[0].name, "A long") << "a string stops at the packet's end";
+    EXPECT_EQ(window.Events()[0].name, "") << "a string that runs past the packet's end is not copied";
     EXPECT_TRUE(window.Events()[0].description.empty());
     EXPECT_TRUE(window.Events()[0].schedule.empty());
 
     Recv(Bytes{0x7C, 0x09, 1, 2, 3}); // an unknown sub is ignored
+    Recv(Bytes{0x7C, 0x04, 1, 10, 'a', 'b', 'c'}); // a title of 10 with 3 bytes left
+    EXPECT_TRUE(window.ScoreBoard().shown);
+    EXPECT_TRUE(window.ScoreBoard().title.empty());
     Recv(Bytes{0x7C, 0x04, 1, 200}); // a title longer than the packet
     EXPECT_TRUE(window.ScoreBoard().shown);
     EXPECT_TRUE(window.ScoreBoard().title.empty());

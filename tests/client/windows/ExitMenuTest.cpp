@@ -73,6 +73,15 @@ TEST_F(ExitMenu, OutOfCombatTheChoicesActAtOnce)
     EXPECT_EQ(host.exitMode, 0);
 }
 
+TEST_F(ExitMenu, NoBoxPromisesAReturnThatCannotBegin)
+{
+    host.canReturn = false; // another reconnect runs (a server change, an earlier return)
+    Press(menu.CharacterButton());
+    EXPECT_TRUE(host.boxes.empty());
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(menu.IsVisible()) << "the menu stays, as nothing happened";
+}
+
 TEST_F(ExitMenu, WithinCombatEachChoiceStartsTheCountdown)
 {
     host.combatTimer = 3.5f;
@@ -121,6 +130,16 @@ TEST_F(ExitMenu, CancelHidesAndHidingResetsThePressedLook)
     Press(menu.CancelButton());
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_TRUE(menu.IsVisible());
+}
+
+// Released (play's windows are released when play is left, or when a load fails), the menu forgets its
+// buttons: hiding it afterwards writes through none of them.
+TEST_F(ExitMenu, ReleaseForgetsTheButtons)
+{
+    ASSERT_NE(menu.CancelButton(), nullptr);
+    menu.Release(); // deletes the buttons with the other children
+    menu.SetVisible(false);
+    EXPECT_FALSE(menu.IsVisible());
 }
 
 } // namespace

@@ -5,13 +5,14 @@
 #include "R4Base/log/Clock.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "client/chat/CUIMessageWnd.h"
-#include "client/items/ItemSlot.h"
-#include "client/items/UIIconCodes.h"
+#include "client/entries/ItemSlot.h"
+#include "client/entries/UIIconCodes.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/skills/CUIGenie.h"
 #include "client/skills/OptionIniPath.h"
 #include "client/ui/CUIManager.h"
+#include "client/ui/CodeDrawnRects.h"
 #include "platform/profile/ProfileFile.h"
 #include "tests/client/windows/CodeDrawnRecorder.h"
 #include "tests/client/windows/SkillWindowsKit.h"
@@ -268,6 +269,24 @@ TEST_F(GeniePanel, SwitchesTabsAndClearButtonsChangeTheirSettingAndSaveIt)
     EXPECT_EQ(genie.SupportSlots()[11], GenieSlot{});
     EXPECT_GE(genie.SupportRecastSecondsLeft(11), 40) << "emptying leaves the recast times";
     EXPECT_EQ(Written("SupportSlots"), "|||||||||||");
+}
+
+TEST_F(GeniePanel, ItsButtonsKeepTheirGradientUnderTheCursor)
+{
+    Open(4);
+    for (int id : {32, 2}) { // "Clear" and the frame's "X"
+        UIRect button{};
+        for (const auto& h : genie.HitRects())
+            if (h.id == id)
+                button = h.rect;
+        const UIPoint over{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        genie.HandleMouse(0, over, over);
+        Frame();
+        const std::uint32_t colour = id == 2 ? 0xFF5A2018 : 0xFF3B3326;
+        EXPECT_TRUE(recorder.HasQuad(button.left, button.top, button.Width(), button.Height(),
+                                     LerpColor(colour, 0xFFFFFFFF, 0.15f), LerpColor(colour, 0xFF000000, 0.35f)))
+            << id;
+    }
 }
 
 TEST_F(GeniePanel, ASliderFollowsTheCursorWhileHeldAndWritesTheFileOnceReleased)

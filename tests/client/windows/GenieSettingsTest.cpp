@@ -73,6 +73,13 @@ TEST_F(GenieSettingsTest, NoFileGivesTheDefaultsAndSavingWritesThemBesideTheProg
     CUIGenie g;
     g.LoadSettings();
     EXPECT_EQ(g.Settings(), GenieSettings{});
+    // The helper lives for the whole run: a key missing from the file gives the default, not the last
+    // character's value.
+    g.Settings().attackRange = 60;
+    g.Settings().rest = true;
+    g.LoadSettings();
+    EXPECT_EQ(g.Settings().attackRange, 25);
+    EXPECT_FALSE(g.Settings().rest);
     EXPECT_EQ(g.AttackSlots(), Slots6{});
     EXPECT_TRUE(g.Monsters().empty());
 

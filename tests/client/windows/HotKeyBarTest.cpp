@@ -152,6 +152,48 @@ TEST_F(HotKeyBar, ClickUsesMoveReplacesAndDraggingOffDeletes)
     EXPECT_EQ(k.bar.State(), UI_STATE_COMMON_NONE);
 }
 
+// A hot key being dragged while the bar is emptied (a skill-point reset, a class change, the own record):
+// the drag ends with the entry, and the next mouse event and frame find nothing of it.
+TEST_F(HotKeyBar, EmptyingTheBarEndsTheDragOfOneOfItsKeys)
+{
+    g_SkillIconDrag.entry = skill_icons::MakeEntry(k.skills.Row(105001), "UI\\a.dxt", &k.bar, 0x20, {});
+    k.bar.PlaceDraggedSkill(0);
+    k.bar.SetVisibleQuiet(true);
+    ItemSlot* key = k.bar.entries[0][0];
+    const UIPoint p = SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(0));
+    k.MoveTo(p);
+    k.bar.SetState(UI_STATE_ICON_MOVING);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_GRAB);
+    ASSERT_EQ(g_SkillIconDrag.entry, key);
+    k.bar.ReleaseItems();
+    EXPECT_EQ(g_SkillIconDrag.entry, nullptr);
+    EXPECT_EQ(k.bar.State(), UI_STATE_COMMON_NONE);
+    k.bar.HandleMouse(MOUSE_LBDOWN, p, p);
+    k.bar.Render();
+    EXPECT_EQ(k.IconChildren(k.bar), 0);
+}
+
+// Closing the skill tree (K, I, a shop or a trade opening) during a hot-key drag destroys no hot key and
+// leaves the drag to end by its own release.
+TEST_F(HotKeyBar, ClosingTheSkillTreeLeavesAHotKeyDragAlone)
+{
+    g_SkillIconDrag.entry = skill_icons::MakeEntry(k.skills.Row(105001), "UI\\a.dxt", &k.bar, 0x20, {});
+    k.bar.PlaceDraggedSkill(0);
+    ItemSlot* key = k.bar.entries[0][0];
+    k.MoveTo(SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(0)));
+    k.bar.SetState(UI_STATE_ICON_MOVING);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_GRAB);
+    k.MoveTo(SkillWindowsKit::Centre(SkillWindowsKit::BarSlot(3)));
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_DRAG);
+    k.tree.Close();
+    EXPECT_EQ(g_SkillIconDrag.entry, key);
+    k.bar.ReceiveMessage(key->icon, UIMSG_ICON_UP);
+    EXPECT_EQ(k.bar.entries[0][3], key);
+    EXPECT_EQ(k.bar.entries[0][0], nullptr);
+    EXPECT_EQ(key->icon->Region(), SkillWindowsKit::BarSlot(3));
+    EXPECT_EQ(IdAt(0, 3), 105001u);
+}
+
 TEST_F(HotKeyBar, AnInventoryItemBringsItsItemSkillOnlyAndTheBarIsSaved)
 {
     __TABLE_ITEM_BASIC potion, sword;
@@ -241,13 +283,42 @@ TEST_F(HotKeyBar, ARunningCooldownIsDrawnAsAFanAndTheSelectionAsAGreenOutline)
     ASSERT_EQ(k.skills.mng->QuickCooldowns().count(105001), 1u);
 
     auto& device = k.skills.kit.device;
-    const auto before = device.DrawCount();
     const auto state = device.CaptureState();
+    device.ClearLog();
     k.bar.Render();
-    EXPECT_GE(device.DrawCount(), before + 2) << "the outline and the fan";
     EXPECT_EQ(device.GetRenderState(wf::gfx::RenderState::AlphaBlendEnable),
               state.Get(wf::gfx::RenderState::AlphaBlendEnable))
         << "the states are put back";
+
+    // The fan: translucent red, one triangle fewer than its vertices past the first, of the remaining share.
+    const UIRect slot = k.bar.entries[0][0]->icon->Region();
+    const float f = k.skills.mng->QuickCooldowns().at(105001) / 2.0f; // cooldown column 20: 2 s
+    UIColorVertex expected[CUIHotKeyDlg::kMaxFanVertices];
+    const int fanVertices = CUIHotKeyDlg::ClippedCooldownFan(slot, f, expected);
+    ASSERT_GT(fanVertices, 2);
+    int fans = 0, outlines = 0;
+    for (const auto& d : device.Draws()) {
+        if (d.type == wf::gfx::PrimitiveType::TriangleFan && d.VertexCount() > 0 && d.Diffuse(0) == 0x80FF0000u) {
+            ++fans;
+            EXPECT_EQ(d.VertexCount(), std::uint32_t(fanVertices));
+            EXPECT_EQ(d.primCount, std::uint32_t(fanVertices - 2));
+            for (std::uint32_t v = 0; v < d.VertexCount(); ++v)
+                EXPECT_EQ(d.Diffuse(v), 0x80FF0000u);
+        }
+        if (d.type == wf::gfx::PrimitiveType::LineStrip) {
+            ++outlines;
+            ASSERT_EQ(d.VertexCount(), 5u);
+            const float xs[] = {float(slot.left), float(slot.right), float(slot.right), float(slot.left), float(slot.left)};
+            const float ys[] = {float(slot.top), float(slot.top), float(slot.bottom), float(slot.bottom), float(slot.top)};
+            for (std::uint32_t v = 0; v < 5; ++v) {
+                EXPECT_EQ(d.Diffuse(v), 0xFF00FF00u) << "the selection's green";
+                EXPECT_FLOAT_EQ(d.Position(v).x, xs[v]) << v;
+                EXPECT_FLOAT_EQ(d.Position(v).y, ys[v]) << v;
+            }
+        }
+    }
+    EXPECT_EQ(fans, 1);
+    EXPECT_EQ(outlines, 1);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "client/hud/CUIStateBar.h"
 #include "client/hud/CUITargetBar.h"
 #include "client/hud/MiniMapGeometry.h"
+#include "client/hud/PartyMember.h"
 #include "client/items/CUIPowerUpStore.h"
 #include "client/npc/CUILevelGuide.h"
 #include "client/players/CPlayerMySelf.h"
@@ -157,6 +158,9 @@ TEST_F(StateBarTest, ExperienceShowsTheTenthTheWholeAndTheTextIn64Bits)
         {12340, 100000, 23, 12, "12.34 %"},
         {7, 10, 0, 70, "70.00 %"},                     // a maximum of 10 or less has no tenths
         {5000000000LL, 9000000000LL, 55, 55, "55.56 %"}, // beyond 32 bits
+        // A lying level packet: the bar shows full above 100 % and empty below 0, the text the true percent.
+        {2147483647, 1, 0, 100, "214748364700.00 %"},
+        {-2147483648LL, 1, 0, 0, "-214748364800.00 %"},
         {99999, 100000, 99, 99, "100.00 %"},
     };
     for (const ExpCase& c : cases) {
@@ -420,10 +424,9 @@ TEST_F(StateBarTest, BuffsBlinkInTheirLastTenSecondsAndExpireOneATick)
     bar.Tick();
     EXPECT_FALSE(bar.Buffs()[0].icon->IsVisible()) << "9.7 s left: fraction 0.7";
     EXPECT_TRUE(bar.Buffs()[1].icon->IsVisible()) << "10.5 s left";
-    bar.Buffs()[0].icon->SetVisible(true);
     FrameTime = 0.4f;
     bar.Tick();
-    EXPECT_TRUE(bar.Buffs()[0].icon->IsVisible()) << "9.3 s left: fraction 0.3";
+    EXPECT_TRUE(bar.Buffs()[0].icon->IsVisible()) << "9.3 s left: fraction 0.3, the hidden icon shows again";
     ASSERT_EQ(bar.Buffs().size(), 2u) << "the expired buff without a skill row went by its id";
 
     bar.AddMagic(Skill(1, 4), 0.1f);
@@ -667,19 +670,27 @@ TEST_F(CommandBar, LeavingThePartyAsksFirstWithTheTextOfTheCase)
 {
     CPlayerOther member;
     member.m_szName = "Bob";
+    PartyMember record;
+    record.name = "Bob";
     struct Case {
         bool leader;
         std::set<std::int32_t> party;
         int index;
+        bool alive; // the targeted member is among the living characters
         const char* text; // none: no box
-    } cases[] = {{true, {1, 2}, 1, "text 3402Bob"}, {true, {1, 2}, 0, "text 3401"}, {true, {1, 2}, -1, "text 3401"},
-                 {false, {1, 2}, 1, "text 3403"},   {false, {}, -1, nullptr}};
+    } cases[] = {{true, {1, 2}, 1, true, "text 3402Bob"},
+                 {true, {1, 2}, 1, false, "text 3402Bob"}, // dead or gone: the name of its record
+                 {true, {1, 2}, 0, true, "text 3401"},
+                 {true, {1, 2}, -1, true, "text 3401"},
+                 {false, {1, 2}, 1, true, "text 3403"},
+                 {false, {}, -1, true, nullptr}};
     for (const Case& c : cases) {
         host.boxes.clear();
         host.partyLeader = c.leader;
         host.party = c.party;
         host.targetMemberIndex = c.index;
-        host.partyTarget = &member;
+        host.partyTarget = c.alive ? &member : nullptr;
+        host.partyMember = c.index >= 0 ? &record : nullptr;
         Press("btn_disband");
         if (!c.text) {
             EXPECT_TRUE(host.boxes.empty());

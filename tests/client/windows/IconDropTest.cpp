@@ -1,10 +1,10 @@
 // A dragged entry dropped in play: the UI manager offers it to the front-most icon window under the
 // cursor through the hooks the procedure's adapter installs; a refusal ends the drop there; a drop on no
 // icon window goes back to the inventory, NPC shop or warehouse it came from.
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
+#include "client/entries/ItemSlot.h"
 #include "client/items/CR4UIWndBase.h"
 #include "client/items/CUIInventory.h"
-#include "client/items/ItemSlot.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procmain/GameMainProcHost.h"
 #include "client/ui/CUIManager.h"

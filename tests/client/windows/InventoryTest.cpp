@@ -8,12 +8,14 @@
 #include "R4Base/ui/CR4UIArea.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "R4Base/texts/Texts.h"
+#include "client/input/CGameInput.h"
 #include "client/items/CItemRepairMgr.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/items/CUINPCEvent.h"
 #include "client/items/CUIRepairTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/items/UpgradeGlow.h"
 #include "client/players/CPlayerMySelf.h"
@@ -85,6 +87,16 @@ struct InventoryTest : ::testing::Test {
         SelectedIconInfo = {{WndKindInventory, std::uint8_t(area), slot}, e};
         inv.AutoMove(e);
     }
+    // The repair tooltip with its four texts, bound.
+    static void LoadRepairTooltip(CUIRepairTooltipDlg& tip)
+    {
+        ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
+                                                                      {{6, "string_repairgold", {0, 0, 150, 20}},
+                                                                       {6, "string_dur_max", {0, 20, 150, 40}},
+                                                                       {6, "string_dur_current", {0, 40, 150, 60}},
+                                                                       {6, "string_title", {0, 60, 150, 80}}})));
+        tip.InitControls();
+    }
     static Bytes Move(std::uint8_t sub, std::uint32_t id, std::uint8_t from, std::uint8_t to)
     {
         return {0x1F, sub, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24), from, to};
@@ -115,7 +127,7 @@ TEST_P(EquipSlotTable, GivesTheSlotOfEachEquipKind)
         Put(0, s, EquipKindItem(s == 6 ? 1 : s == 8 ? 2 : s == 0 || s == 2 ? 10 : 12));
     ItemSlot* e = rows.Entry(EquipKindItem(c.kind));
     EXPECT_EQ(inv.GetEquipSlotForItem(e), c.expected);
-    ItemSlot::Destroy(e);
+    FreeEntry(e);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,6 +322,32 @@ TEST_F(InventoryTest, TheMouseGrabsDragsAndRightClicksPlaceItemSkillsOrEquip)
     EXPECT_EQ(scroll->icon->Region(), inv.SlotArea(CUIInventory::kAreaBag, 0)->Region());
 }
 
+TEST(InventoryDrag, TheDraggedIconTakesTheSizeOfBagSlotZero)
+{
+    ItemTables rows;
+    RecordingMainProcHost host;
+    CPlayerMySelf me;
+    OwnPlayer = &me;
+    SelectedIconInfo = {};
+    fixtures::UifElement layout = inventory_layout::Layout();
+    for (fixtures::UifElement& e : layout.children)
+        if (e.type == 9 && e.areaType == AreaTypeEquipment && e.id == "0")
+            e.region = e.clickRect = {10, 10, 50, 50}; // 40 x 40, the bag areas 32 x 32
+    CUIInventory inv;
+    ASSERT_TRUE(widgets::LoadWidgetTree(inv, layout));
+    inv.InitIconWnd(WndKindInventory);
+    inv.SetSlotItem(1, 3, 1, EquipKindItem(5), 100);
+    inv.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, BagCentre(3), BagCentre(3));
+    ASSERT_EQ(inv.State(), UI_STATE_ICON_MOVING);
+    for (const UIPoint p : {UIPoint{450, 500}, UIPoint{451, 333}}) {
+        inv.HandleMouse(MOUSE_LBDOWN, p, BagCentre(3));
+        EXPECT_EQ(inv.bag[3]->icon->Region(), (UIRect{p.x - 16, p.y - 16, p.x + 16, p.y + 16}));
+    }
+    inv.HandleMouse(MOUSE_LBCLICKED, {450, 500}, {450, 500});
+    OwnPlayer = nullptr;
+    SelectedIconInfo = {};
+}
+
 TEST_F(InventoryTest, AWaitingRequestRefusesAnotherMove)
 {
     Put(1, 0, EquipKindItem(5));
@@ -344,6 +382,82 @@ TEST_F(InventoryTest, DestroyConfirmationTakesEnterAndEscapeAndTheReplyRemovesTh
     inv.ReceiveDestroyResult(1);
     EXPECT_EQ(inv.bag[4], nullptr);
     EXPECT_FALSE(g_WaitingForServer);
+}
+
+// A count record that removes an entry ends whatever still names it: the drag stops, the move waiting
+// for its reply ends (its reply then changes nothing), the destroy question closes.
+struct FreedWhileNamed {
+    const char* name;
+    void (*begin)(InventoryTest&); // names bag entry 0 (a sword) somehow
+    void (*after)(InventoryTest&); // what the player or the server does next
+};
+
+class EntryFreedWhileNamed : public InventoryTest, public ::testing::WithParamInterface<FreedWhileNamed> {};
+
+TEST_P(EntryFreedWhileNamed, EndsEveryReferenceFirst)
+{
+    const FreedWhileNamed& c = GetParam();
+    Put(1, 0, EquipKindItem(5));
+    c.begin(*this);
+    // The server says the sword is gone, wherever the client has it now.
+    for (int i = 0; i < CUIInventory::kEquipmentSlots; ++i)
+        if (inv.equipment[std::size_t(i)])
+            inv.SetSlotItem(0, i, 0, EquipKindItem(5), 0);
+    if (inv.bag[0])
+        inv.SetSlotItem(1, 0, 0, EquipKindItem(5), 0);
+    EXPECT_EQ(SelectedIconInfo.entry, nullptr);
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_FALSE(inv.DestroyConfirmShown());
+    EXPECT_EQ(inv.State(), UI_STATE_COMMON_NONE);
+    c.after(*this);
+    inv.Render();
+    for (const ItemSlot* e : inv.equipment)
+        EXPECT_EQ(e, nullptr);
+    for (const ItemSlot* e : inv.bag)
+        EXPECT_EQ(e, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inventory, EntryFreedWhileNamed,
+    ::testing::Values(
+        FreedWhileNamed{"Dragged",
+                        [](InventoryTest& t) {
+                            t.inv.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, BagCentre(0), BagCentre(0));
+                            ASSERT_EQ(t.inv.State(), UI_STATE_ICON_MOVING);
+                        },
+                        [](InventoryTest& t) {
+                            t.inv.HandleMouse(MOUSE_LBDOWN, {450, 500}, BagCentre(0));
+                            t.inv.HandleMouse(MOUSE_LBCLICKED, {450, 500}, {450, 500});
+                        }},
+        FreedWhileNamed{"MoveRefused",
+                        [](InventoryTest& t) { ASSERT_TRUE(t.Drop(1, 0, EquipCentre(4))); },
+                        [](InventoryTest& t) { t.inv.ReceiveResultFromServer(0); }},
+        FreedWhileNamed{"MoveDone",
+                        [](InventoryTest& t) { ASSERT_TRUE(t.Drop(1, 0, EquipCentre(4))); },
+                        [](InventoryTest& t) { t.inv.ReceiveResultFromServer(1); }},
+        FreedWhileNamed{"DestroyAsked",
+                        [](InventoryTest& t) { ASSERT_TRUE(t.Drop(1, 0, kSamma)); },
+                        [](InventoryTest& t) {
+                            CR4UIBase* samma = t.inv.FindChild(UI_TYPE_AREA, "area_samma");
+                            ASSERT_NE(samma, nullptr);
+                            CR4UIBase* cancel = samma->FindChild(UI_TYPE_BUTTON, "btn_Destroy_cancel");
+                            ASSERT_NE(cancel, nullptr);
+                            t.inv.ReceiveMessage(cancel, UIMSG_PRESSED);
+                        }}),
+    [](const ::testing::TestParamInfo<FreedWhileNamed>& info) { return std::string(info.param.name); });
+
+TEST_F(InventoryTest, AMoveReplyLeavesTheDestroyQuestionAlone)
+{
+    Put(1, 4, kRelic);
+    ASSERT_TRUE(Drop(1, 4, kSamma));
+    inv.ReceiveResultFromServer(1); // a reply to no move of this question
+    EXPECT_EQ(PendingIconMove.moved, inv.bag[4]) << "the question keeps its record";
+    EXPECT_TRUE(inv.HandleKeyDown(28)); // Enter confirms
+    inv.ReceiveDestroyResult(1);
+    EXPECT_EQ(inv.bag[4], nullptr);
+    for (const ItemSlot* e : inv.equipment)
+        EXPECT_EQ(e, nullptr);
 }
 
 // --- entries the server drives ---
@@ -484,54 +598,178 @@ TEST_F(InventoryTest, RepairCostFollowsTheFormulaInSixtyFourBits)
         rows.Reload();
         ItemSlot* e = rows.Entry(EquipKindItem(5) + kMagic, 1, c.durability);
         EXPECT_EQ(RepairCost(*e), c.cost) << c.maxDurability << " " << c.durability << " " << c.price;
-        ItemSlot::Destroy(e);
+        FreeEntry(e);
     }
 }
 
-TEST_F(InventoryTest, RepairSendsForTheEntryPressedAndReleasedAndTheReplyRestoresIt)
-{
+// Repair mode as the inventory's tick runs it: the mouse's press and its release come in frames of their
+// own over the icons, the tooltip gets the hovered entry and its cost, and the request goes out only for a
+// release on the entry pressed, at a cost above 0 that the own gold covers.
+class RepairModeTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        GameInput = &input;
+        host.windows.repairTooltip = &tip;
+        FrameTime = 0.01f;
+    }
+    // Once the rows are as the test wants them: an item of cost 600 in equipment slot 4 and one in bag slot 0.
+    void PutItems(int durability = 40)
+    {
+        Put(0, 4, EquipKindItem(5), 1, durability);
+        Put(1, 0, EquipKindItem(6), 1, durability);
+    }
+    void TearDown() override
+    {
+        GameInput = nullptr;
+        InventoryTest::TearDown();
+    }
+    void OpenRepairMode()
+    {
+        inv.Open(2);
+        for (int i = 0; i < 100 && inv.slide.slidingIn; ++i)
+            inv.Tick();
+        ASSERT_FALSE(inv.slide.slidingIn);
+    }
+    static UIPoint Over(const ItemSlot* e)
+    {
+        const UIRect& r = e->icon->Region();
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    // One frame with the cursor at a point and these mouse flags.
+    void Frame(const UIPoint& at, std::uint32_t flags)
+    {
+        input.SetMousePos(at);
+        input.SetMouseFlag(flags);
+        inv.Tick();
+        input.SetMouseFlag(0);
+    }
+    Bytes Request(std::uint8_t area, std::uint8_t slot, std::uint32_t id) const
+    {
+        return {0x3B, area, slot, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24)};
+    }
+
+    CGameInput input;
     CUIRepairTooltipDlg tip;
-    host.windows.repairTooltip = &tip;
-    Put(0, 4, EquipKindItem(5), 1, 40);
-    Put(1, 0, EquipKindItem(6), 1, 40);
+};
+
+TEST_F(RepairModeTest, APressAndReleaseOnOneItemSendsItsRepairAndTheReplyRestoresIt)
+{
+    PutItems();
     inv.equipment[4]->icon->SetStyle(inv.equipment[4]->icon->Style() | CR4UIIcon::kStyleRedTint);
-    inv.Open(2);
-    CItemRepairMgr& mgr = inv.RepairMgr();
+    OpenRepairMode();
+    Frame(Over(inv.equipment[4]), 0);
+    EXPECT_TRUE(tip.showFlag);
+    EXPECT_EQ(tip.entry, inv.equipment[4]);
+    EXPECT_EQ(tip.cost, 600);
+    EXPECT_TRUE(tip.affordable);
 
-    // Pressed on one item, released on another: nothing.
-    mgr.Press(inv.bag[0], CItemRepairMgr::kAreaBag, 0);
-    EXPECT_TRUE(player.sent.empty());
-
-    mgr.Press(inv.equipment[4], CItemRepairMgr::kAreaEquipment, 4);
-    mgr.SendRepair(inv.equipment[4], CItemRepairMgr::kAreaEquipment, 4);
-    const std::uint32_t id = EquipKindItem(5);
-    EXPECT_EQ(player.sent.back(), (Bytes{0x3B, 1, 4, std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16),
-                                         std::uint8_t(id >> 24)}));
+    host.calls.clear();
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICK);
+    EXPECT_TRUE(player.sent.empty()) << "the press alone sends nothing";
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICKED);
+    ASSERT_EQ(player.sent.size(), 1u);
+    EXPECT_EQ(player.sent.back(), Request(1, 4, EquipKindItem(5)));
     EXPECT_TRUE(g_WaitingForServer);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"cursor 6 lock"});
+    // While the request waits the tick neither shows costs nor sends.
+    tip.showFlag = false;
+    Frame(Over(inv.bag[0]), MOUSE_LBCLICK);
+    Frame(Over(inv.bag[0]), MOUSE_LBCLICKED);
+    EXPECT_FALSE(tip.showFlag);
+    EXPECT_EQ(player.sent.size(), 1u);
 
-    mgr.ReceiveResultFromServer(1, 4400);
+    host.calls.clear();
+    inv.RepairMgr().ReceiveResultFromServer(1, 4400);
     EXPECT_EQ(inv.equipment[4]->durability, 100);
     EXPECT_FALSE(inv.equipment[4]->icon->Style() & CR4UIIcon::kStyleRedTint);
     EXPECT_EQ(me.m_iGold, 4400);
     EXPECT_EQ(inv.FindChildString("text_gold")->GetString(), "4,400");
     EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"cursor 7 lock"});
 
     // Another result changes only the gold.
     inv.equipment[4]->durability = 10;
-    mgr.ReceiveResultFromServer(0, 4300);
+    inv.RepairMgr().ReceiveResultFromServer(0, 4300);
     EXPECT_EQ(inv.equipment[4]->durability, 10);
     EXPECT_EQ(me.m_iGold, 4300);
+}
+
+struct RepairClickCase {
+    const char* name;
+    char press, release;    // 'e' equipment slot 4, 'b' bag slot 0, '-' no item
+    int durability;         // of both items
+    int maxDurability;      // of both items' basic rows
+    std::int32_t gold;
+    bool sent;
+    bool refused;           // text 3801
+};
+
+class RepairClickTable : public RepairModeTest, public ::testing::WithParamInterface<RepairClickCase> {};
+
+TEST_P(RepairClickTable, SendsOnlyForAReleaseOnThePressedItemThePlayerCanPay)
+{
+    const RepairClickCase& c = GetParam();
+    for (std::uint32_t id : {EquipKindItem(5), EquipKindItem(6)})
+        rows.Basic(id).sCol19 = std::int16_t(c.maxDurability);
+    rows.Reload();
+    PutItems(c.durability);
+    me.m_iGold = c.gold;
+    OpenRepairMode();
+    const auto at = [&](char where) {
+        return where == 'e' ? Over(inv.equipment[4]) : where == 'b' ? Over(inv.bag[0]) : UIPoint{2, 2};
+    };
+    Frame(at(c.press), MOUSE_LBCLICK);
+    Frame(at(c.release), MOUSE_LBCLICKED);
+    if (c.sent) {
+        ASSERT_EQ(player.sent.size(), 1u);
+        EXPECT_EQ(player.sent.back(), c.release == 'e' ? Request(1, 4, EquipKindItem(5)) : Request(2, 0, EquipKindItem(6)));
+    } else {
+        EXPECT_TRUE(player.sent.empty());
+    }
+    EXPECT_EQ(g_WaitingForServer, c.sent);
+    const std::vector<std::pair<std::string, std::uint32_t>> refusal{{GetText(3801), 0xFFFF00FF}};
+    EXPECT_EQ(player.messages, c.refused ? refusal : decltype(refusal){});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepairClickTable,
+    ::testing::Values(RepairClickCase{"equipment_item", 'e', 'e', 40, 100, 5000, true, false},
+                      RepairClickCase{"bag_item", 'b', 'b', 40, 100, 5000, true, false},
+                      RepairClickCase{"gold_just_enough", 'e', 'e', 40, 100, 600, true, false},
+                      RepairClickCase{"pressed_on_one_released_on_another", 'b', 'e', 40, 100, 5000, false, false},
+                      RepairClickCase{"pressed_on_no_item", '-', 'e', 40, 100, 5000, false, false},
+                      RepairClickCase{"released_on_no_item", 'e', '-', 40, 100, 5000, false, false},
+                      RepairClickCase{"full_durability_costs_nothing", 'e', 'e', 100, 100, 5000, false, false},
+                      RepairClickCase{"no_maximum_durability", 'e', 'e', 0, 0, 5000, false, false},
+                      RepairClickCase{"cost_above_the_gold", 'e', 'e', 40, 100, 599, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RepairModeTest, AReplyAfterRepairModeEndedTakesOnlyTheGold)
+{
+    LogCapture log;
+    PutItems();
+    OpenRepairMode();
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICK);
+    Frame(Over(inv.equipment[4]), MOUSE_LBCLICKED);
+    ASSERT_TRUE(g_WaitingForServer);
+    EXPECT_TRUE(inv.HandleKeyDown(1)); // Escape leaves repair mode while the request waits
+    EXPECT_EQ(inv.Mode(), 1);
+    host.calls.clear();
+    inv.RepairMgr().ReceiveResultFromServer(1, 4400);
+    EXPECT_EQ(host.calls, std::vector<std::string>{}) << "the repair cursor stays restored and unlocked";
+    EXPECT_EQ(me.m_iGold, 4400);
+    EXPECT_EQ(inv.FindChildString("text_gold")->GetString(), "4,400");
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_EQ(inv.equipment[4]->durability, 40);
+    EXPECT_TRUE(log.Has("ItemRepair - result 1 after repair mode, only the gold taken"));
 }
 
 TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
 {
     CUIRepairTooltipDlg tip;
-    ASSERT_TRUE(widgets::LoadWidgetTree(tip, widgets::WidgetTree("base_repair", {0, 0, 150, 80},
-                                                                  {{6, "string_repairgold", {0, 0, 150, 20}},
-                                                                   {6, "string_dur_max", {0, 20, 150, 40}},
-                                                                   {6, "string_dur_current", {0, 40, 150, 60}},
-                                                                   {6, "string_title", {0, 60, 150, 80}}})));
-    tip.InitControls();
+    LoadRepairTooltip(tip);
     Put(0, 4, EquipKindItem(5), 1, 40);
     Put(1, 0, kArrows, 5);
     tip.showFlag = true;
@@ -555,6 +793,23 @@ TEST_F(InventoryTest, RepairTooltipNamesCostOrNoRepairAndStaysOnANarrowScreen)
     tip.showFlag = false;
     tip.Render();
     EXPECT_FALSE(tip.IsVisible());
+}
+
+TEST_F(InventoryTest, RepairTooltipOutlivesTheEntryItShowedLast)
+{
+    CUIRepairTooltipDlg tip;
+    LoadRepairTooltip(tip);
+    Put(1, 0, EquipKindItem(5), 1, 40);
+    Put(1, 1, EquipKindItem(5), 1, 70);
+    tip.showFlag = true;
+    tip.entry = inv.bag[0];
+    tip.cost = 600;
+    tip.Render();
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kDurCurrent)->GetString(), "T4524 40");
+    inv.SetSlotItem(1, 0, 0, EquipKindItem(5), 0); // used up or taken while shown
+    tip.entry = inv.bag[1];
+    tip.Render();
+    EXPECT_EQ(tip.Text(CUIRepairTooltipDlg::kDurCurrent)->GetString(), "T4524 70");
 }
 
 // --- NPC menu ---

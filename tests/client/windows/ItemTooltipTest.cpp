@@ -272,7 +272,7 @@ TEST_F(TooltipTest, TheBoxSitsBesideTheCursorAndStaysOnTheScreen)
 {
     const auto entry = Entry(EquipKindItem(5) + kPlain); // four lines: name, kind, two durability lines
     ASSERT_EQ(tooltip.BuildTooltip(entry.get(), false, false), 4);
-    const int w = 6 * int(std::string("  T4536 100").size()); // the widest line as shown
+    const int w = 6 * int(std::string("T4536 100").size()); // the widest text; a left line's indent is not measured
     const int h = (18 + 12 * 3) - 6 + 12;
     struct Case {
         UIPoint cursor;

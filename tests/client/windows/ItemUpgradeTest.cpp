@@ -6,11 +6,13 @@
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/input/CGameInput.h"
-#include "client/items/CR4UIIcon.h"
 #include "client/items/CUIInventory.h"
 #include "client/items/CUIItemUpgrade.h"
 #include "client/items/CUIUpgradeSelect.h"
+#include "tests/support/LogCapture.h"
+#include "client/items/ItemWindowEntries.h"
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "tests/support/ItemRows.h"
@@ -344,6 +346,53 @@ TEST_F(ItemUpgrade, ASuccessReplacesTheTargetsRowsAndShowsItOnTheResultArea)
     EXPECT_EQ(inventory.bag[3]->ItemID(), upgraded);
     Receive(Reply(1, upgraded, 30, {}));
     EXPECT_EQ(Messages().size(), 2u) << "a target slot above 27 stops the handler";
+}
+
+TEST_F(ItemUpgrade, AResultForATargetMovedAwayChangesNoBagEntry)
+{
+    LogCapture log;
+    const std::uint32_t upgraded = EquipKindItem(0) + kPlus7;
+    struct Case {
+        const char* name;
+        std::uint8_t result;
+        bool anotherItemThere; // else the slot is empty
+    };
+    for (const Case& c : {Case{"success, slot emptied", 1, false}, Case{"success, another item there", 1, true},
+                          Case{"failure, another item there", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        Bag(3, kUniqueSword);
+        upgrade.SetVisible(true);
+        RightClick(3);
+        upgrade.OnChildDialogResult(1, 1);
+        ASSERT_TRUE(upgrade.Busy());
+        // Hidden by the inventory; the target moves to another slot before the reply.
+        upgrade.SetVisibleQuiet(false);
+        FreeEntry(inventory.bag[3]);
+        ItemSlot* other = c.anotherItemThere ? Bag(3, EquipKindItem(2)) : nullptr;
+        log.Clear();
+        Receive(Reply(c.result, upgraded, 3, {}));
+        EXPECT_EQ(inventory.bag[3], other);
+        if (other) {
+            EXPECT_EQ(other->ItemID(), EquipKindItem(2));
+        }
+        EXPECT_TRUE(log.Contains("CUIItemUpgrade::MsgRecv_ItemUpgrade - result " + std::to_string(c.result)
+                                 + " for bag slot 3, which no longer holds the item sent"));
+        FreeEntry(inventory.bag[3]);
+    }
+}
+
+TEST_F(ItemUpgrade, AnUpgradedEntryWithoutAnIconGetsTheUsualOne)
+{
+    Bag(3, kUniqueSword);
+    upgrade.SetVisible(true);
+    RightClick(3);
+    upgrade.OnChildDialogResult(1, 1);
+    ASSERT_EQ(inventory.bag[3]->icon, nullptr);
+    Receive(Reply(1, EquipKindItem(0) + kPlus7, 3, {}));
+    ASSERT_NE(inventory.bag[3]->icon, nullptr);
+    EXPECT_EQ(inventory.bag[3]->icon->UVRect(), (UIFRect{0.0f, 0.0f, 0.703125f, 0.703125f}));
+    EXPECT_EQ(inventory.bag[3]->icon->Style() & kEntryIconStyle, kEntryIconStyle);
+    EXPECT_EQ(inventory.bag[3]->icon->Parent(), &inventory);
 }
 
 } // namespace

@@ -110,4 +110,16 @@ TEST_F(LevelGuide, LookingUpALevelStopsFiveAboveTheOwn)
     EXPECT_EQ(Text("text_level"), "90");
 }
 
+TEST_F(LevelGuide, HidingDropsTheFocusAndKeepsTheTypedLevel)
+{
+    guide.SetVisible(true);
+    CR4UIEdit* level = guide.FindChildEdit("edit_level");
+    ASSERT_TRUE(level->HasFocus());
+    level->SetString("42");
+    Press("btn_cancel");
+    EXPECT_FALSE(guide.IsVisible());
+    EXPECT_FALSE(level->HasFocus());
+    EXPECT_EQ(level->GetString(), "42");
+}
+
 } // namespace

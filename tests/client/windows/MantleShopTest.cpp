@@ -1,5 +1,7 @@
 // The clan mantle window: the cloak table, the names of cloak codes, the purchase rules, the colour and
 // pattern pages, the purchase and its answer.
+#include "R4Base/chr/CR4CPlug_Cloak.h"
+#include "R4Base/engine/EngineGlobals.h"
 #include "R4Base/ui/CR4UIButton.h"
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
@@ -8,6 +10,8 @@
 #include "tests/client/windows/NpcTestKit.h"
 
 #include <functional>
+#include <memory>
+#include <numbers>
 
 namespace {
 
@@ -77,6 +81,7 @@ struct MantleShop : npc_test::Kit {
             controls.push_back({4, "img_pattern" + std::to_string(j), {j * 20, 30, j * 20 + 20, 50}});
             controls.push_back({9, "area_pattern_" + std::to_string(j), {j * 20, 30, j * 20 + 20, 50}});
         }
+        controls.push_back({9, "area_char", {100, 0, 200, 100}});
         for (const char* id : {"text_grade", "text_item", "text_money", "text_colorpage", "text_patternpage"})
             controls.push_back({6, id, {0, 60, 100, 70}, 0, "face"});
         for (const char* id : {"btn_left", "btn_right", "btn_cancel", "btn_purchase", "btn_colorup", "btn_colordown",
@@ -117,6 +122,19 @@ TEST_F(MantleShop, OpeningStartsFromTheClanCloak)
         EXPECT_EQ(shop().PatternPage(), c.patternPage) << c.cloak;
         EXPECT_EQ(shop().Rotation(), 180.0f);
     }
+}
+
+TEST_F(MantleShop, ThePreviewCloakFacesTheTurn)
+{
+    OpenShop();
+    own.PreviewModel().SetCloakPlug(std::make_unique<CR4CPlug_Cloak>());
+    own.m_iPreviewCloak = shop().ChoiceCode(); // dressed already: the render keeps this plug
+    static_cast<CR4UIButton*>(Child("btn_right"))->SetState(UI_STATE_BUTTON_DOWN);
+    FrameTime = 0.25f; // 30 degrees at the shop's turn speed
+    shop().Tick();
+    ASSERT_FLOAT_EQ(shop().Rotation(), 210.0f);
+    shop().Render();
+    EXPECT_FLOAT_EQ(own.PreviewModel().CloakPlug()->m_Cloak.Facing(), 210.0f * std::numbers::pi_v<float> / 180.0f);
 }
 
 TEST_F(MantleShop, PagesShowTheColoursAndPatternsThatExist)

@@ -156,4 +156,21 @@ TEST_F(Help, EscapeAndTheCloseButtonHideIt)
     EXPECT_EQ(help.Page(0), nullptr);
 }
 
+TEST_F(Help, TheKeysWorkInALayoutWithoutTheButtons)
+{
+    help.Init(&manager);
+    fixtures::UifElement bare = widgets::WidgetTree("help", {0, 0, 300, 300}, {});
+    for (int p : {0, 1})
+        bare.children.push_back(fixtures::UifBase("page" + std::to_string(p), {0, 20, 300, 280}));
+    ASSERT_TRUE(widgets::LoadWidgetTree(help, bare));
+    ASSERT_EQ(help.CloseButton(), nullptr);
+    help.SetVisible(true);
+    EXPECT_TRUE(help.HandleKeyDown(209));
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_TRUE(help.HandleKeyDown(201));
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_TRUE(help.HandleKeyDown(UIKEY_ESCAPE));
+    EXPECT_FALSE(help.IsVisible());
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The NPC shop and the count entry: the stock built from the item table, buying, selling, moving in the
 // pane, the count limits and the replies that keep or undo a buy or a sale.
+#include "client/items/CUIImageTooltipDlg.h"
 #include "client/items/CUITransactionDlg.h"
 #include "client/ui/CUIMsgBoxOkCancel.h"
 #include "tests/client/windows/ExchangeWindows.h"
@@ -314,6 +315,29 @@ TEST_F(NpcShop, AGrabOfAPageOrPaneIconSelectsItAndEscapeCloses)
     EXPECT_TRUE(shop.HandleKeyDown(1));
     EXPECT_FALSE(shop.IsVisible());
     EXPECT_EQ(inventory.bag[9], ring);
+}
+
+TEST_F(NpcShop, TheTooltipNamesTheBuyPriceOverTheStockAndTheSalePriceOverThePane)
+{
+    Open();
+    Buy(EquipKindItem(1), 0);
+    shop.ReceiveResultFromServer(1, 0, 90000);
+    ItemSlot* stocked = shop.stock[0][std::size_t(StockSlotOf(EquipKindItem(1)))];
+    ItemSlot* bought = shop.pane[0];
+    ASSERT_NE(bought, nullptr);
+    ASSERT_EQ(bought->count, stocked->count);
+    ASSERT_EQ(bought->durability, stocked->durability) << "the two look alike";
+    const CUIImageTooltipDlg& tip = *shop.TooltipDlg();
+    const auto hover = [&](ItemSlot* e) {
+        for (ItemSlot* other : {stocked, bought})
+            other->icon->SetStyle(other->icon->Style() & ~UISTYLE_ICON_HIGHLIGHT);
+        e->icon->SetStyle(e->icon->Style() | UISTYLE_ICON_HIGHLIGHT);
+        shop.Render();
+        return tip.LineText(tip.LineCount() - 1).substr(0, 5);
+    };
+    EXPECT_EQ(hover(stocked), "T4523");
+    EXPECT_EQ(hover(bought), "T4552");
+    EXPECT_EQ(hover(stocked), "T4523");
 }
 
 } // namespace

@@ -6,15 +6,16 @@
 #include "R4Base/ui/CR4UIProgress.h"
 #include "R4Base/ui/CR4UIStatic.h"
 #include "R4Base/ui/CR4UIString.h"
+#include "client/entries/ItemSlot.h"
 #include "client/hud/CUIClassChange.h"
 #include "client/hud/CUIPartyOrForce.h"
-#include "client/items/ItemSlot.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/players/CPlayerNPC.h"
 #include "client/players/CPlayerOther.h"
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/skills/CUISkillTreeDlg.h"
+#include "tests/client/windows/SkillWindowsKit.h"
 #include "tests/support/FixedFont.h"
 #include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/RecordingPlayerHost.h"
@@ -112,10 +113,26 @@ TEST_F(PartyBars, TheWindowShowsWhileTheListHoldsMembersAndEachRowItsOwnValues)
     party.Members().pop_back();
     party.RefreshBars();
     EXPECT_TRUE(party.IsVisible()) << "removing members while one remains keeps it";
+    EXPECT_FALSE(Row(2).name->IsVisible()) << "the freed row is hidden";
+    EXPECT_FALSE(Row(2).mp->IsVisible());
     party.MemberClear();
     EXPECT_FALSE(party.IsVisible());
     EXPECT_FALSE(Row(0).name->IsVisible());
     EXPECT_FALSE(Row(0).mp->IsVisible());
+}
+
+TEST_F(PartyBars, AMemberWhoLeavesFreesTheLastRow)
+{
+    AddMembers(3);
+    party.Tick();
+    party.Members().erase(std::next(party.Members().begin())); // the second leaves, as the party packet does
+    party.RefreshBars();
+    party.Tick();
+    EXPECT_EQ(Row(1).name->GetString(), "m2");
+    for (const CR4UIBase* w : {static_cast<const CR4UIBase*>(Row(2).name), static_cast<const CR4UIBase*>(Row(2).hp),
+                               static_cast<const CR4UIBase*>(Row(2).marker), static_cast<const CR4UIBase*>(Row(2).mp)})
+        EXPECT_FALSE(w->IsVisible()) << w->ID();
+    EXPECT_TRUE(Row(1).hp->IsVisible());
 }
 
 TEST_F(PartyBars, HealthChangesMoveTheBarsAfterADelayAndANinthMemberHasNoRow)
@@ -189,6 +206,13 @@ TEST_F(PartyBars, ARowClickTargetsTheLivingMemberAndTheHostReadsTheSelection)
     EXPECT_EQ(party.SelectedRow, 0);
     EXPECT_TRUE(party.ReceiveMessage(Row(5).area, UIMSG_PRESSED)) << "a row without a member";
     EXPECT_EQ(party.SelectedRow, 0);
+    party.MemberAdd(-5, "neg", 1, 101, 1, 10, 1, 10);
+    const std::size_t targets = host.targets.size();
+    party.ReceiveMessage(Row(3).area, UIMSG_PRESSED);
+    EXPECT_EQ(party.SelectedRow, 3);
+    EXPECT_EQ(host.targets.size(), targets) << "a negative id selects the row and leaves the target";
+    party.Members().pop_back();
+    party.SelectedRow = 0;
 
     // The outline frames the HP bar and the name, and goes once the selection passes the member count.
     UIRect outline;
@@ -298,13 +322,43 @@ TEST_F(ClassChange, APromotionAndItsRefusalRestoreClassTreeAndHotKeys)
     dialog.RevertClassChange(); // the server's result 0
     EXPECT_EQ(own.m_eClass, 102);
     EXPECT_EQ(tree.rebuilds, 2);
-    EXPECT_EQ(hotKeys.loads, 1) << "the hot keys come back from the registry";
+    EXPECT_EQ(hotKeys.loads, 0) << "the hot keys come back as the promotion found them, not from the store";
     EXPECT_EQ(host.Count("refresh state page"), 2);
     EXPECT_FALSE(dialog.IsVisible());
+}
 
-    // A second refusal finds the hot keys in place: the class again, no second load.
+// The promotion with the real skill windows: the bar the refusal brings back is the one the promotion
+// deleted, whatever was placed and saved since.
+TEST(ClassChangeHotKeys, ARefusalBringsBackTheBarAsThePromotionFoundIt)
+{
+    SkillWindowsKit k;
+    k.AddSkill(105001);
+    k.skills.skills.push_back(SkillKit::Skill(490001, 0, 1)); // an item skill
+    k.Build();
+    k.host.Store("Count", {1});
+    k.host.Store("Data0", {0, 0, 105001});
+    k.bar.LoadHotKeys();
+    ASSERT_NE(CUIHotKeyDlg::SkillRow(k.bar.entries[0][0]), nullptr);
+
+    CUIClassChange dialog;
+    ASSERT_TRUE(widgets::LoadWidgetTree(dialog, widgets::WidgetTree("classchange", {0, 0, 200, 100},
+                                                                    {{1, "Btn_Class", {100, 80, 140, 90}}})));
+    dialog.Open(1);
+    dialog.ReceiveMessage(dialog.FindChildButton("Btn_Class"), UIMSG_PRESSED);
+    EXPECT_EQ(k.bar.entries[0][0], nullptr);
+    ASSERT_TRUE(k.bar.PlaceItemSkill(2, k.skills.Row(490001))); // placed and saved after the promotion
+
     dialog.RevertClassChange();
-    EXPECT_EQ(hotKeys.loads, 1);
+    const __TABLE_UPC_SKILL* first = CUIHotKeyDlg::SkillRow(k.bar.entries[0][0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->dwID, 105001u);
+    EXPECT_EQ(k.bar.entries[0][2], nullptr);
+    EXPECT_EQ(k.host.Stored("Count"), std::vector<std::int32_t>{1}) << "and stored so";
+    EXPECT_EQ(k.host.Stored("Data0"), (std::vector<std::int32_t>{0, 0, 105001}));
+
+    // A second refusal finds nothing deleted: the bar stays.
+    dialog.RevertClassChange();
+    EXPECT_NE(k.bar.entries[0][0], nullptr);
 }
 
 TEST_F(ClassChange, AMasterClassStaysAndARefusalWithoutAnOfferChangesNothing)

@@ -5,10 +5,12 @@
 #include "client/net/Packet.h"
 #include "client/players/CPlayerMySelf.h"
 #include "client/ranking/CUIRankings.h"
+#include "client/ui/CUICodeDrawn.h"
 #include "client/ui/CUIManager.h"
 #include "tests/client/windows/CodeDrawnRecorder.h"
 #include "tests/support/RecordingMainProcHost.h"
 #include "tests/support/RecordingPlayerHost.h"
+#include "tests/support/WidgetTree.h"
 #include "tools/testserver/SocialPackets.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,49 @@ TEST_F(RankingsWindow, NoNationNoRequestAndTheClosedWindowDrawsOnlyItsButton)
     EXPECT_FALSE(window.IsOpen());
 }
 
+// A shown window that notes the presses of its buttons.
+struct PressedWindow : CR4UIBase {
+    bool ReceiveMessage(CR4UIBase*, std::uint32_t code) override
+    {
+        presses += code == UIMSG_PRESSED;
+        return true;
+    }
+    int presses = 0;
+};
+
+TEST_F(RankingsWindow, TheLauncherSitsUnderShownWindows)
+{
+    recorder.NewFrame();
+    window.Render();
+    const UIRect launcher = window.LauncherRect();
+    const UIPoint p{(launcher.left + launcher.right) / 2, (launcher.top + launcher.bottom) / 2};
+    const fixtures::UifRect r{launcher.left - 10, launcher.top - 10, launcher.right + 10, launcher.bottom + 10};
+    PressedWindow store;
+    store.Init(&manager);
+    ASSERT_TRUE(widgets::LoadWidgetTree(store, widgets::WidgetTree("store", r, {{1, "btn_page_up", r}})));
+    manager.BringToFront(&window); // the rankings window in front, as after a click on it
+    const auto click = [&] {
+        manager.HandleMouse(MOUSE_LBCLICK | MOUSE_LBDOWN, p, p);
+        manager.HandleMouse(MOUSE_LBCLICKED, p, p);
+        manager.HandleMouse(0, p, p);
+    };
+    click();
+    EXPECT_EQ(store.presses, 1) << "the window under the launcher takes the click";
+    EXPECT_FALSE(window.IsOpen());
+
+    // Another code-drawn window's frame over the launcher covers it too.
+    store.SetVisible(false);
+    CUICodeDrawn panel;
+    panel.Init(&manager);
+    panel.DrawWindowFrame(r.left, r.top, r.right - r.left, r.bottom - r.top, "PANEL", "", 2);
+    click();
+    EXPECT_FALSE(window.IsOpen());
+
+    panel.ClearHitRects(); // its next frame draws no frame there
+    click();
+    EXPECT_TRUE(window.IsOpen()) << "with no window there the launcher opens the rankings";
+}
+
 TEST_F(RankingsWindow, RepliesFillTheirListOnlyForAKnownKindAndNation)
 {
     for (const Bytes& bad : {Rankings(0, 1, 0, Rows(2), 1, 1), Rankings(4, 1, 0, Rows(2), 1, 1),
@@ -209,9 +254,16 @@ TEST_F(RankingsWindow, RepliesFillTheirListOnlyForAKnownKindAndNation)
     Reply(Rankings(1, 1, 0, {}, 0, 0));
     EXPECT_TRUE(window.List(0, 1).loaded) << "no rows: loaded and empty";
 
-    // A count past the rows and a name past the end stop at the packet's end.
+    // A short reply: its one-byte count of rows still counts, the rows past the end read as zeros.
+    Reply(Rankings(2, 2, 0, Rows(1), 0, 0, 3));
+    const auto& cut3 = window.List(1, 2);
+    ASSERT_EQ(cut3.rows.size(), 3u);
+    EXPECT_EQ(cut3.rows[0].name, "p0");
+    EXPECT_EQ(cut3.rows[0].points, 1000);
+    EXPECT_EQ(cut3.rows[2].name, "");
+    EXPECT_EQ(cut3.rows[2].points, 0);
     Reply(Rankings(2, 2, 0, Rows(2), 9, 9, 250));
-    EXPECT_EQ(window.List(1, 2).rows.size(), 3u) << "the own place's bytes make a last, cut row; then the end";
+    EXPECT_EQ(window.List(1, 2).rows.size(), 250u);
     Bytes cut = Rankings(2, 1, 0, Rows(1), 0, 0);
     cut.resize(12); // within the first name
     Reply(cut);

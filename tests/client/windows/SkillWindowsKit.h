@@ -6,7 +6,7 @@
 #include "R4Base/ui/CR4UIButton.h"
 #include "client/skills/SkillIcons.h"
 #include "client/input/CGameInput.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
 #include "client/skills/CUIHotKeyDlg.h"
 #include "client/skills/CUISkillTreeDlg.h"
 #include "platform/store/RegistryStore.h"

@@ -67,12 +67,13 @@ TEST(FriendsFile, TheNameIsAPlainFileOfTheGameFolderOrNone)
                  {"hero", "a/b", ""},
                  {"he\\ro", "s", ""},
                  {"hero", "C:x", ""},
-                 {"..", "s", ""},
-                 {"hero", "x..y", ""},
                  {"he\nro", "s", ""},
                  {"hero", std::string("s\0t", 3), ""},
-                 {"", "s", ""},
-                 {"hero", "", ""}};
+                 // Plain files of the game folder: the name is one component ending in ".txt".
+                 {"..", "s", ".._s.txt"},
+                 {"a..b", "S", "a..b_S.txt"},
+                 {"", "s", "_s.txt"},
+                 {"hero", "", "hero_.txt"}};
     for (const auto& c : cases)
         EXPECT_EQ(CUIFriends::FriendsFileName(c.account, c.server), c.name) << c.account << "|" << c.server;
 }
@@ -182,6 +183,10 @@ TEST_F(FriendsPage, ExactlyTenFriendsAllowAnEmptySecondPage)
     EXPECT_EQ(page.List()->ItemCount(), 0);
     EXPECT_EQ(PageText(), "1") << "the page number stays";
     EXPECT_EQ(players.sent.size(), 0u) << "nothing listed, nothing asked";
+    // The empty page stopped before the selection was restored: back on page 1 the first friend is
+    // selected again, so Whisper and Party act on it.
+    Press("Btn_Page_Up");
+    EXPECT_EQ(page.List()->Selection(), 0);
 }
 
 TEST_F(FriendsPage, TheRefreshButtonAsksForTheShownNamesAtMostEveryThreeSeconds)
@@ -407,13 +412,24 @@ TEST_F(ClanPage, RowsShowOnlineMembersInFullAndPagesGoOneEmptyPageFurther)
 
 TEST_F(ClanPage, ShortAndHostileMemberListsStopAtTheEnd)
 {
+    // An 11-byte head, then members of 10 bytes: [u16 3]["mNN"][duty][level][u16 class][online].
     Bytes whole = ClanMemberList(4, 4, Members(3));
-    for (std::size_t cut : {std::size_t(3), std::size_t(9), std::size_t(15), whole.size() - 1}) {
+    ASSERT_EQ(whole.size(), 41u);
+    const struct {
+        std::size_t cut, members;
+    } cuts[] = {{3, 0},  // no head
+                {9, 0},  // no count
+                {15, 0}, // the first name cut
+                {21, 1}, // one whole member
+                {25, 1}, // the second name cut
+                {26, 2}, // the second name whole: the fields after it read as 0
+                {40, 3}}; // the last flag missing
+    for (const auto& c : cuts) {
         page.Members().clear();
-        Bytes part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+        Bytes part(whole.begin(), whole.begin() + std::ptrdiff_t(c.cut));
         Packet p = Received(part, 3);
         page.MsgRecv_MemberList(p);
-        EXPECT_LE(page.Members().size(), 3u) << cut;
+        EXPECT_EQ(page.Members().size(), c.members) << c.cut;
     }
     page.Members().clear();
     Bytes lying = ClanMemberList(1, 1, Members(2));

@@ -2,6 +2,7 @@
 // pane, countable offers through the count entry, the gold offer, confirming and cancelling.
 #include "client/net/Packet.h"
 #include "tests/client/windows/ExchangeWindows.h"
+#include "tests/support/LogCapture.h"
 
 using namespace exchange;
 using namespace item_rows;
@@ -200,6 +201,137 @@ TEST_F(TradeWindow, ConfirmingLocksThePaneAndASecondPressDoesNothing)
     EXPECT_EQ(Last(), (Bytes{0x30, 0x08}));
     EXPECT_EQ(inventory.bag[3], sword);
     EXPECT_NE(sword->icon->MoveRect(), UIRect{});
+}
+
+// A repeated or late "accepted" while the trade runs: the pane holds the bag on loan and the shield's
+// offer waits for its reply; none of it may be freed or borrowed again.
+TEST_F(TradeWindow, AnAcceptanceCountsOnlyWhileTheRequestWaits)
+{
+    ItemSlot* sword = Bag(5, EquipKindItem(0));
+    ItemSlot* shield = Bag(6, EquipKindItem(1));
+    trade.EnterRequestSent(9, "bob");
+    Receive({0x30, 0x02, 0x01});
+    ASSERT_EQ(trade.State(), PERTRADE_TRADING);
+    ASSERT_TRUE(Drop(6));
+    LogCapture log;
+    Receive({0x30, 0x02, 0x01});
+    EXPECT_TRUE(log.Contains("acceptance in state 3 ignored"));
+    EXPECT_EQ(trade.State(), PERTRADE_TRADING);
+    EXPECT_EQ(w->pane[5], sword);
+    EXPECT_EQ(w->myOffers[0], shield);
+    Receive({0x30, 0x03, 0x00}); // the shield refused: back on its pane slot
+    EXPECT_EQ(w->pane[6], shield);
+    EXPECT_EQ(w->myOffers[0], nullptr);
+    trade.CancelTrade(2);
+    EXPECT_EQ(inventory.bag[5], sword);
+    EXPECT_EQ(inventory.bag[6], shield);
+}
+
+// However the trade ends, a count entry opened for it closes as Cancel would: the empty offer goes, and an
+// OK typed into the next trade finds nothing to move.
+TEST_F(TradeWindow, TheCountEntryEndsWithItsTrade)
+{
+    const struct {
+        const char* name;
+        Bytes end;
+    } cases[] = {{"partner cancels", {0x30, 0x08}},
+                 {"refused", {0x30, 0x07, 0x00}},
+                 {"completed", {0x30, 0x07, 0x01, 0xE8, 0x03, 0, 0, 0, 0}},
+                 {"own close", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bag(1, kArrows, 30);
+        StartTrading();
+        EXPECT_FALSE(Drop(1));
+        ASSERT_TRUE(count.IsOpen());
+        if (c.end.empty())
+            Press(*w, "btn_close");
+        else
+            Receive(c.end);
+        EXPECT_FALSE(count.IsOpen());
+        EXPECT_EQ(PendingIconMove.moved, nullptr);
+        EXPECT_FALSE(g_WaitingForServer);
+        ASSERT_NE(inventory.bag[1], nullptr);
+        EXPECT_EQ(inventory.bag[1]->count, 30);
+        for (ItemSlot* e : w->myOffers)
+            EXPECT_EQ(e, nullptr);
+
+        player.sent.clear();
+        StartTrading();
+        Type("30");
+        Press(count, "btn_ok");
+        ASSERT_NE(w->pane[1], nullptr);
+        EXPECT_EQ(w->pane[1]->count, 30);
+        EXPECT_TRUE(player.sent.empty());
+        trade.CancelTrade(2);
+        FreeEntry(inventory.bag[1]);
+        player.sent.clear();
+    }
+}
+
+// While the count entry asks, no other offer starts: no item, no second stack, no gold.
+TEST_F(TradeWindow, WhileTheCountEntryAsksNoOtherOfferStarts)
+{
+    Bag(1, kArrows, 30);
+    ItemSlot* sword = Bag(2, EquipKindItem(0));
+    Bag(3, kPotions, 5);
+    StartTrading();
+    EXPECT_FALSE(Drop(1));
+    ASSERT_TRUE(count.IsOpen());
+    EXPECT_FALSE(Drop(2)) << "a single item";
+    EXPECT_FALSE(Drop(3)) << "another stack";
+    Press(*w, "btn_gold");
+    EXPECT_EQ(trade.State(), PERTRADE_TRADING) << "the money entry stays shut";
+    EXPECT_TRUE(player.sent.empty());
+    EXPECT_EQ(w->myOffers[1], nullptr) << "no second empty offer";
+    count.HandleKeyDown(1); // Escape
+    Receive({0x30, 0x03, 0x00});
+    EXPECT_EQ(w->pane[2], sword);
+    EXPECT_EQ(me.m_iGold, 100000);
+    for (ItemSlot* e : w->myOffers)
+        EXPECT_EQ(e, nullptr);
+}
+
+// One offer waits at a time: while the sword's reply is outstanding the money entry does not open, so
+// its refusal undoes the sword and no gold.
+TEST_F(TradeWindow, TheMoneyEntryWaitsForAnItemOfferToBeAnswered)
+{
+    ItemSlot* sword = Bag(5, EquipKindItem(0));
+    StartTrading();
+    ASSERT_TRUE(Drop(5));
+    Press(*w, "btn_gold");
+    CUITradeEditDlg& gold = *host.goldDlg;
+    gold.FindChildEdit("edit_trade")->SetString("500");
+    Press(gold, "btn_ok");
+    EXPECT_EQ(player.sent.size(), 1u) << "only the sword's offer";
+    Receive({0x30, 0x03, 0x00});
+    EXPECT_EQ(w->pane[5], sword);
+    EXPECT_EQ(w->myOffers[0], nullptr);
+    EXPECT_EQ(me.m_iGold, 100000);
+    EXPECT_EQ(w->ShownGold(), 100000);
+    EXPECT_EQ(w->MoneyText(PerTradeWindow::Mine), "0");
+}
+
+// A refused gold offer gives back what was offered: a bad amount typed while it waits changes nothing,
+// and a refusal with no offer waiting gives nothing.
+TEST_F(TradeWindow, ARefusedGoldOfferGivesBackWhatItOffered)
+{
+    StartTrading();
+    CUITradeEditDlg& gold = *host.goldDlg;
+    Press(*w, "btn_gold");
+    gold.FindChildEdit("edit_trade")->SetString("300");
+    Press(gold, "btn_ok");
+    ASSERT_EQ(me.m_iGold, 99700);
+    Press(*w, "btn_gold");
+    for (const char* refused : {"abc", "0"}) {
+        gold.FindChildEdit("edit_trade")->SetString(refused);
+        Press(gold, "btn_ok");
+    }
+    Receive({0x30, 0x03, 0x00});
+    EXPECT_EQ(me.m_iGold, 100000);
+    EXPECT_EQ(w->MoneyText(PerTradeWindow::Mine), "0");
+    Receive({0x30, 0x03, 0x00});
+    EXPECT_EQ(me.m_iGold, 100000);
 }
 
 } // namespace

@@ -122,6 +122,28 @@ TEST_F(WareHouse, AStackMergesIntoTheFirstEqualStackOnAnyPage)
     EXPECT_EQ(ware.stored[40]->count, 1100);
 }
 
+TEST_F(WareHouse, AStackWithoutAnEqualStackOrAFreeSlotShownOrOnPageOneStaysInThePane)
+{
+    std::vector<std::pair<int, std::pair<std::uint32_t, int>>> stored;
+    for (int n = 0; n < 24; ++n)
+        stored.push_back({n, {EquipKindItem(1), 1}});
+    stored.push_back({24 + 3, {EquipKindItem(2), 1}}); // page 2's slot 3; the rest of page 2 is free
+    ItemSlot* arrows = Bag(0, kArrows, 10);
+    Open(stored);
+    Press(ware, "btn_page_down");
+    EXPECT_FALSE(FromPane(0, Cell(3, kStoreX, kStoreY)));
+    EXPECT_FALSE(count.IsOpen());
+    EXPECT_EQ(PendingIconMove.moved, nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+    EXPECT_TRUE(player.sent.empty());
+    EXPECT_EQ(ware.pane[0], arrows);
+    // A free slot of the page shown takes it.
+    EXPECT_FALSE(FromPane(0, Cell(4, kStoreX, kStoreY)));
+    ASSERT_TRUE(count.IsOpen());
+    EXPECT_EQ(PendingIconMove.wareHousePage, 1);
+    EXPECT_EQ(PendingIconMove.movedTo.slot, 4);
+}
+
 TEST_F(WareHouse, TakingOutWhatIsTooHeavyIsRefusedWithoutARequest)
 {
     TableCol::ItemWeight(rows.Basic(EquipKindItem(1))) = 50;
@@ -188,6 +210,24 @@ TEST_F(WareHouse, GoldMovesOnlyForAnAmountThatIsThereAndARefusalShowsPlainNumber
     EXPECT_FALSE(ware.GoldMoveWaiting());
 }
 
+TEST_F(WareHouse, CancellingTheGoldEntryLeavesAnItemRequestThatWaitsToItsReply)
+{
+    ItemSlot* sword = Bag(2, EquipKindItem(0));
+    Open({});
+    EXPECT_TRUE(FromPane(2, Cell(5, kStoreX, kStoreY)));
+    ASSERT_TRUE(g_WaitingForServer);
+    Press(ware, "btn_gold");
+    ASSERT_TRUE(count.IsOpen());
+    Press(count, "btn_cancel");
+    EXPECT_FALSE(count.IsOpen());
+    EXPECT_TRUE(g_WaitingForServer) << "the put-in still waits";
+    EXPECT_EQ(PendingIconMove.moved, sword);
+    ware.ReceiveResultToWare(0);
+    EXPECT_EQ(ware.pane[2], sword);
+    EXPECT_EQ(ware.stored[5], nullptr);
+    EXPECT_FALSE(g_WaitingForServer);
+}
+
 TEST_F(WareHouse, MovesWithinAPageAndThePane)
 {
     ItemSlot* a = Bag(0, EquipKindItem(0));
@@ -203,6 +243,28 @@ TEST_F(WareHouse, MovesWithinAPageAndThePane)
     EXPECT_TRUE(FromPane(0, Cell(7, kPaneX, kPaneY)));
     EXPECT_EQ(Last(), Le().U8(0x45).U8(0x05).U32(EquipKindItem(0)).U8(0).U8(0).U8(7).b);
     EXPECT_EQ(ware.pane[7], a);
+}
+
+TEST_F(WareHouse, AStoredEntryDraggedAcrossAPageTurnIsRefusedAndGoesBackOnItsSlot)
+{
+    Open({{0, {EquipKindItem(1), 1}}});
+    ItemSlot* stored = ware.stored[0];
+    const UIRect home = ware.GetChildAreaByIndex(AreaTypeStore, 0)->Region();
+    const UIPoint over5 = Cell(5, kStoreX, kStoreY), over7 = Cell(7, kStoreX, kStoreY);
+    ware.HandleMouse(0, over5, over5);
+    ware.SetState(UI_STATE_ICON_MOVING); // as the icon's press does
+    ASSERT_TRUE(ware.ReceiveMessage(stored->icon, UIMSG_ICON_GRAB));
+    ware.HandleMouse(MOUSE_LBDOWN, over5, over5);
+    EXPECT_NE(stored->icon->Region(), home);
+    Press(ware, "btn_page_down");
+    ware.HandleMouse(MOUSE_LBDOWN, over7, over5);
+    ware.SetState(UI_STATE_COMMON_NONE);
+    ware.ReceiveMessage(stored->icon, UIMSG_ICON_UP);
+    EXPECT_TRUE(player.sent.empty()) << "the move would name the page shown, not the entry's";
+    EXPECT_EQ(ware.stored[0], stored);
+    Press(ware, "btn_page_up");
+    EXPECT_TRUE(stored->icon->IsVisible());
+    EXPECT_EQ(stored->icon->Region(), home);
 }
 
 } // namespace

@@ -1,8 +1,13 @@
 #pragma once
 // One item shown in a window slot, with the icon widget that shows it. Entries belong to the slot array of
-// the window that shows them and are moved between windows, never copied; whoever removes one gives its
-// icon back to the window first. A full item number is the basic number (a multiple of 1000) plus the
-// extension number (below 1000).
+// the window that shows them and are moved between windows, never copied. A full item number is the basic
+// number (a multiple of 1000) plus the extension number (below 1000).
+//
+// Entries are freed through FreeEntry only (docs/item-entries.md): it first ends everything that still
+// names the entry (the drags, the move waiting for the server, and whatever an ItemEntryWatcher keeps),
+// then deletes the icon and the record.
+#include "client/entries/UIIconCodes.h"
+
 #include <cstdint>
 #include <string>
 
@@ -26,14 +31,46 @@ struct ItemSlot {
     // copy gets a new one under parent with the same texture, texture coordinates, style and visibility;
     // an entry without an icon is copied without one.
     ItemSlot* Clone(CR4UIBase* parent) const;
-    // Frees the entry (its icon already given back) and clears the pointer; nothing for null.
-    static void Destroy(ItemSlot*& entry);
     // A new entry of the rows with that count and durability and the icon file the rows name, without an
     // icon; *named (when given) tells whether the rows' slot kind is one that names files (the icon file is
     // built either way).
     static ItemSlot* Make(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext, std::int32_t count,
                           std::int32_t durability, bool* named = nullptr);
+
+private:
+    // Frees the record; the icon is gone already. FreeEntry's alone.
+    static void Destroy(ItemSlot*& entry);
+    friend void FreeEntry(ItemSlot*& entry);
 };
+
+// Whatever keeps an entry pointer past the frame it took it in (a window's drag, a question about an
+// entry, a tooltip's last entry, a count entry) is a watcher: it registers while it lives, and FreeEntry
+// tells it about each entry before that entry goes, while the entry, the drag records and the pending move
+// still stand. ForgetEntry ends what names the entry (and may free other entries); it never frees this one.
+class ItemEntryWatcher {
+public:
+    ItemEntryWatcher();
+    virtual ~ItemEntryWatcher();
+    ItemEntryWatcher(const ItemEntryWatcher&) = delete;
+    ItemEntryWatcher& operator=(const ItemEntryWatcher&) = delete;
+
+    virtual void ForgetEntry(const ItemSlot& entry) = 0;
+};
+
+// The one way an entry is freed; nothing for null. In this order: every watcher forgets it; a drag record
+// (SelectedIconInfo, g_SkillIconDrag) naming it is cleared; a pending move naming it (moved or swapped)
+// ends, with g_WaitingForServer; the icon leaves its window and is deleted; the record is freed and the
+// pointer cleared. A watcher that frees the same entry again only clears its own pointer to it.
+void FreeEntry(ItemSlot*& entry);
+
+template <typename... Arrays>
+void FreeEntries(Arrays&... arrays)
+{
+    (..., [](auto& slots) {
+        for (ItemSlot*& entry : slots)
+            FreeEntry(entry);
+    }(arrays));
+}
 
 // Gold travels through the item windows as this pseudo-item.
 constexpr std::uint32_t kGoldItemID = 900000000;
@@ -55,7 +92,7 @@ struct __IconPosition {
 };
 
 // The entry being dragged and where it came from; filled by the source window when a drag starts and
-// left filled until the next one.
+// left filled until the next one, or until FreeEntry frees the entry (then kind WndKindNone, no entry).
 struct __SelectedIconInfo {
     __IconPosition pos;
     ItemSlot* entry = nullptr;

@@ -1,6 +1,4 @@
-#include "client/items/CR4UIIcon.h"
-
-#include "client/items/CR4UIWndBase.h"
+#include "client/entries/CR4UIIcon.h"
 
 CR4UIIcon::CR4UIIcon() { m_eType = UI_TYPE_ICON; }
 
@@ -47,7 +45,7 @@ std::uint32_t CR4UIIcon::HandleMouse(std::uint32_t flags, const UIPoint& current
 
 void CR4UIIcon::RenderTint(std::uint32_t color)
 {
-    CR4UIImage* overlay = CR4UIWndBase::OverlayImage();
+    CR4UIImage* overlay = Overlay();
     if (!overlay)
         return;
     overlay->SetVisibleQuiet(true);
@@ -63,7 +61,7 @@ void CR4UIIcon::Render()
 {
     if (!m_bVisible)
         return;
-    if (CR4UIImage* overlay = CR4UIWndBase::OverlayImage())
+    if (CR4UIImage* overlay = Overlay())
         overlay->SetVisibleQuiet(false);
     CR4UIImage::Render();
     if (m_dwStyle & kStyleDarkTint)

@@ -1,11 +1,13 @@
-#include "client/items/ItemSlot.h"
+#include "client/entries/ItemSlot.h"
 
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/ui/UITypes.h"
 #include "client/base/CGameBase.h"
-#include "client/items/CR4UIIcon.h"
+#include "client/entries/CR4UIIcon.h"
+
+#include <vector>
 
 __SelectedIconInfo SelectedIconInfo;
 __PendingIconMove PendingIconMove;
@@ -41,6 +43,74 @@ void ItemSlot::Destroy(ItemSlot*& entry)
 {
     delete entry;
     entry = nullptr;
+}
+
+namespace {
+
+// The watchers alive now, in the order they were made. Made on first use, so that it outlives every
+// watcher (a static window included).
+std::vector<ItemEntryWatcher*>& Watchers()
+{
+    static std::vector<ItemEntryWatcher*> watchers;
+    return watchers;
+}
+
+// The entries FreeEntry is freeing now (a watcher may free others on the way, never these again).
+constexpr int kMaxNesting = 16;
+const ItemSlot* g_freeing[kMaxNesting];
+int g_freeingDepth = 0;
+
+bool BeingFreed(const ItemSlot* entry)
+{
+    for (int i = 0; i < g_freeingDepth; ++i)
+        if (g_freeing[i] == entry)
+            return true;
+    return false;
+}
+
+void ForgetDrag(__SelectedIconInfo& drag, const ItemSlot* entry)
+{
+    if (drag.entry != entry)
+        return;
+    drag = {};
+    drag.pos.wndKind = WndKindNone;
+    drag.pos.slot = -1;
+}
+
+} // namespace
+
+ItemEntryWatcher::ItemEntryWatcher() { Watchers().push_back(this); }
+
+ItemEntryWatcher::~ItemEntryWatcher() { std::erase(Watchers(), this); }
+
+void FreeEntry(ItemSlot*& entry)
+{
+    ItemSlot* const gone = entry;
+    if (!gone)
+        return;
+    if (BeingFreed(gone)) {
+        // The call further out frees it: only this pointer goes.
+        entry = nullptr;
+        return;
+    }
+    const bool kept = g_freeingDepth < kMaxNesting;
+    if (kept)
+        g_freeing[g_freeingDepth++] = gone;
+    // By index: a watcher may free other entries, but no watcher is made or goes while it runs.
+    const std::vector<ItemEntryWatcher*>& watchers = Watchers();
+    for (std::size_t i = 0; i < watchers.size(); ++i)
+        watchers[i]->ForgetEntry(*gone);
+    if (kept)
+        --g_freeingDepth;
+    ForgetDrag(SelectedIconInfo, gone);
+    ForgetDrag(g_SkillIconDrag, gone);
+    if (PendingIconMove.moved == gone || PendingIconMove.swapped == gone)
+        EndPendingMove();
+    delete gone->icon; // leaves its window's child list
+    gone->icon = nullptr;
+    entry = nullptr;
+    ItemSlot* record = gone;
+    ItemSlot::Destroy(record);
 }
 
 ItemSlot* ItemSlot::Make(const __TABLE_ITEM_BASIC* basic, const __TABLE_ITEM_EXT* ext, std::int32_t count,

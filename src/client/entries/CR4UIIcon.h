@@ -2,8 +2,8 @@
 // The icon widget of an item or skill entry (UI type 11): an image built by the icon windows, never read
 // from a layout. It turns the mouse into the icon messages for its window (grab, drag, drop, right press
 // and release, double clicks), shows a hover highlight (style 0x1000) and draws the dark (0x4000) and red
-// (0x2000) tints over itself with the icon windows' shared overlay image. It ignores the mouse while
-// g_WaitingForServer is set.
+// (0x2000) tints over itself with the icon windows' shared overlay image (which the icon-window base makes
+// with its first window and hands over here). It ignores the mouse while g_WaitingForServer is set.
 #include "R4Base/ui/CR4UIImage.h"
 
 class CR4UIIcon : public CR4UIImage {
@@ -19,8 +19,13 @@ public:
     std::uint32_t HandleMouse(std::uint32_t flags, const UIPoint& current, const UIPoint& previous) override;
     void Render() override;
 
+    // The image the tints are drawn with (null: no tints drawn).
+    static CR4UIImage* Overlay() { return s_pOverlay; }
+    static void SetOverlay(CR4UIImage* overlay) { s_pOverlay = overlay; }
+
 private:
     void RenderTint(std::uint32_t color);
 
     std::uint32_t m_dwOverlayColor = 0; // the overlay's own colour while a tint is drawn
+    static inline CR4UIImage* s_pOverlay = nullptr;
 };
