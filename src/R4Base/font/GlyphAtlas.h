@@ -24,7 +24,7 @@ class RenderDevice;
 
 class GlyphAtlas {
 public:
-    static constexpr std::uint32_t kPageSize = 256;
+    static constexpr std::uint32_t kPageSize = 512;
 
     // Where a glyph lies: its box from the cell's top-left corner, its place on a page and its advance.
     struct Glyph {

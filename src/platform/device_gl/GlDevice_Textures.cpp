@@ -13,7 +13,7 @@ namespace {
 // Larger textures get an array of their own: growing a shared one would copy too much.
 constexpr uint64_t kSharedPixels = 1024 * 1024;
 // Arrays of textures up to this size keep a white layer (larger ones would spend too much on it).
-constexpr uint64_t kWhitePixels = 256 * 256;
+constexpr uint64_t kWhitePixels = 512 * 512;
 // Layers a new shared array starts with, for small and for larger textures.
 constexpr uint32_t kFirstSmallLayers = 8;
 constexpr uint32_t kFirstLargeLayers = 2;
