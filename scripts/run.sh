@@ -78,9 +78,10 @@ cat <<EOF
 Log in with any account name and any non-empty password (the account below 20 characters, the password
 below 12). A new account chooses its nation first; then create a character in an empty place.
 Accounts and characters are kept in build/demo/accounts.txt. Ctrl+C here stops the client and the server.
-In play: click the ground or hold W to walk, Enter to chat, "/goto 835 472" to go through the gate into the
-indoor zone ("/goto 40 10" leads back out), the window's close button for the menu that leads back to the
-character list or quits. The README's "Playing" section says more.
+In play: click the ground or hold W to walk; click a person, then right-click them close by, to talk; Z picks
+the nearest monster and R attacks it; Enter to chat, "/goto 835 472" to go through the gate into the indoor
+zone ("/goto 40 10" leads back out), the window's close button for the menu that leads back to the character
+list or quits. The README's "Playing" section says more.
 
 EOF
 

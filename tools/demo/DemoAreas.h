@@ -27,6 +27,7 @@ bool WriteSettings(const DemoContext& ctx, std::string* error);        // DemoDa
 bool WriteMissingStartUpTables(const DemoContext& ctx, std::string* error); // DemoTables.cpp
 
 bool WriteSelectionScene(const DemoContext& ctx, std::string* error);  // DemoSelectScene.cpp
+bool WriteNpcModels(const DemoContext& ctx, std::string* error);       // DemoNpcModels.cpp
 
 // Sets error to "cannot write <what>" and gives false.
 bool Fail(std::string* error, const std::string& what);

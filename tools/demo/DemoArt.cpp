@@ -239,6 +239,7 @@ bool WriteInterfaceArt(const DemoContext& ctx, std::string* error)
         list.emplace_back("segment", segment);
         list.emplace_back("arrow", Arrow());
         list.emplace_back("place", Picture(4, 4, 0x80101828u));
+        list.emplace_back("glass", Picture(4, 4, 0xA8141C2Cu));
         return list;
     }();
     for (const auto& [name, picture] : pictures)

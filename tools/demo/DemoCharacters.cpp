@@ -24,19 +24,7 @@ struct RaceLook {
     HumanoidLook look;
 };
 
-HumanoidLook Look(float height, float bulk, std::uint32_t skin, std::uint32_t upper, std::uint32_t lower,
-                  std::uint32_t hair, std::uint32_t trim)
-{
-    HumanoidLook l;
-    l.height = height;
-    l.bulk = bulk;
-    l.skin = skin;
-    l.upper = upper;
-    l.lower = lower;
-    l.hair = hair;
-    l.trim = trim;
-    return l;
-}
+constexpr auto Look = fixtures::HumanoidLookOf;
 
 // Rodav races 1..4, Ze Dorad races 11..13.
 const std::vector<RaceLook>& Races()

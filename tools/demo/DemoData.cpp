@@ -41,6 +41,7 @@ constexpr AreaWriter kAreas[] = {
     [](const DemoContext& ctx, std::string* error) { return WriteDemoCharacters(ctx.folder, error); },
     WriteSelectionScene,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoPlayers(ctx.folder, error); },
+    WriteNpcModels,
     [](const DemoContext& ctx, std::string* error) { return WriteDemoOutdoorZone(ctx.folder, error); },
     // After the outdoor zone: its objects stand on that ground, and its Zones table gains the indoor row.
     [](const DemoContext& ctx, std::string* error) { return WriteDemoWorld(ctx.folder, error); },

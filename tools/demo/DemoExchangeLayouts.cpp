@@ -5,6 +5,8 @@
 #include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoPlayers.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 namespace demo {
@@ -48,7 +50,7 @@ std::vector<UifElement> PagedWithPane(int pageCountStrings)
     c.push_back(Button("btn_page_down", R(gx + 160, py, 40, 22), ">", kSmall));
     const int by = py + 30;
     Grid(c, gx, by, 7, 28, kPaneArea, 0);
-    c.push_back(Text("string_item_name", R(gx, by + 4 * kCell + 6, 150, 20), "0", kSmall, kGold));
+    c.push_back(Text("string_item_name", R(gx, by + 4 * kCell + 6, 84, 20), "0", kSmall, kGold));
     c.push_back(Button("btn_close", R(x + kExchangeW - 34, y + 6, 26, 26), "x", kSmall));
     return c;
 }
@@ -56,10 +58,11 @@ std::vector<UifElement> PagedWithPane(int pageCountStrings)
 UifElement ShopLayout()
 {
     std::vector<UifElement> c = PagedWithPane(1000); // the stock shows no counts
-    const UifRect picture = R(kExchangeX + kExchangeW - 74, kExchangeY + kExchangeH - 34, 30, 26);
+    // The shop's picture in the title bar, left of the close button; the weight beside the gold.
+    const UifRect picture = R(kExchangeX + kExchangeW - 70, kExchangeY + 6, 30, 26);
     for (const char* id : {"img_blacksmith", "img_store", "img_inn"})
         c.push_back(Image(id, picture, "panel"));
-    c.push_back(Text("text_weight", R(kExchangeX + 166, kExchangeY + kExchangeH - 34, 80, 20), "", kSmall, kGrey));
+    c.push_back(Text("text_weight", R(kExchangeX + 96, kExchangeY + kExchangeH - 34, kExchangeW - 104, 20), "", kSmall, kGrey));
     return Panel("npcshop", R(kExchangeX, kExchangeY, kExchangeW, kExchangeH), std::move(c), "Shop");
 }
 
@@ -175,6 +178,11 @@ bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)
         if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(number == kDemoGold)), ctx.folder / name))
             return Fail(error, name);
     }
+    // The red potion's use skill shows the draught on the hot-key bar, under the name skills' icons take.
+    const std::string potionSkill =
+        fmt::format("ui/skillicon_{:02}_{}.dxt", kDemoHelperPotionSkill % 100, kDemoHelperPotionSkill / 100);
+    if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(false)), ctx.folder / potionSkill))
+        return Fail(error, potionSkill);
     return true;
 }
 

@@ -41,10 +41,13 @@ void Row(std::vector<UifElement>& out, const std::string& id, const std::string&
 
 UifElement StateBarLayout()
 {
-    // The bars at the top left, above where the character window slides in (y 80); the minimap beside
-    // them with the guide and store buttons below it. The buff icons line up along the top right of the
-    // screen by themselves.
-    UifElement root = fixtures::UifBase("statebar", R(0, 0, 440, 250));
+    // One band across the top of the screen, so that the middle shows the world: the bars at the left;
+    // right of them, below where the target bar shows (centred at the top), a row of their own for the
+    // guide and store buttons and the launcher buttons that line up after them; the minimap (hidden
+    // until M) at the right under the buff icons, which line up from the top right corner by themselves.
+    // The hot-key bar takes its place under the band's bottom edge. A click anywhere in the band goes to the
+    // bar, not to the world below it, so the band is no taller than the bars.
+    UifElement root = fixtures::UifBase("statebar", R(0, 0, kWidth, kStateBarHeight));
     for (auto& e : Box("statebar_back", R(0, 0, 262, 78)))
         root.children.push_back(std::move(e));
     const struct {
@@ -69,17 +72,21 @@ UifElement StateBarLayout()
     root.children.push_back(Text("Text_Position", R(8, 60, 130, 18), "", kSmall, kGrey));
     root.children.push_back(Text("string_fps", R(144, 60, 110, 18), "", kSmall, kGrey));
     root.children.push_back(Text("SystemTime", R(144, 60, 110, 18), "", kSmall, kGrey));
+    root.children.push_back(Text("Text_Version", R(268, 2, 90, 18), "", 12, kGrey));
 
-    UifElement map = fixtures::UifBase("Group_MiniMap", R(268, 0, 172, 204));
-    for (auto& e : Box("minimap_back", R(268, 0, 172, 204)))
+    UifElement map = fixtures::UifBase("Group_MiniMap", R(kMiniMapLeft, 0, kWidth - kMiniMapLeft, kStateBarHeight));
+    for (auto& e : Box("minimap_back", R(kMiniMapLeft, 36, kWidth - kMiniMapLeft, 112)))
         map.children.push_back(std::move(e));
-    map.children.push_back(fixtures::UifImage("Img_MiniMap", R(279, 8, 150, 150), 0, kDemoMiniMapFile));
-    map.children.push_back(Button("Btn_ZoomIn", R(279, 166, 72, 30), "+", 20));
-    map.children.push_back(Button("Btn_ZoomOut", R(357, 166, 72, 30), "-", 20));
+    map.children.push_back(Button("Btn_ZoomIn", R(kMiniMapLeft + 4, 40, 24, 17), "+", kSmall));
+    map.children.push_back(Button("Btn_ZoomOut", R(kMiniMapLeft + 4, 59, 24, 17), "-", kSmall));
+    map.children.push_back(fixtures::UifImage("Img_MiniMap", R(kMiniMapLeft + 32, 40, 104, 104), 0, kDemoMiniMapFile));
     root.children.push_back(std::move(map));
-    root.children.push_back(Button("btn_quest", R(268, 206, 84, 24), "Guide", kSmall));
-    root.children.push_back(Button("btn_power", R(356, 206, 84, 24), "Store", kSmall));
-    root.children.push_back(Text("Text_Version", R(268, 232, 172, 18), "", kSmall, kGrey, kCentred));
+    UifElement guide = Button("btn_quest", R(kLauncherLeft, kLauncherTop, kLauncherWidth, kLauncherHeight), "?", 18);
+    guide.tooltip = "Level guide: what to do at your level";
+    UifElement store = Button("btn_power", R(kLauncherLeft + kLauncherStep, kLauncherTop, kLauncherWidth, kLauncherHeight), "$", 18);
+    store.tooltip = "Store";
+    root.children.push_back(std::move(guide));
+    root.children.push_back(std::move(store));
     return root;
 }
 
@@ -126,9 +133,15 @@ UifElement ExitMenuLayout()
                  "Leave");
 }
 
+// The chat and the message windows stand side by side on the command bar (play places them there), low and
+// see-through, so that the world shows above and behind them. Their roots reach 4 pixels lower than
+// what they draw: play sets them that far into the command bar.
+constexpr int kLogHeight = 164, kLogDrawn = 160;
+static_assert(kLogTop == kHeight - 36 - kLogHeight + 4);
+
 UifElement ChatLayout()
 {
-    const int x = 0, y = 476, w = 424, h = 248;
+    const int x = 0, y = kLogTop, w = kChatWidth, h = kLogDrawn;
     std::vector<UifElement> c;
     const struct {
         const char* id;
@@ -136,20 +149,20 @@ UifElement ChatLayout()
         int width;
     } modes[] = {{"btn_normal", "All", 44},   {"btn_private", "Whisper", 72}, {"btn_party_force", "Party", 52},
                  {"btn_clan", "Clan", 48},    {"btn_shout", "Shout", 52},     {"btn_check_normal", "Show", 52}};
-    int bx = x + 8;
+    int bx = x + 6;
     for (const auto& m : modes) {
-        UifElement b = Button(m.id, R(bx, y + 6, m.width, 22), m.label, kSmall);
+        UifElement b = Button(m.id, R(bx, y + 4, m.width, 20), m.label, kSmall);
         if (std::string(m.id) == "btn_check_normal")
             b.style = 0x20000; // a check button: it keeps its own state
         c.push_back(std::move(b));
         bx += m.width + 4;
     }
-    c.push_back(Button("btn_off", R(x + w - 30, y + 6, 22, 22), "x", kSmall));
-    c.push_back(Text("text_notice_title", R(x + 10, y + 32, w - 20, 18), "", kSmall, kGold));
-    c.push_back(Text("text0", R(x + 10, y + 52, w - 40, 160), "", kSmall));
-    c.push_back(ScrollBar("scroll", R(x + w - 24, y + 52, 16, 160)));
-    c.push_back(Edit("edit0", R(x + 8, y + h - 32, w - 16, 26), false));
-    return Panel("chat", R(x, y, w, h), std::move(c));
+    c.push_back(Button("btn_off", R(x + w - 26, y + 4, 20, 20), "x", kSmall));
+    c.push_back(Text("text_notice_title", R(x + 8, y + 26, w - 16, 16), "", kSmall, kGold));
+    c.push_back(Text("text0", R(x + 8, y + 42, w - 32, 84), "", kSmall));
+    c.push_back(ScrollBar("scroll", R(x + w - 22, y + 28, 16, 98)));
+    c.push_back(Edit("edit0", R(x + 6, y + h - 30, w - 12, 24), false));
+    return GlassPanel("chat", R(x, y, w, kLogHeight), R(x, y, w, h), std::move(c));
 }
 
 UifElement FoldedLayout(const std::string& id, UifRect r, const std::string& label)
@@ -159,12 +172,12 @@ UifElement FoldedLayout(const std::string& id, UifRect r, const std::string& lab
 
 UifElement MessageWindowLayout()
 {
-    const int x = 600, y = 520, w = 424, h = 204;
-    return Panel("msgwnd", R(x, y, w, h),
-                 {Text("msgwnd_caption", R(x + 10, y + 6, 200, 20), "Messages", 16, kGold),
-                  Button("btn_off", R(x + w - 30, y + 6, 22, 22), "x", kSmall),
-                  Text("text_message", R(x + 10, y + 32, w - 40, 160), "", kSmall),
-                  ScrollBar("scroll", R(x + w - 24, y + 32, 16, 160))});
+    const int x = kChatWidth, y = kLogTop, w = kMessageWidth, h = kLogDrawn;
+    return GlassPanel("msgwnd", R(x, y, w, kLogHeight), R(x, y, w, h),
+                      {Text("msgwnd_caption", R(x + 8, y + 4, 200, 18), "Messages", kSmall, kGold),
+                       Button("btn_off", R(x + w - 26, y + 4, 20, 20), "x", kSmall),
+                       Text("text_message", R(x + 8, y + 26, w - 36, 128), "", kSmall),
+                       ScrollBar("scroll", R(x + w - 22, y + 26, 16, 128))});
 }
 
 UifElement NoticeLayout()
@@ -180,23 +193,34 @@ UifElement NoticeLayout()
 
 UifElement HelpLayout()
 {
-    const int x = 262, y = 134, w = 500, h = 500;
+    // Low enough that, centred as play puts it, it stands clear of the chat and message windows.
+    const int w = kHelpWidth, h = kHelpHeight, x = (kWidth - w) / 2, y = (kHeight - h) / 2;
+    static_assert((kHeight + kHelpHeight) / 2 <= kLogTop);
+    // The window's three pages (Page Up and Page Down turn them, F10 shows the window again).
     const char* const pages[3][2] = {
         {"Moving",
-         "Click the ground to walk there, or use the\narrow keys. T switches between walking and\n"
-         "running. Hold the right button and move the\nmouse to look around; the wheel zooms."},
-        {"Fighting",
-         "Click a character to choose it as your target;\nits name and health show at the top. Click it\n"
-         "again or press R to attack; Z picks the nearest\nfoe. Skills on the hot-key bar go off with the\nnumber keys."},
-        {"Talking",
-         "Type in the chat field and press Enter. Start\na line with @ and a name to whisper, # for\n"
-         "your party, $ for your clan and ! to shout.\nLines starting with / are commands."},
+         "Click the ground to walk there, or hold W or the up arrow. A\n"
+         "and D turn; T switches between walking and running.\n\n"
+         "Hold the right mouse button and move the mouse to look\naround; the mouse wheel zooms.\n\n"
+         "F10 shows this help again."},
+        {"Fighting and loot",
+         "Click a monster to make it your target, or press Z for the\n"
+         "nearest one: its name and health show at the top. Click it\nagain or press R to attack.\n\n"
+         "A felled monster may leave loot: right-click its body to open it,\n"
+         "then click an item to take it into your bag.\n\n"
+         "The number keys use what lies on the hot-key bar."},
+        {"People and chat",
+         "To talk to someone, first click them to select them, then\n"
+         "right-click them while you stand close by, a few steps away. B\nselects the nearest person.\n\n"
+         "Enter opens the chat line; Enter again says what you typed.\n"
+         "Start a line with @ and a name to whisper, # for your party, $\n"
+         "for your clan and ! to shout. Lines starting with / are\ncommands."},
     };
     std::vector<UifElement> c;
     for (int i = 0; i < 3; ++i) {
         UifElement page = fixtures::UifBase(fmt::format("Page{}", i), R(x + 16, y + 44, w - 32, h - 110));
-        page.children = {Text(fmt::format("page{}_title", i), R(x + 24, y + 50, w - 48, 24), pages[i][0], 18, kGold),
-                         Text(fmt::format("page{}_text", i), R(x + 24, y + 80, w - 48, h - 150), pages[i][1], 16,
+        page.children = {Text(fmt::format("page{}_title", i), R(x + 24, y + 46, w - 48, 24), pages[i][0], 18, kGold),
+                         Text(fmt::format("page{}_text", i), R(x + 24, y + 76, w - 48, h - 136), pages[i][1], 15,
                               kWhite, kWrapped)};
         c.push_back(std::move(page));
     }

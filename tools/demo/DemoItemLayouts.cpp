@@ -31,20 +31,29 @@ UifElement InventoryLayout()
     const int x = kWidth - w, y = 10;
     const int gx = x + 8, gy = y + 40;
     std::vector<UifElement> c;
-    for (int i = 0; i < 14; ++i)
-        c.push_back(Area(std::to_string(i), R(gx + kEquipPlaces[i][0] * kCell, gy + kEquipPlaces[i][1] * kCell, kIcon, kIcon), 1));
+    // Every place shows its frame, empty or not, so that a player sees where a piece of clothing goes.
+    const auto frame = [&](const std::string& id, int x, int y) {
+        c.push_back(Image(id, R(x - 2, y - 2, kIcon + 4, kIcon + 4), "edit"));
+    };
+    for (int i = 0; i < 14; ++i) {
+        const int x = gx + kEquipPlaces[i][0] * kCell, y = gy + kEquipPlaces[i][1] * kCell;
+        frame("slot_back_equip_" + std::to_string(i), x, y);
+        c.push_back(Area(std::to_string(i), R(x, y, kIcon, kIcon), 1));
+    }
     c.push_back(Area("area_char", R(gx + kCell, gy, 5 * kCell - 4, 6 * kCell - 4)));
     c.push_back(Text("elmo_tarn818", R(gx + kCell, gy, 1, 1), ""));
     const int by = gy + 6 * kCell + 8;
     for (int i = 0; i < 28; ++i) {
         const UifRect r = R(gx + (i % 7) * kCell, by + (i / 7) * kCell, kIcon, kIcon);
+        frame("slot_back_bag_" + std::to_string(i), r.left, r.top);
         c.push_back(Area(std::to_string(i), r, 2));
         c.push_back(Text(std::to_string(i), R(r.left, r.bottom - 12, kIcon, 12), "", 11, kWhite));
     }
     const int ty = by + 4 * kCell + 6;
-    c.push_back(Area("area_gold", R(gx, ty, 150, 20)));
-    c.push_back(Text("text_gold", R(gx, ty, 150, 20), "0", kSmall, kGold));
-    c.push_back(Text("text_weight", R(gx + 156, ty, w - 172, 20), "", kSmall, kGrey));
+    // The gold at the left, the weight ("Weight 6553.5/6553.5" at the most) beside it.
+    c.push_back(Area("area_gold", R(gx, ty, 80, 20)));
+    c.push_back(Text("text_gold", R(gx, ty, 80, 20), "0", kSmall, kGold));
+    c.push_back(Text("text_weight", R(gx + 84, ty, w - 100, 20), "", kSmall, kGrey));
     c.push_back(Button("btn_close", R(x + w - 34, y + 6, 26, 26), "x", kSmall));
     UifElement confirm = Area("area_samma", R(gx + 40, ty + 26, 172, 60));
     confirm.children = {Image("img_Destroy", R(gx + 40, ty + 26, 172, 60), "panel"),
@@ -62,7 +71,7 @@ UifElement NpcMenuLayout()
                  {Text("Text_Title", R(x + 16, y + 6, w - 32, 26), "", 18, kGold, kCentred),
                   Button("Btn_Sale", R(x + 20, y + 44, w - 40, 30), "Trade"),
                   Button("Btn_Repair", R(x + 20, y + 82, w - 40, 30), "Repair"),
-                  Text("Text_Repair", R(x + 20, y + 114, w - 40, 16), "Mend worn equipment", 11, kGrey, kCentred),
+                  Text("Text_Repair", R(x + 20, y + 114, w - 40, 16), "then click a worn item", 11, kGrey, kCentred),
                   Button("btn_close", R(x + 20, y + 134, w - 40, 28), "Leave")});
 }
 
@@ -113,6 +122,12 @@ const std::map<int, std::string>& ItemTexts()
         {3301, "Trade and repairs"}, {3302, "Trade"},
         {3801, "You have too little gold for that repair."},
         {4524, "Durability {}"}, {4536, "Durability at most {}"},
+        // The item tooltip: the kinds of the demo's items, a weapon's reach, the fire of a blade "of fire",
+        // and what the shop asks for an item and pays for it.
+        {2529, "One-handed sword"}, {2526, "Shield"}, {2511, "Bow"},
+        {2505, "Body armour"}, {2504, "Leg armour"}, {2502, "Boots"},
+        {4507, "Reach {:.1f} m"}, {4508, "Fire damage +{}"},
+        {4523, "Price: {} gold"}, {4552, "Sells for {} gold"},
         {6082, "Repair for {} gold"}, {6084, "Repair"}, {6085, "This cannot be repaired."},
         // The shop, the warehouse, the count entry and the player trade.
         {1701, "At most 9999 at a time."}, {1702, "You have too little gold."},

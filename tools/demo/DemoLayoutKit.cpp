@@ -91,6 +91,17 @@ std::vector<UifElement> Box(const std::string& id, UifRect r)
     return box;
 }
 
+UifElement GlassPanel(const std::string& id, UifRect r, UifRect drawn, std::vector<UifElement> children)
+{
+    UifElement g = fixtures::UifBase(id, r);
+    g.children.push_back(Image(id + "_panel", drawn, "glass"));
+    for (auto& line : FrameLines(id, drawn))
+        g.children.push_back(std::move(line));
+    for (auto& c : children)
+        g.children.push_back(std::move(c));
+    return g;
+}
+
 UifElement Panel(const std::string& id, UifRect r, std::vector<UifElement> children,
                  const std::optional<std::string>& title)
 {

@@ -49,6 +49,9 @@ std::vector<UifElement> Box(const std::string& id, UifRect r);
 // of all that.
 UifElement Panel(const std::string& id, UifRect r, std::vector<UifElement> children,
                  const std::optional<std::string>& title = std::nullopt);
+// A panel the world shows through (the windows of chat and messages): the root r, a see-through fill and a
+// frame over `drawn` (a part of r), and the children.
+UifElement GlassPanel(const std::string& id, UifRect r, UifRect drawn, std::vector<UifElement> children);
 // A screen-sized root with a picture behind everything.
 UifElement Screen(const std::string& id, std::vector<UifElement> children, const std::string& background);
 

@@ -71,29 +71,35 @@ UifElement NationLayout()
     // The window binds its buttons among its direct children: they stand beside the panel, not in it.
     return Screen("nation",
                   {Panel("nation_panel", R(212, 200, 600, 360),
-                         {Text("nation_hint", R(232, 250, 560, 30), "Your account has no nation yet.", 16, kGrey, kCentred)},
+                         {Text("nation_hint", R(232, 240, 560, 50),
+                               "Your account has no nation yet. All its characters belong to\nthe nation you choose.",
+                               15, kGrey, kWrapped),
+                          Text("nation_rodav", R(252, 424, 220, 62),
+                               "The highlands: Stone Giants,\nDune Runners, Ash Sages\nand the Reed Folk.", 13, kGrey, kWrapped),
+                          Text("nation_zedorad", R(552, 424, 220, 62),
+                               "The coast: Frost Giants, the\nSun Folk and the Moon Folk.", 13, kGrey, kWrapped)},
                          "Choose your nation"),
                    Button("btn_rodav_selection", R(262, 300, 200, 120), "Rodav", 22),
                    Button("btn_elmo_selection", R(562, 300, 200, 120), "Ze Dorad", 22),
-                   Button("btn_back", R(457, 490, 110, 34), "Back")},
+                   Button("btn_back", R(457, 500, 110, 34), "Back")},
                   "nation_bg");
 }
 
 UifElement CharacterSelectLayout()
 {
     // The window places the buttons itself: along the bottom, the back button above them, and the
-    // delete button 20 pixels from the top (at the left, away from the frame-rate counter). The band
-    // keeps the description of the character in front readable over the scene.
+    // delete button 20 pixels from the top (at the left, away from the frame-rate counter).
     UifElement s = fixtures::UifBase("charselect", R(0, 0, kWidth, kHeight));
     std::vector<UifElement> rest = {
                   // How to play or create, also on a screen of empty places.
-                  Image("help_band", R(237, 12, 550, 48), "place"),
-                  Text("help", R(249, 14, 526, 44),
-                       "Click the place in the middle or press Enter: its character plays, or an empty place "
-                       "creates one. The arrows turn to the other places.",
+                  Image("help_band", R(237, 8, 550, 72), "place"),
+                  Text("help", R(249, 12, 526, 66),
+                       "Point at the place in the middle to see who sits there. Click it or\npress Enter: its "
+                       "character plays, or an empty place creates one.\nThe arrows turn to the other places.",
                        14, kGrey, kWrapped),
-                  Image("text00_band", R(162, 607, 700, 40), "place"),
-                  Text("text00", R(162, 612, 700, 30), "", 18, kWhite, kCentred),
+                  // Shown only while the mouse is over the middle place, with no band of its own behind it,
+                  // which would stand empty the rest of the time.
+                  Text("text00", R(162, 612, 700, 30), "", 18, kGold, kCentred),
                   Button("bt_left", R(100, 0, 100, 40), "<", 22),
                   Button("bt_right", R(824, 0, 100, 40), ">", 22),
                   Button("bt_exit", R(457, 0, 110, 40), "Quit"),
@@ -105,7 +111,7 @@ UifElement CharacterSelectLayout()
 }
 
 // The race buttons of each nation, with the text the window gives the button as its tooltip: the label
-// is that text, so both name the race alike.
+// is the race's name, with which that text begins.
 struct RaceButton {
     const char* id;
     int text;
@@ -119,16 +125,22 @@ const std::vector<RaceButton>& RaceButtons(int nation)
     return nation == 1 ? rodav : zeDorad;
 }
 
+std::string RaceName(int text)
+{
+    const std::string t = DemoText(text);
+    return t.substr(0, t.find(':'));
+}
+
 // The creation window of one nation: only that nation's race buttons (the window would bind the other
 // nation's too, and their presses would do nothing).
 UifElement CharacterCreateLayout(int nation)
 {
     // Positions are relative to the window, which the procedure centres on the view port.
     std::vector<UifElement> c;
-    c.push_back(Text("text_desc", R(40, 20, 700, 28), ""));
+    c.push_back(Text("text_desc", R(40, 10, 700, 54), "", 15, kWhite, kWrapped));
     const std::vector<RaceButton>& races = RaceButtons(nation);
     for (std::size_t i = 0; i < races.size(); ++i)
-        c.push_back(Button(races[i].id, R(40 + int(i % 2) * 200, 70 + int(i / 2) * 40, 190, 32), DemoText(races[i].text)));
+        c.push_back(Button(races[i].id, R(40 + int(i % 2) * 200, 70 + int(i / 2) * 40, 190, 32), RaceName(races[i].text)));
     const char* classes[] = {"warrior", "rogue", "mage", "priest"};
     const char* classLabels[] = {"Warrior", "Rogue", "Mage", "Priest"};
     for (int i = 0; i < 4; ++i) {

@@ -82,11 +82,14 @@ UifElement ButtonMenu(const std::string& id, int w, int h, std::initializer_list
 
 UifElement InnLayout()
 {
-    return ButtonMenu("inn", kInnW, kInnH,
-                      {{"btn_warehouse", kInnWareHouse, "Warehouse"},
-                       {"btn_makeclan", kInnMakeClan, "Found a clan"},
-                       {"btn_sale", kInnSale, "Trade board"}},
-                      "Inn");
+    // The menu takes only its three choices (a button of any other name would do nothing); Escape leaves it.
+    UifElement inn = ButtonMenu("inn", kInnW, kInnH,
+                                {{"btn_warehouse", kInnWareHouse, "Warehouse"},
+                                 {"btn_makeclan", kInnMakeClan, "Found a clan"},
+                                 {"btn_sale", kInnSale, "Trade board"}},
+                                "Inn");
+    inn.children.push_back(Text("inn_leave", R(20, 166, kInnW - 40, 20), "Esc: leave", 12, kGrey, kCentred));
+    return inn;
 }
 
 UifElement ClanNameLayout()
@@ -343,8 +346,8 @@ struct Hint {
     const char* text;
 };
 constexpr Hint kHints[] = {
-    {1, 1, 10, 100, "First steps", "Talk to the people by the start point: the elder tells of the land and shows the way."},
-    {2, 1, 20, 100, "Fighting", "Press B to choose the nearest foe, then strike it. Hares and boars are good prey at first."},
+    {1, 1, 10, 100, "First steps", "Click someone, then right-click them close by to talk. The elder tells of the land."},
+    {2, 1, 20, 100, "Fighting", "Press Z to choose the nearest foe, then R to strike it. Hares and boars are good prey."},
     {3, 1, 80, 100, "The inn", "The inn keeper keeps your warehouse and opens the trade board."},
     {4, 1, 10, 0, "Warriors", "A warrior wears a shield in the left hand: it blocks many blows."},
     {5, 11, 30, 100, "Parties", "Put yourself on the party board to find company of your level."},

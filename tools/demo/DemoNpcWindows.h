@@ -44,7 +44,7 @@ constexpr int kWarpW = 320, kWarpH = 300;
 constexpr Spot kWarpList{16, 44, 288, 140}, kWarpAgreement{16, 190, 288, 54}, kWarpOk{40, 254, 100, 30},
     kWarpCancel{180, 254, 100, 30};
 // Inn keeper's menu.
-constexpr int kInnW = 280, kInnH = 180;
+constexpr int kInnW = 280, kInnH = 200;
 constexpr Spot kInnWareHouse{40, 46, 200, 30}, kInnMakeClan{40, 86, 200, 30}, kInnSale{40, 126, 200, 30};
 // Clan name entry.
 constexpr int kClanNameW = 320, kClanNameH = 160;

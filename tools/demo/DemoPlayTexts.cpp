@@ -2,6 +2,8 @@
 
 #include "tools/demo/DemoLayoutKit.h"
 
+#include <iterator>
+
 namespace demo {
 
 const std::map<int, std::string>& PlayTexts()
@@ -23,47 +25,30 @@ const std::map<int, std::string>& PlayTexts()
             {3017, "{} recovered {} HP."},
             // The face of the speech balloons.
             {2201, layout_kit::kFace},
-            // Tips: the heading, then one of the tips below it.
-            {5034, "Tip:"},
+            // Tips. Play shows the heading and then one of 33 tips, picked at random every 20 s while the
+            // own character is below level 12. The heading is empty and so are most of the 33 (an empty
+            // line shows nothing): a tip comes every minute and a half or so, and what it says counts.
+            {5034, ""},
         };
+        // The message window breaks its lines at any character: they are broken by hand between words.
         static const char* const tips[] = {
-            "Click the ground to walk there; hold W or the up arrow to walk on.",
-            "T switches between walking and running; E runs on by itself.",
-            "C sits down and stands up again.",
-            "Hold the right mouse button and move the mouse to look around.",
-            "The mouse wheel zooms the camera; F9 changes the camera.",
-            "Z picks the nearest foe as your target; R attacks it.",
-            "B picks the nearest person to talk to; a right click on them talks.",
-            "Click a target again to attack it.",
-            "The number keys use the skills and items on the hot-key bar.",
-            "K opens the skill tree: drag a skill onto the hot-key bar to use it by its key.",
-            "I opens your items: drag a weapon or a piece of clothing onto its place to wear it.",
-            "A right click on an item in your bag uses it or puts it on.",
-            "A felled monster may leave loot: a right click on its body opens it.",
-            "The Merchant near the start buys and sells: a right click talks to traders.",
-            "The Smith mends worn equipment for gold: choose Repair in the Smith's menu.",
-            "Enter opens the chat line; Enter again says what you typed.",
-            "Start a chat line with @ and a name to whisper to that person.",
-            "Start a chat line with # to speak to your party, $ to your clan, ! to shout.",
-            "Lines that start with / are commands; the command list (H) shows them all.",
-            "Rowan answers whispers: ask for a party, a clan or a trade.",
-            "The party bars show your party's members and their HP.",
-            "The Status button shows your character, your friends and your clan.",
-            "The hunting helper hunts, drinks potions and loots for you; start it from its button.",
-            "The rankings button shows the best of your nation.",
-            "The drop finder tells which monsters leave which items.",
-            "The Warp keeper sends you to other places.",
-            "The Class master promotes you once you are strong enough.",
-            "The wooden gate leads into the indoor zone; its gate leads back out.",
-            "The events window shows what happens today and lets you take part.",
-            "Skill points come with each level: spend them in the skill tree.",
-            "Your hot keys are kept for each character from one game to the next.",
-            "The window's close button opens the menu that leads back to your characters.",
-            "Alt with the window's close button quits at once.",
+            "Tip: to talk to someone, click them, then\nright-click them while you stand close by.",
+            "Tip: Z picks the nearest monster as your\ntarget; R or a click on it attacks it.",
+            "Tip: a right-click on a felled monster's body\nopens its loot; click an item to take it.",
+            "Tip: I opens your bag. A right-click on\nsomething to wear puts it on; on a potion,\n"
+            "it puts the potion on the hot-key bar, and\nits number key drinks it.",
+            "Tip: the Smith, behind you as you arrive,\nmends worn equipment; the Merchant\n"
+            "before you buys and sells.",
+            "Tip: Enter opens the chat line; start a line\nwith @ and a name to whisper.",
+            "Tip: F10 shows the help again. The\nwindow's close button leads back to your\ncharacters.",
         };
+        for (int number = 5001; number <= 5033; ++number)
+            t.emplace(number, "");
         int number = 5001;
-        for (const char* tip : tips)
-            t.emplace(number++, tip);
+        for (const char* tip : tips) {
+            t[number] = tip;
+            number += 33 / int(std::size(tips)); // spread out, so that no run of numbers holds them all
+        }
         return t;
     }();
     return texts;

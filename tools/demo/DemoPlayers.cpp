@@ -55,6 +55,8 @@ __TABLE_ITEM_BASIC NoModelRow(std::int32_t number, const char* name, bool counta
     r.iIconNumber = number / 1000;
     TableCol::ItemSlot(r) = kSlotNoModel;
     TableCol::ItemCountKind(r) = countable ? kCountableUpTo9999 : 0;
+    // Nothing here wears out: a maximum durability of 1 keeps the durability lines off its tooltip.
+    TableCol::ItemMaxDurability(r) = 1;
     return r;
 }
 
@@ -167,6 +169,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     __TABLE_ITEM_BASIC shard = NoModelRow(kDemoSpiritShard, "Spirit shard", false);
     TableCol::ItemUpgradeMaterial(stone) = TableCol::ItemUpgradeMaterial(shard) = kMaterialMark;
     TableCol::ItemKind(shard) = 255;
+    TableCol::ItemMaxDurability(shard) = 0; // its amount is its durability, which its tooltip shows
     basics.insert(basics.end() - 1, stone);
     basics.insert(basics.end() - 1, shard);
     __TABLE_ITEM_BASIC revival = NoModelRow(kDemoRevivalStone, "Revival stone", true);
@@ -236,20 +239,6 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     if (!WriteDust(folder, "Misc\\Dust_Hard.dxt", 3) || !WriteDust(folder, "Misc\\Dust_Soft.dxt", 9))
         return Fail(error, "the wear textures");
 
-    // NPC looks: the first row stands for every NPC the demo server announces.
-    __TABLE_PLAYER_LOOKS npc;
-    npc.dwID = 1;
-    npc.szCol1 = "guard";
-    TableCol::LooksJointFile(npc) = "Chr\\upc_r01.r4joint";
-    TableCol::LooksAnimFile(npc) = "Chr\\upc_r01.r4anim";
-    const char* parts[] = {"_upper", "_lower", "_face00", "_hands", "_feet", "_hair00"};
-    for (int i = 0; i < 6; ++i)
-        TableCol::LooksPartFile(npc, i) = fmt::format("Chr\\upc_r01{}.r4cpart", parts[i]);
-    TableCol::LooksRightHandJoint(npc) = R_HAND;
-    TableCol::LooksLeftHandJoint(npc) = L_HAND;
-    TableCol::LooksShieldJoint(npc) = L_FOREARM;
-    if (!fixtures::WriterOf(std::vector<__TABLE_PLAYER_LOOKS>{npc}).Save(folder / "Data" / "NPC_Looks.tbl"))
-        return Fail(error, "the NPC looks table");
     return true;
 }
 

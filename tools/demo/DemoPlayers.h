@@ -1,8 +1,8 @@
 #pragma once
 // What the demo's characters wear and carry: the item tables (a sword, a shield, a bow, a long coat that
 // covers the legs, trousers and boots, with their extensions), the item models of every demo race, the
-// clan cloaks (their colours and patterns come with the mantle shop's data), the wear textures, and an
-// NPC looks table. The numbers below are the demo's items, for the test server's characters to wear.
+// clan cloaks (their colours and patterns come with the mantle shop's data) and the wear textures. The
+// numbers below are the demo's items, for the test server's characters to wear.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -180,10 +180,10 @@ UifElement SkillTreeLayout()
     c.push_back(Text("skill_free_label", R(140, 318, 120, 22), "Free points", kSmall, kGold));
     c.push_back(Text("string_skillpoint", R(266, 318, 40, 22), "0", kSmall, kGold));
     // The eight trees' points, each with a button that spends a free point on it.
-    static constexpr const char* kTreeLabels[8] = {"B1", "B2", "B3", "B4", "I", "II", "III", "M"};
+    static constexpr const char* kTreeLabels[8] = {"Base 1", "Base 2", "Base 3", "Base 4", "Speed", "Step", "Fire", "Ward"};
     for (int t = 0; t < 8; ++t) {
         const int x = kTreeButtonX - 56 + kTreeButtonStepX * (t % 4), y = kTreeButtonY + kTreeButtonStepY * (t / 4);
-        c.push_back(Text("skill_tree_label_" + std::to_string(t), R(x, y, 38, 20), kTreeLabels[t], 11, kGrey));
+        c.push_back(Text("skill_tree_label_" + std::to_string(t), R(x - 8, y, 46, 20), kTreeLabels[t], 11, kGrey));
         c.push_back(Text("string_" + std::to_string(t), R(x + 38, y, 18, 20), "0", kSmall));
         c.push_back(Button("btn_" + std::to_string(t), R(x + 56, y + 1, 18, 18), "+", kSmall));
     }

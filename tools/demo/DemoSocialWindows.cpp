@@ -76,7 +76,7 @@ UifElement FriendsPageLayout()
     c.push_back(Button("Btn_Whisper", R(x + 212, y + 270, 96, 26), "Whisper", kSmall));
     c.push_back(Button("Btn_Party", R(x + 12, y + 302, 96, 26), "Invite", kSmall));
     c.push_back(Text("friends_hint", R(x + 12, y + 340, 296, 80),
-                     "Green: online, red: in a party,\ngrey: offline. The names come\nfrom <account>_<server>.txt\nin the game folder.",
+                     "Green: online, red: in a party,\ngrey: offline. Your list is kept\non this computer.",
                      12, kGrey, kWrapped));
     return page;
 }

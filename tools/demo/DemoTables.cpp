@@ -57,18 +57,48 @@ const std::map<int, std::string>& Texts()
         {2907, "The account is blocked."},
         {2908, "The log-in failed."},
         {2909, "Log-in"},
-        // Race names are the race buttons' labels too.
-        {3201, "Magic power"}, {3202, "Dexterity"}, {3203, "Frost Giant"}, {3204, "Moon Folk"},
-        {3205, "Mage"}, {3206, "Sun Folk"}, {3207, "Priest"}, {3208, "Rogue"}, {3209, "Warrior"},
-        {3210, "Intelligence"}, {3211, "Stone Giant"}, {3212, "Mage"}, {3213, "Priest"},
-        {3214, "Reed Folk"}, {3215, "Rogue"}, {3216, "Dune Runner"}, {3217, "Warrior"},
-        {3218, "Ash Sage"}, {3219, "Strength"}, {3220, "Stamina"},
+        // What the creation window tells under its title while the mouse is over a race, a class or a
+        // statistic: each race text begins with the race's name, which its button shows, and says which
+        // classes the race can take (a press on the race chooses none of them yet). The window's string
+        // breaks its lines at any character: they are broken by hand between words.
+        {3211, "Stone Giant: the biggest and hardiest folk of Rodav, made for the front line.\n"
+               "Its one class is the Warrior: click Warrior next."},
+        {3216, "Dune Runner: quick, light-footed folk of the southern sands. Its classes are\n"
+               "the Rogue and the Priest: click one of them next."},
+        {3218, "Ash Sage: scholars of the old fires, frail but learned. Its one class is the Mage:\n"
+               "click Mage next."},
+        {3214, "Reed Folk: gentle river people, healers by nature. Its one class is the Priest:\n"
+               "click Priest next."},
+        {3203, "Frost Giant: huge, tireless folk of the northern ice. Its one class is the Warrior:\n"
+               "click Warrior next."},
+        {3206, "Sun Folk: the bright-haired people of Ze Dorad, good at everything. They may\n"
+               "take any of the four classes: click one next."},
+        {3204, "Moon Folk: graceful night people of Ze Dorad. They may take any of the four\n"
+               "classes: click one next."},
+        {3217, "Warrior: fights up close with sword and shield. Strength and Stamina matter\n"
+               "most."},
+        {3215, "Rogue: quick with bow and blade. Stamina and Dexterity matter most."},
+        {3212, "Mage: casts spells from afar. Intelligence and Magic power matter most."},
+        {3213, "Priest: heals and strengthens others. Strength and Intelligence matter most."},
+        {3209, "Warrior: fights up close with sword and shield. Strength and Stamina matter\n"
+               "most."},
+        {3208, "Rogue: quick with bow and blade. Stamina and Dexterity matter most."},
+        {3205, "Mage: casts spells from afar. Intelligence and Magic power matter most."},
+        {3207, "Priest: heals and strengthens others. Strength and Intelligence matter most."},
+        {3219, "Strength: the force of your blows. The + and - buttons spend and take back\n"
+               "bonus points."},
+        {3220, "Stamina: your health, and how long you last in a fight."},
+        {3202, "Dexterity: how often your blows land and how often you dodge theirs."},
+        {3210, "Intelligence: your magic points, and how well you cast."},
+        {3201, "Magic power: the force of your spells."},
         {4801, "Client version {:.3f}\ndoes not match the server's {:.3f}."},
         {4803, "The client version does not match the server's."},
         {6066, "The server refused the character."},
         {6120, "The account is not allowed to log in now."},
-        {6124, "Choose a race and a class for your Rodav character."},
-        {6125, "Choose a race and a class for your Ze Dorad character."},
+        {6124, "Rodav, the nation of the highlands. Point at a race to read about it, click it,\n"
+               "then its class; spend the bonus points with + and name your character."},
+        {6125, "Ze Dorad, the nation of the coast. Point at a race to read about it, click it,\n"
+               "then its class; spend the bonus points with + and name your character."},
         {6524, "Start the settings program?"},
     };
     static const std::map<int, std::string> merged = [] {

@@ -9,6 +9,7 @@
 #include "tools/fixtures/ObjectsWriter.h"
 #include "tools/fixtures/PvsWriter.h"
 #include "tools/fixtures/ShapeWriter.h"
+#include "tools/fixtures/PictureWriter.h"
 #include "tools/fixtures/TextureWriter.h"
 
 #include <fmt/format.h>
@@ -44,8 +45,12 @@ public:
     }
     void Texture(const std::string& name, std::uint32_t base, std::uint32_t stripe, int every)
     {
+        Texture(name, fixtures::MakePatternTexture(base, stripe, every));
+    }
+    void Texture(const std::string& name, const fixtures::TextureDesc& desc)
+    {
         fixtures::BinaryWriter w;
-        w.Bytes(fixtures::WriteTexture(fixtures::MakePatternTexture(base, stripe, every)));
+        w.Bytes(fixtures::WriteTexture(desc));
         Save(name, w);
     }
     void Mesh(const std::string& name, const fixtures::ProgressiveMeshDesc& m)
@@ -148,11 +153,49 @@ fixtures::PvsPlacementDesc Placement(std::int32_t id, const std::string& file, c
     return p;
 }
 
+// The indoor zone's surfaces, painted: worn flagstones in mortar, courses of red brick, oak planks with
+// their grain.
+fixtures::Picture Flagstones()
+{
+    fixtures::Picture p(64, 64, 0xFF6A6258u);
+    p.Shade([](int x, int y) {
+        const int sx = (x + (y / 32) * 16) % 32, sy = y % 32; // two rows of stones, offset
+        const bool mortar = sx < 2 || sy < 2;
+        const float stone = 0.85f + 0.3f * fixtures::TileFractal(float(x) / 8, float(y) / 8, 8, 301, 3);
+        return mortar ? 0.55f : stone;
+    });
+    return p;
+}
+
+fixtures::Picture Bricks()
+{
+    fixtures::Picture p(64, 64, 0xFF8A4030u);
+    p.Shade([](int x, int y) {
+        const int row = y / 8, bx = (x + (row % 2) * 8) % 16, by = y % 8;
+        if (bx == 0 || by == 0)
+            return 1.45f; // pale mortar
+        return 0.8f + 0.35f * fixtures::TileNoise(float(x + row * 16) / 8, float(row), 8, 311) +
+               0.1f * fixtures::TileNoise(float(x), float(y), 64, 312);
+    });
+    return p;
+}
+
+fixtures::Picture Oak()
+{
+    fixtures::Picture p(64, 64, 0xFF6A4424u);
+    p.Shade([](int x, int y) {
+        const float grain = fixtures::TileNoise(float(x) / 4, float(y) / 32, 16, 321);
+        const bool seam = x % 16 == 0;
+        return seam ? 0.5f : 0.75f + 0.45f * grain;
+    });
+    return p;
+}
+
 void WriteIndoorZone(Writer& out)
 {
-    out.Texture("R4Indoor\\flagstone.dxt", 0xFF707070, 0xFF505058, 8);
-    out.Texture("R4Indoor\\brick.dxt", 0xFF8A4A32, 0xFFB0A090, 4);
-    out.Texture("R4Indoor\\oak.dxt", 0xFF5A3A1A, 0xFF7A5A2A, 6);
+    out.Texture("R4Indoor\\flagstone.dxt", fixtures::PictureTexture(Flagstones(), true));
+    out.Texture("R4Indoor\\brick.dxt", fixtures::PictureTexture(Bricks(), true));
+    out.Texture("R4Indoor\\oak.dxt", fixtures::PictureTexture(Oak(), true));
     WriteDungeonFloor(out);
     const float half = kRoom / 2;
     out.Shape("R4Indoor\\wall_long.r4shape",

@@ -17,9 +17,9 @@ constexpr std::uint8_t kClan = 0x3C, kRankings = 0x47, kFriendStatus = 0x49, kDr
 constexpr std::int16_t kBoar = 101, kHare = 102, kWolf = 103;
 // Rows of each player ranking; more than a page, so the window scrolls.
 constexpr int kRankedPlayers = 30;
-// Where the own character and the demo user stand in their nation's all-time list, and the demo user in
-// the monthly one (the own character is not in it).
-constexpr int kOwnTotalRank = 3, kDemoTotalRank = 7, kDemoMonthlyRank = 2;
+// Where the demo user stands in its nation's all-time and monthly lists. The own character has the realm
+// points its record gives it (none, as its state page says), which earn it no place in either.
+constexpr int kDemoTotalRank = 7, kDemoMonthlyRank = 2;
 // Seconds since the server built its rankings.
 constexpr std::int32_t kRankingAge = 150;
 
@@ -83,7 +83,7 @@ const std::vector<RankedClan>& Clans(std::uint8_t nation)
 const std::vector<PlayDirectory::Monster>& PlayDirectory::Monsters()
 {
     static const std::vector<Monster> monsters = {
-        {1, kBoar, 3, "Boar", 10, 40}, {1, kHare, 2, "Hare", 0, 0}, {2, kWolf, 5, "Grey wolf", 1200, 1234567}};
+        {1, kBoar, 3, "Boar", 10, 40}, {1, kHare, 2, "Hare", 0, 0}, {2, kWolf, 5, "Grey wolf", 40, 120}};
     return monsters;
 }
 
@@ -280,19 +280,8 @@ Bytes PlayDirectory::Rankings(std::uint8_t wireKind, std::uint8_t nation, const 
                 r.clanId = nation == 1 ? 900 : 0;
                 r.classCode = 101;
             }
-            if (ownNation && total && rank == kOwnTotalRank) {
-                r.name = own.name;
-                r.secondName = ownClan > 0 ? ownClanName : "";
-                r.clanId = ownClan;
-                r.level = own.level;
-                r.classCode = std::int16_t(own.classCode);
-                ownRank = std::uint8_t(rank);
-                ownValue = r.points;
-            }
             rows.push_back(r);
         }
-        if (ownNation && !total)
-            ownValue = 1200;
     }
     return play::Rankings(wireKind, nation, kRankingAge, rows, ownRank, ownValue);
 }

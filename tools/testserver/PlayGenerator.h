@@ -17,6 +17,7 @@ namespace testserver {
 class PlayGenerator {
 public:
     static constexpr std::int16_t kNpc = 10150;
+    static constexpr std::int16_t kNpcDX10 = 15, kNpcDZ10 = 55; // from the start point, in tenths of a metre
     static constexpr std::int16_t kStartGems = 5;
     static constexpr std::uint8_t kGemSlot = 3;
 

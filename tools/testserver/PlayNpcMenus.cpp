@@ -38,11 +38,12 @@ const std::vector<PlayNpcMenus::Place>& PlayNpcMenus::Places()
 {
     static const std::vector<Place> places = {
         // Behind the start point (the view looks the other way at first, toward the zone's foes), so that
-        // nobody who looks for the foes meets these first.
-        {kInnKeeper, "Inn keeper", 30, -70},
-        {kRePointer, "Re-point master", -30, -70},
-        {kElder, "Elder", 70, -60},
-        {kTailor, "Tailor", -50, -90},
+        // nobody who looks for the foes meets these first; each a bearing of its own from there, and none
+        // where the camera stands behind the own character at the start.
+        {kInnKeeper, "Inn keeper", 55, -55},
+        {kRePointer, "Re-point master", -25, -70},
+        {kElder, "Elder", 65, -20},
+        {kTailor, "Tailor", -55, -55},
     };
     return places;
 }

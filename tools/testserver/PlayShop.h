@@ -32,7 +32,7 @@ namespace testserver {
 class PlayShop {
 public:
     static constexpr std::int16_t kMerchant = 10110;
-    static constexpr std::int16_t kMerchantDX10 = -20, kMerchantDZ10 = 30;
+    static constexpr std::int16_t kMerchantDX10 = -40, kMerchantDZ10 = 40;
     static constexpr std::uint8_t kTrade = 0x21, kWareHouse = 0x45;
     static constexpr std::uint32_t kShopList = std::uint32_t(demo::kDemoShopList);
     static constexpr std::uint32_t kGold = std::uint32_t(demo::kDemoGold);

@@ -15,6 +15,7 @@ namespace testserver {
 class PlayUpgrade {
 public:
     static constexpr std::int16_t kNpc = 10160;
+    static constexpr std::int16_t kNpcDX10 = -15, kNpcDZ10 = 55; // from the start point, in tenths of a metre
     static constexpr std::uint8_t kTargetSlot = 8, kStoneSlot = 9, kShardSlot = 10; // clear of the other stocks
     static constexpr std::int16_t kStartStones = 3;
     static constexpr std::uint8_t kFailed = 0, kDone = 1, kNotUpgradable = 2, kBadMaterials = 3, kNotHere = 4;

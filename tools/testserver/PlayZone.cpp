@@ -1,10 +1,12 @@
 #include "tools/testserver/PlayZone.h"
 
 #include "client/net/Packet.h"
+#include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/EventPackets.h"
+#include "tools/testserver/PlayGenerator.h"
 #include "tools/testserver/PlayUpgrade.h"
 #include "tools/testserver/PlayNpcMenus.h"
 #include "tools/testserver/PlayRevival.h"
@@ -85,18 +87,18 @@ void PlayZone::Populate()
     add(kFirstMonster + 2, "Hare", 100, -40, 2, 0);
     add(kFirstMonster + 3, "Hare", -90, -60, 2, 0);
     add(kWolf, "Grey wolf", 150, 150, 5, 0);
-    add(kWarpKeeper, "Warp keeper", -40, 0, 30, std::uint32_t(demo::kDemoSword));
-    add(kClassMaster, "Class master", 40, 0, 30, std::uint32_t(demo::kDemoShield));
-    add(kSmith, "Smith", 0, -40, 30, 0);
+    add(kWarpKeeper, "Warp keeper", kWarpKeeperDX10, kWarpKeeperDZ10, 30, std::uint32_t(demo::kDemoSword));
+    add(kClassMaster, "Class master", kClassMasterDX10, kClassMasterDZ10, 30, std::uint32_t(demo::kDemoShield));
+    add(kSmith, "Smith", kSmithDX10, kSmithDZ10, 30, 0);
     m_npcs[kSmith].record.nation = m_own.nation;
     add(PlayShop::kMerchant, "Merchant", PlayShop::kMerchantDX10, PlayShop::kMerchantDZ10, 30, 0);
     m_npcs[PlayShop::kMerchant].record.nation = m_own.nation;
     if (m_own.generatorNpc != 0) {
-        add(m_own.generatorNpc, "Chaotic Generator", 0, 20, 30, 0);
+        add(m_own.generatorNpc, "Chaotic Generator", PlayGenerator::kNpcDX10, PlayGenerator::kNpcDZ10, 30, 0);
         m_npcs[m_own.generatorNpc].record.nation = m_own.nation;
     }
     if (m_own.upgradeNpc != 0) {
-        add(m_own.upgradeNpc, "Upgrade master", -20, 20, 30, 0);
+        add(m_own.upgradeNpc, "Upgrade master", PlayUpgrade::kNpcDX10, PlayUpgrade::kNpcDZ10, 30, 0);
         m_npcs[m_own.upgradeNpc].record.nation = m_own.nation;
     }
     m_npcs[kWarpKeeper].record.nation = m_own.nation;
@@ -105,6 +107,9 @@ void PlayZone::Populate()
         add(place.id, place.name, place.dx10, place.dz10, 30, 0);
         m_npcs[place.id].record.nation = m_own.nation;
     }
+    // Each wears the demo's looks of its name: the beasts their own bodies, the town's people their clothes.
+    for (auto& [id, npc] : m_npcs)
+        npc.record.resourceId = demo::DemoNpcLookOf(npc.record.name);
     // Object NPCs: the record names the zone's placed object (its event number) and its state.
     add(kDoorNpc, "Door", std::int16_t(demo::DemoDoorDX * 10), std::int16_t(demo::DemoDoorDZ * 10), 1, 0);
     add(kLeverNpc, "Lever", std::int16_t(demo::DemoLeverDX * 10), std::int16_t(demo::DemoLeverDZ * 10), 1, 0);
@@ -233,6 +238,9 @@ std::vector<Bytes> PlayZone::Walked(std::uint16_t x10, std::uint16_t z10)
         m_own.x10 = tenths(demo::OutdoorStartX + demo::DemoGateDX);
         m_own.z10 = tenths(demo::OutdoorStartZ + demo::DemoGateDZ - demo::DemoGateStepBack);
         out.push_back(play::ZoneChange(kOutdoorZone, m_own.x10, m_own.z10, m_own.y10));
+        // The zone change takes every NPC away from the client, which asks for them again.
+        for (auto& [id, npc] : m_npcs)
+            npc.shown = false;
         for (Bytes& list : RegionLists())
             out.push_back(std::move(list));
     } else {
@@ -355,8 +363,11 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     case kRegionNPCInfo: {
         std::vector<world::NPCRecordDesc> npcs;
         for (std::int16_t id : Ids(p))
-            if (const auto it = m_npcs.find(id); it != m_npcs.end() && it->second.alive)
-                npcs.push_back(it->second.record);
+            if (const auto it = m_npcs.find(id); it != m_npcs.end()) {
+                if (it->second.alive)
+                    npcs.push_back(it->second.record);
+                it->second.shown = true; // a dead one's coming back is told from now on
+            }
         if (!npcs.empty())
             out.push_back(world::RegionNPCInfo(npcs));
         break;
@@ -588,7 +599,8 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
             npc.hp = npc.hpMax;
             npc.record.x10 = npc.homeX10;
             npc.record.z10 = npc.homeZ10;
-            out.push_back(world::NPCIn(npc.record));
+            if (npc.shown)
+                out.push_back(world::NPCIn(npc.record));
         }
     }
     if (m_clock >= m_nextWander) {
@@ -599,7 +611,8 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
             npc.step = (npc.step + 1) % 4;
             npc.record.x10 = std::uint16_t(npc.homeX10 + kWanderX[npc.step]);
             npc.record.z10 = std::uint16_t(npc.homeZ10 + kWanderZ[npc.step]);
-            out.push_back(world::NPCMove(id, npc.record.x10, npc.record.z10, 15));
+            if (npc.shown)
+                out.push_back(world::NPCMove(id, npc.record.x10, npc.record.z10, 15));
         }
     }
     if (m_clock >= m_nextUser) {

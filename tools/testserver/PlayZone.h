@@ -26,13 +26,19 @@ public:
     static constexpr std::int16_t kDemoUserId = 2;
     static constexpr std::int16_t kFirstMonster = 10001; // 10001..10004 wander and can be fought
     static constexpr std::int16_t kWolf = 10005;         // fights back once attacked
+    // The town's people stand apart around the start point, each where a click finds them alone: those
+    // before it (the view looks that way at first) in a fan, those behind it around the inn. Places are
+    // in tenths of a metre from the start point.
     static constexpr std::int16_t kWarpKeeper = 10101;
+    static constexpr std::int16_t kWarpKeeperDX10 = -60, kWarpKeeperDZ10 = 10;
     static constexpr std::int16_t kClassMaster = 10102;
+    static constexpr std::int16_t kClassMasterDX10 = 60, kClassMasterDZ10 = 0;
     // The level a promotion at the class master needs, and the master class of a novice class (0: none).
     static constexpr std::uint8_t kPromotionLevel = 10;
     static std::uint16_t MasterClassOf(std::uint16_t classCode);
     // A smith whose talk opens the NPC menu with repair, and what a repair costs at it.
     static constexpr std::int16_t kSmith = 10103;
+    static constexpr std::int16_t kSmithDX10 = 25, kSmithDZ10 = -70;
     static constexpr std::uint32_t kSmithShopList = 101;
     static constexpr std::uint32_t kRepairPrice = 100;
     // The object NPCs that stand for the demo zone's door and lever (they neither wander nor fight).
@@ -52,6 +58,11 @@ public:
         float deadFor = 0.0f;
         std::uint16_t homeX10 = 0, homeZ10 = 0;
         int step = 0;
+        // Whether the client has asked for the NPC's record since the last region list named it (it asks
+        // for every NPC of a list it does not know): only then does it hear of the NPC's moves and of its
+        // coming back. Before, a move would make it ask once more, and a record sent unasked would come
+        // again with the answer: both a duplicate.
+        bool shown = false;
     };
 
     // The own character as the selection gave it: name, race, class, level and where it stands.
@@ -103,6 +114,8 @@ public:
     std::vector<Bytes> FellOwn(std::int16_t attacker);
 
     bool Entered() const { return m_entered; }
+    // The seconds the zone has lived since it was entered (its life goes on while the client is away).
+    float Clock() const { return m_clock; }
     const Own& OwnCharacter() const { return m_own; }
     // The own gold, which the clan's founding spends too.
     std::uint32_t& Gold() { return m_gold; }

@@ -62,6 +62,7 @@ struct TestServer::Connection {
     bool clientEnciphered = false;  // the client's first enciphered frame has arrived
     std::uint32_t lastSequence = 0;
     std::string account; // named by the game-server log-in
+    bool inPlay = false; // the client entered play on this connection (a return to the character list reconnects)
 };
 
 TestServer::TestServer() = default;
@@ -435,6 +436,10 @@ void TestServer::SendOne(Connection& c, const Bytes& payload)
     if (c.socket.SendAll(frame.data(), frame.size(), 2000) != 0)
         m_errors.push_back("send failed");
 }
+
+void TestServer::SetInPlay(Connection& c) { c.inPlay = true; }
+
+bool TestServer::InPlay(const Connection* c) { return c && c->inPlay; }
 
 TestServer::Connection* TestServer::Newest(Role role)
 {

@@ -210,6 +210,9 @@ private:
     bool HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void EnterWorld(Connection& c);
     void TickWorld();
+    // Whether the client entered play on that connection (TestServer.cpp).
+    static void SetInPlay(Connection& c);
+    static bool InPlay(const Connection* c);
     // The game-server requests answered from m_accounts; false for the others.
     bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void Reply(Connection& c, const Bytes& payload);

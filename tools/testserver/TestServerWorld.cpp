@@ -151,6 +151,7 @@ void TestServer::EnterWorld(Connection& c)
         own.clanName = PlaySocial::kDemoClanName;
         own.clanGrade = PlaySocial::kDemoClanGrade;
     }
+    SetInPlay(c);
     for (const Bytes& p : m_zone.Enter(own))
         Reply(c, p);
     const PlayZone::Own& o = m_zone.OwnCharacter();
@@ -176,8 +177,9 @@ void TestServer::TickWorld()
         return;
     m_worldClock = now;
     Connection* c = Newest(Role::Game);
-    // The outdoor zone's life goes on while the own character is indoors, unseen.
-    const bool seen = m_zone.Zone() == PlayZone::kOutdoorZone;
+    // The outdoor zone's life goes on while the own character is indoors, unseen, and while the client is
+    // out of play: a client back at the character list has a new connection, which hears nothing of it.
+    const bool seen = m_zone.Zone() == PlayZone::kOutdoorZone && InPlay(c);
     for (const Bytes& p : m_zone.Advance(seconds))
         if (c && seen)
             Reply(*c, p);

@@ -78,9 +78,12 @@ TEST_F(PlayEndToEnd, CSitsAndStandsAndF9TurnsTheCameraThroughItsFourModes)
 namespace {
 
 // The chat window's lines and mode buttons and the message window's lines, as play places the demo's windows: the
-// chat at the bottom left with its top at 488, the message window beside it.
-constexpr Area kChatLines{10, 540, 394, 700}, kMessageLines{434, 520, 818, 680};
-constexpr Area kAllButton{8, 494, 52, 516}, kWhisperButton{56, 494, 128, 516}, kShoutButton{240, 494, 292, 516};
+// chat at the bottom left on the command bar, the message window beside it.
+constexpr int kLogTop = demo::kLogTop;
+constexpr Area kChatLines{10, kLogTop + 42, demo::kChatWidth - 26, kLogTop + 126};
+constexpr Area kMessageLines{demo::kChatWidth + 8, kLogTop + 26, demo::kChatWidth + demo::kMessageWidth - 28, kLogTop + 154};
+constexpr Area kAllButton{6, kLogTop + 4, 50, kLogTop + 24}, kWhisperButton{54, kLogTop + 4, 126, kLogTop + 24},
+               kShoutButton{238, kLogTop + 4, 290, kLogTop + 24};
 
 // Whether every packet is the expected one (a line said again sends it again), and there is one at least.
 ::testing::AssertionResult AllAre(const std::vector<Bytes>& sent, const Bytes& expected)

@@ -129,7 +129,7 @@ TEST_F(PlayEndToEnd, TheEventsWindowTheStoreAndTheClanBankFollowTheServer)
     // --- the events window ---
     // Its launcher button is the fifth place after the state bar's Store button (84 x 24, 88 apart), showing the
     // demo's calendar; an event is open, so a green dot marks it.
-    const Area launcher{356 + 4 * 88, 206, 356 + 4 * 88 + 84, 230};
+    const Area launcher = LauncherButton(4);
     EXPECT_GT(ShareNear(world, launcher, 0xEDE4D2, 32), 0.1) << "the calendar is drawn on the button";
     EXPECT_GT(ShareNear(world, {launcher.right - 8, launcher.top, launcher.right, launcher.top + 8}, 0x4CE070, 60), 0.1)
         << "the dot of an open event";
@@ -172,7 +172,8 @@ TEST_F(PlayEndToEnd, TheEventsWindowTheStoreAndTheClanBankFollowTheServer)
 
     // --- the store ---
     // The state bar's Store button opens it and asks for the catalogue: [0x6A][0x01].
-    ASSERT_TRUE(clickUntilSent(356 + 42, 206 + 12, {kStore, 0x01})) << driver.Log();
+    const Area storeButton = LauncherButton(0);
+    ASSERT_TRUE(clickUntilSent(MiddleX(storeButton), MiddleY(storeButton), {kStore, 0x01})) << driver.Log();
     const fixtures::ScreenshotImage store = settled();
     // The demo's store is 640 x 480 and centred; its catalogue fills the area below its top strip (8, 40, 624 x 432):
     // two columns of cards 222 wide, 100 apart, right of the category tabs.

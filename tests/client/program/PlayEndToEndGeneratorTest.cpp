@@ -25,8 +25,8 @@ TEST_F(PlayEndToEnd, TheChaoticGeneratorBreaksAGemAtItsNpc)
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
 
-    // The generator stands right before the start point: the nearest NPC, faced once targeted and talked to
-    // by a right click.
+    // A metre before the generator it is the nearest NPC, faced once targeted and talked to by a right click.
+    WarpBefore(PlayGenerator::kNpcDX10, PlayGenerator::kNpcDZ10);
     ASSERT_NO_FATAL_FAILURE(TalkToNearestNpc(PlayGenerator::kNpc));
     const fixtures::ScreenshotImage world = Screenshot();
 

@@ -142,14 +142,15 @@ TEST_F(PlayEndToEnd, TheSmithsRepairMendsAWornItemForGold)
     EnterPlay();
     HandledAllSent();
 
-    // The own character goes to stand just before the smith (4 m behind where it entered), who then stands in view
-    // at its right.
+    // The own character goes to stand just before the smith (behind where it entered), who then stands in view at
+    // its right.
     const testserver::Script script = [&] {
         testserver::Script s;
         driver.Server().Edit([&](testserver::Script& edited) { s = edited; });
         return s;
     }();
-    const float x = script.selectX / 10.0f - 1.5f, z = script.selectZ / 10.0f - 4.0f - 1.2f;
+    const float x = (script.selectX + testserver::PlayZone::kSmithDX10) / 10.0f - 1.5f,
+                z = (script.selectZ + testserver::PlayZone::kSmithDZ10) / 10.0f - 1.2f;
     // The chat command asks the server for the warp: [0x1E][x * 10][z * 10].
     constexpr std::uint8_t kWarp = 0x1E;
     ASSERT_TRUE(WaitFor(

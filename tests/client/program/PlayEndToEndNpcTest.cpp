@@ -616,7 +616,7 @@ TEST_F(PlayEndToEnd, TheRePointMasterGivesTheSkillPointsBackForItsPriceAndTheLev
     };
     const fixtures::ScreenshotImage closed = Screenshot();
     const std::size_t shotsBefore = Count("Screen captured: ");
-    FrameClick(268 + 42, 206 + 12);
+    FrameClick(GuideButton());
     ASSERT_TRUE(WaitForArrival(closed, guide)) << driver.Log();
     const fixtures::ScreenshotImage level6 = Screenshot();
     EXPECT_EQ(titled(level6), (std::vector<bool>{true, true, true}));

@@ -4,6 +4,7 @@
 // class, the tree and the hot keys.
 #include "tests/client/program/PlayFixture.h"
 #include "tests/client/program/SkillTreeSpots.h"
+#include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 #include "tools/testserver/WorldPackets.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr std::uint8_t kSkill = 0x31, kSkillPoint = 0x32;
 // The skill tree's top left, and where the demo's hot-key bar stands, below the state bar.
 constexpr int kTreeLeft = skill_tree::kLeft, kTreeTop = skill_tree::kTop;
-constexpr int kBarLeft = 0, kBarTop = 250;
+constexpr int kBarLeft = 0, kBarTop = demo::kStateBarHeight; // the hot-key bar stands under the state bar
 using skill_tree::kFreePoints;
 using skill_tree::kTree;
 using skill_tree::TreeButton;
@@ -173,6 +174,7 @@ TEST_F(PlayEndToEnd, APromotionTheServerRefusesIsUndoneAndOneItTakesMakesAMaster
 
     // Talking to the class master brings the server's offer ([0x34][0x02][1]); Promote makes the character a
     // master at once and asks the server: [0x34][0x02][u16 class].
+    WalkUpTo(testserver::PlayZone::kClassMasterDX10, testserver::PlayZone::kClassMasterDZ10);
     const std::optional<ScreenPoint> master = NpcOnScreen(testserver::PlayZone::kClassMaster);
     ASSERT_TRUE(master) << "the class master is in view";
     const Area dialog{(novice.width - 340) / 2, (novice.height - 180) / 2, (novice.width + 340) / 2,

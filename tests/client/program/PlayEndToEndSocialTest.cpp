@@ -101,7 +101,7 @@ TEST_F(PlayEndToEnd, TheRankingsAndTheClanPageShowTheServersLists)
     const std::size_t membersAsked = memberRequests();
     // One click on Status (it toggles the window); the tab can be clicked again until the request goes.
     const Area characterWindow{0, 80, 320, 560};
-    ASSERT_TRUE(driver.Click(405, 748));
+    FrameClick(405, 748);
     ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &before, characterWindow, 40) > 0.3; }, 20000))
         << "the character window opens";
     ASSERT_TRUE(WaitFor(
@@ -242,7 +242,7 @@ TEST_F(PlayEndToEnd, TheFriendsPageAndTheDropFinderShowWhatTheServerAnswers)
     const fixtures::ScreenshotImage closed = Screenshot();
     const int left = (closed.width - 680) / 2, top = 90;
     const Area panel{left, top, left + 680, top + 480};
-    FrameClick(356 + 2 * 88 + 42, 218);
+    FrameClick(LauncherButton(2));
     ASSERT_TRUE(WaitForArrival(closed, panel)) << "the drop finder opens";
     const fixtures::ScreenshotImage empty = Screenshot();
 
@@ -288,7 +288,7 @@ TEST_F(PlayEndToEnd, TheFriendsPageAndTheDropFinderShowWhatTheServerAnswers)
     // The launcher button closes the panel. A monster selected as the target gets a box beside the target bar (300
     // × 46, centred at the top); a click on it asks for the target's drops ([0x7D][0x04][u16 id]) and opens a popup
     // below the bar that shows them; its "Open list" puts them into the panel, which opens again.
-    FrameClick(356 + 2 * 88 + 42, 218);
+    FrameClick(LauncherButton(2));
     ASSERT_TRUE(WaitFor([&] { return ShareDiffering(Screenshot(), &closed, panel, 40) < 0.1; }, 20000))
         << "the drop finder closes";
     HandledAllSent();

@@ -26,8 +26,9 @@ TEST_F(PlayEndToEnd, AnItemIsUpgradedAtTheUpgradeNpc)
     ASSERT_TRUE(driver.WaitForPacket(kNpcRecords)) << driver.Log();
     HandledAllSent();
 
-    // The upgrade master stands just before the start point: the nearest NPC, faced once targeted and talked
-    // to by a right click.
+    // A metre before the upgrade master it is the nearest NPC, faced once targeted and talked to by a right
+    // click.
+    WarpBefore(PlayUpgrade::kNpcDX10, PlayUpgrade::kNpcDZ10);
     ASSERT_NO_FATAL_FAILURE(TalkToNearestNpc(PlayUpgrade::kNpc));
     const fixtures::ScreenshotImage world = Screenshot();
     HandledAllSent();

@@ -3,6 +3,7 @@
 // the steps most cases share (entering play, saying a line, sending the server's packets). Every file of
 // the suite uses this one class, so its cases form one suite.
 #include "tests/client/program/ProgramFixture.h"
+#include "tools/demo/DemoHudLayouts.h"
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoWorld.h"
 #include "tools/testserver/CommandPackets.h"
@@ -125,13 +126,15 @@ protected:
         ASSERT_TRUE(driver.Key("Return"));
     }
     // The help window a first entry shows stands over the middle of the screen: its Close button (the
-    // demo's help is centred) puts it away.
+    // demo's help is centred, the button at its bottom right) puts it away.
     void PutHelpAway()
     {
+        const int left = (1024 - demo::kHelpWidth) / 2, top = (768 - demo::kHelpHeight) / 2;
+        const int right = left + demo::kHelpWidth, bottom = top + demo::kHelpHeight;
         const fixtures::ScreenshotImage withHelp = Screenshot();
         ASSERT_TRUE(WaitFor([&] {
-            driver.Click(696, 601);
-            return ShareDiffering(Screenshot(), &withHelp, {300, 200, 700, 500}, 40) > 0.3;
+            driver.Click(right - 116 + 50, bottom - 50 + 17);
+            return ShareDiffering(Screenshot(), &withHelp, {left + 40, top + 60, right - 40, bottom - 60}, 40) > 0.3;
         }, 20000)) << driver.Log();
     }
     // Says the line until a packet of the opcode beyond those before reaches the server (a line whose keys came
@@ -208,6 +211,24 @@ protected:
         MouseUp(button);
     }
     void FrameClick(Area a) { FrameClick((a.left + a.right) / 2, (a.top + a.bottom) / 2); }
+    // A key as a person presses one: down, and up again 80 to 150 ms later.
+    bool HumanKey(const std::string& key)
+    {
+        if (!driver.Xdo({"keydown", "--clearmodifiers", key}))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(80 + std::rand() % 71));
+        return driver.Xdo({"keyup", key});
+    }
+    // A click as a person makes one: the pointer comes to rest, and the button goes down and comes up 80 to
+    // 150 ms later, each seen in a frame of its own however slow the frames.
+    void HumanClick(int x, int y, int button = 1)
+    {
+        MouseTo(x, y);
+        ASSERT_TRUE(driver.Xdo({"mousedown", std::to_string(button)}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(80 + std::rand() % 71));
+        NextFrame();
+        MouseUp(button);
+    }
     // A press at one point, a move halfway and onto the other, a release: a drag the program sees step by step.
     void Drag(int fromX, int fromY, int toX, int toY)
     {
@@ -262,7 +283,10 @@ protected:
     // change when the server takes it away and change again when it brings it back, the middle of the densest
     // 24 x 24 square of them, which lies on its body (the middle of all of them can fall between the body and
     // the name over its head, where a click finds whoever stands behind); none when fewer than 200 change.
-    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id)
+    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id) { return NpcOnScreen(id, 24, 24); }
+    // The same with the densest width x height rectangle: a tall narrow one finds a standing body rather than
+    // its shadow spread on the ground beside it.
+    std::optional<ScreenPoint> NpcOnScreen(std::int16_t id, int width, int height)
     {
         const fixtures::ScreenshotImage with = Screenshot();
         Send(testserver::world::NPCOut(id));
@@ -272,7 +296,7 @@ protected:
             Send(record);
         HandledAllSent();
         const fixtures::ScreenshotImage back = Screenshot();
-        const DensestSquare body = FindDensestSquare({0, 80, with.width, 480}, 24, [&](int x, int y) {
+        const DensestSquare body = FindDensestRect({0, 80, with.width, 480}, width, height, [&](int x, int y) {
             const int b = Brightness(without, x, y);
             return std::abs(Brightness(with, x, y) - b) > 40 && std::abs(Brightness(back, x, y) - b) > 40;
         });
@@ -341,6 +365,17 @@ protected:
         Send(play::Warp(std::uint16_t(script.selectX + dx10), std::uint16_t(script.selectZ + dz10 - 10)));
         HandledAllSent();
     }
+    // Warps the own character to where a player who walked up to the spot (dx10, dz10) tenths of a metre from the
+    // start stands: three and a half metres south of it, the view looking north at it a little to the right of the
+    // own character, within talking distance. (S first stops a walk that a click on the ground began.)
+    void WalkUpTo(std::int16_t dx10, std::int16_t dz10)
+    {
+        testserver::Script script;
+        driver.Server().Edit([&](testserver::Script& s) { script = s; });
+        KeyAlone("s");
+        Send(play::Warp(std::uint16_t(script.selectX + dx10 - 12), std::uint16_t(script.selectZ + dz10 - 33)));
+        HandledAllSent();
+    }
     // The monsters of the populated zone: those that wander, and the wolf, which fights back.
     static bool IsFoe(std::int16_t npc)
     {
@@ -371,6 +406,19 @@ protected:
                 return false;
         return true;
     }
+    // The state bar's guide button, and its store button with the launcher buttons that follow it (index 0 the
+    // store button, 1 the hunting helper's, 2 the drop finder's, 3 automatic looting's, 4 the events', 5 the
+    // rankings').
+    static Area GuideButton()
+    {
+        return {demo::kLauncherLeft, demo::kLauncherTop, demo::kLauncherLeft + demo::kLauncherWidth,
+                demo::kLauncherTop + demo::kLauncherHeight};
+    }
+    static Area LauncherButton(int index)
+    {
+        const int left = demo::kLauncherLeft + demo::kLauncherStep * (index + 1);
+        return {left, demo::kLauncherTop, left + demo::kLauncherWidth, demo::kLauncherTop + demo::kLauncherHeight};
+    }
     // Opens the hunting helper's panel: its launcher button (the second place after the state bar's store
     // button) is clicked until the panel shows, centred across the screen 110 pixels down, its title bar
     // ending in a gold line. The panel's left edge, -1 when it did not open.
@@ -383,7 +431,8 @@ protected:
                 left = (shot.width - 430) / 2;
                 return true;
             }
-            driver.Click(356 + 88 + 42, 206 + 12);
+            const Area launcher = LauncherButton(1);
+            driver.Click((launcher.left + launcher.right) / 2, (launcher.top + launcher.bottom) / 2);
             return false;
         }, 30000)) << driver.Log();
         return left;

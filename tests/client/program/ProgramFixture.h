@@ -67,18 +67,18 @@ inline double ShareDifferingBetween(const fixtures::ScreenshotImage& one, Area a
     return all ? double(differing) / all : 0.0;
 }
 
-// The densest size x size square of an area's pixels that take() takes: its middle, how many it holds and how
-// many the whole area holds. What is drawn in fewer, scattered pixels (a name over a character, a small bit of
+// The densest size x size square (or width x height rectangle) of an area's pixels that take() takes: its
+// middle, how many it holds and how many the whole area holds. What is drawn in fewer, scattered pixels (a name over a character, a small bit of
 // the same colour elsewhere) does not draw it away from where most of them lie.
 struct DensestSquare {
     int x = 0, y = 0;
     int count = 0, total = 0;
 };
-inline DensestSquare FindDensestSquare(Area a, int size, const std::function<bool(int x, int y)>& take)
+inline DensestSquare FindDensestRect(Area a, int width, int height, const std::function<bool(int x, int y)>& take)
 {
     DensestSquare best;
     const int w = a.right - a.left, h = a.bottom - a.top;
-    if (w < size || h < size || size <= 0)
+    if (w < width || h < height || width <= 0 || height <= 0)
         return best;
     // Summed counts, with a row and a column of zeros in front.
     std::vector<int> sum(std::size_t(w + 1) * std::size_t(h + 1), 0);
@@ -88,16 +88,20 @@ inline DensestSquare FindDensestSquare(Area a, int size, const std::function<boo
             S(x + 1, y + 1) = S(x, y + 1) + S(x + 1, y) - S(x, y) + (take(a.left + x, a.top + y) ? 1 : 0);
     best.total = S(w, h);
     best.count = -1;
-    for (int y = 0; y + size <= h; ++y)
-        for (int x = 0; x + size <= w; ++x) {
-            const int n = S(x + size, y + size) - S(x, y + size) - S(x + size, y) + S(x, y);
+    for (int y = 0; y + height <= h; ++y)
+        for (int x = 0; x + width <= w; ++x) {
+            const int n = S(x + width, y + height) - S(x, y + height) - S(x + width, y) + S(x, y);
             if (n > best.count) {
                 best.count = n;
-                best.x = a.left + x + size / 2;
-                best.y = a.top + y + size / 2;
+                best.x = a.left + x + width / 2;
+                best.y = a.top + y + height / 2;
             }
         }
     return best;
+}
+inline DensestSquare FindDensestSquare(Area a, int size, const std::function<bool(int x, int y)>& take)
+{
+    return FindDensestRect(a, size, size, take);
 }
 
 class ProgramFixture : public ::testing::Test {

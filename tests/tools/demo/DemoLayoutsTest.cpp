@@ -6,6 +6,8 @@
 #include "R4Base/ui/UITextures.h"
 #include "platform/device/RecordingDevice.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoExchangeLayouts.h"
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoLayouts.h"
 #include "tools/demo/DemoSkillWindows.h"
 
@@ -60,7 +62,12 @@ protected:
 
     static const UifElement& Find(const std::string& layout, const std::string& id)
     {
-        static const auto layouts = demo::DemoLayouts();
+        static const auto layouts = [] {
+            auto all = demo::DemoLayouts();
+            for (auto& more : {demo::ItemLayouts(), demo::ExchangeLayouts()})
+                all.insert(all.end(), more.begin(), more.end());
+            return all;
+        }();
         const UifElement* found = nullptr;
         for (const auto& [name, root] : layouts)
             if (name == layout)
@@ -164,11 +171,14 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         {"demo_state.uif", "Text_HP", {"9999999 / 9999999"}},
         {"demo_state.uif", "Text_RealmPoint", {"9999999 / 9999999"}},
         {"demo_state.uif", "Text_Weight", {"6553.5/6553.5"}},
+        {"demo_inventory.uif", "text_weight", {text(6605) + "6553.5/6553.5"}},
+        {"demo_npcshop.uif", "text_weight", {text(6605) + "6553.5/6553.5"}},
+        {"demo_npcshop.uif", "string_item_name", {"99,999,999"}},
         {"demo_state.uif", "Text_AP", {"9999(+9999)"}},
         {"demo_state.uif", "Text_Strength", {"255(+255)", "255(-255)"}},
         {"demo_state.uif", "Text_RegistLightR", {"255(+255)"}},
         {"demo_state.uif", "Text_Class", {text(1420), text(1421)}},
-        {"demo_state.uif", "Text_Race", {text(3203), text(3216)}},
+        {"demo_state.uif", "Text_Race", {text(3602), text(3607)}},
         {"demo_classchange.uif", "Text_Message", {text(1301), text(1302), text(1303)}},
         {"demo_classchange.uif", "Text_info", {text(1409), text(1412), text(1416), text(1415)}},
         {"demo_clanpage.uif", "Text_ClansName", {"Wwwwwwwwwwwwwwwwwwww"}},
@@ -190,6 +200,20 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         for (const std::string& t : c.texts)
             EXPECT_EQ(Misfit(e, t), "") << c.layout << ": " << c.string << ": " << t;
     }
+    // The message window's lines are its text area wide and break at any character that does not fit:
+    // every line of the tips it shows fits whole.
+    const UifElement& messageWindow = Find("demo_msgwnd.uif", "text_message");
+    int tips = 0;
+    for (int n = 5001; n <= 5033; ++n) {
+        const std::string tip = demo::DemoText(n);
+        tips += !tip.empty();
+        for (std::size_t from = 0; from < tip.size();) {
+            const std::size_t end = std::min(tip.find('\n', from), tip.size());
+            EXPECT_EQ(Misfit(messageWindow, tip.substr(from, end - from)), "") << n;
+            from = end + 1;
+        }
+    }
+    EXPECT_GT(tips, 0);
 }
 
 // Each nation's creation window offers its own races only, each button named as its tooltip names the
@@ -213,7 +237,7 @@ TEST_F(DemoLayouts, EachNationsCreationWindowShowsItsOwnRaces)
             ForEachString(c, [&](const UifElement& e) { label = e.text; });
             const auto it = races->second.find(c.id);
             ASSERT_NE(it, races->second.end()) << name << " shows " << c.id;
-            EXPECT_EQ(label, demo::DemoText(it->second)) << name << ": " << c.id;
+            EXPECT_EQ(demo::DemoText(it->second).rfind(label + ":", 0), 0u) << name << ": " << c.id << " names its race";
             found[c.id] = it->second;
         }
         EXPECT_EQ(found, races->second) << name;

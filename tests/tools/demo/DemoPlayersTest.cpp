@@ -1,18 +1,25 @@
 // The demo's items and cloaks dress a character of every demo race: worn items land on their parts
-// (the long coat hiding the legs), held items on the hands, the wear and the cloak load.
+// (the long coat hiding the legs), held items on the hands, the wear and the cloak load. Every NPC the
+// test server names wears a body of its own: the beasts four-legged ones, the town's people their clothes.
 #include "R4Base/chr/CR4CPart.h"
 #include "R4Base/chr/CR4CPlug.h"
 #include "R4Base/chr/CR4CPlug_Cloak.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texture/CR4Texture.h"
+#include "client/players/CPlayerNPC.h"
 #include "client/players/CPlayerOther.h"
 #include "platform/base/CodePage.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoPlayers.h"
+#include "tools/fixtures/QuadrupedWriter.h"
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -35,19 +42,35 @@ Worn ItemOf(const GameTables& tables, std::int32_t number, int race)
     return w;
 }
 
+// The demo data written and its tables loaded, on a recording device.
+class DemoPlayers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
+        EngineDevice = &device;
+        EngineDeviceCaps = device.GetCaps();
+        LoadGameTables(tables, platform::LangIdEnglishUS);
+        previous = SetGameTables(&tables);
+    }
+    void TearDown() override
+    {
+        SetGameTables(previous);
+        EngineDevice = nullptr;
+        EngineDeviceCaps = {};
+    }
+
+    TempDir dir{true};
+    wf::gfx::RecordingDevice device;
+    GameTables tables;
+    GameTables* previous = nullptr;
+};
+
 } // namespace
 
-TEST(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
+TEST_F(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
 {
-    TempDir dir(true);
-    std::string error;
-    ASSERT_TRUE(demo::WriteDemoData(dir.Path(), {}, &error)) << error;
-    wf::gfx::RecordingDevice device;
-    EngineDevice = &device;
-    EngineDeviceCaps = device.GetCaps();
-    GameTables tables;
-    LoadGameTables(tables, platform::LangIdEnglishUS);
-    GameTables* previous = SetGameTables(&tables);
     ASSERT_NE(tables.NpcLooks.Find(1), nullptr);
 
     for (const int race : {1, 2, 3, 4, 11, 12, 13}) {
@@ -83,7 +106,31 @@ TEST(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
         EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
         EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
     }
-    SetGameTables(previous);
-    EngineDevice = nullptr;
-    EngineDeviceCaps = {};
+}
+
+TEST_F(DemoPlayers, EachNpcOfTheServerWearsABodyOfItsOwn)
+{
+    std::set<std::string> bodies;
+    for (const demo::DemoNpcLookName& n : demo::kDemoNpcLookNames) {
+        SCOPED_TRACE(std::string(n.name));
+        const __TABLE_PLAYER_LOOKS* row = tables.NpcLooks.Find(std::uint32_t(demo::DemoNpcLookOf(n.name)));
+        ASSERT_NE(row, nullptr);
+        CPlayerNPC npc;
+        npc.m_eRace = CPlayerBase::kRaceMonster;
+        ASSERT_TRUE(npc.InitChr(row));
+        const bool beast = n.look == demo::kLookBoar || n.look == demo::kLookHare || n.look == demo::kLookWolf;
+        EXPECT_EQ(npc.Model().JointCount(), beast ? fixtures::quadruped::JOINT_COUNT : 24);
+        ASSERT_NE(npc.Model().AnimControl(), nullptr);
+        EXPECT_EQ(npc.Model().AnimControl()->Count(), fixtures::quadruped::kAnimCount) << "the monsters' places";
+        for (int part = 0; part < 6; ++part) {
+            const CR4CPart* p = npc.SetPart(part, TableCol::LooksPartFile(*row, part), nullptr, nullptr);
+            ASSERT_NE(p, nullptr) << part;
+            EXPECT_NE(p->Skins(), nullptr) << part;
+            EXPECT_NE(p->Texture(), nullptr) << part;
+        }
+        bodies.insert(TableCol::LooksPartFile(*row, 0));
+    }
+    EXPECT_EQ(bodies.size(), std::size(demo::kDemoNpcLookNames)) << "no two wear the same";
+    EXPECT_EQ(demo::DemoNpcLookOf("Somebody else"), demo::kLookTownsfolk);
+    EXPECT_NE(tables.NpcLooks.Find(std::uint32_t(demo::kLookTownsfolk)), nullptr);
 }

@@ -85,7 +85,7 @@ TEST(PlayDirectory, FriendsOnlineAreTheOwnCharacterAndTheDemoUserInTheirParty)
     EXPECT_EQ(w.Ask(FriendStatusRequest({})), (std::vector<Bytes>{FriendStatus({})}));
 }
 
-TEST(PlayDirectory, RankingsPlaceTheOwnCharacterAndClanInTheOwnNationOnly)
+TEST(PlayDirectory, RankingsPlaceTheOwnClanInTheOwnNationOnlyAndTheOwnCharacterByItsPoints)
 {
     Directory w;
     const auto ask = [&](std::uint8_t kind, std::uint8_t nation, std::int16_t clan = 0) {
@@ -97,15 +97,17 @@ TEST(PlayDirectory, RankingsPlaceTheOwnCharacterAndClanInTheOwnNationOnly)
     EXPECT_EQ(total.kind, 1);
     EXPECT_EQ(total.nation, 1);
     ASSERT_EQ(total.rows.size(), 30u) << "more than a page";
-    EXPECT_EQ(total.ownRank, 3);
-    EXPECT_EQ(total.rows[2].name, "Hero");
+    // A character with no realm points (its record's) has no place, and its own value is what its state page
+    // shows.
+    EXPECT_EQ(total.ownRank, 0);
+    EXPECT_EQ(total.ownValue, 0);
     EXPECT_EQ(total.rows[6].name, "Rowan");
     for (std::size_t i = 0; i < total.rows.size(); ++i)
         EXPECT_EQ(total.rows[i].rank, int(i) + 1);
 
     const Ranking monthly = ask(2, 1);
     EXPECT_EQ(monthly.ownRank, 0) << "not in this month's list";
-    EXPECT_GT(monthly.ownValue, 0);
+    EXPECT_EQ(monthly.ownValue, 0);
     const Ranking other = ask(1, 2);
     EXPECT_EQ(other.ownRank, 0);
     EXPECT_EQ(other.ownValue, 0);
@@ -124,7 +126,8 @@ TEST(PlayDirectory, RankingsPlaceTheOwnCharacterAndClanInTheOwnNationOnly)
     EXPECT_EQ(founded.rows[3].name, "Nightjars");
     EXPECT_EQ(founded.rows[3].second, "Hero");
     EXPECT_EQ(founded.rows[3].clan, 1000);
-    EXPECT_EQ(ask(1, 1, 1000).rows[2].second, "Nightjars");
+    for (const Ranking::Row& r : ask(1, 1, 1000).rows)
+        EXPECT_NE(r.name, "Hero") << "no player list places a character without realm points";
     EXPECT_EQ(ReadRanking(w.Ask(RankingsRequest(3, 1), {}, 900, "Wayfarers")[0]).ownRank, 1) << "a member of the first clan";
 
     for (const auto& [kind, nation] : {std::pair{0, 1}, std::pair{4, 1}, std::pair{1, 0}, std::pair{1, 3}})

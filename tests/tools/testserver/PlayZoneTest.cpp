@@ -28,6 +28,15 @@ PlayZone::Own Own()
     return own;
 }
 
+// The records of every NPC of the zone, as the client asks for the region's NPCs it does not know.
+std::vector<Bytes> AskForEveryNpc(PlayZone& zone)
+{
+    std::vector<std::int16_t> ids;
+    for (const auto& [id, npc] : zone.Npcs())
+        ids.push_back(id);
+    return zone.Answer(world::RegionNPCInfoRequest(ids));
+}
+
 std::vector<std::uint8_t> Opcodes(const std::vector<Bytes>& packets)
 {
     std::vector<std::uint8_t> out;
@@ -63,6 +72,7 @@ TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
 {
     PlayZone zone;
     zone.Enter(Own());
+    AskForEveryNpc(zone);
     const std::int16_t boar = PlayZone::kFirstMonster;
     std::vector<Bytes> blows;
     for (int i = 0; i < 3; ++i) {
@@ -259,6 +269,7 @@ TEST(PlayZone, TheDemoUserWalksSitsAndChangesItsHand)
 {
     PlayZone zone;
     zone.Enter(Own());
+    AskForEveryNpc(zone);
     std::vector<std::uint8_t> seen;
     for (int i = 0; i < 40; ++i)
         for (std::uint8_t op : Opcodes(zone.Advance(0.5f)))
@@ -326,4 +337,53 @@ TEST(PlayZone, TheGatesLeadIntoTheIndoorZoneAndBackWithoutBouncing)
     EXPECT_EQ(out[0], play::ZoneChange(21, 8350, 4640, 120));
     EXPECT_EQ(zone.Zone(), PlayZone::kOutdoorZone);
     EXPECT_TRUE(zone.Walked(8350, 4640).empty()) << "where it is put down is out of the gate's reach";
+}
+
+// A monster's moves and its coming back reach the client only once it has asked for the monster's record,
+// after entering and after every return from the indoor zone: a move of one it does not know would make it
+// ask for the record while the answer to its first request is on its way, and a record sent unasked would
+// come again with that answer, a duplicate either way.
+TEST(PlayZone, MonstersMoveForTheClientOnlyOnceItHasTheirRecords)
+{
+    // The NPC records among the packets sent unasked ([0x0A][1][i16 id]...) that name the NPC.
+    const auto announced = [](const std::vector<Bytes>& packets, std::int16_t id) {
+        return std::count_if(packets.begin(), packets.end(), [&](const Bytes& p) {
+            return p.size() >= 4 && p[0] == 0x0A && p[1] == 1 && std::int16_t(p[2] | p[3] << 8) == id;
+        });
+    };
+    const auto moves = [](PlayZone& zone) {
+        std::size_t n = 0;
+        for (int i = 0; i < 3; ++i)
+            for (const Bytes& p : zone.Advance(PlayZone::kWanderSeconds))
+                n += p[0] == 0x0B;
+        return n;
+    };
+    PlayZone zone;
+    zone.Enter(Own());
+    EXPECT_EQ(moves(zone), 0u) << "before the records were asked for";
+    ASSERT_FALSE(AskForEveryNpc(zone).empty());
+    EXPECT_GT(moves(zone), 0u);
+
+    // A boar felled before the zone changes comes back while the client has yet to ask for the region's records
+    // after its return: the answer brings it, not a record of its own.
+    const std::int16_t boar = PlayZone::kFirstMonster;
+    while (zone.Npcs().at(boar).alive)
+        zone.Strike(boar);
+    zone.Walked(8370, 4710); // into the indoor zone and out again
+    ASSERT_EQ(Opcodes(zone.Walked(390, 110)), (std::vector<std::uint8_t>{0x27, 0x15, 0x1C}));
+    const std::vector<Bytes> back = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
+    EXPECT_TRUE(zone.Npcs().at(boar).alive);
+    EXPECT_EQ(announced(back, boar), 0) << "not unasked";
+    EXPECT_EQ(moves(zone), 0u) << "back outdoors, before the records were asked for again";
+    const std::vector<Bytes> records = AskForEveryNpc(zone);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0][1], zone.Npcs().size()) << "every one of them alive, the boar among them";
+    EXPECT_GT(moves(zone), 0u);
+
+    // One the client asked for while it lay dead is told of when it comes back.
+    while (zone.Npcs().at(boar).alive)
+        zone.Strike(boar);
+    AskForEveryNpc(zone);
+    const std::vector<Bytes> again = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
+    EXPECT_EQ(announced(again, boar), 1);
 }

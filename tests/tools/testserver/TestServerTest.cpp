@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 #include "tools/testserver/AccountBook.h"
 #include "tools/testserver/TestServer.h"
+#include "tools/testserver/WorldPackets.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -328,6 +329,56 @@ TEST_F(Road, PlayAnswersSkillsAndATradeWithItsOwnPartner)
     ASSERT_TRUE(socket.Send(play::MeleeRequest(500, 110, 5).data(), 9));
     ASSERT_TRUE(server.WaitForPackets(8));
     EXPECT_EQ(server.ReceivedPackets().back().payload, (Bytes{0x08, 1, 1, 0xF4, 0x01, 110, 0, 5, 0}));
+    EXPECT_TRUE(server.Errors().empty());
+}
+
+// A client that entered play and went back to the character list (which reconnects) hears nothing more of
+// the zone on its new connection, while the zone lives on; on the connection that entered it, it did.
+TEST_F(Road, PlayGoesOnlyToTheConnectionThatEnteredIt)
+{
+    server.Edit([](auto& s) { s.populatedZone = true; });
+    Connect(Role::Game);
+    VersionCheck();
+    ASSERT_TRUE(socket.Send(Bytes{0x0D, 0x02}.data(), 2)); // play entered
+    std::vector<std::int16_t> npcs;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         npcs.empty() && std::chrono::steady_clock::now() < end;)
+        server.InZone([&](const testserver::PlayZone& zone) {
+            for (const auto& [id, npc] : zone.Npcs())
+                npcs.push_back(id);
+        });
+    ASSERT_FALSE(npcs.empty()) << "the zone is entered";
+    const Bytes ask = testserver::world::RegionNPCInfoRequest(npcs);
+    ASSERT_TRUE(socket.Send(ask.data(), static_cast<int>(ask.size())));
+    const auto clock = [&] {
+        float c = 0;
+        server.InZone([&](const testserver::PlayZone& zone) { c = zone.Clock(); });
+        return c;
+    };
+    // Whether a packet of the zone's life (a monster's or the demo user's move, state or looks) arrives while
+    // the zone lives through two of its wanderings.
+    const auto hearsLife = [&] {
+        const float from = clock();
+        bool heard = false;
+        while (clock() < from + 2 * testserver::PlayZone::kWanderSeconds) {
+            pump.Pump(50);
+            while (auto p = socket.PopPacket())
+                if (p->Size() > 0 && (p->Bytes()[0] == 0x0B || p->Bytes()[0] == 0x06 || p->Bytes()[0] == 0x29 ||
+                                      p->Bytes()[0] == 0x2D))
+                    heard = true;
+        }
+        return heard;
+    };
+    EXPECT_TRUE(hearsLife());
+
+    socket.Release();
+    cipher = {};
+    Connect(Role::Game);
+    VersionCheck();
+    // A first enciphered request (the periodic one, which has no answer), after which the server's frames are
+    // enciphered too, as the client reads them.
+    ASSERT_TRUE(socket.Send(Bytes{0x37}.data(), 1));
+    EXPECT_FALSE(hearsLife()) << "back at the character list";
     EXPECT_TRUE(server.Errors().empty());
 }
 
