@@ -30,7 +30,9 @@
 // of a few vertices from a buffer (the interface's images) stream the same way, and fans from memory (its
 // rectangles) go as the lists of their triangles, so a window's quads and texts of one texture array are
 // one GL draw; an image whose alpha is its texture's alone shares the texts' program when its vertices'
-// alpha is 255. A large screen draw whose pixels are all opaque is drawn without blending.
+// alpha is 255, and an untextured rectangle of the diffuse colour alone goes as the texts' program
+// sampling the white layer of what is bound (arrays of small textures keep one, those of their own too).
+// A large screen draw whose pixels are all opaque is drawn without blending.
 #pragma once
 
 #include "platform/device/RenderDevice.h"
@@ -164,6 +166,8 @@ private:
     // Whether a draw blends by source alpha a screen area large enough, every pixel of it opaque: the first
     // stage's alpha from an opaque texture, diffuse alphas of 255 or an opaque texture factor.
     bool OpaqueScreenDraw(const DrawBatch& batch) const;
+    // `b` as the white program draws it (see whiteKey_), in `widened`; false when it does not go so.
+    bool WidenedToWhite(const DrawBatch& b, DrawBatch& widened);
     void SetSampler(uint32_t unit, const std::array<uint32_t, kSamplerStateCount>& states);
     void UpdateDrawData(uint32_t changes);
     // Puts the queued draws' records where the program reads them; returns the base instance of a command
@@ -226,6 +230,12 @@ private:
     std::vector<uint8_t> fanVertices_; // a fan from memory written out as its triangles
     ShaderKey stateKey_, opaqueAlphaKey_; // the state's program, and its variant for opaque diffuse alphas
     bool opaqueAlphaVariant_ = false;     // whether the state's first stage only selects the texture's alpha
+    // An untextured screen draw of the diffuse colour alone goes as the texts' program does, modulating a
+    // white layer, with texture coordinates of zero added to its vertices: it then joins the texts and
+    // images around it. `whiteKey_` is that program's key, `whiteVariant_` whether the state allows it.
+    ShaderKey whiteKey_;
+    bool whiteVariant_ = false;
+    std::vector<uint8_t> widenedVertices_;
     std::vector<std::unique_ptr<GlTextureArray>> arrays_;
     std::unique_ptr<GlTextureArray> white_; // what a stage without a texture samples
     uint32_t maxLayers_ = 256;

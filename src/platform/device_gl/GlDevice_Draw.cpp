@@ -848,9 +848,28 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
             first.alphaOp = TexOp::Modulate;
             first.alphaArg2 = TexArg::Diffuse;
         }
+        const ShaderStageKey& st = stateKey_.stages[0];
+        whiteVariant_ = batching_ && shaderEnv_.vertexDrawIndex && stateKey_.stageCount == 1 &&
+                        stateKey_.fvf == (Fvf::XyzRhw | Fvf::Diffuse) && st.colorOp == TexOp::SelectArg1 &&
+                        st.colorArg1 == TexArg::Diffuse && st.alphaOp == TexOp::SelectArg1 &&
+                        st.alphaArg1 == TexArg::Diffuse && st.resultArg == TexArg::Current;
+        if (whiteVariant_) {
+            whiteKey_ = stateKey_;
+            whiteKey_.fvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+            ShaderStageKey& w = whiteKey_.stages[0];
+            w.colorOp = w.alphaOp = TexOp::Modulate;
+            w.colorArg1 = w.alphaArg1 = TexArg::Texture;
+            w.colorArg2 = w.alphaArg2 = TexArg::Diffuse;
+            w.texCoordSet = 0;
+            w.transformFlags = 0;
+        }
     }
-    if (!current_ || (changes & kKeySources) || opaqueAlphaVariant_) {
-        const ShaderKey& key = DrawKey(batch);
+    DrawBatch widened;
+    const bool white = WidenedToWhite(batch, widened);
+    if (white)
+        changes |= StateChange::Textures; // the white layer is chosen again
+    if (!current_ || (changes & kKeySources) || opaqueAlphaVariant_ || white || whiteVariant_) {
+        const ShaderKey& key = white ? whiteKey_ : DrawKey(batch);
         if (!current_ || !(key == currentKey_)) {
             FlushDraws();
             Program* p = ProgramFor(key);
@@ -869,7 +888,8 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
     // Each step below sends what is queued before it changes anything in GL: states set back to what
     // they were (a state save around a draw) let the next draw join the last one. A large screen draw of
     // opaque pixels is drawn without blending, which gives the same pixels for less.
-    const bool opaque = OpaqueScreenDraw(batch);
+    const DrawBatch& drawn = white ? widened : batch;
+    const bool opaque = OpaqueScreenDraw(drawn);
     unblendedDraws_ += opaque;
     if (opaque != opaqueDraw_) {
         opaqueDraw_ = opaque;
@@ -881,7 +901,28 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
     if (newProgram || (changes & (StateChange::Textures | StateChange::Samplers)))
         BindTextures(currentKey_);
     UpdateDrawData(changes);
-    Draw(batch);
+    Draw(drawn);
+}
+
+bool GlDevice::WidenedToWhite(const DrawBatch& b, DrawBatch& widened) {
+    // Modulating white gives the diffuse colour unchanged: the same pixels from the texts' program.
+    if (!whiteVariant_ || b.fvf != (Fvf::XyzRhw | Fvf::Diffuse) || state_.stages[0].texture || !b.vertices ||
+        b.vertexBuffer || b.indices)
+        return false;
+    const uint32_t vertices = VertexCountFor(b.type, b.primCount);
+    if (vertices > kStreamedFanTriangles + 2 || vertices > b.vertexCount || b.stride < 20)
+        return false;
+    constexpr uint32_t kStride = 28; // position and w, colour, two texture coordinates
+    widenedVertices_.assign(size_t(vertices) * kStride, 0);
+    for (uint32_t v = 0; v < vertices; ++v)
+        std::memcpy(widenedVertices_.data() + size_t(v) * kStride, b.vertices + size_t(v) * b.stride, 20);
+    widened = b;
+    widened.fvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+    widened.layout = DecodeFvf(widened.fvf);
+    widened.stride = kStride;
+    widened.vertices = widenedVertices_.data();
+    widened.vertexCount = vertices;
+    return true;
 }
 
 } // namespace wf::gfx

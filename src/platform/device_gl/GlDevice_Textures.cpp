@@ -47,7 +47,9 @@ void GlDevice::PlaceTexture(GlTexture& texture, bool shared) {
     }
     if (!array) {
         const bool small = pixels <= kWhitePixels;
-        const bool white = shared && small && key.format == GL_RGBA8 && maxLayers_ >= 2;
+        // An array of its own keeps one too: a glyph page written while frames are drawn is such an array,
+        // and the untextured rectangles drawn between its texts then sample its white layer.
+        const bool white = small && key.format == GL_RGBA8 && maxLayers_ >= 2;
         const uint32_t layers = !shared ? 1 : small ? kFirstSmallLayers : kFirstLargeLayers;
         auto made = std::make_unique<GlTextureArray>(key, std::min(layers, maxLayers_), white, shared);
         if (!made->Name())

@@ -545,6 +545,106 @@ TEST_F(GlBatchingTest, AWindowsScreenQuadsAreOneDrawAndLargeOpaqueOnesBlendNothi
     EXPECT_EQ(plain.draws, 3u * 6u) << "an image, a rectangle and a text six times";
 }
 
+// Texts on a page written while the frame draws (as glyphs are added), with untextured rectangles of the
+// diffuse colour between them (as the windows' row backs and frames): the page's array of its own keeps a
+// white layer, the rectangles go as the texts' program sampling it, and all of it is one command of GL with
+// the pixels of a plain device.
+TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJoinTheTexts) {
+    constexpr uint32_t kSide = 64;
+    struct Screen {
+        float x, y, z, rhw;
+        uint32_t color;
+        float u, v;
+    };
+    struct Plain {
+        float x, y, z, rhw;
+        uint32_t color;
+    };
+    struct Counts {
+        size_t commands = 0, programs = 0, binds = 0;
+        bool merges = false;
+    };
+    const auto frame = [&](bool batching, Counts& counts) {
+        std::vector<uint32_t> pixels;
+        auto dev = Open(batching, kSide);
+        if (!dev)
+            return pixels;
+        counts.merges = dev->MergesDraws();
+        auto page = dev->CreateTexture(16, 16, 1, Format::A8R8G8B8);
+        LockedRect lr;
+        EXPECT_TRUE(page->LockRect(0, lr));
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                const uint32_t argb = (0x10u * x + 0x0F) << 24 | 0xFF << 16 | (0x10u * y) << 8 | 0x40;
+                std::memcpy(lr.bits + y * lr.pitch + x * 4, &argb, 4);
+            }
+        page->UnlockRect(0);
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF204060, 1.0f, 0);
+        EXPECT_EQ(dev->BeginScene(), DeviceResult::Ok);
+        dev->SetRenderState(RenderState::ZEnable, ZBuffer::Off);
+        dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        dev->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        dev->SetSamplerState(0, SamplerState::MinFilter, TexFilter::Point);
+        dev->SetSamplerState(0, SamplerState::MagFilter, TexFilter::Point);
+        const auto text = [&](float l, float t, uint32_t argb) {
+            dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+            dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+            dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+            dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::Modulate);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Texture);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg2, TexArg::Diffuse);
+            dev->SetTexture(0, page.get());
+            dev->SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
+            const float r = l + 16, b = t + 16;
+            const Screen v[6] = {{l - 0.5f, b - 0.5f, 0, 1, argb, 0, 1}, {l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0},
+                                 {r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, {r - 0.5f, t - 0.5f, 0, 1, argb, 1, 0},
+                                 {r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, {l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0}};
+            EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, v, sizeof(Screen)), DeviceResult::Ok);
+        };
+        const auto rectangle = [&](float l, float t, float r, float b, uint32_t top, uint32_t bottom) {
+            dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+            dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Diffuse);
+            dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::SelectArg1);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Diffuse);
+            dev->SetTexture(0, nullptr);
+            dev->SetFVF(Fvf::XyzRhw | Fvf::Diffuse);
+            const Plain v[4] = {{l - 0.5f, t - 0.5f, 0, 1, top}, {r - 0.5f, t - 0.5f, 0, 1, top},
+                                {r - 0.5f, b - 0.5f, 0, 1, bottom}, {l - 0.5f, b - 0.5f, 0, 1, bottom}};
+            EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, v, sizeof(Plain)), DeviceResult::Ok);
+        };
+        text(2, 2, 0xFFFFFFFF);
+        // A glyph added after the page was drawn with: the page moves to an array of its own.
+        EXPECT_TRUE(page->LockRect(0, lr));
+        std::memset(lr.bits, 0xFF, 4 * 4);
+        page->UnlockRect(0);
+        text(24, 2, 0xFFFFFFFF);
+        const size_t commands = dev->Submissions(), programs = dev->ProgramChanges(), binds = dev->TextureBinds();
+        for (int row = 0; row < 3; ++row) {
+            const float y = float(20 + 14 * row);
+            rectangle(0, y, 64, y + 12, 0x60FFC080, 0xC0102030); // a see-through gradient row back
+            text(float(4 + 10 * row), y - 2, 0xFFE0E0FF);
+            rectangle(40, y + 2, 60, y + 6, 0xFF80FF40, 0xFF80FF40); // an opaque mark
+            text(44, y, 0x80FFFFFF);
+        }
+        pixels = End(*dev);
+        counts.commands = dev->Submissions() - commands;
+        counts.programs = dev->ProgramChanges() - programs;
+        counts.binds = dev->TextureBinds() - binds;
+        return pixels;
+    };
+    Counts plain, batched;
+    const std::vector<uint32_t> expected = frame(false, plain);
+    ASSERT_EQ(expected.size(), size_t(kSide) * kSide);
+    EXPECT_EQ(frame(true, batched), expected);
+    EXPECT_GE(plain.programs, 6u) << "the plain device changes programs between rectangles and texts";
+    EXPECT_EQ(batched.programs, 0u) << "the rectangles go as the texts' program";
+    EXPECT_EQ(batched.binds, 0u) << "the white layer of the page's own array serves the rectangles";
+    if (batched.merges) {
+        EXPECT_EQ(batched.commands, 1u);
+    }
+}
+
 // Draws that cannot share a command (each reads another buffer), each with its own world matrix and
 // material, more of them than the stream of draw records holds: each draw shows its own values.
 TEST_F(GlBatchingTest, DrawsOfTheirOwnKeepTheirValuesRoundAndRoundTheRecordStream) {
