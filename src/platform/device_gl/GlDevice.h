@@ -27,8 +27,8 @@
 // alone (on a software rasteriser each change of it costs a copy of the whole state). Lists drawn from
 // memory go further: each streamed vertex carries the index of its draw in the command, so the command is
 // one GL draw (a software rasteriser sets up each draw of a multi-draw command on its own). Screen draws
-// of a few vertices from a buffer (the interface's images) stream the same way, and fans from memory (its
-// rectangles) go as the lists of their triangles, so a window's quads and texts of one texture array are
+// of a few vertices from a buffer (the interface's images) stream the same way, and fans and strips from
+// memory (its rectangles and images) go as the lists of their triangles, so a window's quads and texts of one texture array are
 // one GL draw; an image whose alpha is its texture's alone shares the texts' program when its vertices'
 // alpha is 255, and an untextured rectangle of the diffuse colour alone goes as the texts' program
 // sampling the white layer of what is bound (arrays of small textures keep one, those of their own too).

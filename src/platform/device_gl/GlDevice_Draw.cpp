@@ -649,14 +649,17 @@ void GlDevice::Draw(const DrawBatch& batch) {
             streamed.baseVertex = 0;
             draw = &streamed;
         }
-        // A fan from memory becomes the list of its triangles, which joins the lists around it (the texts').
-        if (draw->type == PrimitiveType::TriangleFan && !draw->vertexBuffer && draw->primCount <= kStreamedFanTriangles &&
+        // A fan or a strip from memory becomes the list of its triangles, which joins the lists around it
+        // (the texts'): each triangle with the vertices in the order GL takes them from the fan or strip.
+        const bool fan = draw->type == PrimitiveType::TriangleFan, strip = draw->type == PrimitiveType::TriangleStrip;
+        if ((fan || strip) && !draw->vertexBuffer && draw->primCount <= kStreamedFanTriangles &&
             vertices <= draw->vertexCount) {
             const uint32_t stride = draw->stride;
             fanVertices_.resize(size_t(3) * draw->primCount * stride);
             uint8_t* to = fanVertices_.data();
             for (uint32_t t = 0; t < draw->primCount; ++t)
-                for (uint32_t k : {0u, t + 1, t + 2}) {
+                for (uint32_t k : fan ? std::array{0u, t + 1, t + 2}
+                                      : t % 2 ? std::array{t + 1, t, t + 2} : std::array{t, t + 1, t + 2}) {
                     std::memcpy(to, draw->vertices + size_t(k) * stride, stride);
                     to += stride;
                 }

@@ -546,9 +546,9 @@ TEST_F(GlBatchingTest, AWindowsScreenQuadsAreOneDrawAndLargeOpaqueOnesBlendNothi
 }
 
 // Texts on a page written while the frame draws (as glyphs are added), with untextured rectangles of the
-// diffuse colour between them (as the windows' row backs and frames): the page's array of its own keeps a
-// white layer, the rectangles go as the texts' program sampling it, and all of it is one command of GL with
-// the pixels of a plain device.
+// diffuse colour between them (as the windows' row backs and frames) and images drawn as strips: the page's
+// array of its own keeps a white layer, the rectangles go as the texts' program sampling it, the strips as
+// lists, and all of it is one draw of GL with the pixels of a plain device.
 TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJoinTheTexts) {
     constexpr uint32_t kSide = 64;
     struct Screen {
@@ -561,7 +561,7 @@ TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJ
         uint32_t color;
     };
     struct Counts {
-        size_t commands = 0, programs = 0, binds = 0;
+        size_t commands = 0, programs = 0, binds = 0, draws = 0;
         bool merges = false;
     };
     const auto frame = [&](bool batching, Counts& counts) {
@@ -587,7 +587,7 @@ TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJ
         dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
         dev->SetSamplerState(0, SamplerState::MinFilter, TexFilter::Point);
         dev->SetSamplerState(0, SamplerState::MagFilter, TexFilter::Point);
-        const auto text = [&](float l, float t, uint32_t argb) {
+        const auto text = [&](float l, float t, uint32_t argb, bool strip = false) {
             dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
             dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
             dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
@@ -600,7 +600,10 @@ TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJ
             const Screen v[6] = {{l - 0.5f, b - 0.5f, 0, 1, argb, 0, 1}, {l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0},
                                  {r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, {r - 0.5f, t - 0.5f, 0, 1, argb, 1, 0},
                                  {r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, {l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0}};
-            EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, v, sizeof(Screen)), DeviceResult::Ok);
+            if (strip) // an image as a strip: the first four vertices make the same two triangles
+                EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(Screen)), DeviceResult::Ok);
+            else
+                EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, v, sizeof(Screen)), DeviceResult::Ok);
         };
         const auto rectangle = [&](float l, float t, float r, float b, uint32_t top, uint32_t bottom) {
             dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
@@ -619,18 +622,20 @@ TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJ
         std::memset(lr.bits, 0xFF, 4 * 4);
         page->UnlockRect(0);
         text(24, 2, 0xFFFFFFFF);
-        const size_t commands = dev->Submissions(), programs = dev->ProgramChanges(), binds = dev->TextureBinds();
+        const size_t commands = dev->Submissions(), programs = dev->ProgramChanges(), binds = dev->TextureBinds(),
+                     draws = dev->DriverDraws();
         for (int row = 0; row < 3; ++row) {
             const float y = float(20 + 14 * row);
             rectangle(0, y, 64, y + 12, 0x60FFC080, 0xC0102030); // a see-through gradient row back
             text(float(4 + 10 * row), y - 2, 0xFFE0E0FF);
             rectangle(40, y + 2, 60, y + 6, 0xFF80FF40, 0xFF80FF40); // an opaque mark
-            text(44, y, 0x80FFFFFF);
+            text(44, y, 0x80FFFFFF, true);
         }
         pixels = End(*dev);
         counts.commands = dev->Submissions() - commands;
         counts.programs = dev->ProgramChanges() - programs;
         counts.binds = dev->TextureBinds() - binds;
+        counts.draws = dev->DriverDraws() - draws;
         return pixels;
     };
     Counts plain, batched;
@@ -642,6 +647,7 @@ TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJ
     EXPECT_EQ(batched.binds, 0u) << "the white layer of the page's own array serves the rectangles";
     if (batched.merges) {
         EXPECT_EQ(batched.commands, 1u);
+        EXPECT_EQ(batched.draws, 1u) << "the strips go as lists with the rest";
     }
 }
 
