@@ -136,6 +136,12 @@ const std::map<int, std::string>& ItemTexts()
         {3502, "{}, {} asks you to trade. Trade?"}, {3504, "You are trading already."},
         {6033, "How much gold?"}, {6034, "How many?"}, {6071, "The trade failed."},
         {6072, "{} broke off the trade."}, {6311, "The trade was declined."}, {11500, "Sell {}?"},
+        // A weapon's speed, by its swing.
+        {4505, "Speed: fast"}, {4502, "Speed: normal"}, {4503, "Speed: slow"}, {4504, "Speed: very slow"},
+        {4506, "Speed: extremely slow"},
+        // What a pick-up from a body brought.
+        {6067, "You picked up {} gold."}, {6069, "You picked up {}."}, {2301, "Your bag is full."},
+        {3413, "{} picked up {}."},
     };
     return texts;
 }

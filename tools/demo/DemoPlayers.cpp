@@ -35,7 +35,7 @@ struct ItemDesc {
 };
 // Model numbers: plugs 1000.., body parts 100000.. (the race is added to their second group).
 const ItemDesc kItems[] = {
-    {"Short Sword", kDemoSword, 0, 21, 0, 1000, 40, 100, 1000},
+    {"Short Sword", kDemoSword, 0, 21, 0, 1000, DemoItemReach(kDemoSword), 100, 1000},
     {"Round Shield", kDemoShield, 2, 60, 0, 2000, 0, 120, 800},
     {"Hunting Bow", kDemoBow, 4, 71, 0, 3000, 0, 80, 1200},
     {"Long Coat", kDemoLongCoat, 5, 210, 1, 100000, 0, 200, 1500},
@@ -72,6 +72,7 @@ __TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
     TableCol::ItemKind(r) = s.kind;
     TableCol::ItemCovers(r) = s.covers;
     TableCol::ItemLength(r) = s.length;
+    TableCol::ItemAttackDelay(r) = DemoItemSwing(std::uint32_t(s.number));
     TableCol::ItemMaxDurability(r) = s.durability;
     TableCol::ItemPrice(r) = s.price;
     return r;
@@ -184,6 +185,9 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
         return Fail(error, "the item table");
 
     std::vector<__TABLE_ITEM_EXT> exts(4);
+    // No extension changes a weapon's swing.
+    for (__TABLE_ITEM_EXT& e : exts)
+        TableCol::ExtAttackDelayPercent(e) = 100;
     exts[0].dwID = 0;
     exts[0].szCol1 = "plain";
     // The price factors: an item is worth its price times its extension's factor.

@@ -36,6 +36,10 @@ constexpr std::int32_t DemoItemPrice(std::uint32_t itemId)
     default: return 0;
     }
 }
+// A swung weapon's swing in hundredths of a second and its reach beyond the bodies in tenths of a metre, as its
+// row says (0 for everything else; bare hands swing once a second).
+constexpr std::int16_t DemoItemSwing(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoSword) ? 110 : 0; }
+constexpr std::int16_t DemoItemReach(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoSword) ? 10 : 0; }
 // Whether the item stacks in one slot (the potion), as its row says.
 constexpr bool DemoItemCountable(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoPotion); }
 // A countable gem that the chaotic generator breaks.

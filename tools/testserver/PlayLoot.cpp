@@ -23,20 +23,21 @@ Bytes PlayLoot::TakeRequest(std::uint32_t bundle, std::uint32_t itemId)
     return Bytes(w.Data().begin(), w.Data().end());
 }
 
-Bytes PlayLoot::Drop(std::int16_t npc)
+Bytes PlayLoot::Drop(std::int16_t npc, float now)
 {
     const std::uint32_t id = m_next++;
     Bundle& b = m_bundles[id];
     b.npc = npc;
+    b.dropped = now;
     b.slots[0] = {kGold, kKillGold};
     b.slots[1] = {kKillItems[(id - 1) % std::size(kKillItems)], 1};
     b.slots[2] = {std::uint32_t(demo::kDemoPotion), kKillPotions};
     return world::ItemBundleDrop(npc, id);
 }
 
-void PlayLoot::Forget(std::int16_t npc)
+void PlayLoot::Expire(float now)
 {
-    std::erase_if(m_bundles, [npc](const auto& entry) { return entry.second.npc == npc; });
+    std::erase_if(m_bundles, [now](const auto& entry) { return now - entry.second.dropped >= kLastsSeconds; });
 }
 
 const PlayLoot::Slots* PlayLoot::Find(std::uint32_t bundle) const

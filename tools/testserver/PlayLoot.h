@@ -4,7 +4,9 @@
 // request (0x24) is answered with the bundle's six slots, and its pick-up (0x26) moves the item into the
 // own bag (a countable item onto the bag slot that holds it, else the first free one) or the gold into
 // the own gold.
-// A bundle is gone once emptied or when its monster comes back. Not thread-safe: the zone calls it.
+// A bundle is gone once emptied, or when the body it lies on is gone (the client keeps a body 90 s): it is
+// kept kLastsSeconds after its drop, whether its monster has come back by then or not. Not thread-safe: the
+// zone calls it.
 //
 //   client -> server  [0x24][u32 bundle]                       open
 //                     [0x26][u32 bundle][u32 item]             pick up
@@ -34,10 +36,12 @@ public:
     // [0x26][u32 bundle][u32 item], as the client asks for one item of a bundle.
     static Bytes TakeRequest(std::uint32_t bundle, std::uint32_t itemId);
 
-    // A new bundle for the monster just killed; its drop announcement.
-    Bytes Drop(std::int16_t npc);
-    // The monster came back: its bundles are gone.
-    void Forget(std::int16_t npc);
+    static constexpr float kLastsSeconds = 100.0f;
+
+    // A new bundle for the monster just killed at the zone's clock now; its drop announcement.
+    Bytes Drop(std::int16_t npc, float now = 0.0f);
+    // The bundles dropped kLastsSeconds or more before now are gone.
+    void Expire(float now);
     // The answers to an open or pick-up request (none for a bundle that is not there).
     std::vector<Bytes> Answer(const Bytes& payload, Bag& bag, std::uint32_t& gold);
 
@@ -49,6 +53,7 @@ public:
 private:
     struct Bundle {
         std::int16_t npc = 0;
+        float dropped = 0.0f;
         Slots slots{};
     };
     Bytes Take(std::uint32_t bundle, std::uint32_t itemId, Bag& bag, std::uint32_t& gold);

@@ -54,6 +54,12 @@ public:
     std::vector<Bytes> Answer(const Bytes& payload, Bag& bag, std::uint32_t& gold);
 
     const Ware& Stored() const { return m_ware; }
+    // The warehouse as a character left it.
+    void Restore(const Ware& ware, std::uint32_t storedGold)
+    {
+        m_ware = ware;
+        m_storedGold = storedGold;
+    }
     std::uint32_t StoredGold() const { return m_storedGold; }
 
 private:

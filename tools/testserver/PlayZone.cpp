@@ -5,6 +5,7 @@
 #include "tools/demo/DemoOutdoorZone.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/demo/DemoWorld.h"
+#include "tools/testserver/ChatPackets.h"
 #include "tools/testserver/EventPackets.h"
 #include "tools/testserver/PlayGenerator.h"
 #include "tools/testserver/PlayUpgrade.h"
@@ -13,6 +14,8 @@
 #include "tools/testserver/ProcMainPackets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace testserver {
 
@@ -32,14 +35,26 @@ enum : std::uint8_t {
     kItemRepair = 0x3B,
     kItemDestroy = 0x3F,
     kMagicProcess = 0x31,
+    kTargetHP = 0x22,
 };
+// Results of an attack: a blow that landed, the target killed by it.
+constexpr std::uint8_t kHit = 1, kKilled = 2;
+constexpr std::uint8_t kRightHand = 6;
+constexpr std::int32_t kDemoUserHP = 480;
 
-constexpr std::int16_t kOwnHPMax = 200, kWolfBite = 45;
+constexpr std::int16_t kOwnHPMax = 200, kLevelHP = 20, kStaminaHP = 5;
+constexpr std::uint32_t kFirstLevelExp = 100;
 constexpr std::int16_t kMonsterNation = 0;
-constexpr std::uint32_t kKillExp = 40;
-constexpr std::array<std::uint8_t, 5> kStartStats{12, 11, 10, 9, 8};
-constexpr std::uint8_t kStartStatPoints = 2;
-constexpr float kWolfSeconds = 1.5f, kUserSeconds = 3.0f;
+constexpr float kUserSeconds = 3.0f;
+// A moving NPC reaches where the server sends it in 1.5 / 0.85 seconds, however far; a chase sends it on every
+// kChaseSeconds, a step no longer than its speed allows, and it stops this far before the own character.
+constexpr float kArriveSeconds = 1.5f / 0.85f, kChaseSeconds = 0.6f, kStandOff = 1.2f;
+// A blow may come this much sooner than the weapon swings (frames and the network are not exact) and reach
+// this many tenths further.
+constexpr float kSwingSlack = 0.8f;
+constexpr std::int16_t kReachSlack10 = 5;
+constexpr float kBareHandSwing = 1.0f;
+constexpr float kAdviceSeconds = 60.0f;
 // Where each wanderer goes in turn around its home, in tenths.
 constexpr std::int16_t kWanderX[4] = {30, 30, -30, -30}, kWanderZ[4] = {30, -30, -30, 30};
 
@@ -50,6 +65,11 @@ struct WarpDest {
     std::int16_t dx10, dz10;
 };
 constexpr WarpDest kWarps[] = {{1, "Gate of the hill", 0, 400, 0}, {2, "Far meadow", 1000000, 0, 600}};
+
+bool IsMonster(std::int16_t id)
+{
+    return id >= PlayZone::kFirstMonster && id <= PlayZone::kWolf;
+}
 
 std::vector<std::int16_t> Ids(Packet& p)
 {
@@ -74,12 +94,12 @@ void PlayZone::Populate()
         n.record.nation = kMonsterNation;
         n.record.level = level;
         n.record.rightHand = rightHand;
-        n.homeX10 = std::uint16_t(m_own.x10 + dx10);
-        n.homeZ10 = std::uint16_t(m_own.z10 + dz10);
+        n.homeX10 = std::uint16_t(m_town.x10 + dx10);
+        n.homeZ10 = std::uint16_t(m_town.z10 + dz10);
         n.record.x10 = n.homeX10;
         n.record.z10 = n.homeZ10;
-        n.record.y10 = m_own.y10;
-        n.hp = n.hpMax = kMonsterHP;
+        n.record.y10 = m_town.y10;
+        n.hp = n.hpMax = id == kWolf ? kWolfHP : kMonsterHP;
         m_npcs[id] = n;
     };
     add(kFirstMonster, "Boar", 60, 80, 3, 0);
@@ -129,9 +149,9 @@ world::UserRecordDesc PlayZone::DemoUser() const
     u.race = 1;
     u.classCode = 101;
     u.level = 12;
-    u.x10 = std::uint16_t(m_own.x10 + 25);
-    u.z10 = std::uint16_t(m_own.z10 + 25);
-    u.y10 = m_own.y10;
+    u.x10 = std::uint16_t(m_town.x10 + 25);
+    u.z10 = std::uint16_t(m_town.z10 + 25);
+    u.y10 = m_town.y10;
     u.equipment[0] = {std::uint32_t(demo::kDemoLongCoat), 100};
     u.equipment[4] = {std::uint32_t(demo::kDemoBoots), 100};
     u.equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 100};
@@ -149,6 +169,8 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.nation = m_own.nation;
     r.race = m_own.race;
     r.classCode = m_own.classCode;
+    r.face = m_own.face;
+    r.hair = m_own.hair;
     r.level = m_own.level;
     r.statPoints = m_statPoints;
     r.expNeeded = m_expNeeded;
@@ -171,42 +193,91 @@ std::vector<Bytes> PlayZone::Enter(const Own& own)
 {
     m_own = own;
     m_entered = true;
-    m_hp = m_hpMax = kOwnHPMax;
-    m_exp = 0;
-    m_expNeeded = 100;
-    m_statPoints = kStartStatPoints;
-    m_skillPoints = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    m_stats = kStartStats;
-    m_gold = own.gold;
-    m_wolfAngry = false;
+    m_town = own.town.value_or(Place{own.x10, own.z10, own.y10});
+    const CharacterProgress kept = own.progress.value_or(CharacterProgress::Created());
+    m_stats = kept.stats;
+    m_baseStats = kept.baseStats;
+    m_statPoints = kept.statPoints;
     m_clock = 0.0f;
+    m_lastBlow = -100.0f;
+    m_nextBareHandsAdvice = 0.0f;
+    // The bodies of the last time in play are gone with it.
+    m_loot.Expire(std::numeric_limits<float>::max());
     m_nextWander = kWanderSeconds;
     m_nextUser = kUserSeconds;
     m_userStep = 0;
-    m_equipment = {};
-    m_bag = {};
-    m_equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
-    m_equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
-    m_equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
-    m_equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
-    m_bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
-    m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
-    m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
-    if (own.generatorGem != 0)
-        m_bag[3] = {own.generatorGem, 1, own.generatorGems};
-    if (own.helperPotions != 0)
-        m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
-    if (own.upgradeNpc != 0)
-        PlayUpgrade::Stock(m_bag);
-    PlayRevival::Stock(m_bag, own.revivalStones);
-    m_townX10 = own.x10;
-    m_townZ10 = own.z10;
-    m_townY10 = own.y10;
+    if (kept.played) {
+        m_exp = kept.exp;
+        m_expNeeded = kept.expNeeded;
+        m_gold = kept.gold;
+        m_skillPoints = kept.skillPoints;
+        m_equipment = kept.equipment;
+        m_bag = kept.bag;
+        m_shop.Restore(kept.ware, kept.storedGold);
+    } else {
+        m_exp = 0;
+        m_expNeeded = kFirstLevelExp;
+        m_gold = own.gold;
+        m_skillPoints = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+        m_equipment = {};
+        m_bag = {};
+        m_equipment[4] = {std::uint32_t(demo::kDemoLongCoat), 80, 1};
+        m_equipment[13] = {std::uint32_t(demo::kDemoBoots), 60, 1};
+        m_equipment[6] = {std::uint32_t(demo::kDemoSword + demo::kDemoPlus8), 90, 1};
+        m_equipment[8] = {std::uint32_t(demo::kDemoShield), 70, 1};
+        m_bag[0] = {std::uint32_t(demo::kDemoBow), 50, 1};
+        m_bag[1] = {std::uint32_t(demo::kDemoTrousers), 50, 1};
+        m_bag[2] = {std::uint32_t(demo::kDemoSword + demo::kDemoFire), 50, 1};
+        if (own.generatorGem != 0)
+            m_bag[3] = {own.generatorGem, 1, own.generatorGems};
+        if (own.helperPotions != 0)
+            m_bag[4] = {std::uint32_t(demo::kDemoHelperPotion), 1, own.helperPotions};
+        if (own.upgradeNpc != 0)
+            PlayUpgrade::Stock(m_bag);
+        PlayRevival::Stock(m_bag, own.revivalStones);
+        // A new character finds the warehouse as a new one's is; a scripted one finds it as it was left.
+        if (own.progress)
+            m_shop = PlayShop();
+    }
+    m_hpMax = HPMax();
+    // The fallen enter again with their HP back (the server has placed them in town).
+    m_hp = kept.played && kept.hp > 0 ? std::min(kept.hp, m_hpMax) : m_hpMax;
     Populate();
     std::vector<Bytes> out{world::MyInfoAll(OwnRecord())};
-    for (Bytes& list : RegionLists())
-        out.push_back(std::move(list));
+    // The zone's people live outdoors; indoors the own character is alone.
+    if (m_own.zone == kOutdoorZone)
+        for (Bytes& list : RegionLists())
+            out.push_back(std::move(list));
     return out;
+}
+
+std::int16_t PlayZone::HPMax() const
+{
+    // A level adds 20, each point spent on stamina 5.
+    const int hp = kOwnHPMax + kLevelHP * (std::max<int>(m_own.level, 1) - 1) + kStaminaHP * (m_stats[1] - m_baseStats[1]);
+    return std::int16_t(std::clamp(hp, 1, 30000));
+}
+
+CharacterProgress PlayZone::Progress() const
+{
+    CharacterProgress p;
+    p.played = true;
+    p.exp = m_exp;
+    p.expNeeded = m_expNeeded;
+    p.gold = m_gold;
+    p.x10 = m_own.x10;
+    p.z10 = m_own.z10;
+    p.y10 = m_own.y10;
+    p.hp = m_hp;
+    p.statPoints = m_statPoints;
+    p.stats = m_stats;
+    p.baseStats = m_baseStats;
+    p.skillPoints = m_skillPoints;
+    p.equipment = m_equipment;
+    p.bag = m_bag;
+    p.ware = m_shop.Stored();
+    p.storedGold = m_shop.StoredGold();
+    return p;
 }
 
 std::vector<Bytes> PlayZone::RegionLists() const
@@ -254,21 +325,21 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
 {
     npc.alive = false;
     npc.deadFor = 0.0f;
-    out.push_back(world::Attack(1, 2, kOwnId, npc.record.id));
+    out.push_back(world::Attack(1, kKilled, kOwnId, npc.record.id));
     out.push_back(world::Dead(npc.record.id));
-    out.push_back(m_loot.Drop(npc.record.id));
-    if (npc.record.id == kWolf)
-        m_wolfAngry = false;
-    m_exp += kKillExp;
+    out.push_back(m_loot.Drop(npc.record.id, m_clock));
+    npc.fighting = false;
+    m_exp += FighterOf(npc.record.id).exp;
     if (m_exp < m_expNeeded) {
         out.push_back(play::MyInfoExp(m_exp));
         return;
     }
     m_exp -= m_expNeeded;
-    m_expNeeded *= 2;
     ++m_own.level;
+    // Each level needs twice the experience of the one before.
+    m_expNeeded = m_expNeeded < 0x80000000u ? m_expNeeded * 2 : m_expNeeded;
     m_statPoints = std::uint8_t(m_statPoints + 3);
-    m_hpMax = std::int16_t(m_hpMax + 20);
+    m_hpMax = HPMax();
     m_hp = m_hpMax;
     world::LevelDesc l;
     l.id = kOwnId;
@@ -283,6 +354,15 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     out.push_back(world::LevelChange(l));
 }
 
+PlayZone::Fighter PlayZone::FighterOf(std::int16_t npc)
+{
+    if (npc == kWolf)
+        return {30, 1.6f, 6.0f, 4.5f, 120};
+    if (npc == kFirstMonster || npc == kFirstMonster + 1) // the boars
+        return {8, 2.0f, 0.0f, 3.0f, 40};
+    return {}; // the hares, and whatever does not fight
+}
+
 std::vector<Bytes> PlayZone::Strike(std::int16_t target)
 {
     std::vector<Bytes> out;
@@ -290,16 +370,76 @@ std::vector<Bytes> PlayZone::Strike(std::int16_t target)
     if (it == m_npcs.end() || !it->second.alive || target >= kWarpKeeper || m_hp <= 0)
         return out;
     Npc& npc = it->second;
-    npc.hp = std::max(0, npc.hp - kStrike);
-    out.push_back(world::Attack(1, 0, kOwnId, target));
-    out.push_back(world::TargetHP(target, 0, npc.hpMax, npc.hp, std::int16_t(-kStrike)));
-    if (target == kWolf && !m_wolfAngry) {
-        m_wolfAngry = true;
-        m_nextWolf = m_clock + kWolfSeconds;
+    const int armed = kStrike + kStrikePerLevel * (std::max<int>(m_own.level, 1) - 1);
+    const std::int16_t damage = std::int16_t(m_equipment[kRightHand].itemId != 0 ? armed : armed / kBareHandShare);
+    npc.hp = std::max(0, npc.hp - damage);
+    out.push_back(world::Attack(1, kHit, kOwnId, target));
+    out.push_back(world::TargetHP(target, 0, npc.hpMax, npc.hp, std::int16_t(-damage)));
+    // A monster that bites turns on whoever strikes it (standing, it bites back soon).
+    if (FighterOf(target).bite > 0 && !npc.fighting) {
+        npc.fighting = true;
+        npc.nextBite = m_clock + 0.5f;
     }
     if (npc.hp == 0)
         Kill(npc, out);
     return out;
+}
+
+bool PlayZone::BlowAllowed(std::int16_t distance10) const
+{
+    const std::uint32_t weapon = m_equipment[kRightHand].itemId;
+    const std::int16_t swing100 = demo::DemoItemSwing(weapon);
+    const float swing = swing100 > 0 ? float(swing100) / 100.0f : kBareHandSwing;
+    return m_clock - m_lastBlow >= swing * kSwingSlack && distance10 <= demo::DemoItemReach(weapon) + kReachSlack10;
+}
+
+float PlayZone::DistanceToOwn(const Npc& npc) const
+{
+    const float dx = (float(npc.record.x10) - float(m_own.x10)) / 10.0f, dz = (float(npc.record.z10) - float(m_own.z10)) / 10.0f;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void PlayZone::Fight(std::int16_t id, Npc& npc, std::vector<Bytes>& out)
+{
+    const Fighter f = FighterOf(id);
+    const float homeDX = (float(m_own.x10) - float(npc.homeX10)) / 10.0f, homeDZ = (float(m_own.z10) - float(npc.homeZ10)) / 10.0f;
+    const bool there = m_hp > 0 && m_own.zone == kOutdoorZone;
+    if (!npc.fighting) {
+        if (!there || f.sight <= 0.0f || DistanceToOwn(npc) > f.sight)
+            return;
+        npc.fighting = true;
+        npc.nextBite = m_clock;
+    }
+    // The own character fell, went indoors or led it too far from home: back home, whole again.
+    if (!there || std::sqrt(homeDX * homeDX + homeDZ * homeDZ) > kGiveUp) {
+        npc.fighting = false;
+        npc.hp = npc.hpMax;
+        npc.record.x10 = npc.homeX10;
+        npc.record.z10 = npc.homeZ10;
+        npc.arrives = m_clock + kArriveSeconds;
+        out.push_back(world::NPCMove(id, npc.homeX10, npc.homeZ10, std::int16_t(f.speed * 10.0f)));
+        return;
+    }
+    const float d = DistanceToOwn(npc);
+    if (d > kBiteReach) {
+        if (m_clock < npc.nextChase)
+            return;
+        // A step toward the own character, to stand a little before it.
+        const float ux = (float(npc.record.x10) - float(m_own.x10)) / 10.0f / d, uz = (float(npc.record.z10) - float(m_own.z10)) / 10.0f / d;
+        float step = d - kStandOff;
+        step = std::min(step, f.speed * kArriveSeconds);
+        npc.record.x10 = std::uint16_t(std::lround(float(npc.record.x10) - ux * step * 10.0f));
+        npc.record.z10 = std::uint16_t(std::lround(float(npc.record.z10) - uz * step * 10.0f));
+        npc.arrives = m_clock + kArriveSeconds;
+        npc.nextChase = m_clock + kChaseSeconds;
+        out.push_back(world::NPCMove(id, npc.record.x10, npc.record.z10, std::int16_t(f.speed * 10.0f)));
+        return;
+    }
+    // Within reach once it has got there: a bite at its own pace.
+    if (m_clock >= npc.arrives && m_clock >= npc.nextBite) {
+        npc.nextBite = m_clock + f.biteSeconds;
+        HitOwn(id, out, f.bite);
+    }
 }
 
 std::vector<Bytes> PlayZone::FellOwn(std::int16_t attacker)
@@ -313,12 +453,10 @@ std::vector<Bytes> PlayZone::FellOwn(std::int16_t attacker)
 void PlayZone::HitOwn(std::int16_t attacker, std::vector<Bytes>& out, std::int16_t damage)
 {
     m_hp = std::int16_t(std::max(0, m_hp - damage));
-    out.push_back(world::Attack(1, m_hp == 0 ? 2 : 0, attacker, kOwnId));
+    out.push_back(world::Attack(1, m_hp == 0 ? kKilled : kHit, attacker, kOwnId));
     out.push_back(play::MyInfoHP(m_hpMax, m_hp));
-    if (m_hp == 0) {
+    if (m_hp == 0)
         out.push_back(world::Dead(kOwnId));
-        m_wolfAngry = false;
-    }
 }
 
 void PlayZone::DrinkPotion(std::vector<Bytes>& out)
@@ -373,9 +511,33 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         break;
     }
     case kAttack: {
+        // [0x08][1][1][u16 target][i16 swing][i16 distance beyond the bodies x 10]
         p.ReadUInt8();
         p.ReadUInt8();
-        return Strike(std::int16_t(p.ReadUInt16()));
+        const std::int16_t target = std::int16_t(p.ReadUInt16());
+        p.ReadInt16();
+        if (!BlowAllowed(p.ReadInt16()))
+            break;
+        out = Strike(target);
+        if (!out.empty())
+            m_lastBlow = m_clock;
+        break;
+    }
+    case kTargetHP: {
+        // [0x22][i16 id][u8 bar mode]: the HP of a living NPC, as the target bar shows it.
+        const std::int16_t id = p.ReadInt16();
+        const std::uint8_t mode = p.ReadUInt8();
+        if (const auto it = m_npcs.find(id); it != m_npcs.end() && it->second.alive)
+            out.push_back(world::TargetHP(id, mode, it->second.hpMax, it->second.hp, 0));
+        else if (id == kDemoUserId)
+            out.push_back(world::TargetHP(id, mode, kDemoUserHP, kDemoUserHP, 0));
+        // Bare hands reach only as far as the bodies and do little harm: a foe chosen without a weapon in hand
+        // brings the advice, now and then.
+        if (mode == 1 && IsMonster(id) && m_equipment[kRightHand].itemId == 0 && m_clock >= m_nextBareHandsAdvice) {
+            m_nextBareHandsAdvice = m_clock + kAdviceSeconds;
+            out.push_back(play::Chat({play::kChatAnnouncement, m_own.nation, 0, "", kBareHandsAdvice}));
+        }
+        break;
     }
     case kMagicProcess:
         // [0x31][u8 sub][i32 skill]...: the potion's effect on the own character (the server echoes the
@@ -388,13 +550,13 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         if (m_hp != 0)
             break;
         out = PlayRevival::Answer(choice, m_own.level, m_bag, {m_own.x10, m_own.z10, m_own.y10},
-                                  {m_townX10, m_townZ10, m_townY10});
+                                  {m_town.x10, m_town.z10, m_town.y10});
         if (out.empty())
             break;
         if (choice == PlayRevival::kInTown) {
-            m_own.x10 = m_townX10;
-            m_own.z10 = m_townZ10;
-            m_own.y10 = m_townY10;
+            m_own.x10 = m_town.x10;
+            m_own.z10 = m_town.z10;
+            m_own.y10 = m_town.y10;
         }
         m_hp = m_hpMax;
         out.push_back(play::MyInfoHP(m_hpMax, m_hp));
@@ -406,8 +568,7 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
             break;
         --m_statPoints;
         const std::uint8_t value = ++m_stats[stat - 1];
-        if (stat == 2)
-            m_hpMax = std::int16_t(m_hpMax + 5);
+        m_hpMax = HPMax();
         out.push_back(world::PointChange(stat, value, m_hpMax, 50, std::int16_t(10 + m_stats[0]), 1000));
         break;
     }
@@ -421,9 +582,9 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
                 w.name = d.name;
                 w.agreement = "Travel to " + std::string(d.name) + "?";
                 w.price = d.price;
-                w.x10 = std::int16_t(m_own.x10 + d.dx10);
-                w.z10 = std::int16_t(m_own.z10 + d.dz10);
-                w.y10 = m_own.y10;
+                w.x10 = std::int16_t(m_town.x10 + d.dx10);
+                w.z10 = std::int16_t(m_town.z10 + d.dz10);
+                w.y10 = m_town.y10;
                 list.push_back(w);
             }
             out.push_back(world::WarpList(list));
@@ -459,7 +620,7 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         const std::int16_t id = p.ReadInt16();
         for (const WarpDest& d : kWarps)
             if (d.id == id && std::uint32_t(d.price) <= m_gold)
-                out.push_back(play::Warp(std::uint16_t(m_own.x10 + d.dx10), std::uint16_t(m_own.z10 + d.dz10)));
+                out.push_back(play::Warp(std::uint16_t(m_town.x10 + d.dx10), std::uint16_t(m_town.z10 + d.dz10)));
         break;
     }
     case kSkillChange: {
@@ -502,12 +663,11 @@ std::uint16_t PlayZone::MasterClassOf(std::uint16_t classCode)
 world::StatResetDesc PlayZone::ResetStats()
 {
     for (std::size_t i = 0; i < m_stats.size(); ++i) {
-        const int spent = std::max(0, m_stats[i] - kStartStats[i]);
+        const int spent = std::max(0, m_stats[i] - m_baseStats[i]);
         m_statPoints = std::uint8_t(m_statPoints + spent);
-        if (i == 1)
-            m_hpMax = std::int16_t(m_hpMax - 5 * spent);
-        m_stats[i] = std::min(m_stats[i], kStartStats[i]);
+        m_stats[i] = std::min(m_stats[i], m_baseStats[i]);
     }
+    m_hpMax = HPMax();
     m_hp = std::min(m_hp, m_hpMax);
     world::StatResetDesc r;
     std::copy(m_stats.begin(), m_stats.end(), r.stats.begin());
@@ -583,19 +743,25 @@ Bytes PlayZone::DestroyItem(std::uint8_t area, std::uint8_t slot, std::uint32_t 
     return world::ItemDestroy(1);
 }
 
+void PlayZone::Pass(float seconds)
+{
+    m_clock += seconds;
+    m_loot.Expire(m_clock);
+}
+
 std::vector<Bytes> PlayZone::Advance(float seconds)
 {
     std::vector<Bytes> out;
     if (!m_entered)
         return out;
     m_clock += seconds;
+    m_loot.Expire(m_clock);
     for (auto& [id, npc] : m_npcs) {
         if (npc.alive)
             continue;
         npc.deadFor += seconds;
         if (npc.deadFor >= kRespawnSeconds) {
             npc.alive = true;
-            m_loot.Forget(id);
             npc.hp = npc.hpMax;
             npc.record.x10 = npc.homeX10;
             npc.record.z10 = npc.homeZ10;
@@ -606,7 +772,7 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
     if (m_clock >= m_nextWander) {
         m_nextWander = m_clock + kWanderSeconds;
         for (auto& [id, npc] : m_npcs) {
-            if (!npc.alive || id >= kWarpKeeper)
+            if (!npc.alive || id >= kWarpKeeper || npc.fighting || m_clock < npc.arrives)
                 continue;
             npc.step = (npc.step + 1) % 4;
             npc.record.x10 = std::uint16_t(npc.homeX10 + kWanderX[npc.step]);
@@ -629,11 +795,10 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
             break;
         }
     }
-    const auto wolf = m_npcs.find(kWolf);
-    if (m_wolfAngry && wolf != m_npcs.end() && wolf->second.alive && m_hp > 0 && m_clock >= m_nextWolf) {
-        m_nextWolf = m_clock + kWolfSeconds;
-        HitOwn(kWolf, out, kWolfBite);
-    }
+    // Only those the client knows fight: a move or a bite of one it has not asked for makes it ask again.
+    for (auto& [id, npc] : m_npcs)
+        if (npc.alive && npc.shown && IsMonster(id) && FighterOf(id).bite > 0)
+            Fight(id, npc, out);
     return out;
 }
 

@@ -2,11 +2,14 @@
 // The test server's populated play zone: what a game server tells a client that enters play and what it
 // answers while the player plays. It knows the own character (its record with items worn and carried,
 // HP, level, stat and skill points; a skill point it refuses is answered with the tree's true count),
-// a demo user who walks, sits, changes what it holds and trades, NPCs that wander and can be fought (a wolf
-// fights back) and leave loot bundles, a merchant with a shop and the warehouse, a warp keeper with a warp
+// a demo user who walks, sits, changes what it holds and trades, NPCs that wander and can be fought and leave
+// loot bundles (boars fight back, the wolf goes for whoever comes near it: a fighting monster runs up to the own
+// character and bites at its own pace; the own blows come no faster than the weapon swings and only within its
+// reach), a merchant with a shop and the warehouse, a warp keeper with a warp
 // list and a class master with a class change (refused below the level it needs). It only makes payloads:
 // the server sends them (Enter on entering play, Answer to each packet of the client, Advance as time
 // passes). Not thread-safe: the server calls it under its lock.
+#include "tools/testserver/CharacterProgress.h"
 #include "tools/testserver/PlayLoot.h"
 #include "tools/testserver/PlayShop.h"
 #include "tools/testserver/PlayTrade.h"
@@ -15,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +49,27 @@ public:
     static constexpr std::int16_t kDoorNpc = 10201;
     static constexpr std::int16_t kLeverNpc = 10202;
     static constexpr const char* kDemoUserName = "Rowan";
-    static constexpr std::int16_t kMonsterHP = 90;
-    static constexpr std::int16_t kStrike = 30;         // the damage of one of the own character's blows
+    static constexpr std::int16_t kMonsterHP = 90;       // of the boars and hares
+    static constexpr std::int16_t kWolfHP = 400;
+    static constexpr std::int16_t kStrike = 30;          // the damage of one of the own blows at level 1
+    static constexpr std::int16_t kStrikePerLevel = 10;  // and what each level adds
+    static constexpr std::int16_t kBareHandShare = 3;    // a blow of bare hands does a third of that
+    // How a monster fights: its bite (0: it does not fight back), the seconds between bites, the distance at
+    // which it goes for the own character by itself (0: only when struck), its running speed in metres a
+    // second and the experience it gives.
+    struct Fighter {
+        std::int16_t bite = 0;
+        float biteSeconds = 0.0f;
+        float sight = 0.0f;
+        float speed = 0.0f;
+        std::uint32_t exp = 40;
+    };
+    static Fighter FighterOf(std::int16_t npc);
+    static constexpr float kBiteReach = 2.0f;   // metres between a monster and the own character it bites
+    static constexpr float kGiveUp = 25.0f;     // metres from its home at which a monster gives up the chase
+    // What the zone says when a foe is chosen with nothing in the own hand.
+    static constexpr const char* kBareHandsAdvice =
+        "Bare hands do little harm: hold a weapon first (I opens your items: drag one onto your hand).";
     static constexpr float kWanderSeconds = 2.0f;
     static constexpr float kRespawnSeconds = 20.0f;
     static constexpr std::int16_t kHelperPotions = 5;
@@ -58,6 +81,9 @@ public:
         float deadFor = 0.0f;
         std::uint16_t homeX10 = 0, homeZ10 = 0;
         int step = 0;
+        bool fighting = false;      // after the own character
+        float arrives = 0.0f;       // the zone's clock when it is where the server last sent it
+        float nextBite = 0.0f, nextChase = 0.0f;
         // Whether the client has asked for the NPC's record since the last region list named it (it asks
         // for every NPC of a list it does not know): only then does it hear of the NPC's moves and of its
         // coming back. Before, a move would make it ask once more, and a record sent unasked would come
@@ -65,6 +91,10 @@ public:
         bool shown = false;
     };
 
+    struct Place {
+        std::uint16_t x10 = 0, z10 = 0;
+        std::int16_t y10 = 0;
+    };
     // The own character as the selection gave it: name, race, class, level and where it stands.
     struct Own {
         std::string name = "Player";
@@ -72,8 +102,15 @@ public:
         std::uint16_t classCode = 101;
         std::uint8_t nation = 1;
         std::uint8_t level = 1;
+        std::uint8_t face = 0, hair = 0;
         std::uint16_t x10 = 0, z10 = 0;
         std::int16_t y10 = 0;
+        // The start point of the zone, where its people stand and the fallen revive in town (none: where the
+        // own character enters).
+        std::optional<Place> town;
+        // What it kept from its last time in play (none: a scripted character, which starts afresh each time
+        // and finds the warehouse as the last one left it).
+        std::optional<CharacterProgress> progress;
         // The clan it is in (0: none) with its duty there, the clan's name and grade.
         std::int16_t clanId = 0;
         std::uint8_t clanDuty = 0;
@@ -99,24 +136,31 @@ public:
     std::vector<Bytes> Enter(const Own& own);
     // The answers to one payload of the client (opcode first); none for payloads it does not know.
     std::vector<Bytes> Answer(const Bytes& payload);
-    // What happens by itself over the next seconds: the monsters wander, the demo user walks, sits and
-    // changes its hand, a wolf that was attacked strikes back, the dead monsters come back.
+    // What happens by itself over the next seconds: the monsters wander or fight, the demo user walks, sits
+    // and changes its hand, the dead monsters come back.
     std::vector<Bytes> Advance(float seconds);
+    // Only the time passes (a zone without its own life): the pace of the own blows still holds.
+    void Pass(float seconds);
     // The own character stands at (x10, z10) (a move it reported, a warp): within reach of a gate it
     // is taken to the other zone (the zone change; back outdoors, the region lists again, so the
     // others come back into view).
     std::vector<Bytes> Walked(std::uint16_t x10, std::uint16_t z10);
     // The zone byte of where the own character is.
     std::uint8_t Zone() const { return m_own.zone; }
-    // The own character strikes an NPC as a melee request would.
+    // The own character strikes an NPC as an accepted melee request does (whatever its pace and reach).
     std::vector<Bytes> Strike(std::int16_t target);
     // A blow of the attacker fells the own character: the attack with result 2, its HP 0 and its death.
     std::vector<Bytes> FellOwn(std::int16_t attacker);
 
     bool Entered() const { return m_entered; }
-    // The seconds the zone has lived since it was entered (its life goes on while the client is away).
+    // The client left play: nothing more happens in the zone until it enters again.
+    void Leave() { m_entered = false; }
+    // What the own character has now, to keep for its next entry.
+    CharacterProgress Progress() const;
+    // The seconds the zone has lived since it was entered (its time goes on while the client is away).
     float Clock() const { return m_clock; }
     const Own& OwnCharacter() const { return m_own; }
+    const Place& Town() const { return m_town; }
     // The own gold, which the clan's founding spends too.
     std::uint32_t& Gold() { return m_gold; }
     std::uint32_t Gold() const { return m_gold; }
@@ -138,12 +182,18 @@ public:
     std::uint8_t ResetSkills();
 
 private:
+    std::int16_t HPMax() const;
     void Populate();
     std::vector<Bytes> RegionLists() const;
     world::UserRecordDesc DemoUser() const;
     world::MyInfoDesc OwnRecord() const;
     void Kill(Npc& npc, std::vector<Bytes>& out);
     void HitOwn(std::int16_t attacker, std::vector<Bytes>& out, std::int16_t damage);
+    // A melee request the own weapon allows: no sooner after the last blow than it swings, and within its reach.
+    bool BlowAllowed(std::int16_t distance10) const;
+    // A fighting monster's next step: up to the own character, or a bite once there; home when it gives up.
+    void Fight(std::int16_t id, Npc& npc, std::vector<Bytes>& out);
+    float DistanceToOwn(const Npc& npc) const;
     // A red potion drunk: one less in the bag, the HP full.
     void DrinkPotion(std::vector<Bytes>& out);
     bool SkillPointRefused(std::uint8_t tree) const;
@@ -154,14 +204,13 @@ private:
     world::SlotDesc* ItemSlotAt(std::uint8_t area, std::uint8_t slot);
 
     Own m_own;
-    std::uint16_t m_townX10 = 0, m_townZ10 = 0; // where it entered play, where it revives in town
-    std::int16_t m_townY10 = 0;
+    Place m_town; // the start point: the zone's people stand around it, the fallen revive there
     bool m_entered = false;
     std::map<std::int16_t, Npc> m_npcs;
     std::int16_t m_hp = 0, m_hpMax = 0;
     std::uint32_t m_exp = 0, m_expNeeded = 100;
     std::uint8_t m_statPoints = 0;
-    std::array<std::uint8_t, 5> m_stats{};
+    std::array<std::uint8_t, 5> m_stats{}, m_baseStats{};
     std::array<std::uint8_t, 9> m_skillPoints{}; // [0] free, [1..8] the trees'
     std::uint32_t m_gold = 0;
     std::array<world::SlotDesc, 14> m_equipment{};
@@ -169,8 +218,7 @@ private:
     PlayLoot m_loot;
     PlayShop m_shop;
     PlayTrade m_trade;
-    bool m_wolfAngry = false;
-    float m_clock = 0.0f, m_nextWander = 0.0f, m_nextWolf = 0.0f;
+    float m_clock = 0.0f, m_nextWander = 0.0f, m_lastBlow = -100.0f, m_nextBareHandsAdvice = 0.0f;
     int m_userStep = 0;
     float m_nextUser = 0.0f;
 };

@@ -46,6 +46,18 @@ void PutCharacters(fixtures::BinaryWriter& w, const std::array<CharacterEntry, 3
     }
 }
 
+} // namespace
+
+EntryPlace EntryOf(const CharacterEntry& entry, const CharacterProgress* progress, const Script& script)
+{
+    // Back where it left play, unless it has not played yet or fell there: then at the start point.
+    if (progress && progress->played && progress->hp > 0)
+        return {entry.zone, progress->x10, progress->z10, progress->y10};
+    return {script.selectZone, script.selectX, script.selectZ, script.selectY};
+}
+
+namespace {
+
 std::uint32_t GetU32(const std::uint8_t* p)
 {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -62,10 +74,21 @@ struct TestServer::Connection {
     bool clientEnciphered = false;  // the client's first enciphered frame has arrived
     std::uint32_t lastSequence = 0;
     std::string account; // named by the game-server log-in
+    std::string character; // the account's character it selected last
     bool inPlay = false; // the client entered play on this connection (a return to the character list reconnects)
 };
 
 TestServer::TestServer() = default;
+
+const std::string& TestServer::AccountOf(const Connection& c)
+{
+    return c.account;
+}
+
+const std::string& TestServer::CharacterOf(const Connection& c)
+{
+    return c.character;
+}
 
 TestServer::~TestServer()
 {
@@ -95,12 +118,14 @@ void TestServer::Stop()
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        KeepProgress();
     }
     const std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(m_wakeFd, &one, sizeof one);
     m_thread.join();
     ::close(m_wakeFd);
     m_wakeFd = -1;
+    m_playConnection = nullptr;
     m_connections.clear();
     m_login.Close();
     m_game.Close();
@@ -143,6 +168,8 @@ void TestServer::Run()
             int error = 0;
             const auto n = (*it)->socket.Receive(buf, sizeof buf, &error);
             if (n == 0 || (n < 0 && error != EAGAIN)) {
+                if (it->get() == m_playConnection)
+                    LeaveWorld();
                 m_connections.erase(it);
                 m_changed.notify_all();
                 continue;
@@ -150,6 +177,7 @@ void TestServer::Run()
             if (n > 0)
                 Process(**it, Bytes(buf, buf + n));
         }
+        KeepProgress();
     }
 }
 
@@ -379,10 +407,11 @@ bool TestServer::HandleAccountRequest(Connection& c, std::uint8_t opcode, const 
         e.face = in.ReadUInt8();
         e.hair = in.ReadUInt8();
         e.zone = m_script.selectZone;
-        for (int i = 0; i < 5; ++i)
-            in.ReadUInt8();
+        std::array<std::uint8_t, 5> stats{};
+        for (std::uint8_t& stat : stats)
+            stat = in.ReadUInt8();
         const bool whole = in.ReadPosition() <= payload.size();
-        w.U8(kNewCharacter).U8(whole ? std::uint8_t(m_accounts->Create(c.account, place, e))
+        w.U8(kNewCharacter).U8(whole ? std::uint8_t(m_accounts->Create(c.account, place, e, &stats))
                                      : std::uint8_t(AccountBook::NameRefused));
         break;
     }
@@ -393,8 +422,11 @@ bool TestServer::HandleAccountRequest(Connection& c, std::uint8_t opcode, const 
         in.ReadString(name, in.ReadUInt16());
         const auto found = account == c.account ? m_accounts->Find(c.account, name) : std::nullopt;
         w.U8(kCharacterSelect).U8(found ? 1 : 0);
-        if (found)
-            w.U8(found->zone).U16(m_script.selectX).U16(m_script.selectZ).I16(m_script.selectY).U8(m_script.loadingKind);
+        if (found) {
+            c.character = name;
+            const EntryPlace at = EntryOf(*found, m_accounts->Progress(c.account, name), m_script);
+            w.U8(at.zone).U16(at.x10).U16(at.z10).I16(at.y10).U8(m_script.loadingKind);
+        }
         break;
     }
     default:
@@ -481,6 +513,8 @@ bool TestServer::SendRaw(Role role, const Bytes& bytes)
 void TestServer::Disconnect(Role role)
 {
     std::lock_guard lock(m_mutex);
+    if (m_playConnection && m_playConnection->role == role)
+        LeaveWorld();
     std::erase_if(m_connections, [&](const auto& c) { return c->role == role; });
     m_changed.notify_all();
 }

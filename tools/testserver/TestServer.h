@@ -125,6 +125,15 @@ struct Script {
     std::vector<std::string> patchFiles{"patch1299.zip", "patch1300.zip"};
 };
 
+// Where a character of the accounts enters play: its zone and position.
+struct EntryPlace {
+    std::uint8_t zone = 21;
+    std::uint16_t x10 = 0, z10 = 0;
+    std::int16_t y10 = 0;
+};
+struct CharacterProgress;
+EntryPlace EntryOf(const CharacterEntry& entry, const CharacterProgress* progress, const Script& script);
+
 // One packet the server received, after deciphering and checking.
 struct Received {
     Role role;
@@ -210,11 +219,19 @@ private:
     bool HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& payload);
     void EnterWorld(Connection& c);
     void TickWorld();
+    // With accounts: what the character in play has now goes into its account (the book writes it when it
+    // changed). Called after everything the server handles.
+    void KeepProgress();
+    // The client that entered play is gone: what it had is kept, and the zone stops until the next entry.
+    void LeaveWorld();
     // Whether the client entered play on that connection (TestServer.cpp).
     static void SetInPlay(Connection& c);
     static bool InPlay(const Connection* c);
     // The game-server requests answered from m_accounts; false for the others.
     bool HandleAccountRequest(Connection& c, std::uint8_t opcode, const Bytes& payload);
+    // The account the connection logged in with and the character of it that it selected last.
+    static const std::string& AccountOf(const Connection& c);
+    static const std::string& CharacterOf(const Connection& c);
     void Reply(Connection& c, const Bytes& payload);
     void SendOne(Connection& c, const Bytes& payload);
     Connection* Newest(Role role);
@@ -236,6 +253,9 @@ private:
     PlayAutoLoot m_autoLoot;
     PlayNpcMenus m_npcMenus;
     std::chrono::steady_clock::time_point m_worldClock{};
+    // The connection whose client entered the populated zone, and its account and character (accounts only).
+    Connection* m_playConnection = nullptr;
+    std::string m_playAccount, m_playCharacter;
     platform::TcpListener m_login, m_game;
     int m_wakeFd = -1;
     std::uint16_t m_loginPort = 0, m_gamePort = 0;

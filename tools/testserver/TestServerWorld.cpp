@@ -100,6 +100,8 @@ bool TestServer::HandleWorld(Connection& c, std::uint8_t opcode, const Bytes& pa
 
 void TestServer::EnterWorld(Connection& c)
 {
+    // A character still in play (a second start without leaving) keeps what it had first.
+    KeepProgress();
     // The character is the one the client selected last: [0x04][u16 n][account][u16 n][name][kind][zone].
     std::string account, name;
     for (auto it = m_received.rbegin(); it != m_received.rend(); ++it) {
@@ -128,10 +130,26 @@ void TestServer::EnterWorld(Connection& c)
         own.upgradeNpc = PlayUpgrade::kNpc;
     own.revivalStones = m_script.revivalStones;
     std::optional<CharacterEntry> chosen;
+    m_playAccount.clear();
+    m_playCharacter.clear();
     if (m_accounts) {
-        chosen = m_accounts->Find(account, name);
-        if (const auto a = m_accounts->Accounts().find(account); a != m_accounts->Accounts().end() && a->second.nation)
+        // The character the connection selected, which comes back as it left play.
+        const std::string& id = AccountOf(c);
+        chosen = m_accounts->Find(id, CharacterOf(c));
+        if (const auto a = m_accounts->Accounts().find(id); a != m_accounts->Accounts().end() && a->second.nation)
             own.nation = a->second.nation;
+        if (chosen) {
+            const CharacterProgress* kept = m_accounts->Progress(id, CharacterOf(c));
+            const EntryPlace at = EntryOf(*chosen, kept, m_script);
+            own.town = PlayZone::Place{m_script.selectX, m_script.selectZ, m_script.selectY};
+            own.zone = at.zone;
+            own.x10 = at.x10;
+            own.z10 = at.z10;
+            own.y10 = at.y10;
+            own.progress = *kept;
+            m_playAccount = id;
+            m_playCharacter = CharacterOf(c);
+        }
     } else {
         for (const CharacterEntry& e : m_script.characters)
             if (!e.name.empty() && e.name == name)
@@ -142,6 +160,8 @@ void TestServer::EnterWorld(Connection& c)
         own.race = chosen->race;
         own.classCode = chosen->classCode;
         own.level = chosen->level;
+        own.face = chosen->face;
+        own.hair = chosen->hair;
     } else if (!name.empty()) {
         own.name = name;
     }
@@ -162,20 +182,50 @@ void TestServer::EnterWorld(Connection& c)
                     {demo::DemoLeverEventId, {PlayZone::kLeverNpc, play::kEventLever, 0}}});
     if (m_script.inDemoClan)
         m_social.JoinDemoClan(m_script.demoClanDuty);
-    m_npcMenus.Enter(o.x10, o.z10, PlayZone::kOwnId, o.name, o.level, o.classCode);
+    m_npcMenus.Enter(m_zone.Town().x10, m_zone.Town().z10, PlayZone::kOwnId, o.name, o.level, o.classCode);
     m_eventsBankStore.Enter(std::time(nullptr));
     m_worldClock = std::chrono::steady_clock::now();
+    m_playConnection = &c;
+}
+
+void TestServer::KeepProgress()
+{
+    if (!m_accounts || !m_zone.Entered() || m_playCharacter.empty())
+        return;
+    const PlayZone::Own& o = m_zone.OwnCharacter();
+    CharacterEntry now;
+    now.level = o.level;
+    now.classCode = o.classCode;
+    now.zone = o.zone;
+    m_accounts->Keep(m_playAccount, m_playCharacter, now, m_zone.Progress());
+    if (!m_accounts->WriteError().empty() && (m_errors.empty() || m_errors.back() != "accounts: " + m_accounts->WriteError()))
+        m_errors.push_back("accounts: " + m_accounts->WriteError());
+}
+
+void TestServer::LeaveWorld()
+{
+    KeepProgress();
+    m_zone.Leave();
+    m_playConnection = nullptr;
+    m_playAccount.clear();
+    m_playCharacter.clear();
 }
 
 void TestServer::TickWorld()
 {
-    if (!m_script.populatedZone || !m_script.zoneLife || !m_zone.Entered())
+    if (!m_script.populatedZone || m_worldClock == std::chrono::steady_clock::time_point{})
         return;
     const auto now = std::chrono::steady_clock::now();
     const float seconds = std::chrono::duration<float>(now - m_worldClock).count();
     if (seconds < 0.1f)
         return;
     m_worldClock = now;
+    // A zone without its own life still keeps its time (the pace of the blows, the loot's), and so does one its
+    // client has left, which nobody hears of until the next entry starts it afresh.
+    if (!m_script.zoneLife || !m_zone.Entered()) {
+        m_zone.Pass(seconds);
+        return;
+    }
     Connection* c = Newest(Role::Game);
     // The outdoor zone's life goes on while the own character is indoors, unseen, and while the client is
     // out of play: a client back at the character list has a new connection, which hears nothing of it.

@@ -112,6 +112,8 @@ struct SlotDesc {
     std::uint32_t itemId = 0;
     std::int16_t durability = 0;
     std::int16_t count = 0;
+
+    bool operator==(const SlotDesc&) const = default;
 };
 
 // The record after the opcode is 568 + name + clan name bytes.

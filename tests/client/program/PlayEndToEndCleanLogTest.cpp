@@ -126,12 +126,7 @@ TEST_F(PlayEndToEnd, CleanLogOfAnHourOfOrdinaryPlay)
 
     // Back to the character list (the exit menu's first button), a while there as the zone lives on, and play
     // again.
-    ASSERT_TRUE(driver.RequestClose());
-    Screenshot();
-    ASSERT_TRUE(WaitFor([&] {
-        HumanClick(512, 384 - 49);
-        return driver.WaitForPacket(kCharacterList, 2, 1000);
-    }, 30000)) << driver.Log();
+    ASSERT_NO_FATAL_FAILURE(BackToCharacterList(2));
     liveAWhile();
     liveAWhile();
     ASSERT_TRUE(WaitFor([&] { return HumanKey("Return"), driver.WaitForPacket(kSelect, 2, 500); }, 20000)) << driver.Log();

@@ -71,6 +71,17 @@ protected:
         driver.Xdo({"keyup", "alt"});
         ASSERT_EQ(driver.WaitExit(15000), 0) << driver.Log();
     }
+    // The exit menu (asked for as the window's close) and its first button: back to the character list, the
+    // lists-th one the server sent in the test.
+    void BackToCharacterList(std::size_t lists)
+    {
+        ASSERT_TRUE(driver.RequestClose());
+        // Clicked again until the list comes: the menu may show some frames later on a busy machine.
+        ASSERT_TRUE(WaitFor([&] {
+            HumanClick(512, 384 - 49);
+            return driver.WaitForPacket(kCharacterList, lists, 1000);
+        }, 60000)) << driver.Log();
+    }
     // Play entered in the populated zone standing still (only packets change it), once the NPCs' records
     // were asked for and everything sent so far is handled.
     void EnterStillZone()
@@ -211,12 +222,14 @@ protected:
         MouseUp(button);
     }
     void FrameClick(Area a) { FrameClick((a.left + a.right) / 2, (a.top + a.bottom) / 2); }
+    // How long a person holds a key or a button down: 80 to 150 ms.
+    static std::chrono::milliseconds PressTime() { return std::chrono::milliseconds(80 + std::rand() % 71); }
     // A key as a person presses one: down, and up again 80 to 150 ms later.
     bool HumanKey(const std::string& key)
     {
         if (!driver.Xdo({"keydown", "--clearmodifiers", key}))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(80 + std::rand() % 71));
+        std::this_thread::sleep_for(PressTime());
         return driver.Xdo({"keyup", key});
     }
     // A click as a person makes one: the pointer comes to rest, and the button goes down and comes up 80 to
@@ -225,9 +238,21 @@ protected:
     {
         MouseTo(x, y);
         ASSERT_TRUE(driver.Xdo({"mousedown", std::to_string(button)}));
-        std::this_thread::sleep_for(std::chrono::milliseconds(80 + std::rand() % 71));
+        std::this_thread::sleep_for(PressTime());
         NextFrame();
         MouseUp(button);
+    }
+    // A person's drag: press on one point, move over in two steps while held, let go on the other.
+    void HumanDrag(int fromX, int fromY, int toX, int toY)
+    {
+        MouseTo(fromX, fromY);
+        ASSERT_TRUE(driver.Xdo({"mousedown", "1"}));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.MoveMouse((fromX + toX) / 2, (fromY + toY) / 2));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.MoveMouse(toX, toY));
+        std::this_thread::sleep_for(PressTime());
+        ASSERT_TRUE(driver.Xdo({"mouseup", "1"}));
     }
     // A press at one point, a move halfway and onto the other, a release: a drag the program sees step by step.
     void Drag(int fromX, int fromY, int toX, int toY)
@@ -382,12 +407,15 @@ protected:
         return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
     }
     // Z selects the nearest foe until the target bar asks for the HP of one that foe() takes
-    // ([0x22][i16 id][u8 1]); its id, or -1 when none was selected.
-    std::int16_t TargetNearestFoe(const std::function<bool(std::int16_t)>& foe = IsFoe)
+    // ([0x22][i16 id][u8 1]); its id, or -1 when none was selected. With human, Z is pressed as a person does.
+    std::int16_t TargetNearestFoe(const std::function<bool(std::int16_t)>& foe = IsFoe, bool human = false)
     {
         std::int16_t target = -1;
         WaitFor([&] {
-            driver.Key("z");
+            if (human)
+                HumanKey("z");
+            else
+                driver.Key("z");
             for (const Bytes& p : driver.PacketsOf(kTargetHP))
                 if (p.size() == 4 && foe(Id(p, 1)) && p[3] == 1)
                     target = Id(p, 1);
@@ -437,6 +465,7 @@ protected:
         }, 30000)) << driver.Log();
         return left;
     }
+
 };
 
 } // namespace playe2e

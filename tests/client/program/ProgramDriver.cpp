@@ -51,6 +51,8 @@ bool ProgramDriver::WriteDemo(bool pictures)
     options.pictures = m_pictures = pictures;
     if (m_uncapped)
         options.maxFps = 0;
+    else if (m_fps > 0)
+        options.maxFps = m_fps;
     std::string error;
     return demo::WriteDemoData(m_game, options, &error);
 }
@@ -63,6 +65,12 @@ bool ProgramDriver::UsePictures()
 bool ProgramDriver::Uncapped()
 {
     m_uncapped = true;
+    return WriteDemo(m_pictures);
+}
+
+bool ProgramDriver::CappedAt(int fps)
+{
+    m_fps = fps;
     return WriteDemo(m_pictures);
 }
 
@@ -199,6 +207,11 @@ bool ProgramDriver::WaitForPacket(std::uint8_t opcode, std::size_t count, int ti
 int ProgramDriver::WaitExit(int timeoutMs)
 {
     return m_program ? m_program->WaitExit(timeoutMs) : -1;
+}
+
+int ProgramDriver::Pid() const
+{
+    return m_program ? int(m_program->Pid()) : 0;
 }
 
 bool ProgramDriver::Running()

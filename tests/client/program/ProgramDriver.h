@@ -25,6 +25,8 @@ public:
     bool UsePictures();
     // Writes the demo data again without its frame cap (the demo's Option.ini caps it), before Start.
     bool Uncapped();
+    // Writes the demo data again with the frame rate capped at fps (a slow machine's), before Start.
+    bool CappedAt(int fps);
     testserver::TestServer& Server() { return m_server; }
     const std::filesystem::path& Game() const { return m_game; }
 
@@ -57,11 +59,14 @@ public:
     // The program's exit status within the time-out (-1 while running).
     int WaitExit(int timeoutMs);
     bool Running();
+    // The program's process id (0 before Start).
+    int Pid() const;
 
 private:
     bool WriteDemo(bool pictures);
     bool m_pictures = false;
     bool m_uncapped = false;
+    int m_fps = 0; // 0: the demo's own cap
 
     TempDir m_dir;
     std::filesystem::path m_game;

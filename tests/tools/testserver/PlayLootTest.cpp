@@ -19,12 +19,14 @@ using testserver::PlayZone;
 
 namespace {
 
-// Strikes until the NPC dies; the packets of the blow that killed it.
+// Strikes until the NPC dies, a blow each swing of the sword; the packets of the blow that killed it.
 std::vector<Bytes> KillOf(PlayZone& zone, std::int16_t npc)
 {
     std::vector<Bytes> last;
-    while (zone.Npcs().at(npc).alive)
+    while (zone.Npcs().at(npc).alive) {
         last = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(npc), 0, 0));
+        zone.Pass(1.1f);
+    }
     return last;
 }
 
@@ -72,7 +74,7 @@ TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
     EXPECT_TRUE(zone.Answer(testserver::play::OpenLootFromClient(bundle)).empty());
     EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(bundle, item)), std::vector<Bytes>{world::ItemBundleTake(0)});
 
-    // The next kill leaves a new bundle; the monster's return takes its bundle away.
+    // The next kill leaves a new bundle. It lies as long as the body does, though its monster comes back sooner.
     KillOf(zone, PlayZone::kFirstMonster + 1);
     const std::uint32_t second = zone.Loot().LastBundle();
     EXPECT_NE(second, bundle);
@@ -80,7 +82,11 @@ TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
     EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(second, demo::kDemoPotion)),
               std::vector<Bytes>{world::ItemBundleTake(1, 4, demo::kDemoPotion, 2 * PlayLoot::kKillPotions, zone.Gold())});
     zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_EQ(zone.Loot().Find(second), nullptr);
+    EXPECT_TRUE(zone.Npcs().at(PlayZone::kFirstMonster + 1).alive);
+    EXPECT_NE(zone.Loot().Find(second), nullptr);
+    EXPECT_EQ(zone.Answer(testserver::play::OpenLootFromClient(second)).size(), 1u);
+    zone.Advance(PlayLoot::kLastsSeconds - PlayZone::kRespawnSeconds);
+    EXPECT_EQ(zone.Loot().Find(second), nullptr) << "the body is gone by now";
 }
 
 TEST(PlayLoot, RefusedPickUpsChangeNothing)

@@ -4,6 +4,7 @@
 #include "tools/testserver/PlayZone.h"
 
 #include "tools/demo/DemoPlayers.h"
+#include "tools/testserver/ChatPackets.h"
 #include "tools/testserver/EventPackets.h"
 #include "tools/testserver/PlayRevival.h"
 #include "tools/testserver/ProcMainPackets.h"
@@ -73,56 +74,231 @@ TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
     PlayZone zone;
     zone.Enter(Own());
     AskForEveryNpc(zone);
-    const std::int16_t boar = PlayZone::kFirstMonster;
+    const std::int16_t hare = PlayZone::kFirstMonster + 2;
     std::vector<Bytes> blows;
     for (int i = 0; i < 3; ++i) {
-        const std::vector<Bytes> b = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(boar), 0, 0));
+        const std::vector<Bytes> b = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(hare), 120, 5));
         blows.insert(blows.end(), b.begin(), b.end());
+        zone.Pass(1.1f); // the sword's swing
     }
     ASSERT_EQ(Opcodes(blows), (std::vector<std::uint8_t>{0x08, 0x22, 0x08, 0x22, 0x08, 0x22, 0x08, 0x11, 0x23, 0x1A}));
-    EXPECT_EQ(blows[1], world::TargetHP(boar, 0, PlayZone::kMonsterHP, PlayZone::kMonsterHP - PlayZone::kStrike,
+    EXPECT_EQ(blows[0], world::Attack(1, 1, PlayZone::kOwnId, hare)) << "a blow that landed";
+    EXPECT_EQ(blows[1], world::TargetHP(hare, 0, PlayZone::kMonsterHP, PlayZone::kMonsterHP - PlayZone::kStrike,
                                         -PlayZone::kStrike));
-    EXPECT_EQ(blows[6], world::Attack(1, 2, PlayZone::kOwnId, boar));
-    EXPECT_EQ(blows[7], world::Dead(boar));
-    EXPECT_TRUE(zone.Strike(boar).empty()) << "the dead take no blows";
+    EXPECT_EQ(blows[6], world::Attack(1, 2, PlayZone::kOwnId, hare));
+    EXPECT_EQ(blows[7], world::Dead(hare));
+    EXPECT_TRUE(zone.Strike(hare).empty()) << "the dead take no blows";
 
-    // Enough kills make a level.
-    for (std::int16_t id : {std::int16_t(boar + 1), std::int16_t(boar + 2)})
+    // Enough kills make a level, whose blows hit harder.
+    for (std::int16_t id : {std::int16_t(hare + 1), PlayZone::kFirstMonster})
         for (int i = 0; i < 3; ++i)
             zone.Strike(id);
     EXPECT_EQ(zone.OwnLevel(), 2);
+    EXPECT_EQ(zone.Strike(PlayZone::kFirstMonster + 1)[1],
+              world::TargetHP(PlayZone::kFirstMonster + 1, 0, PlayZone::kMonsterHP,
+                              PlayZone::kMonsterHP - PlayZone::kStrike - PlayZone::kStrikePerLevel,
+                              -PlayZone::kStrike - PlayZone::kStrikePerLevel));
 
     // The dead come back at home after a while; the living wander.
-    world::NPCRecordDesc home = zone.Npcs().at(boar).record;
-    home.x10 = zone.Npcs().at(boar).homeX10;
-    home.z10 = zone.Npcs().at(boar).homeZ10;
+    world::NPCRecordDesc home = zone.Npcs().at(hare).record;
+    home.x10 = zone.Npcs().at(hare).homeX10;
+    home.z10 = zone.Npcs().at(hare).homeZ10;
     const std::vector<Bytes> later = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
     EXPECT_NE(std::find(later.begin(), later.end(), world::NPCIn(home)), later.end());
-    EXPECT_TRUE(zone.Npcs().at(boar).alive);
+    EXPECT_TRUE(zone.Npcs().at(hare).alive);
     const std::vector<std::uint8_t> ops = Opcodes(later);
-    EXPECT_GE(std::count(ops.begin(), ops.end(), 0x0B), 4) << "the living wander";
+    EXPECT_GE(std::count(ops.begin(), ops.end(), 0x0B), 3) << "the living wander";
 }
 
-TEST(PlayZone, AnAngryWolfKillsTheOwnCharacterWhichRevivesOnRequest)
+TEST(PlayZone, TheOwnBlowsComeNoFasterThanTheWeaponSwingsAndOnlyWithinItsReach)
+{
+    // The sword swings in 1.1 s and reaches 1 m beyond the bodies; bare hands swing once a second and reach no
+    // further than the bodies. The requests' distance is in tenths.
+    const std::uint32_t sword = std::uint32_t(demo::kDemoSword + demo::kDemoPlus8);
+    const struct Case {
+        const char* what;
+        bool armed;
+        float after;
+        std::int16_t distance10;
+        bool taken;
+    } cases[] = {
+        {"armed, at the swing", true, 1.1f, 10, true},
+        {"armed, a little early", true, 0.9f, 10, true},
+        {"armed, half a swing", true, 0.55f, 10, false},
+        {"armed, at the edge of the reach", true, 1.1f, 15, true},
+        {"armed, beyond the reach", true, 1.1f, 16, false},
+        {"bare hands, a second", false, 1.0f, 0, true},
+        {"bare hands, too soon", false, 0.7f, 0, false},
+        {"bare hands, at the edge", false, 1.0f, 5, true},
+        {"bare hands, a sword's length away", false, 1.0f, 10, false},
+    };
+    for (const Case& c : cases) {
+        PlayZone zone;
+        zone.Enter(Own());
+        const std::int16_t hare = PlayZone::kFirstMonster + 2;
+        if (!c.armed) {
+            ASSERT_EQ(zone.Answer({0x1F, 2, std::uint8_t(sword), std::uint8_t(sword >> 8), std::uint8_t(sword >> 16), 0, 6, 9})[0][1], 1)
+                << "the sword goes into the bag";
+        }
+        ASSERT_EQ(zone.Answer(testserver::play::MeleeRequest(std::uint16_t(hare), 120, 0)).size(), 2u) << c.what;
+        zone.Pass(c.after);
+        const std::vector<Bytes> second = zone.Answer(testserver::play::MeleeRequest(std::uint16_t(hare), 120, c.distance10));
+        EXPECT_EQ(!second.empty(), c.taken) << c.what;
+        // Bare hands do a third of the sword's harm.
+        const int blow = c.armed ? PlayZone::kStrike : PlayZone::kStrike / PlayZone::kBareHandShare;
+        EXPECT_EQ(zone.Npcs().at(hare).hp, PlayZone::kMonsterHP - (c.taken ? 2 : 1) * blow) << c.what;
+    }
+}
+
+namespace {
+
+// Advances the zone in steps of a tenth of a second for the seconds, striking the NPC at the sword's pace when
+// strike is set; the packets it sent with the zone's clock of each.
+std::vector<std::pair<float, Bytes>> Fight(PlayZone& zone, float seconds, std::int16_t strike = 0)
+{
+    std::vector<std::pair<float, Bytes>> out;
+    float blow = 0.0f;
+    for (float t = 0.0f; t < seconds && zone.OwnHP() > 0; t += 0.1f) {
+        for (Bytes& p : zone.Advance(0.1f))
+            out.emplace_back(t, std::move(p));
+        blow += 0.1f;
+        if (strike != 0 && blow >= 1.1f && zone.Npcs().at(strike).alive) {
+            blow = 0.0f;
+            for (Bytes& p : zone.Answer(testserver::play::MeleeRequest(std::uint16_t(strike), 120, 5)))
+                out.emplace_back(t, std::move(p));
+        }
+    }
+    return out;
+}
+
+std::vector<float> BitesOf(const std::vector<std::pair<float, Bytes>>& fight, std::int16_t monster)
+{
+    std::vector<float> at;
+    for (const auto& [t, p] : fight)
+        if (p == world::Attack(1, 1, monster, PlayZone::kOwnId) || p == world::Attack(1, 2, monster, PlayZone::kOwnId))
+            at.push_back(t);
+    return at;
+}
+
+} // namespace
+
+TEST(PlayZone, TheWolfRunsUpToWhoeverComesNearBitesAtItsPaceAndFellsALevelOneCharacter)
 {
     PlayZone zone;
     zone.Enter(Own());
+    AskForEveryNpc(zone); // the client knows them all
     EXPECT_TRUE(zone.Answer(world::RevivalRequest()).empty()) << "only the dead are revived";
-    zone.Strike(PlayZone::kWolf);
-    std::vector<Bytes> fight;
-    for (int i = 0; i < 40 && zone.OwnHP() > 0; ++i) {
-        const std::vector<Bytes> p = zone.Advance(0.5f);
-        fight.insert(fight.end(), p.begin(), p.end());
-    }
-    ASSERT_EQ(zone.OwnHP(), 0);
-    EXPECT_NE(std::find(fight.begin(), fight.end(), world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId)), fight.end());
-    EXPECT_EQ(fight.back(), world::Dead(PlayZone::kOwnId));
+    const PlayZone::Npc& wolf = zone.Npcs().at(PlayZone::kWolf);
+    EXPECT_EQ(wolf.hp, PlayZone::kWolfHP);
+    EXPECT_TRUE(BitesOf(Fight(zone, 5.0f), PlayZone::kWolf).empty()) << "far from the wolf, nothing happens";
+
+    // The own character comes within a few metres of it: the wolf runs up (each step it is sent no longer than
+    // it runs before the next one), then bites, no faster than its pace.
+    zone.Walked(std::uint16_t(wolf.homeX10 - 50), wolf.homeZ10);
+    const std::vector<std::pair<float, Bytes>> fight = Fight(zone, 30.0f, PlayZone::kWolf);
+    ASSERT_FALSE(fight.empty());
+    EXPECT_EQ(fight.front().second[0], 0x0B) << "a run first";
+    const std::vector<float> bites = BitesOf(fight, PlayZone::kWolf);
+    ASSERT_GE(bites.size(), 7u) << "200 HP, 30 a bite";
+    EXPECT_GT(bites.front(), 1.5f) << "it bites once it is there";
+    for (std::size_t i = 1; i < bites.size(); ++i)
+        EXPECT_GE(bites[i] - bites[i - 1], 1.55f);
+    // Fighting back at level 1 is not enough: the character falls first.
+    EXPECT_EQ(zone.OwnHP(), 0);
+    EXPECT_EQ(fight.back().second, world::Dead(PlayZone::kOwnId));
+    EXPECT_TRUE(zone.Npcs().at(PlayZone::kWolf).alive);
+    EXPECT_LT(zone.Npcs().at(PlayZone::kWolf).hp, PlayZone::kWolfHP);
     EXPECT_TRUE(zone.Strike(PlayZone::kFirstMonster).empty()) << "the dead strike nothing";
 
+    // The wolf goes home, whole again; the fallen revive in town.
+    const std::vector<Bytes> after = zone.Advance(0.1f);
+    EXPECT_NE(std::find(after.begin(), after.end(), world::NPCMove(PlayZone::kWolf, wolf.homeX10, wolf.homeZ10, 45)), after.end());
+    EXPECT_EQ(zone.Npcs().at(PlayZone::kWolf).hp, PlayZone::kWolfHP);
     const std::vector<Bytes> revival = zone.Answer(world::RevivalRequest());
     ASSERT_EQ(Opcodes(revival), (std::vector<std::uint8_t>{0x12, 0x17}));
     EXPECT_EQ(revival[0], world::Regeneration(8150, 4320, 120));
     EXPECT_GT(zone.OwnHP(), 0);
+}
+
+TEST(PlayZone, AThirdLevelCharacterFellsTheWolfAndOneThatRunsFarEnoughLeavesItBehind)
+{
+    PlayZone::Own own = Own();
+    own.level = 3;
+    {
+        PlayZone zone;
+        zone.Enter(own);
+        AskForEveryNpc(zone);
+        const PlayZone::Npc& wolf = zone.Npcs().at(PlayZone::kWolf);
+        zone.Walked(std::uint16_t(wolf.homeX10 - 50), wolf.homeZ10);
+        Fight(zone, 15.0f, PlayZone::kWolf);
+        EXPECT_FALSE(zone.Npcs().at(PlayZone::kWolf).alive);
+        EXPECT_GT(zone.OwnHP(), 0);
+    }
+    PlayZone zone;
+    zone.Enter(own);
+    AskForEveryNpc(zone);
+    const PlayZone::Npc& wolf = zone.Npcs().at(PlayZone::kWolf);
+    zone.Walked(std::uint16_t(wolf.homeX10 - 50), wolf.homeZ10);
+    Fight(zone, 1.0f);
+    ASSERT_TRUE(wolf.fighting);
+    zone.Walked(std::uint16_t(wolf.homeX10 - 300), wolf.homeZ10);
+    Fight(zone, 1.0f);
+    EXPECT_FALSE(wolf.fighting);
+    EXPECT_EQ(std::tuple(wolf.record.x10, wolf.record.z10), std::tuple(wolf.homeX10, wolf.homeZ10));
+}
+
+TEST(PlayZone, BoarsBiteBackWhenStruckAndHaresDoNot)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    AskForEveryNpc(zone); // the client knows them all
+    const std::int16_t boar = PlayZone::kFirstMonster, hare = PlayZone::kFirstMonster + 2;
+    const PlayZone::Npc& b = zone.Npcs().at(boar);
+    zone.Walked(std::uint16_t(b.record.x10 - 15), b.record.z10);
+    EXPECT_TRUE(BitesOf(Fight(zone, 5.0f), boar).empty()) << "a boar leaves the passer-by alone";
+    zone.Strike(boar);
+    const std::vector<float> bites = BitesOf(Fight(zone, 5.0f), boar);
+    ASSERT_GE(bites.size(), 2u);
+    EXPECT_GE(bites[1] - bites[0], 1.95f);
+    EXPECT_LT(zone.OwnHP(), 200);
+    const std::int16_t hp = zone.OwnHP();
+    zone.Strike(hare);
+    zone.Strike(boar);
+    zone.Strike(boar);
+    EXPECT_FALSE(zone.Npcs().at(boar).alive);
+    EXPECT_TRUE(BitesOf(Fight(zone, 5.0f), hare).empty());
+    EXPECT_EQ(zone.OwnHP(), hp);
+}
+
+TEST(PlayZone, TheTargetBarsRequestIsAnsweredWithTheHPOfTheLiving)
+{
+    PlayZone zone;
+    zone.Enter(Own());
+    const std::int16_t hare = PlayZone::kFirstMonster + 2;
+    zone.Strike(hare);
+    const auto ask = [&](std::int16_t id, std::uint8_t mode) {
+        return zone.Answer({0x22, std::uint8_t(id), std::uint8_t(std::uint16_t(id) >> 8), mode});
+    };
+    EXPECT_EQ(ask(hare, 1), std::vector<Bytes>{world::TargetHP(hare, 1, PlayZone::kMonsterHP, PlayZone::kMonsterHP - PlayZone::kStrike, 0)});
+    EXPECT_EQ(ask(PlayZone::kWolf, 0), std::vector<Bytes>{world::TargetHP(PlayZone::kWolf, 0, PlayZone::kWolfHP, PlayZone::kWolfHP, 0)});
+    EXPECT_EQ(ask(PlayZone::kDemoUserId, 1).size(), 1u);
+    zone.Strike(hare);
+    zone.Strike(hare);
+    EXPECT_TRUE(ask(hare, 0).empty()) << "the dead have no bar";
+    EXPECT_TRUE(ask(777, 0).empty());
+
+    // Without a weapon in hand, choosing a foe (the bar's first request) brings the advice, once a minute.
+    const std::uint32_t sword = std::uint32_t(demo::kDemoSword + demo::kDemoPlus8);
+    zone.Answer({0x1F, 2, std::uint8_t(sword), std::uint8_t(sword >> 8), std::uint8_t(sword >> 16), 0, 6, 9});
+    const Bytes advice = testserver::play::Chat({testserver::play::kChatAnnouncement, 1, 0, "", PlayZone::kBareHandsAdvice});
+    EXPECT_EQ(ask(PlayZone::kDemoUserId, 1).size(), 1u) << "not for a person";
+    EXPECT_EQ(ask(PlayZone::kWolf, 0).size(), 1u) << "not for the periodic request";
+    const std::vector<Bytes> chosen = ask(PlayZone::kWolf, 1);
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[1], advice);
+    EXPECT_EQ(ask(PlayZone::kFirstMonster, 1).size(), 1u) << "not again at once";
+    zone.Pass(61.0f);
+    EXPECT_EQ(ask(PlayZone::kFirstMonster, 1).back(), advice);
 }
 
 TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
@@ -139,8 +315,9 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     const Bytes onTheSpot{0x12, PlayRevival::kOnTheSpot};
 
     EXPECT_TRUE(zone.Answer(onTheSpot).empty()) << "only the dead are revived";
+    // Level 6: 200 HP and 20 more for each level.
     EXPECT_EQ(zone.FellOwn(PlayZone::kWolf),
-              (std::vector<Bytes>{world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId), play::MyInfoHP(200, 0),
+              (std::vector<Bytes>{world::Attack(1, 2, PlayZone::kWolf, PlayZone::kOwnId), play::MyInfoHP(300, 0),
                                   world::Dead(PlayZone::kOwnId)}));
     EXPECT_TRUE(zone.FellOwn(PlayZone::kWolf).empty()) << "the dead fall no further";
     // It lies away from where it entered; the 18 stones of level 6 go from both stacks and it stands there.
@@ -148,7 +325,7 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     EXPECT_EQ(zone.Answer(onTheSpot),
               (std::vector<Bytes>{world::ItemCountChange({{1, 11, std::uint32_t(demo::kDemoRevivalStone), 0, 0, 1},
                                                           {1, 12, std::uint32_t(demo::kDemoRevivalStone), 2, 0, 1}}),
-                                  world::Regeneration(8200, 4400, 120), play::MyInfoHP(200, 200)}));
+                                  world::Regeneration(8200, 4400, 120), play::MyInfoHP(300, 300)}));
     EXPECT_EQ(zone.Bag()[11].itemId, 0u);
     EXPECT_EQ(PlayRevival::Stones(zone.Bag()), 2);
 
@@ -156,7 +333,7 @@ TEST(PlayZone, TheFallenOwnCharacterRevivesOnTheSpotForItsStonesOrInTown)
     zone.FellOwn(PlayZone::kWolf);
     EXPECT_TRUE(zone.Answer(onTheSpot).empty());
     EXPECT_EQ(zone.Answer(world::RevivalRequest()),
-              (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(200, 200)}));
+              (std::vector<Bytes>{world::Regeneration(8150, 4320, 120), play::MyInfoHP(300, 300)}));
     EXPECT_EQ(zone.OwnCharacter().x10, 8150);
 
     // Below level 6 no stones serve.
@@ -173,6 +350,7 @@ TEST(PlayZone, TheHelpersRedPotionsHealTheOwnCharacterOneAtATime)
     PlayZone::Own own = Own();
     own.helperPotions = 2;
     zone.Enter(own);
+    AskForEveryNpc(zone);
     ASSERT_EQ(zone.Bag()[4].itemId, std::uint32_t(demo::kDemoHelperPotion));
     zone.Strike(PlayZone::kWolf);
     while (zone.OwnHP() == 200)

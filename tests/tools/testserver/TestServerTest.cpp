@@ -4,6 +4,7 @@
 #include "client/net/CompressedPacket.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/AccountBook.h"
 #include "tools/testserver/TestServer.h"
 #include "tools/testserver/WorldPackets.h"
@@ -388,7 +389,9 @@ struct Place {
     std::string name;
     std::uint8_t race = 0;
     std::uint16_t classCode = 0;
+    std::uint8_t level = 0;
     std::uint8_t zone = 0;
+    std::array<std::int32_t, 8> items{};
 };
 
 class Accounts : public Road {
@@ -423,12 +426,12 @@ protected:
             place.name = Str(*list, list->ReadUInt16());
             place.race = list->ReadUInt8();
             place.classCode = list->ReadUInt16();
-            list->ReadUInt8();
+            place.level = list->ReadUInt8();
             list->ReadUInt8();
             list->ReadUInt8();
             place.zone = list->ReadUInt8();
-            for (int i = 0; i < 8; ++i) {
-                list->ReadInt32();
+            for (std::int32_t& item : place.items) {
+                item = list->ReadInt32();
                 list->ReadInt16();
             }
             places.push_back(place);
@@ -452,8 +455,42 @@ protected:
         request.insert(request.end(), name.begin(), name.end());
         request.insert(request.end(), {1, 21});
         auto answer = Ask(request);
-        return answer && answer->ReadUInt8() == 0x04 ? answer->ReadUInt8() : -1;
+        if (!answer || answer->ReadUInt8() != 0x04)
+            return -1;
+        const int result = answer->ReadUInt8();
+        selected = {answer->ReadUInt8(), answer->ReadUInt16(), answer->ReadUInt16(), answer->ReadInt16()};
+        return result;
     }
+    // Starts the game after a selection and waits until the server's zone has the character.
+    void StartGame()
+    {
+        ASSERT_TRUE(Ask({0x0D, 0x01}));
+        const Bytes entered{0x0D, 0x02};
+        ASSERT_TRUE(socket.Send(entered.data(), int(entered.size())));
+        ASSERT_TRUE(WaitUntilInZone(true));
+    }
+    bool WaitUntilInZone(bool in)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool now = !in;
+        while (now != in && std::chrono::steady_clock::now() < end) {
+            pump.Pump(20);
+            while (socket.PopPacket()) {
+            }
+            server.InZone([&](const testserver::PlayZone& zone) { now = zone.Entered(); });
+        }
+        return now == in;
+    }
+    // Sends the request and gives the first answer of the opcode after it (play sends more by itself).
+    std::unique_ptr<Packet> AskFor(const Bytes& request, std::uint8_t opcode)
+    {
+        for (auto answer = Ask(request); answer; answer = Next())
+            if (answer->Size() > 0 && answer->Bytes()[0] == opcode)
+                return answer;
+        return nullptr;
+    }
+    // What the select answer placed the character at: zone, x, z, y.
+    testserver::EntryPlace selected;
 };
 
 } // namespace
@@ -512,4 +549,100 @@ TEST_F(Accounts, ANewAccountChoosesANationAndItsCreatedCharactersAreListed)
     logIn->ReadUInt8();
     EXPECT_EQ(logIn->ReadUInt8(), 2);
     EXPECT_EQ(List()[1].name, "Newbie");
+}
+
+TEST_F(Accounts, ACharacterComesBackAsItLeftPlayAndTheNextRunKnowsIt)
+{
+    namespace world = testserver::world;
+    using testserver::CharacterProgress;
+    using testserver::PlayZone;
+    TempDir dir;
+    server.Edit([](auto& s) {
+        s.populatedZone = true;
+        s.zoneLife = false;
+    });
+    server.KeepAccounts(std::make_unique<testserver::AccountBook>(dir / "accounts.txt"));
+    testserver::Script script;
+    server.Edit([&](auto& s) { script = s; });
+    EXPECT_EQ(LogIn("keeper"), 0);
+    EXPECT_EQ(ChooseNation(1), 1);
+    ASSERT_EQ(Create(0, "Keeper"), testserver::AccountBook::Created);
+    ASSERT_EQ(Select("keeper", "Keeper"), 1);
+    EXPECT_EQ(selected.x10, script.selectX) << "a new character starts at the start point";
+    StartGame();
+    server.InZone([](const PlayZone& zone) {
+        EXPECT_EQ(zone.Progress().stats, (std::array<std::uint8_t, 5>{75, 65, 60, 50, 50})) << "the stats chosen";
+        EXPECT_EQ(zone.Progress().statPoints, 0);
+    });
+
+    // It plays: walks, fells three monsters (a level), sells the bow, wears the trousers and stores gold.
+    const std::uint16_t x10 = std::uint16_t(script.selectX + 57), z10 = std::uint16_t(script.selectZ - 31);
+    const Bytes walk{0x06, std::uint8_t(x10), std::uint8_t(x10 >> 8), std::uint8_t(z10), std::uint8_t(z10 >> 8), 120, 0, 0, 0, 0};
+    ASSERT_TRUE(socket.Send(walk.data(), int(walk.size())));
+    for (std::int16_t monster = PlayZone::kFirstMonster; monster < PlayZone::kFirstMonster + 3; ++monster)
+        for (int blow = 0; blow < 3; ++blow)
+            ASSERT_TRUE(server.StrikeInZone(monster));
+    const std::uint32_t bow = std::uint32_t(demo::kDemoBow), trousers = std::uint32_t(demo::kDemoTrousers);
+    auto sold = AskFor({0x21, 0x02, std::uint8_t(bow), std::uint8_t(bow >> 8), std::uint8_t(bow >> 16), 0, 0, 1, 0}, 0x21);
+    ASSERT_TRUE(sold);
+    EXPECT_EQ(sold->ReadUInt8(), 0x21);
+    EXPECT_EQ(sold->ReadUInt8(), 1) << "sold";
+    ASSERT_TRUE(AskFor({0x1F, 0x01, std::uint8_t(trousers), std::uint8_t(trousers >> 8), std::uint8_t(trousers >> 16), 0, 1, 10}, 0x1F));
+    const std::uint32_t gold = std::uint32_t(demo::kDemoGold);
+    ASSERT_TRUE(AskFor({0x45, 0x02, std::uint8_t(gold), std::uint8_t(gold >> 8), std::uint8_t(gold >> 16), std::uint8_t(gold >> 24),
+                     255, 255, 255, 100, 0, 0, 0}, 0x45));
+    CharacterProgress played;
+    server.InZone([&](const PlayZone& zone) { played = zone.Progress(); });
+    EXPECT_EQ(std::tuple(played.x10, played.z10), std::tuple(x10, z10));
+    EXPECT_EQ(played.equipment[10].itemId, trousers);
+    EXPECT_EQ(played.bag[0].itemId, 0u);
+    EXPECT_EQ(played.storedGold, 100u);
+
+    // It leaves play; the file already holds all of it, and the list shows the level and the trousers.
+    socket.Disconnect();
+    ASSERT_TRUE(WaitUntilInZone(false));
+    {
+        testserver::AccountBook file(dir / "accounts.txt");
+        std::string error;
+        ASSERT_TRUE(file.Load(&error)) << error;
+        ASSERT_TRUE(file.Progress("keeper", "Keeper"));
+        EXPECT_EQ(*file.Progress("keeper", "Keeper"), played);
+    }
+    EXPECT_EQ(LogIn("keeper"), 1);
+    EXPECT_EQ(List()[0].level, 2);
+    EXPECT_EQ(List()[0].items[5], std::int32_t(trousers)) << "the legs";
+
+    // Back in play it stands where it left, with everything it had; so after a new run of the server.
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Select("keeper", "Keeper"), 1) << run;
+        EXPECT_EQ(std::tuple(selected.x10, selected.z10), std::tuple(x10, z10));
+        StartGame();
+        server.InZone([&](const PlayZone& zone) {
+            EXPECT_EQ(zone.Progress(), played) << run;
+            EXPECT_EQ(zone.OwnLevel(), 2);
+        });
+        if (run == 1)
+            break;
+        socket.Disconnect();
+        ASSERT_TRUE(WaitUntilInZone(false));
+        server.Stop();
+        auto book = std::make_unique<testserver::AccountBook>(dir / "accounts.txt");
+        std::string error;
+        ASSERT_TRUE(book->Load(&error)) << error;
+        server.KeepAccounts(std::move(book));
+        ASSERT_EQ(server.Start(), 0);
+        EXPECT_EQ(LogIn("keeper"), 1);
+    }
+
+    // A fallen character comes back in town with its HP.
+    ASSERT_TRUE(server.FellOwnInZone(PlayZone::kWolf));
+    socket.Disconnect();
+    ASSERT_TRUE(WaitUntilInZone(false));
+    EXPECT_EQ(LogIn("keeper"), 1);
+    ASSERT_EQ(Select("keeper", "Keeper"), 1);
+    EXPECT_EQ(std::tuple(selected.zone, selected.x10, selected.z10), std::tuple(script.selectZone, script.selectX, script.selectZ));
+    StartGame();
+    server.InZone([](const PlayZone& zone) { EXPECT_EQ(zone.OwnHP(), zone.Progress().hp); });
+    server.InZone([](const PlayZone& zone) { EXPECT_GT(zone.OwnHP(), 0); });
+    EXPECT_TRUE(server.Errors().empty()) << server.Errors().front();
 }
