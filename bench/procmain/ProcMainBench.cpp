@@ -9,8 +9,11 @@
 //  - a frame of play on the OpenGL device at 1024 x 768: the HUD of the demo layouts, the outdoor zone
 //    at far 512 and 200 users around the own character, update and drawing: time per frame, the
 //    characters' share of it ("characters_share": the same frames drawn without the others, compared),
-//    what reached GL, and "allocs_per_frame"; one frame is written to wf-play-frame.png in the folder the
-//    benchmark runs in.
+//    what reached GL, "allocs_per_frame", the resident memory and the mappings of font files; one frame is
+//    written to wf-play-frame.png in the folder the benchmark runs in;
+//  - the same frame on a window of the display (under xvfb-run; skipped without a display): shown
+//    against hidden, where nothing is sent to the window, in turn, with their ratio; and shown under the
+//    program's frame cap at 60, with the frame rate reached and the cores busy.
 #include "R4Base/audio/CR4SndObj.h"
 #include "R4Base/base/BasePath.h"
 #include "R4Base/chr/ChrGlobals.h"
@@ -32,6 +35,7 @@
 #include "client/players/CPlayerOtherMgr.h"
 #include "client/players/PlayerHost.h"
 #include "client/procmain/CGameProcMain.h"
+#include "client/startup/FrameCap.h"
 #include "client/ui/CUIManager.h"
 #include "client/ui/CUIMessageBoxManager.h"
 #include "client/world/CR4WorldManager.h"
@@ -50,6 +54,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -90,12 +97,13 @@ public:
 float g_Clock = 100.0f;
 
 // The demo data as the working folder, its tables, the globals of play and the procedure, in the demo's
-// outdoor zone at the starting place; with gl the engine draws on the OpenGL device of a hidden window.
+// outdoor zone at the starting place; with gl the engine draws on the OpenGL device of a hidden window
+// (headless), or with shown of a window on the display.
 class DemoPlay {
 public:
-    explicit DemoPlay(bool gl)
+    explicit DemoPlay(bool gl, bool shown = false)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", shown ? "x11" : "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         if (!folder.Ready())
             return;
@@ -104,7 +112,7 @@ public:
         GameEngine = engine.get();
         if (gl) {
             std::string error;
-            window = platform::GameWindow::Create({"bench", 1024, 768, true, true}, &error);
+            window = platform::GameWindow::Create({"bench", 1024, 768, true, !shown}, &error);
             engine->SetAdapter(std::make_unique<wf::gfx::GlAdapter>());
             if (!window || !engine->Init(true, window->Handle(), 1024, 768, 32))
                 return;
@@ -164,6 +172,8 @@ public:
         Packet p(payload.data(), payload.size());
         proc->ProcessPacket(p);
     }
+
+    SDL_Window* Window() const { return window ? window->Handle() : nullptr; }
 
     bool ready = false;
     std::unique_ptr<CGameProcMain> proc;
@@ -348,6 +358,21 @@ void BM_EnterPlay(benchmark::State& state)
 }
 BENCHMARK(BM_EnterPlay)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The resident memory of the process in megabytes, and the mappings of font files (a file mapped for each
+// font object once cost most of it).
+void ReportMemory(benchmark::State& state)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            state.counters["resident_mb"] = std::stod(line.substr(6)) / 1024.0;
+    std::ifstream maps("/proc/self/maps");
+    int fonts = 0;
+    for (std::string line; std::getline(maps, line);)
+        fonts += line.find(".ttf") != std::string::npos || line.find(".otf") != std::string::npos;
+    state.counters["font_mappings"] = fonts;
+}
+
 // Writes the frame on the device's back buffer as a PNG file.
 void SaveFrame(const std::filesystem::path& file)
 {
@@ -360,6 +385,56 @@ void SaveFrame(const std::filesystem::path& file)
     std::ofstream(file, std::ios::binary).write(png.data(), std::streamsize(png.size()));
 }
 
+// Play entered on the outdoor zone at far 512 with the windows' fonts and textures of the engine and
+// `users` users around the own character, the help window put away and the first frames drawn.
+class PlayScene {
+public:
+    PlayScene(DemoPlay& demo, int users) : m_demo(demo)
+    {
+        GameEngine->SetViewDistance(512);
+        // The windows' fonts and textures come from the engine, as the program installs them at its start.
+        InstallEngineUIResources();
+        const Bytes reply = play::CharacterSelectReply(1, std::uint8_t(demo::OutdoorZone / 10),
+                                                       std::uint16_t(demo::OutdoorStartX * 10),
+                                                       std::uint16_t(demo::OutdoorStartZ * 10), 0);
+        Packet packet(reply.data(), reply.size());
+        packet.ReadUInt8();
+        demo.proc->CGameProcedure::MsgRecv_CharacterSelect(packet);
+        demo.proc->Init();
+        if (!demo.proc->m_iZoneReady)
+            return;
+        // The help window that a first entry shows is put away, as a player does.
+        if (demo.proc->m_pUIHelp)
+            demo.proc->m_pUIHelp->SetVisible(false);
+        AddUsers(demo, users);
+        // The first frames load what the view shows (parts, textures, the fonts of the names).
+        for (int i = 0; i < 30; ++i)
+            Frame();
+        ready = true;
+    }
+    ~PlayScene()
+    {
+        SetUIFontFactory({});
+        SetUITextureSource(nullptr);
+    }
+    PlayScene(const PlayScene&) = delete;
+    PlayScene& operator=(const PlayScene&) = delete;
+
+    // One frame of play, a sixtieth of a second on.
+    void Frame()
+    {
+        g_Clock += 1.0f / 60.0f;
+        FrameTime = 1.0f / 60.0f;
+        m_demo.proc->Tick();
+        m_demo.proc->Render();
+    }
+
+    bool ready = false;
+
+private:
+    DemoPlay& m_demo;
+};
+
 void BM_PlayFrame(benchmark::State& state)
 {
     const std::filesystem::path resultFolder = std::filesystem::current_path();
@@ -368,40 +443,12 @@ void BM_PlayFrame(benchmark::State& state)
         state.SkipWithError("no OpenGL device or demo data");
         return;
     }
-    GameEngine->SetViewDistance(512);
-    // The windows' fonts and textures come from the engine, as the program installs them at its start.
-    InstallEngineUIResources();
-    struct Uninstall {
-        ~Uninstall()
-        {
-            SetUIFontFactory({});
-            SetUITextureSource(nullptr);
-        }
-    } uninstall;
-    const Bytes reply = play::CharacterSelectReply(1, std::uint8_t(demo::OutdoorZone / 10),
-                                                   std::uint16_t(demo::OutdoorStartX * 10),
-                                                   std::uint16_t(demo::OutdoorStartZ * 10), 0);
-    Packet packet(reply.data(), reply.size());
-    packet.ReadUInt8();
-    demo.proc->CGameProcedure::MsgRecv_CharacterSelect(packet);
-    demo.proc->Init();
-    if (!demo.proc->m_iZoneReady) {
+    PlayScene scene(demo, int(state.range(0)));
+    if (!scene.ready) {
         state.SkipWithError("play was not entered");
         return;
     }
-    // The help window that a first entry shows is put away, as a player does.
-    if (demo.proc->m_pUIHelp)
-        demo.proc->m_pUIHelp->SetVisible(false);
-    AddUsers(demo, int(state.range(0)));
-    const auto frame = [&] {
-        g_Clock += 1.0f / 60.0f;
-        FrameTime = 1.0f / 60.0f;
-        demo.proc->Tick();
-        demo.proc->Render();
-    };
-    // The first frames load what the view shows (parts, textures, the fonts of the names).
-    for (int i = 0; i < 30; ++i)
-        frame();
+    const auto frame = [&] { scene.Frame(); };
     auto& gl = static_cast<wf::gfx::GlDevice&>(*EngineDevice);
     const bench::GlFrameCounters counters(gl);
     bench::ResetAllocations();
@@ -413,6 +460,7 @@ void BM_PlayFrame(benchmark::State& state)
     counters.Report(state, frames);
     state.counters["allocs_per_frame"] = double(bench::Allocations()) / frames;
     state.counters["users"] = double(OtherPlayerMgr->Users().size());
+    ReportMemory(state);
     SaveFrame(resultFolder / "wf-play-frame.png");
 
     // The same frames drawn without the others: the update is the same, the drawing leaves them out.
@@ -435,5 +483,96 @@ void BM_PlayFrame(benchmark::State& state)
     state.counters["characters_share"] = with > 0 ? std::max(0.0, 1.0 - without / with) : 0.0;
 }
 BENCHMARK(BM_PlayFrame)->ArgName("users")->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// BM_PlayFrame's scene on a window of the display (Xvfb), shown and hidden in turn: each iteration is a
+// round of frames on the shown window and one with it hidden, where the device sends nothing to the window
+// (as offscreen). The time is the shown window's per frame; "offscreen_ms" the hidden one's and "ratio"
+// the one over the other, over all rounds. Without a display it is skipped.
+constexpr int kRoundFrames = 60;
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void BM_PlayFrameOnWindow(benchmark::State& state)
+{
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run it under xvfb-run");
+        return;
+    }
+    DemoPlay demo(true, true);
+    if (!demo.ready) {
+        state.SkipWithError("no OpenGL device on the display or no demo data");
+        return;
+    }
+    PlayScene scene(demo, int(state.range(0)));
+    if (!scene.ready) {
+        state.SkipWithError("play was not entered");
+        return;
+    }
+    SDL_Window* window = demo.Window();
+    const auto round = [&](bool shown) {
+        shown ? SDL_ShowWindow(window) : SDL_HideWindow(window);
+        // The first frames after the switch settle the window and the frame in flight.
+        for (int i = 0; i < 3; ++i) {
+            SDL_PumpEvents();
+            scene.Frame();
+        }
+        const double start = platform::SecondsSinceStart();
+        for (int i = 0; i < kRoundFrames; ++i) {
+            SDL_PumpEvents();
+            scene.Frame();
+        }
+        return (platform::SecondsSinceStart() - start) / kRoundFrames;
+    };
+    double shownTotal = 0, hiddenTotal = 0;
+    for (auto _ : state) {
+        const double shown = round(true);
+        const double hidden = round(false);
+        shownTotal += shown;
+        hiddenTotal += hidden;
+        state.SetIterationTime(shown);
+    }
+    const double rounds = double(state.iterations());
+    state.counters["window_fps"] = shownTotal > 0 ? rounds / shownTotal : 0.0;
+    state.counters["offscreen_ms"] = hiddenTotal * 1000.0 / rounds;
+    state.counters["ratio"] = hiddenTotal > 0 ? shownTotal / hiddenTotal : 0.0;
+    ReportMemory(state);
+}
+BENCHMARK(BM_PlayFrameOnWindow)->ArgName("users")->Arg(200)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same scene on the shown window with the program's frame cap at 60 frames per second: "fps" reached
+// and "cores" busy (the process's processor time over the wall time, the driver's threads included).
+void BM_PlayFrameOnWindowCapped(benchmark::State& state)
+{
+    if (!HasDisplay()) {
+        state.SkipWithError("no display: run it under xvfb-run");
+        return;
+    }
+    DemoPlay demo(true, true);
+    if (!demo.ready) {
+        state.SkipWithError("no OpenGL device on the display or no demo data");
+        return;
+    }
+    PlayScene scene(demo, int(state.range(0)));
+    if (!scene.ready) {
+        state.SkipWithError("play was not entered");
+        return;
+    }
+    FrameCap cap(60);
+    cap.Start();
+    const double wallStart = platform::SecondsSinceStart(), cpuStart = bench::GlFrameCounters::ProcessSeconds();
+    for (auto _ : state) {
+        SDL_PumpEvents();
+        scene.Frame();
+        cap.Wait();
+    }
+    const double wall = platform::SecondsSinceStart() - wallStart, cpu = bench::GlFrameCounters::ProcessSeconds() - cpuStart;
+    state.counters["fps"] = wall > 0 ? double(state.iterations()) / wall : 0.0;
+    state.counters["cores"] = wall > 0 ? cpu / wall : 0.0;
+}
+BENCHMARK(BM_PlayFrameOnWindowCapped)->ArgName("users")->Arg(200)->Iterations(600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 // What the OpenGL device sent to GL over the timed frames of a benchmark, per frame: draw commands, the
-// draws GL was given in them, program changes and texture binds; and the page faults of the process,
-// which a driver that gives its frame's memory back to the system and takes it again pays for. Header
-// only; the benchmark links platform_device_gl.
+// draws GL was given in them, program changes and texture binds; the page faults of the process, which a
+// driver that gives its frame's memory back to the system and takes it again pays for; and the processor
+// time of every thread of the process (the driver's rasteriser threads too), which a busy machine changes
+// less than the wall time. Header only; the benchmark links platform_device_gl.
 #pragma once
 
 #include "platform/device_gl/GlDevice.h"
@@ -19,7 +20,8 @@ public:
     // Takes the device's counts as they stand before the timed frames.
     explicit GlFrameCounters(const wf::gfx::GlDevice& device)
         : m_device(device), m_commands(device.Submissions()), m_draws(device.DriverDraws()),
-          m_programs(device.ProgramChanges()), m_binds(device.TextureBinds()), m_faults(PageFaults())
+          m_programs(device.ProgramChanges()), m_binds(device.TextureBinds()), m_faults(PageFaults()),
+          m_cpu(ProcessSeconds())
     {
     }
 
@@ -32,6 +34,16 @@ public:
         state.counters["program_changes_per_frame"] = double(m_device.ProgramChanges() - m_programs) / frames;
         state.counters["texture_binds_per_frame"] = double(m_device.TextureBinds() - m_binds) / frames;
         state.counters["page_faults_per_frame"] = double(PageFaults() - m_faults) / frames;
+        state.counters["process_cpu_ms_per_frame"] = (ProcessSeconds() - m_cpu) * 1000.0 / frames;
+    }
+
+    // The processor time of every thread of the process so far, in seconds.
+    static double ProcessSeconds()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     }
 
     // The minor and major page faults of every thread of the process so far.
@@ -46,6 +58,7 @@ private:
     const wf::gfx::GlDevice& m_device;
     std::size_t m_commands, m_draws, m_programs, m_binds;
     long m_faults;
+    double m_cpu;
 };
 
 } // namespace bench

@@ -5,6 +5,7 @@
 // for the whole frame (clear, the panel, present); draw_cpu_ms is the main thread's CPU time of the
 // panel's drawing alone: the kit's work and the driver's submission.
 #include "bench/support/AllocationCount.h"
+#include "bench/support/GlFrameCounters.h"
 #include "bench/support/HeadlessGlFrame.h"
 #include "tests/support/CodeDrawnPanels.h"
 
@@ -57,8 +58,10 @@ void PanelFrames(benchmark::State& state, const char* what, Render render)
                 frame(false);
             bench::ResetAllocations();
             drawSeconds = 0.0;
+            const bench::GlFrameCounters counters(*gl.device);
             for (auto _ : state)
                 frame(true);
+            counters.Report(state, double(state.iterations()));
             state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
             state.counters["draw_cpu_ms"] = drawSeconds * 1000.0 / double(state.iterations());
         }

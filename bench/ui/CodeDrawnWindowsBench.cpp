@@ -7,6 +7,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "bench/support/AllocationCount.h"
+#include "bench/support/GlFrameCounters.h"
 #include "bench/support/HeadlessGlFrame.h"
 #include "client/clan/CUIClanBank.h"
 #include "client/entries/ItemSlot.h"
@@ -43,12 +44,14 @@ void MeasureFrames(benchmark::State& state, Headless& gl, Draw draw)
     for (int i = 0; i < 60; ++i)
         gl.Frame(draw);
     bench::ResetAllocations();
+    const bench::GlFrameCounters counters(*gl.device);
     for (auto _ : state)
         gl.Frame([&] {
             bench::CountAllocations(true);
             draw();
             bench::CountAllocations(false);
         });
+    counters.Report(state, double(state.iterations()));
     state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
 }
 

@@ -4,6 +4,7 @@
 // present), with the heap allocations of a steady-state frame (there must be none); and adding one line
 // to a full chat window, wrapped and trimmed, with the engine's fonts and with fixed-width ones.
 #include "bench/support/AllocationCount.h"
+#include "bench/support/GlFrameCounters.h"
 #include "bench/support/HeadlessGlFrame.h"
 #include "platform/device_gl/GlDevice.h"
 #include "platform/device_gl/GlHeaders.h"
@@ -64,6 +65,7 @@ void BM_HudFrame(benchmark::State& state)
                 hud.Render();
             });
         bench::ResetAllocations();
+        const bench::GlFrameCounters counters(*gl.device);
         for (auto _ : state)
             gl.Frame([&] {
                 bench::CountAllocations(true);
@@ -71,6 +73,7 @@ void BM_HudFrame(benchmark::State& state)
                 hud.Render();
                 bench::CountAllocations(false);
             });
+        counters.Report(state, double(state.iterations()));
         state.counters["allocs_per_frame"] = double(bench::Allocations()) / double(state.iterations());
         state.counters["draws_per_frame"] = double(gl.device->DrawCount()) / double(state.iterations() + 120);
     }

@@ -1,11 +1,18 @@
 #pragma once
-// One piece of text on the screen. The text is rendered once into an alpha-only texture and described by
-// screen quads (pre-transformed vertices); drawing it is one draw call, and moving or recolouring it only
-// rewrites the vertices. Texts are byte strings in the game code page; a byte with its high bit set starts
-// a two-byte character that is never split.
+// One piece of text on the screen. The text is laid out as screen quads (pre-transformed vertices) onto the
+// glyphs of its device's atlas (GlyphAtlas), where each character of a face and size is rendered once;
+// drawing it is one draw call from memory, which joins the texts drawn around it, and moving or recolouring
+// it only rewrites the vertices. Texts are byte strings in the game code page; a byte with its high bit set
+// starts a two-byte character that is never split.
+//
+// The text shows as if rendered into a texture of its own of the side the engine would give it, in runs
+// of glyphs that wrap inside that texture's rows and close at line feeds: each glyph is cut to its run
+// and its line, and runs past the fiftieth are dropped. Where two glyphs' inked boxes overlap, both are
+// blended (a single texture kept the brighter of the two).
 //
 // Use: construct, set the device (normally EngineDevice), CreateGdiFont, then SetText and Draw.
 #include "R4Base/base/CR4Base.h"
+#include "R4Base/font/GlyphAtlas.h"
 #include "platform/device/RenderDevice.h"
 #include "platform/device/StateSaver.h"
 
@@ -27,15 +34,15 @@ struct FontSize {
 class CDFont : public CR4Base {
 public:
     enum : std::uint32_t { BOLD = 0x01, ITALIC = 0x02, FILTERED = 0x20 };
-    static constexpr std::uint32_t MaxVertices = 300; // 50 quads
-    static constexpr std::uint32_t VertexSize = 28;   // x, y, z, rhw, colour, u, v
+    static constexpr std::uint32_t MaxRuns = 50;    // runs of glyphs a text shows at most
+    static constexpr std::uint32_t VertexSize = 28; // x, y, z, rhw, colour, u, v; six to a glyph
 
     CDFont(const std::string& faceName, std::int32_t height, std::uint32_t flags = 0);
     ~CDFont() override;
 
-    void SetDevice(wf::gfx::RenderDevice* device) { m_pd3dDevice = device; }
+    void SetDevice(wf::gfx::RenderDevice* device);
     void SetScale(float scale) { m_fTextScale = scale; }
-    // Opens the face at the font's height (96 dots per inch) and makes the vertex buffer.
+    // Opens the face at the font's height (96 dots per inch) and takes the device's glyph atlas.
     wf::gfx::DeviceResult CreateGdiFont();
     wf::gfx::DeviceResult SetText(std::string_view text, std::uint32_t flags = 0);
     wf::gfx::DeviceResult Draw(float x, float y, std::uint32_t argb, std::uint32_t flags = 0);
@@ -45,8 +52,7 @@ public:
         std::uint32_t argb;
     };
     // The same as Draw for each pass in turn (the same pixels, and the font left as the last Draw leaves
-    // it), in one draw call from memory: an outlined text costs one draw instead of one per pass, and the
-    // vertex buffer is brought up to date only when a Draw needs it.
+    // it), in one draw call: an outlined text costs one draw instead of one per pass.
     wf::gfx::DeviceResult DrawPasses(const Pass* passes, std::size_t count, std::uint32_t flags = 0);
     wf::gfx::DeviceResult SetFontColor(std::uint32_t argb);
     // The states texts are drawn in, which other drawings on the screen share so that they go out in one
@@ -62,40 +68,54 @@ public:
     std::int32_t FontHeight() const { return m_dwFontHeight; }
     std::uint32_t Flags() const { return m_dwFontFlags; }
     FontSize GetSize() const { return m_Size; }
+    // The side of the square texture the text's runs wrap in.
     std::uint32_t TextureSize() const { return m_dwTexWidth; }
     float Scale() const { return m_fTextScale; }
     std::int32_t TriangleCount() const { return m_iPrimitiveCount; }
     std::uint32_t FontColor() const { return m_dwFontColor; }
-    wf::gfx::ITexture* Texture() const { return m_pTexture.get(); }
-    wf::gfx::IBuffer* VertexBuffer() const { return m_pVB.get(); }
+    // The atlas page the text's first glyph lies on (null without glyphs).
+    wf::gfx::ITexture* Texture() const;
     static int LiveCount() { return s_iInstanceCount; }
 
 private:
     bool OpenFace(float scale);
-    void BuildTextQuads(std::int32_t lineHeight, std::string_view text, std::uint8_t* bitmap);
+    // The glyphs of the face on the device's atlas, taken when both are there.
+    bool TakeGlyphs();
+    void BuildTextQuads(std::int32_t lineHeight, std::string_view text);
     // True when a draw at (x, y) in argb must rewrite the vertices (a move of more than half a pixel, or
     // another colour) after the draws placed as `prev` and `colour`.
     static bool NeedsPlacing(const float prev[2], std::uint32_t colour, float x, float y, std::uint32_t argb);
     // Rewrites `count` vertices for that draw and updates `prev` and `colour` as Draw does.
     static void Place(void* vertices, std::int32_t count, float prev[2], std::uint32_t& colour, float x, float y,
                       std::uint32_t argb);
-    // Draws `triangles` triangles in the text's states: from the vertex buffer, or from `vertices` in memory.
-    wf::gfx::DeviceResult Submit(const void* vertices, std::uint32_t triangles, std::uint32_t flags);
-    // Copies the placed vertices into the vertex buffer.
-    void FillVertexBuffer();
+    // Draws `passes` placements of the text's vertices, which follow one another in `vertices`, in the
+    // text's states.
+    wf::gfx::DeviceResult Submit(const std::uint8_t* vertices, std::size_t passes, std::uint32_t flags);
+
+    // The glyphs on one page of the atlas, which one draw shows.
+    struct PageRun {
+        std::uint16_t page;
+        std::uint32_t first, quads;
+    };
+    struct RunGlyph {
+        const GlyphAtlas::Glyph* glyph;
+        std::int32_t x; // the pen's place in the texture's row
+    };
 
     std::string m_strFontName;
     std::int32_t m_dwFontHeight;
     std::uint32_t m_dwFontFlags;
     wf::gfx::RenderDevice* m_pd3dDevice = nullptr;
-    std::unique_ptr<wf::gfx::ITexture> m_pTexture;
-    std::unique_ptr<wf::gfx::IBuffer> m_pVB;
-    std::vector<std::uint8_t> m_Vertices; // the vertices as last placed (MaxVertices of VertexSize bytes)
-    bool m_bVBStale = false;              // the vertex buffer holds an older placement
+    std::vector<std::uint8_t> m_Vertices; // the vertices as last placed, VertexSize bytes each
+    std::vector<PageRun> m_Pages;
+    std::vector<RunGlyph> m_RunGlyphs;    // the run being laid out
+    std::vector<std::uint16_t> m_QuadPages;
     std::uint32_t m_dwTexWidth = 0;
     std::uint32_t m_dwTexHeight = 0;
     float m_fTextScale = 1.0f;
-    std::unique_ptr<platform::FontRasterizer> m_pFont;
+    std::shared_ptr<platform::FontRasterizer> m_pFont;
+    std::shared_ptr<GlyphAtlas> m_pAtlas;
+    GlyphAtlas::Set* m_pGlyphs = nullptr;
     float m_fFontScale = 0.0f; // the scale the face was opened at
     std::int32_t m_iPrimitiveCount = 0;
     float m_PrevLeftTop[2] = {0, 0};

@@ -412,13 +412,13 @@ void CUIRankings::DrawPlayerTable(int a, int b, const RankingList& list, bool to
         DrawText(CellKey(i, 0), Format(cell[0], "{}", row.rank), a + 6, ty, high ? GradeColor(grade) : kGrey, high, 9);
         if (grade >= 1)
             if (CR4Texture* badge = RankBadgeTexture((total ? 20 : 30) + grade - 1))
-                DrawTexturedQuad2D(badge, float(a + 42), float(r + 1), 16.0f);
+                m_Symbols.push_back({badge, float(a + 42), float(r + 1)});
         DrawTextFitted(CellKey(i, 1), row.name, a + 66, ty, 176, own ? kGold : (high ? GradeColor(grade) : kLight),
                        own || high, 9);
         int textX = a + 250;
         if (row.clanId > 0 && row.symbolVersion > 0) {
             if (CR4Texture* symbol = GetClanSymbolTexture(row.clanId, row.symbolVersion))
-                DrawTexturedQuad2D(symbol, float(a + 250), float(r + 1), 16.0f);
+                m_Symbols.push_back({symbol, float(a + 250), float(r + 1)});
             textX = a + 269;
         }
         static const std::string dash = "-";
@@ -431,6 +431,14 @@ void CUIRankings::DrawPlayerTable(int a, int b, const RankingList& list, bool to
         DrawText(CellKey(i, 6), cell[6], a + 652 - MeasureText(CellKey(i, 6), cell[6], true, 9).first, ty,
                  own ? kGold : kLight, true, 9);
     }
+    DrawRowSymbols();
+}
+
+void CUIRankings::DrawRowSymbols()
+{
+    for (const RowSymbol& symbol : m_Symbols)
+        DrawTexturedQuad2D(symbol.texture, symbol.x, symbol.y, 16.0f);
+    m_Symbols.clear();
 }
 
 void CUIRankings::DrawClanTable(int a, int b, const RankingList& list)
@@ -460,7 +468,7 @@ void CUIRankings::DrawClanTable(int a, int b, const RankingList& list)
         DrawText(CellKey(i, 0), Format(cell[0], "{}", row.rank), a + 6, ty, top5 ? kGold : kGrey, top5, 9);
         if (row.symbolVersion > 0)
             if (CR4Texture* symbol = GetClanSymbolTexture(row.clanId, row.symbolVersion))
-                DrawTexturedQuad2D(symbol, float(a + 42), float(r + 1), 16.0f);
+                m_Symbols.push_back({symbol, float(a + 42), float(r + 1)});
         DrawTextFitted(CellKey(i, 1), row.name, a + 66, ty, 194, own ? kGold : (top5 ? kBright : kLight), own || top5, 9);
         DrawTextFitted(CellKey(i, 2), row.secondName, a + 266, ty, 148, kGrey, false, 9);
         if (row.grade >= 1 && row.grade <= 5)
@@ -473,6 +481,7 @@ void CUIRankings::DrawClanTable(int a, int b, const RankingList& list)
         DrawText(CellKey(i, 6), cell[6], a + 652 - MeasureText(CellKey(i, 6), cell[6], true, 9).first, ty,
                  own ? kGold : kLight, true, 9);
     }
+    DrawRowSymbols();
 }
 
 void CUIRankings::DrawScrollBar(int n)

@@ -12,6 +12,8 @@
 
 class Packet;
 
+class CR4Texture;
+
 class CUIRankings : public CUICodeDrawn {
 public:
     // One row; player rows (kinds 0 and 1) carry level and class, clan rows (kind 2) the member count.
@@ -111,4 +113,12 @@ private:
     // The texts of the last frame that change only with the data, kept so a steady frame builds none.
     std::string m_szRange, m_szAge, m_szOwn;
     std::vector<std::string> m_Cells;
+    // The rows' symbols, drawn after the rows' texts (they never overlap them), so that the symbols of a
+    // page go out together instead of between every row's texts.
+    struct RowSymbol {
+        const CR4Texture* texture;
+        float x, y;
+    };
+    std::vector<RowSymbol> m_Symbols;
+    void DrawRowSymbols();
 };

@@ -25,6 +25,7 @@
 #include "client/hud/CUILoading.h"
 #include "client/procmain/CGameProcMain.h"
 #include "client/procedures/CGameProcNationSelect.h"
+#include "client/startup/FrameCap.h"
 #include "client/startup/FrameLoop.h"
 #include "client/startup/ShellMessageBoxHost.h"
 #include "client/startup/WndProcMain.h"
@@ -188,22 +189,6 @@ int StartUp(Shell& shell)
     return 0;
 }
 
-void FrameCap(std::chrono::steady_clock::time_point& mark)
-{
-    if (Options.MaxFPS <= 0)
-        return;
-    const auto frame = std::chrono::nanoseconds(1000000000LL / Options.MaxFPS);
-    auto now = std::chrono::steady_clock::now();
-    while (now - mark < frame) {
-        if (frame - (now - mark) >= std::chrono::milliseconds(2))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        else
-            std::this_thread::yield();
-        now = std::chrono::steady_clock::now();
-    }
-    mark = now;
-}
-
 } // namespace
 
 int GameMain()
@@ -216,12 +201,13 @@ int GameMain()
         return -1;
     }
     FrameLoop loop;
-    auto mark = std::chrono::steady_clock::now();
+    FrameCap cap(Options.MaxFPS);
+    cap.Start();
     while (shell.events->Pump()) {
         if (GameSocket)
             GameSocket->Flush(); // also what notices a send queue that stopped moving
         loop.RunFrame();
-        FrameCap(mark);
+        cap.Wait();
     }
     const int code = shell.events->ExitCode();
     if (loop.Running())

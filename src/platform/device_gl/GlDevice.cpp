@@ -3,6 +3,7 @@
 #include "platform/device/ThirdPartyAllocationScope.h"
 #include "platform/device_gl/GlBuffer.h"
 #include "platform/device_gl/GlCheck.h"
+#include "platform/device_gl/GlPresenter.h"
 #include "platform/device_gl/GlTexture.h"
 #include "platform/device_gl/GlTextureArray.h"
 #include "platform/device_gl/GlUniforms.h"
@@ -86,6 +87,7 @@ bool GlDevice::Init(const GlDeviceConfig& config, std::string* error) {
         *error = std::string("OpenGL context: ") + SDL_GetError();
         return false;
     }
+    vsync_ = config.vsync;
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     // The window of a video driver without a display (headless runs) never shows anything.
     const char* videoDriver = SDL_GetCurrentVideoDriver();
@@ -186,6 +188,7 @@ GlDevice::~GlDevice() {
     EndResources(); // textures and buffers that outlive the device no longer reach it
     ThirdPartyAllocationScope driver; // the driver's teardown
     if (context_) {
+        presenter_.reset(); // shows what it was handed first
         for (auto& p : programs_)
             glDeleteProgram(p.second->id);
         programs_.clear();
@@ -225,19 +228,35 @@ bool GlDevice::MakeTarget(uint32_t width, uint32_t height) {
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height));
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && presenter_)
+        ok = MakeSpareTarget();
     InvalidateApplied();
     return ok;
 }
 
+bool GlDevice::MakeSpareTarget() {
+    glGenFramebuffers(1, &spareFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, spareFbo_);
+    glGenRenderbuffers(1, &spareColour_);
+    glBindRenderbuffer(GL_RENDERBUFFER, spareColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width_), GLsizei(height_));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, spareColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    return ok;
+}
+
 void GlDevice::DestroyTarget() {
-    if (fbo_)
-        glDeleteFramebuffers(1, &fbo_);
-    if (colour_)
-        glDeleteRenderbuffers(1, &colour_);
-    if (depth_)
-        glDeleteRenderbuffers(1, &depth_);
-    fbo_ = colour_ = depth_ = 0;
+    carry_ = false;
+    for (GLuint* f : {&fbo_, &spareFbo_})
+        if (*f)
+            glDeleteFramebuffers(1, f);
+    for (GLuint* r : {&colour_, &spareColour_, &depth_})
+        if (*r)
+            glDeleteRenderbuffers(1, r);
+    fbo_ = spareFbo_ = colour_ = spareColour_ = depth_ = 0;
 }
 
 bool GlDevice::IsTextureFormatSupported(Format f) const {
@@ -294,6 +313,15 @@ DeviceResult GlDevice::Clear(uint32_t clearFlags, uint32_t argb, float z, uint32
     if (Preparing())
         return DeviceResult::Ok;
     FlushDraws();
+    if (carry_) {
+        const bool whole = (clearFlags & ClearFlags::Target) &&
+                           (!rect || (rect->left <= 0 && rect->top <= 0 && rect->right >= int32_t(width_) &&
+                                      rect->bottom >= int32_t(height_)));
+        if (whole)
+            carry_ = false; // nothing of the frame before is left to keep
+        else
+            CarryFrame();
+    }
     // Clearing writes every channel, depth and stencil bit; the next draw puts the masks back as its states
     // say, even when no state changed in between.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -329,19 +357,19 @@ DeviceResult GlDevice::Present() {
     if (Preparing())
         return DeviceResult::Ok;
     FlushDraws();
-    if (WindowShows()) {
-        // A software rasteriser finishes all the work sent before anything reaches the window.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool shows = WindowShows();
+    if (shows && !presenter_ && !presenterFailed_)
+        StartPresenter();
+    if (shows && !presenter_)
+        CopyToWindow();
+    drawStream_->FenceLeft(); // the frame's work has been sent: fencing it sends nothing more
+    GLsync sent = PaceFrames();
+    if (shows && presenter_) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
-        // The window's default frame buffer counts rows bottom-up.
-        glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        SDL_GL_SwapWindow(window_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        presenter_->Show(sent, colour_, int(width_), int(height_), w, h);
+        SwapTargets();
     }
-    drawStream_->FenceLeft(); // the frame's work has been sent: fencing it sends nothing more
-    PaceFrames();
     ++frame_;
     WF_GL_CHECK("Present");
     return DeviceResult::Ok;
@@ -350,11 +378,10 @@ DeviceResult GlDevice::Present() {
 bool GlDevice::ReadBackBuffer(std::vector<uint32_t>& argb) {
     FlushDraws();
     argb.resize(size_t(width_) * height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, carry_ ? spareFbo_ : fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(width_), GLsizei(height_), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
-    if (Preparing())
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, prepareFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Preparing() ? prepareFbo_ : fbo_);
     return WF_GL_CHECK("glReadPixels");
 }
 
@@ -362,7 +389,12 @@ DeviceResult GlDevice::DoReset(const PresentParams& params) {
     FlushDraws();
     const uint32_t w = params.width ? params.width : width_;
     const uint32_t h = params.height ? params.height : height_;
+    if (presenter_)
+        presenter_->WaitShown(); // the window and the buffers it reads change only between frames
+    vsync_ = params.vsync;
     SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    if (presenter_)
+        presenter_->SetSwapInterval(params.vsync ? 1 : 0);
     if (w != width_ || h != height_) {
         if (ownsWindow_)
             SDL_SetWindowSize(window_, int(w), int(h));
@@ -377,16 +409,74 @@ bool GlDevice::WindowShows() const {
     return displays_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN);
 }
 
-void GlDevice::PaceFrames() {
+GLsync GlDevice::PaceFrames() {
     // The frame goes to the driver, which can then work on it while the next one is built (a fence alone
-    // may leave it queued); waiting for the frame before keeps the driver at most one frame behind.
+    // may leave it queued); waiting for the frame before keeps the driver at most one frame behind, and
+    // the presenter too: it shows a frame only once drawn.
     GLsync sent = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    if (presenter_)
+        presenter_->WaitShown();
     if (frameSent_) {
         WaitForFence(frameSent_);
         glDeleteSync(frameSent_);
     }
     frameSent_ = sent;
+    return sent;
+}
+
+bool GlDevice::StartPresenter() {
+    std::string error;
+    presenter_ = GlPresenter::Create(window_, context_, &error);
+    if (!presenter_ || !MakeSpareTarget()) {
+        if (presenter_) {
+            presenter_.reset();
+            glDeleteFramebuffers(1, &spareFbo_);
+            glDeleteRenderbuffers(1, &spareColour_);
+            spareFbo_ = spareColour_ = 0;
+        }
+        presenterFailed_ = true;
+        return false;
+    }
+    presenter_->SetSwapInterval(vsync_ ? 1 : 0);
+    return true;
+}
+
+void GlDevice::WaitShown() {
+    if (presenter_)
+        presenter_->WaitShown();
+}
+
+unsigned long GlDevice::FramesShown() const {
+    return presenter_ ? presenter_->Shown() : 0;
+}
+
+void GlDevice::SwapTargets() {
+    std::swap(fbo_, spareFbo_);
+    std::swap(colour_, spareColour_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    carry_ = true;
+}
+
+void GlDevice::CarryFrame() {
+    carry_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, spareFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, 0, GLint(width_), GLint(height_), GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void GlDevice::CopyToWindow() {
+    // A software rasteriser finishes all the work sent before anything reaches the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    // The window's default frame buffer counts rows bottom-up.
+    glBlitFramebuffer(0, 0, GLint(width_), GLint(height_), 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 void GlDevice::MakeCurrent() {

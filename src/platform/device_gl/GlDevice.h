@@ -1,8 +1,17 @@
 // The render device on OpenGL 3.3 core (Mesa llvmpipe headless, any driver on a desktop), with its window
-// and context made through SDL2. Drawing goes into an off-screen frame buffer of the back-buffer size that
-// Present copies to the window, so the back buffer can always be read back. A window that cannot be seen
-// gets no copy: on a software rasteriser the copy waits for the frame to be drawn, and without it the
-// frame is drawn while the next one is built (Present waits only for the frame before).
+// and context made through SDL2. Drawing goes into an off-screen frame buffer of the back-buffer size, so
+// the back buffer can always be read back (after Present, until the next frame draws, it reads as the
+// frame presented).
+//
+// Frames in flight: Present sends the frame to the driver and returns once the frame before it is drawn,
+// so the driver draws each frame while the next one is built. A window that shows gets its frame from a
+// presenting thread with a context of its own (GlPresenter), which copies the frame to the window and swaps
+// as soon as the driver has drawn it, while the device draws the next frame into a second colour buffer;
+// on a software rasteriser a swap in the device's own context would wait for everything sent, the frame
+// just built included. The latency: a frame reaches the window once it is drawn, at the latest when the
+// next Present returns (which waits for it), so at most one frame after its own Present. A window that
+// cannot be seen (hidden, or of a video driver without a display) gets no copy. Without a presenting
+// context the frame is copied to the window at Present, which then waits for it to be drawn.
 //
 // The engine's conventions are translated here and nowhere else: row-vector matrices are handed to GLSL
 // as they are stored (which makes them act on column vectors the same way), clip-space depth 0..1 and a
@@ -17,7 +26,13 @@
 // so draws that differ only in those join one multi-draw command and leave the driver's fragment state
 // alone (on a software rasteriser each change of it costs a copy of the whole state). Lists drawn from
 // memory go further: each streamed vertex carries the index of its draw in the command, so the command is
-// one GL draw (a software rasteriser sets up each draw of a multi-draw command on its own).
+// one GL draw (a software rasteriser sets up each draw of a multi-draw command on its own). Screen draws
+// of a few vertices from a buffer (the interface's images) stream the same way, and fans and strips from
+// memory (its rectangles and images) go as the lists of their triangles, so a window's quads and texts of one texture array are
+// one GL draw; an image whose alpha is its texture's alone shares the texts' program when its vertices'
+// alpha is 255, and an untextured rectangle of the diffuse colour alone goes as the texts' program
+// sampling the white layer of what is bound (arrays of small textures keep one, those of their own too).
+// A large screen draw whose pixels are all opaque is drawn without blending.
 #pragma once
 
 #include "platform/device/RenderDevice.h"
@@ -51,6 +66,7 @@ struct GlDeviceConfig {
     bool batching = true;
 };
 
+class GlPresenter;
 class GlTexture;
 
 class GlDevice : public RenderDevice {
@@ -70,6 +86,10 @@ public:
     bool ReadBackBuffer(std::vector<uint32_t>& argb) override;
 
     SDL_Window* Window() const { return window_; }
+    // Returns once every presented frame that goes to the window is on it.
+    void WaitShown();
+    // Frames the presenting thread has put on the window.
+    unsigned long FramesShown() const;
     // Makes the device's GL context current again, for a program that draws with contexts of its own too.
     void MakeCurrent();
     size_t ProgramCount() const { return programs_.size(); }
@@ -85,6 +105,8 @@ public:
     size_t ProgramChanges() const { return programChanges_; }
     // Textures bound to a unit a draw samples.
     size_t TextureBinds() const { return textureBinds_; }
+    // Draws that blend by their states but were drawn without blending: every pixel opaque.
+    size_t UnblendedDraws() const { return unblendedDraws_; }
     // Array textures the device's textures live in (tests).
     size_t TextureArrayCount() const { return arrays_.size(); }
     // Whether one command can hold draws with different world matrices, materials or texture layers.
@@ -137,6 +159,15 @@ private:
     void RefreshGroup(Group g);
     void Upload(Program& p, Group g);
     void BindTextures(const ShaderKey& key);
+    // The program of a draw: its state's, or the same with the first stage's alpha modulated by the
+    // diffuse alpha where it only selected the texture's and every vertex's diffuse alpha is 255 (the same
+    // value): the texts' program, which the images between them then share.
+    const ShaderKey& DrawKey(const DrawBatch& batch);
+    // Whether a draw blends by source alpha a screen area large enough, every pixel of it opaque: the first
+    // stage's alpha from an opaque texture, diffuse alphas of 255 or an opaque texture factor.
+    bool OpaqueScreenDraw(const DrawBatch& batch) const;
+    // `b` as the white program draws it (see whiteKey_), in `widened`; false when it does not go so.
+    bool WidenedToWhite(const DrawBatch& b, DrawBatch& widened);
     void SetSampler(uint32_t unit, const std::array<uint32_t, kSamplerStateCount>& states);
     void UpdateDrawData(uint32_t changes);
     // Puts the queued draws' records where the program reads them; returns the base instance of a command
@@ -149,11 +180,21 @@ private:
     uint32_t StreamStride(uint32_t stride) const;
     void InvalidateApplied();
     // Whether what Present copies into the window can be seen: not for a hidden window, nor for any
-    // window of a video driver without a display. An unseen frame is not copied, so the driver is not
-    // made to finish it and rasterises it while the next one is built.
+    // window of a video driver without a display. An unseen frame is not copied.
     bool WindowShows() const;
-    // Sends the presented frame to the driver and waits for the one before it.
-    void PaceFrames();
+    // Sends the presented frame to the driver and waits for the one before it; returns the frame's fence.
+    GLsync PaceFrames();
+    // The presenting thread, made at the first frame a window shows; false when it cannot be made (the
+    // frames are then copied at Present).
+    bool StartPresenter();
+    // The colour buffer the presenter does not read: the next frame is drawn there.
+    bool MakeSpareTarget();
+    void SwapTargets();
+    // The frame presented last copied into the colour buffer of the frame begun, for a frame that draws
+    // before it clears the whole target (the back buffer keeps what was drawn, as with one buffer).
+    void CarryFrame();
+    // The frame copied to the window at Present (without a presenting thread).
+    void CopyToWindow();
 
     // Textures: a layer for a new one, its layer given back, and a change of its contents.
     void PlaceTexture(GlTexture& texture, bool shared);
@@ -165,7 +206,12 @@ private:
     SDL_Window* window_ = nullptr;
     bool ownsWindow_ = false;
     bool displays_ = true; // the video driver puts windows on a display
+    bool vsync_ = false;
     GLsync frameSent_ = nullptr; // the fence after the last presented frame
+    std::unique_ptr<GlPresenter> presenter_;
+    bool presenterFailed_ = false;
+    GLuint spareFbo_ = 0, spareColour_ = 0; // the other colour buffer, with the same depth buffer
+    bool carry_ = false; // nothing drawn since the buffers were swapped: the frame shown is the spare one
     bool video_ = false;
     void* context_ = nullptr;
     uint32_t width_ = 0, height_ = 0;
@@ -180,6 +226,16 @@ private:
     };
     std::vector<StreamLayout> streamLayouts_;
     GLuint samplers_[kMaxTextureStages] = {};
+    bool opaqueDraw_ = false; // the draw being sent blends nothing
+    std::vector<uint8_t> fanVertices_; // a fan from memory written out as its triangles
+    ShaderKey stateKey_, opaqueAlphaKey_; // the state's program, and its variant for opaque diffuse alphas
+    bool opaqueAlphaVariant_ = false;     // whether the state's first stage only selects the texture's alpha
+    // An untextured screen draw of the diffuse colour alone goes as the texts' program does, modulating a
+    // white layer, with texture coordinates of zero added to its vertices: it then joins the texts and
+    // images around it. `whiteKey_` is that program's key, `whiteVariant_` whether the state allows it.
+    ShaderKey whiteKey_;
+    bool whiteVariant_ = false;
+    std::vector<uint8_t> widenedVertices_;
     std::vector<std::unique_ptr<GlTextureArray>> arrays_;
     std::unique_ptr<GlTextureArray> white_; // what a stage without a texture samples
     uint32_t maxLayers_ = 256;
@@ -213,6 +269,7 @@ private:
     uint32_t commandBase_ = 0; // the first vertex of the queued draws joined into one (stream vertices)
     size_t programChanges_ = 0;
     size_t textureBinds_ = 0;
+    size_t unblendedDraws_ = 0;
     GlDrawQueue queue_;
 };
 

@@ -15,6 +15,12 @@
 namespace wf::gfx {
 namespace {
 
+// Fans of up to this many triangles (screen quads and circles of the interface) are streamed as lists.
+constexpr uint32_t kStreamedFanTriangles = 16;
+// Screen draws whose pixels are all opaque are drawn without blending from this area on (square pixels of
+// their bounds): below it, blending costs less than the command it would take of its own.
+constexpr float kUnblendedArea = 64.0f * 64.0f;
+
 GLenum GlBlend(uint32_t b) {
     switch (b) {
     case Blend::Zero: return GL_ZERO;
@@ -221,7 +227,7 @@ void GlDevice::ApplyFixedState() {
         return true;
     };
 
-    const int blend = s.Get(RenderState::AlphaBlendEnable) != 0;
+    const int blend = s.Get(RenderState::AlphaBlendEnable) != 0 && !opaqueDraw_;
     if (set(a.blend, blend))
         blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     if (blend) {
@@ -627,7 +633,46 @@ void GlDevice::FlushDraws() {
     WF_GL_CHECK("draw");
 }
 
-void GlDevice::Draw(const DrawBatch& b) {
+void GlDevice::Draw(const DrawBatch& batch) {
+    const DrawBatch* draw = &batch;
+    DrawBatch streamed;
+    if (shaderEnv_.vertexDrawIndex && !batch.indices && batch.layout.pretransformed) {
+        const uint32_t vertices = VertexCountFor(batch.type, batch.primCount);
+        // A few screen vertices of a buffer (a quad of the interface) go through the stream as draws from
+        // memory do, where they join the draws around them instead of binding their buffer: one GL draw
+        // for a window's quads and texts.
+        if (batch.vertexBuffer && vertices <= kStreamedFanTriangles + 2 && vertices <= batch.vertexCount) {
+            streamed = batch;
+            streamed.vertexBuffer = nullptr;
+            streamed.vertexCount = vertices;
+            streamed.streamOffset = 0;
+            streamed.baseVertex = 0;
+            draw = &streamed;
+        }
+        // A fan or a strip from memory becomes the list of its triangles, which joins the lists around it
+        // (the texts'): each triangle with the vertices in the order GL takes them from the fan or strip.
+        const bool fan = draw->type == PrimitiveType::TriangleFan, strip = draw->type == PrimitiveType::TriangleStrip;
+        if ((fan || strip) && !draw->vertexBuffer && draw->primCount <= kStreamedFanTriangles &&
+            vertices <= draw->vertexCount) {
+            const uint32_t stride = draw->stride;
+            fanVertices_.resize(size_t(3) * draw->primCount * stride);
+            uint8_t* to = fanVertices_.data();
+            for (uint32_t t = 0; t < draw->primCount; ++t)
+                for (uint32_t k : fan ? std::array{0u, t + 1, t + 2}
+                                      : t % 2 ? std::array{t + 1, t, t + 2} : std::array{t, t + 1, t + 2}) {
+                    std::memcpy(to, draw->vertices + size_t(k) * stride, stride);
+                    to += stride;
+                }
+            if (draw != &streamed) {
+                streamed = batch;
+                draw = &streamed;
+            }
+            streamed.type = PrimitiveType::TriangleList;
+            streamed.vertices = fanVertices_.data();
+            streamed.vertexCount = 3 * streamed.primCount;
+        }
+    }
+    const DrawBatch& b = *draw;
     const bool ownVertices = b.vertexBuffer && b.vertexBuffer->Owner() == this;
     const bool ownIndices = !b.indices || (b.indexBuffer && b.indexBuffer->Owner() == this);
     const bool own = ownVertices && ownIndices;
@@ -714,13 +759,120 @@ void GlDevice::Draw(const DrawBatch& b) {
     queue_.AddElements(source, draw_, GLsizei(b.indexCount), uintptr_t(indexAt), GLint(commandBase_));
 }
 
+const ShaderKey& GlDevice::DrawKey(const DrawBatch& b) {
+    if (!opaqueAlphaVariant_ || b.indices || !b.vertices || !b.layout.pretransformed)
+        return stateKey_;
+    // Screen draws of a few vertices: the interface's quads.
+    const uint32_t vertices = VertexCountFor(b.type, b.primCount);
+    if (vertices > 64 || vertices > b.vertexCount)
+        return stateKey_;
+    const uint8_t* alpha = b.vertices + b.layout.diffuse + 3;
+    for (uint32_t v = 0; v < vertices; ++v, alpha += b.stride)
+        if (*alpha != 0xFF)
+            return stateKey_;
+    return opaqueAlphaKey_;
+}
+
+bool GlDevice::OpaqueScreenDraw(const DrawBatch& b) const {
+    const DeviceState& s = state_;
+    if (!batching_ || !b.layout.pretransformed || !b.vertices || !s.Get(RenderState::AlphaBlendEnable))
+        return false;
+    const uint32_t src = s.Get(RenderState::SrcBlend), dst = s.Get(RenderState::DestBlend);
+    if (!((src == Blend::SrcAlpha && dst == Blend::InvSrcAlpha) || src == Blend::BothSrcAlpha) ||
+        s.Get(RenderState::BlendOp) != BlendOp::Add)
+        return false;
+    const uint32_t colourOp = s.Get(0, TextureStageState::ColorOp);
+    if (colourOp == TexOp::Disable || colourOp == 0 || s.Get(1, TextureStageState::ColorOp) != TexOp::Disable ||
+        (s.Get(0, TextureStageState::ResultArg) & TexArg::SelectMask) == TexArg::Temp)
+        return false;
+    const uint32_t vertices = b.indices ? b.vertexCount : VertexCountFor(b.type, b.primCount);
+    if (vertices > 64 || vertices > b.vertexCount || vertices < 3)
+        return false;
+    // The area first: most screen draws are small.
+    const auto* first = reinterpret_cast<const float*>(b.vertices);
+    float x0 = first[0], x1 = first[0], y0 = first[1], y1 = first[1];
+    for (uint32_t v = 1; v < vertices; ++v) {
+        const auto* p = reinterpret_cast<const float*>(b.vertices + size_t(v) * b.stride);
+        x0 = std::min(x0, p[0]), x1 = std::max(x1, p[0]), y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
+    }
+    if ((x1 - x0) * (y1 - y0) < kUnblendedArea)
+        return false;
+    const auto argOpaque = [&](uint32_t arg) {
+        if (arg & ~TexArg::SelectMask)
+            return false; // a complement or a replica
+        switch (arg) {
+        case TexArg::Texture: {
+            ITexture* t = s.stages[0].texture;
+            auto* tex = t && static_cast<MemoryTexture*>(t)->Owner() == this ? static_cast<GlTexture*>(t) : nullptr;
+            return !t || !tex || !tex->Array() || tex->Opaque(); // without one the stage samples white
+        }
+        case TexArg::Diffuse:
+        case TexArg::Current: { // the current colour of the first stage is the diffuse one
+            if (b.layout.diffuse < 0)
+                return true;
+            const uint8_t* alpha = b.vertices + b.layout.diffuse + 3;
+            for (uint32_t v = 0; v < vertices; ++v, alpha += b.stride)
+                if (*alpha != 0xFF)
+                    return false;
+            return true;
+        }
+        case TexArg::TFactor:
+            return (s.Get(RenderState::TextureFactor) >> 24) == 0xFF;
+        default:
+            return false;
+        }
+    };
+    const uint32_t alphaOp = s.Get(0, TextureStageState::AlphaOp);
+    const uint32_t arg1 = s.Get(0, TextureStageState::AlphaArg1), arg2 = s.Get(0, TextureStageState::AlphaArg2);
+    switch (alphaOp) {
+    case TexOp::Disable: return argOpaque(TexArg::Diffuse);
+    case TexOp::SelectArg1: return argOpaque(arg1);
+    case TexOp::SelectArg2: return argOpaque(arg2);
+    case TexOp::Modulate: return argOpaque(arg1) && argOpaque(arg2);
+    default: return false;
+    }
+}
+
 void GlDevice::SubmitDraw(const DrawBatch& batch) {
-    const uint32_t changes = TakeChanges();
+    if (carry_ && !Preparing())
+        CarryFrame();
+    uint32_t changes = TakeChanges();
     if (changes && !batching_)
         FlushDraws(); // a plain device: every state call ends the command
     bool newProgram = false;
     if (!current_ || (changes & kKeySources)) {
-        const ShaderKey key = ShaderKey::From(state_, batch.fvf);
+        stateKey_ = ShaderKey::From(state_, batch.fvf);
+        ShaderStageKey& first = opaqueAlphaKey_.stages[0];
+        opaqueAlphaKey_ = stateKey_;
+        opaqueAlphaVariant_ = batching_ && stateKey_.stageCount > 0 && batch.layout.diffuse >= 0 &&
+                              first.alphaOp == TexOp::SelectArg1 && (first.alphaArg1 & TexArg::SelectMask) == TexArg::Texture &&
+                              !(first.alphaArg1 & ~TexArg::SelectMask);
+        if (opaqueAlphaVariant_) {
+            first.alphaOp = TexOp::Modulate;
+            first.alphaArg2 = TexArg::Diffuse;
+        }
+        const ShaderStageKey& st = stateKey_.stages[0];
+        whiteVariant_ = batching_ && shaderEnv_.vertexDrawIndex && stateKey_.stageCount == 1 &&
+                        stateKey_.fvf == (Fvf::XyzRhw | Fvf::Diffuse) && st.colorOp == TexOp::SelectArg1 &&
+                        st.colorArg1 == TexArg::Diffuse && st.alphaOp == TexOp::SelectArg1 &&
+                        st.alphaArg1 == TexArg::Diffuse && st.resultArg == TexArg::Current;
+        if (whiteVariant_) {
+            whiteKey_ = stateKey_;
+            whiteKey_.fvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+            ShaderStageKey& w = whiteKey_.stages[0];
+            w.colorOp = w.alphaOp = TexOp::Modulate;
+            w.colorArg1 = w.alphaArg1 = TexArg::Texture;
+            w.colorArg2 = w.alphaArg2 = TexArg::Diffuse;
+            w.texCoordSet = 0;
+            w.transformFlags = 0;
+        }
+    }
+    DrawBatch widened;
+    const bool white = WidenedToWhite(batch, widened);
+    if (white)
+        changes |= StateChange::Textures; // the white layer is chosen again
+    if (!current_ || (changes & kKeySources) || opaqueAlphaVariant_ || white || whiteVariant_) {
+        const ShaderKey& key = white ? whiteKey_ : DrawKey(batch);
         if (!current_ || !(key == currentKey_)) {
             FlushDraws();
             Program* p = ProgramFor(key);
@@ -737,14 +889,43 @@ void GlDevice::SubmitDraw(const DrawBatch& batch) {
         }
     }
     // Each step below sends what is queued before it changes anything in GL: states set back to what
-    // they were (a state save around a draw) let the next draw join the last one.
+    // they were (a state save around a draw) let the next draw join the last one. A large screen draw of
+    // opaque pixels is drawn without blending, which gives the same pixels for less.
+    const DrawBatch& drawn = white ? widened : batch;
+    const bool opaque = OpaqueScreenDraw(drawn);
+    unblendedDraws_ += opaque;
+    if (opaque != opaqueDraw_) {
+        opaqueDraw_ = opaque;
+        changes |= StateChange::RenderStates;
+    }
     if (changes & (StateChange::RenderStates | StateChange::Viewport))
         ApplyFixedState();
     ApplyUniforms(*current_, changes);
     if (newProgram || (changes & (StateChange::Textures | StateChange::Samplers)))
         BindTextures(currentKey_);
     UpdateDrawData(changes);
-    Draw(batch);
+    Draw(drawn);
+}
+
+bool GlDevice::WidenedToWhite(const DrawBatch& b, DrawBatch& widened) {
+    // Modulating white gives the diffuse colour unchanged: the same pixels from the texts' program.
+    if (!whiteVariant_ || b.fvf != (Fvf::XyzRhw | Fvf::Diffuse) || state_.stages[0].texture || !b.vertices ||
+        b.vertexBuffer || b.indices)
+        return false;
+    const uint32_t vertices = VertexCountFor(b.type, b.primCount);
+    if (vertices > kStreamedFanTriangles + 2 || vertices > b.vertexCount || b.stride < 20)
+        return false;
+    constexpr uint32_t kStride = 28; // position and w, colour, two texture coordinates
+    widenedVertices_.assign(size_t(vertices) * kStride, 0);
+    for (uint32_t v = 0; v < vertices; ++v)
+        std::memcpy(widenedVertices_.data() + size_t(v) * kStride, b.vertices + size_t(v) * b.stride, 20);
+    widened = b;
+    widened.fvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+    widened.layout = DecodeFvf(widened.fvf);
+    widened.stride = kStride;
+    widened.vertices = widenedVertices_.data();
+    widened.vertexCount = vertices;
+    return true;
 }
 
 } // namespace wf::gfx

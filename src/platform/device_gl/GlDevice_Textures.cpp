@@ -13,7 +13,7 @@ namespace {
 // Larger textures get an array of their own: growing a shared one would copy too much.
 constexpr uint64_t kSharedPixels = 1024 * 1024;
 // Arrays of textures up to this size keep a white layer (larger ones would spend too much on it).
-constexpr uint64_t kWhitePixels = 256 * 256;
+constexpr uint64_t kWhitePixels = 512 * 512;
 // Layers a new shared array starts with, for small and for larger textures.
 constexpr uint32_t kFirstSmallLayers = 8;
 constexpr uint32_t kFirstLargeLayers = 2;
@@ -47,7 +47,9 @@ void GlDevice::PlaceTexture(GlTexture& texture, bool shared) {
     }
     if (!array) {
         const bool small = pixels <= kWhitePixels;
-        const bool white = shared && small && key.format == GL_RGBA8 && maxLayers_ >= 2;
+        // An array of its own keeps one too: a glyph page written while frames are drawn is such an array,
+        // and the untextured rectangles drawn between its texts then sample its white layer.
+        const bool white = small && key.format == GL_RGBA8 && maxLayers_ >= 2;
         const uint32_t layers = !shared ? 1 : small ? kFirstSmallLayers : kFirstLargeLayers;
         auto made = std::make_unique<GlTextureArray>(key, std::min(layers, maxLayers_), white, shared);
         if (!made->Name())

@@ -52,7 +52,56 @@ void GlTexture::Place(GlTextureArray* array, uint32_t layer) {
     dirty_ = AllLevels(LevelCount()); // the layer holds what its last texture left there
 }
 
+bool GlTexture::Opaque() const {
+    if (opaque_ >= 0)
+        return opaque_ != 0;
+    const std::vector<uint8_t>& d = LevelData(0);
+    bool opaque = true;
+    switch (GetFormat()) {
+    case Format::R8G8B8:
+    case Format::X8R8G8B8:
+    case Format::R5G6B5:
+    case Format::X1R5G5B5:
+    case Format::L8:
+        break;
+    case Format::A8R8G8B8:
+        for (size_t i = 3; i < d.size() && opaque; i += 4)
+            opaque = d[i] == 0xFF;
+        break;
+    case Format::A4R4G4B4:
+        for (size_t i = 1; i < d.size() && opaque; i += 2)
+            opaque = (d[i] & 0xF0) == 0xF0;
+        break;
+    case Format::A1R5G5B5:
+        for (size_t i = 1; i < d.size() && opaque; i += 2)
+            opaque = (d[i] & 0x80) != 0;
+        break;
+    case Format::A8L8:
+        for (size_t i = 1; i < d.size() && opaque; i += 2)
+            opaque = d[i] == 0xFF;
+        break;
+    case Format::Dxt1:
+        // A block of one colour no greater than the other has a transparent fourth code.
+        for (size_t b = 0; b + 8 <= d.size() && opaque; b += 8) {
+            const unsigned c0 = d[b] | d[b + 1] << 8, c1 = d[b + 2] | d[b + 3] << 8;
+            if (c0 > c1)
+                continue;
+            for (size_t i = 4; i < 8 && opaque; ++i)
+                for (int shift = 0; shift < 8 && opaque; shift += 2)
+                    opaque = ((d[b + i] >> shift) & 3) != 3;
+        }
+        break;
+    default:
+        opaque = false;
+        break;
+    }
+    opaque_ = opaque ? 1 : 0;
+    return opaque;
+}
+
 void GlTexture::OnLevelChanged(uint32_t level) {
+    if (level == 0)
+        opaque_ = -1;
     dirty_ |= (1ull << level);
     if (GlDevice* device = Device())
         device->TextureChanged(*this);

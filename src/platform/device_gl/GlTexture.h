@@ -26,6 +26,8 @@ public:
     void Place(GlTextureArray* array, uint32_t layer);
 
     bool Changed() const { return dirty_ != 0; }
+    // Whether every texel of the first level is fully opaque (worked out once per change of it).
+    bool Opaque() const;
     // Uploads the levels changed since the last upload into the texture's layer.
     void UploadChanged();
     void UploadAll();
@@ -40,6 +42,7 @@ private:
     GlTextureArray* array_ = nullptr;
     uint32_t layer_ = 0;
     uint64_t dirty_;
+    mutable int8_t opaque_ = -1; // -1: not worked out since the first level changed
 };
 
 } // namespace wf::gfx

@@ -61,6 +61,8 @@ bool GlTextureArray::Renew(uint64_t done) {
     spares_.push_back({name_, usedFrame});
     name_ = made;
     usedFrame = 0;
+    if (white_)
+        FillWhite();
     return true;
 }
 

@@ -2,7 +2,11 @@
 
 #include "platform/device/ThirdPartyAllocationScope.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -11,7 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 
 namespace platform {
@@ -65,7 +71,32 @@ bool MatchFont(const std::string& family, bool bold, bool italic, std::string& f
 
 } // namespace
 
+// A font file mapped read-only, shared by every face that reads it.
+struct FontRasterizer::MappedFile {
+    ~MappedFile() {
+        if (data)
+            munmap(data, size);
+    }
+    void* data = nullptr;
+    size_t size = 0;
+};
+
+namespace {
+
+struct FileRegistry {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<void>> files; // path -> its MappedFile
+    int mapped = 0;
+};
+FileRegistry& Files() {
+    static FileRegistry* r = new FileRegistry(); // lives past every static that may still hold a face
+    return *r;
+}
+
+} // namespace
+
 struct FontRasterizer::Impl {
+    std::shared_ptr<MappedFile> file;
     FT_Face face = nullptr;
     // Advances measured so far (loading a hinted glyph is costly, and texts are measured a character at a
     // time): the first 256 code points in a table (-1 not yet measured), the others in a map.
@@ -142,7 +173,39 @@ std::unique_ptr<FontRasterizer> FontRasterizer::Create(const std::string& faceNa
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
     if (!MatchFont(SubstituteFamily(faceName), bold, italic, r->file_, index, weight, slant))
         return nullptr; // the destructor gives the library back
-    if (FT_New_Face(Library(), r->file_.c_str(), index, &r->impl_->face) != 0) {
+    {
+        // One mapping of the file for every face of it: a face that maps its own file costs the file's
+        // resident pages once more per face.
+        FileRegistry& files = Files();
+        std::lock_guard<std::mutex> lock(files.mutex);
+        std::weak_ptr<void>& known = files.files[r->file_];
+        r->impl_->file = std::static_pointer_cast<MappedFile>(known.lock());
+        if (!r->impl_->file) {
+            const int fd = open(r->file_.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat st {};
+            if (fd < 0)
+                return nullptr;
+            void* data = fstat(fd, &st) == 0 && st.st_size > 0
+                             ? mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                             : MAP_FAILED;
+            close(fd);
+            if (data == MAP_FAILED)
+                return nullptr;
+            auto* mapped = new MappedFile{};
+            mapped->data = data;
+            mapped->size = size_t(st.st_size);
+            ++files.mapped;
+            r->impl_->file = std::shared_ptr<MappedFile>(mapped, [](MappedFile* m) {
+                FileRegistry& registry = Files();
+                std::lock_guard<std::mutex> guard(registry.mutex);
+                --registry.mapped;
+                delete m;
+            });
+            known = r->impl_->file;
+        }
+    }
+    if (FT_New_Memory_Face(Library(), static_cast<const FT_Byte*>(r->impl_->file->data), FT_Long(r->impl_->file->size),
+                           index, &r->impl_->face) != 0) {
         r->impl_->face = nullptr;
         return nullptr;
     }
@@ -156,12 +219,31 @@ std::unique_ptr<FontRasterizer> FontRasterizer::Create(const std::string& faceNa
     return r;
 }
 
+std::shared_ptr<FontRasterizer> FontRasterizer::Shared(const std::string& faceName, int emPixels, bool bold,
+                                                       bool italic) {
+    using Key = std::tuple<std::string, int, bool, bool>;
+    static std::map<Key, std::weak_ptr<FontRasterizer>>* known = new std::map<Key, std::weak_ptr<FontRasterizer>>();
+    std::weak_ptr<FontRasterizer>& slot = (*known)[Key{AsciiLower(faceName), emPixels, bold, italic}];
+    if (std::shared_ptr<FontRasterizer> r = slot.lock())
+        return r;
+    std::shared_ptr<FontRasterizer> made = Create(faceName, emPixels, bold, italic);
+    slot = made;
+    return made;
+}
+
+int FontRasterizer::MappedFileCount() {
+    FileRegistry& files = Files();
+    std::lock_guard<std::mutex> lock(files.mutex);
+    return files.mapped;
+}
+
 FontRasterizer::~FontRasterizer() {
     if (!impl_)
         return;
     std::lock_guard<std::mutex> lock(LibraryMutex());
     if (impl_->face)
         FT_Done_Face(impl_->face);
+    impl_->file.reset(); // after the face that reads it
     if (--LibraryUsers() == 0 && Library()) {
         FT_Done_FreeType(Library());
         Library() = nullptr;
@@ -201,22 +283,36 @@ int FontRasterizer::Advance(char32_t cp) {
     return advance;
 }
 
-int FontRasterizer::Draw(char32_t cp, int x, int y, uint8_t* bitmap, int width, int height, int pitch) {
+bool FontRasterizer::Render(char32_t cp, Glyph& out) {
+    out = Glyph{};
     if (!impl_ || !impl_->face || !Load(cp))
-        return 0;
+        return false;
     FT_GlyphSlot slot = impl_->face->glyph;
-    const int advance = int((slot->advance.x + 32) >> 6);
+    out.advance = int((slot->advance.x + 32) >> 6);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-        return advance;
+        return true;
     const FT_Bitmap& bm = slot->bitmap;
-    const int left = x + slot->bitmap_left;
-    const int top = y + ascent_ - slot->bitmap_top;
-    for (int row = 0; row < int(bm.rows); ++row) {
+    out.left = slot->bitmap_left;
+    out.top = ascent_ - slot->bitmap_top;
+    out.width = int(bm.width);
+    out.height = int(bm.rows);
+    out.pitch = bm.pitch;
+    out.coverage = bm.buffer;
+    return true;
+}
+
+int FontRasterizer::Draw(char32_t cp, int x, int y, uint8_t* bitmap, int width, int height, int pitch) {
+    Glyph g;
+    if (!Render(cp, g))
+        return 0;
+    const int left = x + g.left;
+    const int top = y + g.top;
+    for (int row = 0; row < g.height; ++row) {
         const int ty = top + row;
         if (ty < 0 || ty >= height)
             continue;
-        const uint8_t* src = bm.buffer + row * bm.pitch;
-        for (int col = 0; col < int(bm.width); ++col) {
+        const uint8_t* src = g.coverage + row * g.pitch;
+        for (int col = 0; col < g.width; ++col) {
             const int tx = left + col;
             if (tx < 0 || tx >= width)
                 continue;
@@ -224,7 +320,7 @@ int FontRasterizer::Draw(char32_t cp, int x, int y, uint8_t* bitmap, int width, 
             dst = std::max(dst, src[col]);
         }
     }
-    return advance;
+    return g.advance;
 }
 
 } // namespace platform

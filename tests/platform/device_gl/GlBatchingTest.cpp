@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -50,10 +51,10 @@ std::pair<uint32_t, uint32_t> CellCentre(int i) {
 
 class GlBatchingTest : public ::testing::Test {
 protected:
-    std::unique_ptr<GlDevice> Open(bool batching) {
+    std::unique_ptr<GlDevice> Open(bool batching, uint32_t size = kSize) {
         std::string error;
         GlDeviceConfig cfg;
-        cfg.width = cfg.height = kSize;
+        cfg.width = cfg.height = size;
         cfg.hidden = true;
         cfg.batching = batching;
         auto dev = GlDevice::Create(cfg, &error);
@@ -438,6 +439,217 @@ TEST_F(GlBatchingTest, ThePictureIsTheOneAPlainDeviceDraws) {
 }
 
 } // namespace
+
+// A window of the interface: screen quads of textures of one size, each from a buffer of its own (as
+// images draw) or as a fan from memory (as the kit's rectangles draw), between lists from memory (as texts
+// draw), blended by source alpha, over a background. They go to GL as one draw but for the large quads of
+// opaque texels and colours, which are drawn without blending; and the picture is the plain device's.
+TEST_F(GlBatchingTest, AWindowsScreenQuadsAreOneDrawAndLargeOpaqueOnesBlendNothing) {
+    constexpr uint32_t kSide = 128;
+    struct Screen {
+        float x, y, z, rhw;
+        uint32_t color;
+        float u, v;
+    };
+    constexpr uint32_t kScreenFvf = Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1;
+    const auto quad = [](float l, float t, float r, float b, uint32_t argb, std::array<Screen, 4>& v) {
+        v = {Screen{l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0}, Screen{r - 0.5f, t - 0.5f, 0, 1, argb, 1, 0},
+             Screen{r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, Screen{l - 0.5f, b - 0.5f, 0, 1, argb, 0, 1}};
+    };
+    struct Counts {
+        size_t draws = 0, unblended = 0;
+    };
+    const auto frame = [&](bool batching, Counts& counts) {
+        std::vector<uint32_t> pixels;
+        auto dev = Open(batching, kSide);
+        if (!dev)
+            return pixels;
+        // Opaque, half see-through and ramped textures of one size.
+        std::vector<std::unique_ptr<ITexture>> textures;
+        for (int i = 0; i < 3; ++i) {
+            auto t = dev->CreateTexture(8, 8, 1, Format::A8R8G8B8);
+            LockedRect lr;
+            EXPECT_TRUE(t->LockRect(0, lr));
+            for (uint32_t y = 0; y < 8; ++y)
+                for (uint32_t x = 0; x < 8; ++x) {
+                    const uint32_t alpha = i == 0 ? 0xFF : i == 1 ? 0x80 : 0x20 * x + 0x1F;
+                    const uint32_t argb = alpha << 24 | (40 * x + 30 * uint32_t(i)) << 16 | (25 * y) << 8 | 0x60;
+                    std::memcpy(lr.bits + y * lr.pitch + x * 4, &argb, 4);
+                }
+            t->UnlockRect(0);
+            textures.push_back(std::move(t));
+        }
+        // Images: quads of buffers of their own.
+        const struct {
+            float l, t, r, b;
+            uint32_t argb;
+            int texture;
+        } images[] = {{0, 0, 128, 128, 0xFFFFFFFF, 0},  // opaque over the whole target
+                      {8, 8, 100, 60, 0xFFFFFFFF, 1},   // large, half see-through texels
+                      {10, 66, 90, 122, 0xFFFFFFFF, 0}, // large and opaque
+                      {20, 20, 40, 40, 0xFFFFFFFF, 0},  // opaque but small
+                      {60, 66, 126, 126, 0xF0FFFFFF, 0}, // opaque texels in a colour of less alpha
+                      {30, 80, 110, 100, 0xFFFF8040, 2}};
+        std::vector<std::unique_ptr<IBuffer>> buffers;
+        for (const auto& im : images) {
+            std::array<Screen, 4> v;
+            quad(im.l, im.t, im.r, im.b, im.argb, v);
+            buffers.push_back(dev->CreateVertexBuffer(sizeof v));
+            std::memcpy(buffers.back()->Lock(0, 0), v.data(), sizeof v);
+            buffers.back()->Unlock();
+        }
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF204060, 1.0f, 0);
+        EXPECT_EQ(dev->BeginScene(), DeviceResult::Ok);
+        dev->SetRenderState(RenderState::ZEnable, ZBuffer::Off);
+        dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        dev->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+        dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+        dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+        dev->SetSamplerState(0, SamplerState::MinFilter, TexFilter::Point);
+        dev->SetSamplerState(0, SamplerState::MagFilter, TexFilter::Point);
+        dev->SetFVF(kScreenFvf);
+        const size_t draws = dev->DriverDraws(), unblended = dev->UnblendedDraws();
+        for (size_t i = 0; i < buffers.size(); ++i) {
+            dev->SetTexture(0, textures[size_t(images[i].texture)].get());
+            // Images take their alpha from the texture alone, texts and rectangles modulate it.
+            dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::SelectArg1);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Texture);
+            dev->SetStreamSource(buffers[i].get(), 0, sizeof(Screen));
+            EXPECT_EQ(dev->DrawPrimitive(PrimitiveType::TriangleFan, 0, 2), DeviceResult::Ok);
+            dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::Modulate);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg2, TexArg::Diffuse);
+            // A rectangle as a fan and a "text" as a list from memory after each image.
+            std::array<Screen, 4> v;
+            quad(float(4 + 20 * i), 100, float(18 + 20 * i), 110, 0x90FFFFFF, v);
+            EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, v.data(), sizeof(Screen)), DeviceResult::Ok);
+            quad(float(4 + 20 * i), 112, float(12 + 20 * i), 122, 0xFFFFFFFF, v);
+            const Screen list[6] = {v[3], v[0], v[2], v[1], v[2], v[0]};
+            EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, list, sizeof(Screen)), DeviceResult::Ok);
+        }
+        pixels = End(*dev);
+        counts.draws = dev->DriverDraws() - draws;
+        counts.unblended = dev->UnblendedDraws() - unblended;
+        return pixels;
+    };
+    Counts plain, batched;
+    const std::vector<uint32_t> expected = frame(false, plain);
+    ASSERT_EQ(expected.size(), size_t(kSide) * kSide);
+    EXPECT_EQ(frame(true, batched), expected);
+    EXPECT_EQ(plain.unblended, 0u);
+    EXPECT_EQ(batched.unblended, 2u) << "the two large opaque images";
+    // Each large opaque image and the image of a colour of less alpha, whose alpha is the texture's alone
+    // (another program), on their own, the rest in three runs between them.
+    EXPECT_EQ(batched.draws, 6u);
+    EXPECT_EQ(plain.draws, 3u * 6u) << "an image, a rectangle and a text six times";
+}
+
+// Texts on a page written while the frame draws (as glyphs are added), with untextured rectangles of the
+// diffuse colour between them (as the windows' row backs and frames) and images drawn as strips: the page's
+// array of its own keeps a white layer, the rectangles go as the texts' program sampling it, the strips as
+// lists, and all of it is one draw of GL with the pixels of a plain device.
+TEST_F(GlBatchingTest, UntexturedRectanglesBetweenTextsOfAPageWrittenInTheFrameJoinTheTexts) {
+    constexpr uint32_t kSide = 64;
+    struct Screen {
+        float x, y, z, rhw;
+        uint32_t color;
+        float u, v;
+    };
+    struct Plain {
+        float x, y, z, rhw;
+        uint32_t color;
+    };
+    struct Counts {
+        size_t commands = 0, programs = 0, binds = 0, draws = 0;
+        bool merges = false;
+    };
+    const auto frame = [&](bool batching, Counts& counts) {
+        std::vector<uint32_t> pixels;
+        auto dev = Open(batching, kSide);
+        if (!dev)
+            return pixels;
+        counts.merges = dev->MergesDraws();
+        auto page = dev->CreateTexture(16, 16, 1, Format::A8R8G8B8);
+        LockedRect lr;
+        EXPECT_TRUE(page->LockRect(0, lr));
+        for (uint32_t y = 0; y < 16; ++y)
+            for (uint32_t x = 0; x < 16; ++x) {
+                const uint32_t argb = (0x10u * x + 0x0F) << 24 | 0xFF << 16 | (0x10u * y) << 8 | 0x40;
+                std::memcpy(lr.bits + y * lr.pitch + x * 4, &argb, 4);
+            }
+        page->UnlockRect(0);
+        dev->Clear(ClearFlags::Target | ClearFlags::ZBuffer, 0xFF204060, 1.0f, 0);
+        EXPECT_EQ(dev->BeginScene(), DeviceResult::Ok);
+        dev->SetRenderState(RenderState::ZEnable, ZBuffer::Off);
+        dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        dev->SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        dev->SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        dev->SetSamplerState(0, SamplerState::MinFilter, TexFilter::Point);
+        dev->SetSamplerState(0, SamplerState::MagFilter, TexFilter::Point);
+        const auto text = [&](float l, float t, uint32_t argb, bool strip = false) {
+            dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::Modulate);
+            dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Texture);
+            dev->SetTextureStageState(0, TextureStageState::ColorArg2, TexArg::Diffuse);
+            dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::Modulate);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Texture);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg2, TexArg::Diffuse);
+            dev->SetTexture(0, page.get());
+            dev->SetFVF(Fvf::XyzRhw | Fvf::Diffuse | Fvf::Tex1);
+            const float r = l + 16, b = t + 16;
+            const Screen v[6] = {{l - 0.5f, b - 0.5f, 0, 1, argb, 0, 1}, {l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0},
+                                 {r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, {r - 0.5f, t - 0.5f, 0, 1, argb, 1, 0},
+                                 {r - 0.5f, b - 0.5f, 0, 1, argb, 1, 1}, {l - 0.5f, t - 0.5f, 0, 1, argb, 0, 0}};
+            if (strip) // an image as a strip: the first four vertices make the same two triangles
+                EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, v, sizeof(Screen)), DeviceResult::Ok);
+            else
+                EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, v, sizeof(Screen)), DeviceResult::Ok);
+        };
+        const auto rectangle = [&](float l, float t, float r, float b, uint32_t top, uint32_t bottom) {
+            dev->SetTextureStageState(0, TextureStageState::ColorOp, TexOp::SelectArg1);
+            dev->SetTextureStageState(0, TextureStageState::ColorArg1, TexArg::Diffuse);
+            dev->SetTextureStageState(0, TextureStageState::AlphaOp, TexOp::SelectArg1);
+            dev->SetTextureStageState(0, TextureStageState::AlphaArg1, TexArg::Diffuse);
+            dev->SetTexture(0, nullptr);
+            dev->SetFVF(Fvf::XyzRhw | Fvf::Diffuse);
+            const Plain v[4] = {{l - 0.5f, t - 0.5f, 0, 1, top}, {r - 0.5f, t - 0.5f, 0, 1, top},
+                                {r - 0.5f, b - 0.5f, 0, 1, bottom}, {l - 0.5f, b - 0.5f, 0, 1, bottom}};
+            EXPECT_EQ(dev->DrawPrimitiveUP(PrimitiveType::TriangleFan, 2, v, sizeof(Plain)), DeviceResult::Ok);
+        };
+        text(2, 2, 0xFFFFFFFF);
+        // A glyph added after the page was drawn with: the page moves to an array of its own.
+        EXPECT_TRUE(page->LockRect(0, lr));
+        std::memset(lr.bits, 0xFF, 4 * 4);
+        page->UnlockRect(0);
+        text(24, 2, 0xFFFFFFFF);
+        const size_t commands = dev->Submissions(), programs = dev->ProgramChanges(), binds = dev->TextureBinds(),
+                     draws = dev->DriverDraws();
+        for (int row = 0; row < 3; ++row) {
+            const float y = float(20 + 14 * row);
+            rectangle(0, y, 64, y + 12, 0x60FFC080, 0xC0102030); // a see-through gradient row back
+            text(float(4 + 10 * row), y - 2, 0xFFE0E0FF);
+            rectangle(40, y + 2, 60, y + 6, 0xFF80FF40, 0xFF80FF40); // an opaque mark
+            text(44, y, 0x80FFFFFF, true);
+        }
+        pixels = End(*dev);
+        counts.commands = dev->Submissions() - commands;
+        counts.programs = dev->ProgramChanges() - programs;
+        counts.binds = dev->TextureBinds() - binds;
+        counts.draws = dev->DriverDraws() - draws;
+        return pixels;
+    };
+    Counts plain, batched;
+    const std::vector<uint32_t> expected = frame(false, plain);
+    ASSERT_EQ(expected.size(), size_t(kSide) * kSide);
+    EXPECT_EQ(frame(true, batched), expected);
+    EXPECT_GE(plain.programs, 6u) << "the plain device changes programs between rectangles and texts";
+    EXPECT_EQ(batched.programs, 0u) << "the rectangles go as the texts' program";
+    EXPECT_EQ(batched.binds, 0u) << "the white layer of the page's own array serves the rectangles";
+    if (batched.merges) {
+        EXPECT_EQ(batched.commands, 1u);
+        EXPECT_EQ(batched.draws, 1u) << "the strips go as lists with the rest";
+    }
+}
 
 // Draws that cannot share a command (each reads another buffer), each with its own world matrix and
 // material, more of them than the stream of draw records holds: each draw shows its own values.
