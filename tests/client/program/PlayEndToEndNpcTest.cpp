@@ -118,6 +118,22 @@ public:
             << m_driver.Log();
         m_handled();
     }
+    // As ClickUntilSent, for a button whose window goes at the click and leaves another beneath that takes
+    // clicks: a click again comes only after a frame that has seen the one before (the picture's key comes after
+    // it), so that two cannot come close enough on a slow machine to make a double click on what lies beneath.
+    void ClickSeenUntilSent(Point p, std::uint8_t opcode)
+    {
+        const std::size_t before = m_driver.PacketsOf(opcode).size();
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                m_driver.Click(p.x, p.y);
+                m_screenshot();
+                return m_driver.WaitForPacket(opcode, before + 1, 500);
+            },
+            20000))
+            << m_driver.Log();
+        m_handled();
+    }
     // Clicks until the area looks unlike the picture before.
     void ClickUntilChanged(Point p, Area area, double share = 0.05)
     {
@@ -332,9 +348,12 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
         const Area outline{left + 8, y - 2, left + width - 8, y + layout::kBoardRowH + 2};
         const fixtures::ScreenshotImage before = Screenshot();
         const Point at = row(left, top, nameCell, r);
+        // A click again lands a few pixels beside the one before: where a slow frame let two releases come close
+        // together, one place would make them a double click, whose memo then takes every click after it.
+        int attempt = 0;
         ASSERT_TRUE(WaitFor(
             [&] {
-                FrameClick(at.x, at.y);
+                FrameClick(at.x + (attempt++ % 2) * 8, at.y);
                 HandledAllSent();
                 return WaitFor([&] { return ShareDiffering(Screenshot(), &before, outline, 40) > 0.02; }, 2000);
             },
@@ -380,7 +399,7 @@ TEST_F(PlayEndToEnd, TheTradeBoardPostsDeletesAndStartsATradeAndThePartyBoardFin
     ASSERT_TRUE(driver.Key("Tab"));
     ASSERT_TRUE(driver.Type("Dented"));
     HandledAllSent();
-    ASSERT_NO_FATAL_FAILURE(steps.ClickUntilSent(On(editLeft, editTop, layout::kTradeEditOk), kTradeBoard));
+    ASSERT_NO_FATAL_FAILURE(steps.ClickSeenUntilSent(On(editLeft, editTop, layout::kTradeEditOk), kTradeBoard));
     EXPECT_EQ(driver.PacketsOf(kTradeBoard).back(), (Bytes{kTradeBoard, 0x01, 0x02, 6, 0, 'S', 'h', 'i', 'e', 'l', 'd', 6, 0, 'D',
                                                            'e', 'n', 't', 'e', 'd', 0x5E, 0x01, 0, 0}));
     // The own entry is the page's fourth row now (the demo's three sales first); selected, Delete removes it
