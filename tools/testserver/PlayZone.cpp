@@ -178,6 +178,8 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.hpMax = m_hpMax;
     r.hp = m_hp;
     r.stats = m_stats;
+    r.attack = OwnAttack();
+    r.defence = kOwnDefence;
     r.gold = m_gold;
     r.clanId = m_own.clanId;
     r.clanDuty = m_own.clanDuty;
@@ -569,7 +571,7 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         --m_statPoints;
         const std::uint8_t value = ++m_stats[stat - 1];
         m_hpMax = HPMax();
-        out.push_back(world::PointChange(stat, value, m_hpMax, 50, std::int16_t(10 + m_stats[0]), 1000));
+        out.push_back(world::PointChange(stat, value, m_hpMax, 50, OwnAttack(), 1000));
         break;
     }
     case kNpcTalk: {
@@ -673,7 +675,7 @@ world::StatResetDesc PlayZone::ResetStats()
     std::copy(m_stats.begin(), m_stats.end(), r.stats.begin());
     r.hpMax = m_hpMax;
     r.mpMax = 50;
-    r.attack = std::int16_t(10 + m_stats[0]);
+    r.attack = OwnAttack();
     r.weightMax = 1000;
     r.statPoints = m_statPoints;
     return r;
@@ -716,8 +718,8 @@ Bytes PlayZone::MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t fr
         return world::AbilityChange(0);
     std::swap(*source, *target);
     world::AbilityDesc a;
-    a.attack = std::int16_t(10 + m_stats[0]);
-    a.defence = 20;
+    a.attack = OwnAttack();
+    a.defence = kOwnDefence;
     a.weightMax = 1000;
     a.hpMax = m_hpMax;
     a.mpMax = 50;

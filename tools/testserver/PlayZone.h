@@ -183,6 +183,9 @@ public:
 
 private:
     std::int16_t HPMax() const;
+    // The own attack and defence, as the record at entry and every change of the own values carry them.
+    std::int16_t OwnAttack() const { return std::int16_t(10 + m_stats[0]); }
+    static constexpr std::int16_t kOwnDefence = 20;
     void Populate();
     std::vector<Bytes> RegionLists() const;
     world::UserRecordDesc DemoUser() const;

@@ -495,6 +495,40 @@ TEST(PlayZone, ItemMovesRepairsAndDestroysChangeWhatTheOwnCharacterHolds)
     EXPECT_EQ(a.at(0), world::RepairNpcEvent(PlayZone::kSmithShopList));
 }
 
+// Status shows from the record at entry what a later item move or stat point only confirms: both carry the
+// same attack and defence, for the start stats and for stats chosen at creation.
+TEST(PlayZone, TheOwnRecordAtEntryCarriesTheAttackAndDefenceThatAnItemMoveSends)
+{
+    // Attack and defence lie at a fixed distance from the record's end: only the names before them vary.
+    world::MyInfoDesc probe;
+    const Bytes plain = world::MyInfoAll(probe);
+    ++probe.attack;
+    const Bytes changed = world::MyInfoAll(probe);
+    const auto differs = std::mismatch(plain.begin(), plain.end(), changed.begin());
+    ASSERT_NE(differs.first, plain.end());
+    const std::size_t fromEnd = std::size_t(plain.end() - differs.first);
+    const auto i16 = [](const Bytes& b, std::size_t at) { return std::int16_t(b.at(at) | b.at(at + 1) << 8); };
+
+    const std::array<std::uint8_t, 5> chosen{70, 70, 60, 50, 50};
+    for (const auto* stats : {static_cast<const std::array<std::uint8_t, 5>*>(nullptr), &chosen}) {
+        SCOPED_TRACE(stats ? "chosen stats" : "start stats");
+        PlayZone zone;
+        PlayZone::Own own = Own();
+        own.progress = testserver::CharacterProgress::Created(stats);
+        const Bytes record = zone.Enter(own).at(0);
+        ASSERT_EQ(record.at(0), 0x0E);
+        const std::size_t at = record.size() - fromEnd;
+        const std::uint32_t bow = zone.Bag()[0].itemId;
+        const Bytes move = zone.Answer({0x1F, 3, std::uint8_t(bow), std::uint8_t(bow >> 8), std::uint8_t(bow >> 16),
+                                        std::uint8_t(bow >> 24), 0, 5})
+                               .at(0);
+        ASSERT_EQ(move.at(0), 0x1F);
+        ASSERT_EQ(move.at(1), 1) << "the move is taken";
+        EXPECT_EQ(i16(record, at), i16(move, 2)) << "attack";
+        EXPECT_EQ(i16(record, at + 2), i16(move, 4)) << "defence";
+    }
+}
+
 TEST(PlayZone, TheGatesLeadIntoTheIndoorZoneAndBackWithoutBouncing)
 {
     PlayZone zone;
