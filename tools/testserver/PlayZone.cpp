@@ -1,5 +1,7 @@
 #include "tools/testserver/PlayZone.h"
 
+#include "R4Base/tables/ItemValue.h"
+
 #include "client/net/Packet.h"
 #include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoOutdoorZone.h"
@@ -729,10 +731,15 @@ Bytes PlayZone::MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t fr
 Bytes PlayZone::RepairItem(std::uint8_t area, std::uint8_t slot, std::uint32_t itemId)
 {
     world::SlotDesc* s = ItemSlotAt(area, slot);
-    if (!s || s->itemId != itemId || m_gold < kRepairPrice)
+    if (!s || s->itemId != itemId)
         return world::ItemRepair(0, m_gold);
-    m_gold -= kRepairPrice;
-    s->durability = 100;
+    const std::int16_t maximum = demo::DemoItemMaxDurability(itemId);
+    const std::int64_t worth = ItemWorth(demo::DemoExtPriceFactor(itemId), demo::DemoItemPrice(itemId));
+    const auto cost = std::uint32_t(ItemRepairCost(worth, maximum, s->durability));
+    if (m_gold < cost)
+        return world::ItemRepair(0, m_gold);
+    m_gold -= cost;
+    s->durability = maximum; // as the client sets it
     return world::ItemRepair(1, m_gold);
 }
 

@@ -40,11 +40,10 @@ public:
     // The level a promotion at the class master needs, and the master class of a novice class (0: none).
     static constexpr std::uint8_t kPromotionLevel = 10;
     static std::uint16_t MasterClassOf(std::uint16_t classCode);
-    // A smith whose talk opens the NPC menu with repair, and what a repair costs at it.
+    // A smith whose talk opens the NPC menu with repair; a repair costs what the repair tooltip says.
     static constexpr std::int16_t kSmith = 10103;
     static constexpr std::int16_t kSmithDX10 = 25, kSmithDZ10 = -70;
     static constexpr std::uint32_t kSmithShopList = 101;
-    static constexpr std::uint32_t kRepairPrice = 100;
     // The object NPCs that stand for the demo zone's door and lever (they neither wander nor fight).
     static constexpr std::int16_t kDoorNpc = 10201;
     static constexpr std::int16_t kLeverNpc = 10202;

@@ -484,8 +484,9 @@ TEST(PlayZone, ItemMovesRepairsAndDestroysChangeWhatTheOwnCharacterHolds)
 
     const std::uint32_t gold = zone.Gold();
     a = zone.Answer(request({0x3B, 1, 8}, bow, {}));
-    EXPECT_EQ(a.at(0), world::ItemRepair(1, gold - PlayZone::kRepairPrice));
-    EXPECT_EQ(zone.Equipment()[8].durability, 100);
+    ASSERT_EQ(a.at(0).at(1), 1) << "the worn bow is repaired";
+    EXPECT_LT(zone.Gold(), gold) << "for gold";
+    EXPECT_EQ(zone.Equipment()[8].durability, demo::DemoItemMaxDurability(bow));
     EXPECT_EQ(zone.Answer(request({0x3F, 2, 0}, bow, {})).at(0), world::ItemDestroy(0));
     EXPECT_EQ(zone.Answer(request({0x3F, 2, 0}, shield, {})).at(0), world::ItemDestroy(1));
     EXPECT_EQ(zone.Bag()[0].itemId, 0u);
@@ -526,6 +527,43 @@ TEST(PlayZone, TheOwnRecordAtEntryCarriesTheAttackAndDefenceThatAnItemMoveSends)
         ASSERT_EQ(move.at(1), 1) << "the move is taken";
         EXPECT_EQ(i16(record, at), i16(move, 2)) << "attack";
         EXPECT_EQ(i16(record, at + 2), i16(move, 4)) << "defence";
+    }
+}
+
+// A repair costs what the repair tooltip says: the share of the item's worth (price times its extension's
+// factor) by the durability it lost, as 0.75th power; it brings the item to its maximum with the extension's
+// bonus. Too little gold leaves both gold and item as they were.
+TEST(PlayZone, ARepairCostsWhatTheRepairTooltipSaysAndBringsTheItemToItsMaximum)
+{
+    const std::uint32_t sword = std::uint32_t(demo::kDemoSword), trousers = std::uint32_t(demo::kDemoTrousers);
+    const struct {
+        const char* what;
+        std::uint32_t item;
+        std::int16_t durability;
+        std::uint32_t gold;
+        bool taken;
+        std::uint32_t costs;
+        std::int16_t repaired;
+    } repairs[] = {
+        {"a sword worn down to 16 of 100", sword, 16, 1000, true, 171, 100},
+        {"a +8 sword at half of its 120", sword + demo::kDemoPlus8, 60, 1000, true, 232, 120},
+        {"trousers worn out", trousers, 0, 1000, true, 89, 150},
+        {"trousers that lost nothing", trousers, 150, 1000, true, 0, 150},
+        {"a sword worn down, with too little gold", sword, 16, 170, false, 0, 16},
+    };
+    for (const auto& c : repairs) {
+        PlayZone zone;
+        PlayZone::Own own = Own();
+        own.progress = testserver::CharacterProgress::Created();
+        own.progress->played = true;
+        own.progress->gold = c.gold;
+        own.progress->bag[3] = {c.item, c.durability, 1};
+        zone.Enter(own);
+        const Bytes request = {0x3B, 2, 3, std::uint8_t(c.item), std::uint8_t(c.item >> 8), std::uint8_t(c.item >> 16),
+                               std::uint8_t(c.item >> 24)};
+        EXPECT_EQ(zone.Answer(request), std::vector<Bytes>{world::ItemRepair(c.taken ? 1 : 0, c.gold - c.costs)}) << c.what;
+        EXPECT_EQ(zone.Gold(), c.gold - c.costs) << c.what;
+        EXPECT_EQ(zone.Bag()[3].durability, c.repaired) << c.what;
     }
 }
 
