@@ -70,7 +70,7 @@ constexpr WarpDest kWarps[] = {{1, "Gate of the hill", 0, 400, 0}, {2, "Far mead
 
 bool IsMonster(std::int16_t id)
 {
-    return id >= PlayZone::kFirstMonster && id <= PlayZone::kWolf;
+    return id >= PlayZone::kFirstMonster && id <= PlayZone::kLastMonster;
 }
 
 std::vector<std::int16_t> Ids(Packet& p)
@@ -102,6 +102,7 @@ void PlayZone::Populate()
         n.record.z10 = n.homeZ10;
         n.record.y10 = m_town.y10;
         n.hp = n.hpMax = id == kWolf ? kWolfHP : kMonsterHP;
+        n.kind = IsMonster(id) ? id : 0;
         m_npcs[id] = n;
     };
     add(kFirstMonster, "Boar", 60, 80, 3, 0);
@@ -333,7 +334,7 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     out.push_back(world::Dead(npc.record.id));
     out.push_back(m_loot.Drop(npc.record.id, m_clock));
     npc.fighting = false;
-    m_exp += FighterOf(npc.record.id).exp;
+    m_exp += FighterOf(npc.kind).exp;
     if (m_exp < m_expNeeded) {
         out.push_back(play::MyInfoExp(m_exp));
         return;
@@ -358,11 +359,37 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     out.push_back(world::LevelChange(l));
 }
 
-PlayZone::Fighter PlayZone::FighterOf(std::int16_t npc)
+std::vector<Bytes> PlayZone::ComeBack(Npc& body)
 {
-    if (npc == kWolf)
+    std::int16_t id = kFirstMonster;
+    while (id <= kLastMonster && m_npcs.count(id))
+        ++id;
+    body.backAs = id <= kLastMonster ? id : -1;
+    if (body.backAs < 0)
+        return {};
+    Npc n = body;
+    n.record.id = id;
+    n.alive = true;
+    n.backAs = 0;
+    n.deadFor = 0.0f;
+    n.hp = n.hpMax;
+    n.fighting = false;
+    n.record.x10 = n.homeX10;
+    n.record.z10 = n.homeZ10;
+    n.arrives = m_clock;
+    // The client hears of it unasked where it knew the body; where it has yet to ask for the body, the answer
+    // brings it.
+    m_npcs[id] = n;
+    if (n.shown)
+        return {world::NPCIn(n.record)};
+    return {};
+}
+
+PlayZone::Fighter PlayZone::FighterOf(std::int16_t kind)
+{
+    if (kind == kWolf)
         return {30, 1.6f, 6.0f, 4.5f, 120};
-    if (npc == kFirstMonster || npc == kFirstMonster + 1) // the boars
+    if (kind == kFirstMonster || kind == kFirstMonster + 1) // the boars
         return {8, 2.0f, 0.0f, 3.0f, 40};
     return {}; // the hares, and whatever does not fight
 }
@@ -380,7 +407,7 @@ std::vector<Bytes> PlayZone::Strike(std::int16_t target)
     out.push_back(world::Attack(1, kHit, kOwnId, target));
     out.push_back(world::TargetHP(target, 0, npc.hpMax, npc.hp, std::int16_t(-damage)));
     // A monster that bites turns on whoever strikes it (standing, it bites back soon).
-    if (FighterOf(target).bite > 0 && !npc.fighting) {
+    if (FighterOf(npc.kind).bite > 0 && !npc.fighting) {
         npc.fighting = true;
         npc.nextBite = m_clock + 0.5f;
     }
@@ -405,7 +432,7 @@ float PlayZone::DistanceToOwn(const Npc& npc) const
 
 void PlayZone::Fight(std::int16_t id, Npc& npc, std::vector<Bytes>& out)
 {
-    const Fighter f = FighterOf(id);
+    const Fighter f = FighterOf(npc.kind);
     const float homeDX = (float(m_own.x10) - float(npc.homeX10)) / 10.0f, homeDZ = (float(m_own.z10) - float(npc.homeZ10)) / 10.0f;
     const bool there = m_hp > 0 && m_own.zone == kOutdoorZone;
     if (!npc.fighting) {
@@ -504,11 +531,17 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     }
     case kRegionNPCInfo: {
         std::vector<world::NPCRecordDesc> npcs;
+        const auto tell = [&npcs](Npc& n) {
+            if (n.alive && !std::any_of(npcs.begin(), npcs.end(), [&](const auto& r) { return r.id == n.record.id; }))
+                npcs.push_back(n.record);
+            n.shown = true; // a dead one's coming back is told from now on
+        };
         for (std::int16_t id : Ids(p))
             if (const auto it = m_npcs.find(id); it != m_npcs.end()) {
-                if (it->second.alive)
-                    npcs.push_back(it->second.record);
-                it->second.shown = true; // a dead one's coming back is told from now on
+                tell(it->second);
+                // A body whose monster came back under a new id the client has not heard of: that one too.
+                if (const auto back = m_npcs.find(it->second.backAs); back != m_npcs.end() && !back->second.shown)
+                    tell(back->second);
             }
         if (!npcs.empty())
             out.push_back(world::RegionNPCInfo(npcs));
@@ -765,19 +798,23 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
         return out;
     m_clock += seconds;
     m_loot.Expire(m_clock);
+    // A felled monster comes back under a new id while its body lies on under the old one (a record under the
+    // old id would take the body, and the loot on it, from the client) until the client lets the body go.
+    std::vector<std::int16_t> backs, gone;
     for (auto& [id, npc] : m_npcs) {
         if (npc.alive)
             continue;
         npc.deadFor += seconds;
-        if (npc.deadFor >= kRespawnSeconds) {
-            npc.alive = true;
-            npc.hp = npc.hpMax;
-            npc.record.x10 = npc.homeX10;
-            npc.record.z10 = npc.homeZ10;
-            if (npc.shown)
-                out.push_back(world::NPCIn(npc.record));
-        }
+        if (npc.deadFor >= PlayLoot::kLastsSeconds)
+            gone.push_back(id);
+        else if (npc.deadFor >= kRespawnSeconds && npc.backAs == 0)
+            backs.push_back(id);
     }
+    for (std::int16_t id : backs)
+        for (Bytes& b : ComeBack(m_npcs.at(id)))
+            out.push_back(std::move(b));
+    for (std::int16_t id : gone)
+        m_npcs.erase(id);
     if (m_clock >= m_nextWander) {
         m_nextWander = m_clock + kWanderSeconds;
         for (auto& [id, npc] : m_npcs) {
@@ -806,7 +843,7 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
     }
     // Only those the client knows fight: a move or a bite of one it has not asked for makes it ask again.
     for (auto& [id, npc] : m_npcs)
-        if (npc.alive && npc.shown && IsMonster(id) && FighterOf(id).bite > 0)
+        if (npc.alive && npc.shown && FighterOf(npc.kind).bite > 0)
             Fight(id, npc, out);
     return out;
 }

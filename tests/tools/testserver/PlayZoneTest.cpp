@@ -99,13 +99,11 @@ TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
                               PlayZone::kMonsterHP - PlayZone::kStrike - PlayZone::kStrikePerLevel,
                               -PlayZone::kStrike - PlayZone::kStrikePerLevel));
 
-    // The dead come back at home after a while; the living wander.
-    world::NPCRecordDesc home = zone.Npcs().at(hare).record;
-    home.x10 = zone.Npcs().at(hare).homeX10;
-    home.z10 = zone.Npcs().at(hare).homeZ10;
+    // The dead come back at home after a while, under new ids (their bodies lie on); the living wander.
+    const std::size_t before = zone.Npcs().size();
     const std::vector<Bytes> later = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_NE(std::find(later.begin(), later.end(), world::NPCIn(home)), later.end());
-    EXPECT_TRUE(zone.Npcs().at(hare).alive);
+    EXPECT_FALSE(zone.Npcs().at(hare).alive);
+    EXPECT_EQ(zone.Npcs().size(), before + 3) << "the three felled came back";
     const std::vector<std::uint8_t> ops = Opcodes(later);
     EXPECT_GE(std::count(ops.begin(), ops.end(), 0x0B), 3) << "the living wander";
 }
@@ -622,18 +620,28 @@ TEST(PlayZone, MonstersMoveForTheClientOnlyOnceItHasTheirRecords)
     zone.Walked(8370, 4710); // into the indoor zone and out again
     ASSERT_EQ(Opcodes(zone.Walked(390, 110)), (std::vector<std::uint8_t>{0x27, 0x15, 0x1C}));
     const std::vector<Bytes> back = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_TRUE(zone.Npcs().at(boar).alive);
-    EXPECT_EQ(announced(back, boar), 0) << "not unasked";
+    ASSERT_EQ(zone.Npcs().size(), 1u + std::size_t(std::count_if(zone.Npcs().begin(), zone.Npcs().end(),
+                                                                   [](const auto& n) { return n.second.alive; })));
+    const std::int16_t reborn = zone.Npcs().at(boar).backAs;
+    ASSERT_TRUE(zone.Npcs().count(reborn)) << "the boar came back under a new id";
+    EXPECT_EQ(announced(back, reborn), 0) << "not unasked";
     EXPECT_EQ(moves(zone), 0u) << "back outdoors, before the records were asked for again";
-    const std::vector<Bytes> records = AskForEveryNpc(zone);
+    // The client asks for the region list's ids, the body's among them (not the new one's): the answer brings
+    // every one alive, the boar under its new id once.
+    std::vector<std::int16_t> listed;
+    for (const auto& [id, npc] : zone.Npcs())
+        if (id != reborn)
+            listed.push_back(id);
+    const std::vector<Bytes> records = zone.Answer(world::RegionNPCInfoRequest(listed));
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0][1], zone.Npcs().size()) << "every one of them alive, the boar among them";
+    EXPECT_EQ(records[0][1], zone.Npcs().size() - 1) << "every one of them alive, the boar among them";
     EXPECT_GT(moves(zone), 0u);
+    EXPECT_TRUE(zone.Answer(world::RegionNPCInfoRequest({reborn})).size() == 1u) << "asked for again, it answers";
 
     // One the client asked for while it lay dead is told of when it comes back.
-    while (zone.Npcs().at(boar).alive)
-        zone.Strike(boar);
+    while (zone.Npcs().at(reborn).alive)
+        zone.Strike(reborn);
     AskForEveryNpc(zone);
     const std::vector<Bytes> again = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_EQ(announced(again, boar), 1);
+    EXPECT_EQ(announced(again, zone.Npcs().at(reborn).backAs), 1);
 }
