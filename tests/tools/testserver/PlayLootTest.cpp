@@ -30,15 +30,20 @@ std::vector<Bytes> KillOf(PlayZone& zone, std::int16_t npc)
     return last;
 }
 
+void Enter(PlayZone& zone)
+{
+    PlayZone::Own own;
+    own.x10 = 8000;
+    own.z10 = 4000;
+    zone.Enter(own);
+}
+
 } // namespace
 
 TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
 {
     PlayZone zone;
-    PlayZone::Own own;
-    own.x10 = 8000;
-    own.z10 = 4000;
-    zone.Enter(own);
+    Enter(zone);
     const std::vector<Bytes> kill = KillOf(zone, PlayZone::kFirstMonster);
     const auto dead = std::find(kill.begin(), kill.end(), world::Dead(PlayZone::kFirstMonster));
     ASSERT_NE(dead, kill.end());
@@ -95,10 +100,7 @@ TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
 TEST(PlayLoot, ABodyLiesOnWithItsLootWhileItsMonsterComesBackUnderANewId)
 {
     PlayZone zone;
-    PlayZone::Own own;
-    own.x10 = 8000;
-    own.z10 = 4000;
-    zone.Enter(own);
+    Enter(zone);
     std::vector<std::int16_t> ids;
     for (const auto& [id, npc] : zone.Npcs())
         ids.push_back(id);
