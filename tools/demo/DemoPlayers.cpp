@@ -30,17 +30,16 @@ struct ItemDesc {
     std::int32_t number;
     std::uint8_t slot, kind, covers;
     std::int32_t model;
-    std::int16_t length, durability;
-    std::int32_t price; // what repairs are reckoned from
+    std::int16_t length;
 };
 // Model numbers: plugs 1000.., body parts 100000.. (the race is added to their second group).
 const ItemDesc kItems[] = {
-    {"Short Sword", kDemoSword, 0, 21, 0, 1000, DemoItemReach(kDemoSword), 100, 1000},
-    {"Round Shield", kDemoShield, 2, 60, 0, 2000, 0, 120, 800},
-    {"Hunting Bow", kDemoBow, 4, 71, 0, 3000, 0, 80, 1200},
-    {"Long Coat", kDemoLongCoat, 5, 210, 1, 100000, 0, 200, 1500},
-    {"Trousers", kDemoTrousers, 6, 220, 0, 200000, 0, 150, 600},
-    {"Boots", kDemoBoots, 9, 230, 0, 300000, 0, 100, 500},
+    {"Short Sword", kDemoSword, 0, 21, 0, 1000, DemoItemReach(kDemoSword)},
+    {"Round Shield", kDemoShield, 2, 60, 0, 2000, 0},
+    {"Hunting Bow", kDemoBow, 4, 71, 0, 3000, 0},
+    {"Long Coat", kDemoLongCoat, 5, 210, 1, 100000, 0},
+    {"Trousers", kDemoTrousers, 6, 220, 0, 200000, 0},
+    {"Boots", kDemoBoots, 9, 230, 0, 300000, 0},
 };
 
 // Slot kind of the potion and the gold: the kind whose icon the game names by the basic number alone.
@@ -56,7 +55,7 @@ __TABLE_ITEM_BASIC NoModelRow(std::int32_t number, const char* name, bool counta
     TableCol::ItemSlot(r) = kSlotNoModel;
     TableCol::ItemCountKind(r) = countable ? kCountableUpTo9999 : 0;
     // Nothing here wears out: a maximum durability of 1 keeps the durability lines off its tooltip.
-    TableCol::ItemMaxDurability(r) = 1;
+    TableCol::ItemMaxDurability(r) = DemoItemMaxDurability(std::uint32_t(number));
     return r;
 }
 
@@ -73,8 +72,8 @@ __TABLE_ITEM_BASIC BasicRow(const ItemDesc& s)
     TableCol::ItemCovers(r) = s.covers;
     TableCol::ItemLength(r) = s.length;
     TableCol::ItemAttackDelay(r) = DemoItemSwing(std::uint32_t(s.number));
-    TableCol::ItemMaxDurability(r) = s.durability;
-    TableCol::ItemPrice(r) = s.price;
+    TableCol::ItemMaxDurability(r) = DemoItemMaxDurability(std::uint32_t(s.number));
+    TableCol::ItemPrice(r) = DemoItemPrice(std::uint32_t(s.number));
     return r;
 }
 
@@ -157,6 +156,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     basics.push_back(NoModelRow(kDemoGold, "gold", false));
     for (__TABLE_ITEM_BASIC& r : basics) {
         TableCol::ItemPrice(r) = DemoItemPrice(r.dwID);
+        TableCol::ItemSaleRule(r) = kDemoSaleRule;
         if (r.dwID != std::uint32_t(kDemoGold))
             TableCol::ItemTradeGroup(r) = std::uint8_t(kDemoShopList / 1000);
     }
@@ -170,7 +170,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     __TABLE_ITEM_BASIC shard = NoModelRow(kDemoSpiritShard, "Spirit shard", false);
     TableCol::ItemUpgradeMaterial(stone) = TableCol::ItemUpgradeMaterial(shard) = kMaterialMark;
     TableCol::ItemKind(shard) = 255;
-    TableCol::ItemMaxDurability(shard) = 0; // its amount is its durability, which its tooltip shows
+    TableCol::ItemMaxDurability(shard) = DemoItemMaxDurability(std::uint32_t(kDemoSpiritShard)); // its amount is its durability, which its tooltip shows
     basics.insert(basics.end() - 1, stone);
     basics.insert(basics.end() - 1, shard);
     __TABLE_ITEM_BASIC revival = NoModelRow(kDemoRevivalStone, "Revival stone", true);
@@ -191,22 +191,22 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     exts[0].dwID = 0;
     exts[0].szCol1 = "plain";
     // The price factors: an item is worth its price times its extension's factor.
-    TableCol::ExtPriceFactor(exts[0]) = 1;
+    TableCol::ExtPriceFactor(exts[0]) = std::int16_t(DemoExtPriceFactor(0));
     exts[1].dwID = kDemoPlus8;
     exts[1].szCol1 = "+8";
     TableCol::ExtGrade(exts[1]) = 5;
-    TableCol::ExtDurabilityBonus(exts[1]) = 20;
-    TableCol::ExtPriceFactor(exts[1]) = 3;
+    TableCol::ExtDurabilityBonus(exts[1]) = DemoExtDurabilityBonus(kDemoPlus8);
+    TableCol::ExtPriceFactor(exts[1]) = std::int16_t(DemoExtPriceFactor(kDemoPlus8));
     exts[2].dwID = kDemoPlus9;
     exts[2].szCol1 = "+9";
     TableCol::ExtGrade(exts[2]) = 5;
-    TableCol::ExtDurabilityBonus(exts[2]) = 30;
-    TableCol::ExtPriceFactor(exts[2]) = 4;
+    TableCol::ExtDurabilityBonus(exts[2]) = DemoExtDurabilityBonus(kDemoPlus9);
+    TableCol::ExtPriceFactor(exts[2]) = std::int16_t(DemoExtPriceFactor(kDemoPlus9));
     exts[3].dwID = kDemoFire;
     exts[3].szCol1 = "of fire";
     TableCol::ExtGrade(exts[3]) = 1;
     TableCol::ExtAttribute(exts[3], 0) = 80;
-    TableCol::ExtPriceFactor(exts[3]) = 2;
+    TableCol::ExtPriceFactor(exts[3]) = std::int16_t(DemoExtPriceFactor(kDemoFire));
     const fixtures::TableWriter ext = fixtures::WriterOf(exts);
     if (!ext.Save(folder / "Data" / "Item_Ext_0_us.tbl") || !ext.Save(folder / "Data" / "Item_Ext_0_TW.tbl"))
         return Fail(error, "the item extension table");

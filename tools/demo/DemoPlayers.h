@@ -21,8 +21,8 @@ constexpr std::int32_t kDemoPotion = 170000;
 constexpr std::int32_t kDemoGold = 900000000;
 // The demo shop's trade id: every demo item but the gold is its stock (trade group 1, plain extension).
 constexpr std::int32_t kDemoShopList = 1000;
-// What an item of the stock costs in the shop (0 for the gold and unknown items); the shop pays a
-// sixth of it back. Header-only, for the test server to price what the table lists.
+// What an item of the stock costs in the shop (0 for the gold and unknown items); the shop pays a sixth of
+// its worth (this times its extension's price factor) back. Header-only, for the test server to price what the table lists.
 constexpr std::int32_t DemoItemPrice(std::uint32_t itemId)
 {
     switch (std::int32_t(itemId / 1000 * 1000)) {
@@ -36,6 +36,8 @@ constexpr std::int32_t DemoItemPrice(std::uint32_t itemId)
     default: return 0;
     }
 }
+// The sale rule of every demo item: none sells for its whole worth.
+constexpr int kDemoSaleRule = 0;
 // A swung weapon's swing in hundredths of a second and its reach beyond the bodies in tenths of a metre, as its
 // row says (0 for everything else; bare hands swing once a second).
 constexpr std::int16_t DemoItemSwing(std::uint32_t itemId) { return itemId / 1000 * 1000 == std::uint32_t(kDemoSword) ? 110 : 0; }
@@ -59,6 +61,44 @@ constexpr std::int32_t kDemoSpiritShard = 200000;
 constexpr std::int32_t kDemoPlus8 = 8;
 constexpr std::int32_t kDemoPlus9 = 9;
 constexpr std::int32_t kDemoFire = 21;
+// What the extension tables say of an item's extension: its price factor (the item is worth its price times
+// it) and what it adds to the maximum durability. Header-only, for the test server to charge and pay as the
+// tooltips reckon.
+constexpr std::int32_t DemoExtPriceFactor(std::uint32_t itemId)
+{
+    switch (std::int32_t(itemId % 1000)) {
+    case kDemoPlus8: return 3;
+    case kDemoPlus9: return 4;
+    case kDemoFire: return 2;
+    default: return 1;
+    }
+}
+constexpr std::int16_t DemoExtDurabilityBonus(std::uint32_t itemId)
+{
+    switch (std::int32_t(itemId % 1000)) {
+    case kDemoPlus8: return 20;
+    case kDemoPlus9: return 30;
+    default: return 0;
+    }
+}
+// An item's maximum durability: its row's and its extension's bonus. Items that do not wear have 1 (the
+// spirit shard 0: its amount is its durability).
+constexpr std::int16_t DemoItemMaxDurability(std::uint32_t itemId)
+{
+    const auto basic = [](std::int32_t number) -> std::int16_t {
+        switch (number) {
+        case kDemoSword: return 100;
+        case kDemoShield: return 120;
+        case kDemoBow: return 80;
+        case kDemoLongCoat: return 200;
+        case kDemoTrousers: return 150;
+        case kDemoBoots: return 100;
+        case kDemoSpiritShard: return 0;
+        default: return 1;
+        }
+    };
+    return std::int16_t(basic(std::int32_t(itemId / 1000 * 1000)) + DemoExtDurabilityBonus(itemId));
+}
 
 // False with the reason when a file cannot be written.
 bool WriteDemoPlayers(const std::filesystem::path& folder, std::string* error);

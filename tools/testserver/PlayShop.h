@@ -3,7 +3,7 @@
 // shop's trade id, the shop's buy, sell and bag-pane move answers, and the own warehouse (eight pages of
 // 24 slots and stored gold; a stack of potions waits on the third page) with its open, put-in, take-out and
 // move answers. Prices are the demo
-// table's; the shop pays a sixth back. Both act on the zone's own bag and gold. Not thread-safe: the
+// table's; the shop pays a sixth of an item's worth back. Both act on the zone's own bag and gold. Not thread-safe: the
 // zone calls it.
 //
 //   client -> server
@@ -19,6 +19,7 @@
 //     21 01 | u32 gold (done)   21 00 | u8 reason (refused)   21 03 / 21 04 (move taken / refused)
 //     45 01 | u8 0 | u32 stored gold | 192 x (u32 item | i16 durability | i16 count)
 //     45 02..05 | u8 result (1 done, 0 refused)
+#include "R4Base/tables/ItemValue.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/WorldPackets.h"
 
@@ -47,8 +48,13 @@ public:
     PlayShop();
 
     static bool Takes(std::uint8_t opcode) { return opcode == kTrade || opcode == kWareHouse; }
-    // What a sale of one of the item brings.
-    static std::uint32_t SalePrice(std::uint32_t itemId) { return std::uint32_t(demo::DemoItemPrice(itemId) / 6); }
+    // What a sale of one of the item brings: what the item's tooltip says (its worth with its extension's
+    // factor, by the demo items' sale rule).
+    static std::uint32_t SalePrice(std::uint32_t itemId)
+    {
+        const std::int64_t worth = ItemWorth(demo::DemoExtPriceFactor(itemId), demo::DemoItemPrice(itemId));
+        return std::uint32_t(ItemSalePrice(worth, demo::kDemoSaleRule));
+    }
 
     // The answers to a shop or warehouse request, acting on the own bag and gold.
     std::vector<Bytes> Answer(const Bytes& payload, Bag& bag, std::uint32_t& gold);

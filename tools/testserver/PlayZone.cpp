@@ -1,5 +1,7 @@
 #include "tools/testserver/PlayZone.h"
 
+#include "R4Base/tables/ItemValue.h"
+
 #include "client/net/Packet.h"
 #include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoOutdoorZone.h"
@@ -68,7 +70,7 @@ constexpr WarpDest kWarps[] = {{1, "Gate of the hill", 0, 400, 0}, {2, "Far mead
 
 bool IsMonster(std::int16_t id)
 {
-    return id >= PlayZone::kFirstMonster && id <= PlayZone::kWolf;
+    return id >= PlayZone::kFirstMonster && id <= PlayZone::kLastMonster;
 }
 
 std::vector<std::int16_t> Ids(Packet& p)
@@ -100,6 +102,7 @@ void PlayZone::Populate()
         n.record.z10 = n.homeZ10;
         n.record.y10 = m_town.y10;
         n.hp = n.hpMax = id == kWolf ? kWolfHP : kMonsterHP;
+        n.kind = IsMonster(id) ? id : 0;
         m_npcs[id] = n;
     };
     add(kFirstMonster, "Boar", 60, 80, 3, 0);
@@ -178,6 +181,8 @@ world::MyInfoDesc PlayZone::OwnRecord() const
     r.hpMax = m_hpMax;
     r.hp = m_hp;
     r.stats = m_stats;
+    r.attack = OwnAttack();
+    r.defence = kOwnDefence;
     r.gold = m_gold;
     r.clanId = m_own.clanId;
     r.clanDuty = m_own.clanDuty;
@@ -329,7 +334,7 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     out.push_back(world::Dead(npc.record.id));
     out.push_back(m_loot.Drop(npc.record.id, m_clock));
     npc.fighting = false;
-    m_exp += FighterOf(npc.record.id).exp;
+    m_exp += FighterOf(npc.kind).exp;
     if (m_exp < m_expNeeded) {
         out.push_back(play::MyInfoExp(m_exp));
         return;
@@ -354,11 +359,37 @@ void PlayZone::Kill(Npc& npc, std::vector<Bytes>& out)
     out.push_back(world::LevelChange(l));
 }
 
-PlayZone::Fighter PlayZone::FighterOf(std::int16_t npc)
+std::vector<Bytes> PlayZone::ComeBack(Npc& body)
 {
-    if (npc == kWolf)
+    std::int16_t id = kFirstMonster;
+    while (id <= kLastMonster && m_npcs.count(id))
+        ++id;
+    body.backAs = id <= kLastMonster ? id : -1;
+    if (body.backAs < 0)
+        return {};
+    Npc n = body;
+    n.record.id = id;
+    n.alive = true;
+    n.backAs = 0;
+    n.deadFor = 0.0f;
+    n.hp = n.hpMax;
+    n.fighting = false;
+    n.record.x10 = n.homeX10;
+    n.record.z10 = n.homeZ10;
+    n.arrives = m_clock;
+    // The client hears of it unasked where it knew the body; where it has yet to ask for the body, the answer
+    // brings it.
+    m_npcs[id] = n;
+    if (n.shown)
+        return {world::NPCIn(n.record)};
+    return {};
+}
+
+PlayZone::Fighter PlayZone::FighterOf(std::int16_t kind)
+{
+    if (kind == kWolf)
         return {30, 1.6f, 6.0f, 4.5f, 120};
-    if (npc == kFirstMonster || npc == kFirstMonster + 1) // the boars
+    if (kind == kFirstMonster || kind == kFirstMonster + 1) // the boars
         return {8, 2.0f, 0.0f, 3.0f, 40};
     return {}; // the hares, and whatever does not fight
 }
@@ -376,7 +407,7 @@ std::vector<Bytes> PlayZone::Strike(std::int16_t target)
     out.push_back(world::Attack(1, kHit, kOwnId, target));
     out.push_back(world::TargetHP(target, 0, npc.hpMax, npc.hp, std::int16_t(-damage)));
     // A monster that bites turns on whoever strikes it (standing, it bites back soon).
-    if (FighterOf(target).bite > 0 && !npc.fighting) {
+    if (FighterOf(npc.kind).bite > 0 && !npc.fighting) {
         npc.fighting = true;
         npc.nextBite = m_clock + 0.5f;
     }
@@ -401,7 +432,7 @@ float PlayZone::DistanceToOwn(const Npc& npc) const
 
 void PlayZone::Fight(std::int16_t id, Npc& npc, std::vector<Bytes>& out)
 {
-    const Fighter f = FighterOf(id);
+    const Fighter f = FighterOf(npc.kind);
     const float homeDX = (float(m_own.x10) - float(npc.homeX10)) / 10.0f, homeDZ = (float(m_own.z10) - float(npc.homeZ10)) / 10.0f;
     const bool there = m_hp > 0 && m_own.zone == kOutdoorZone;
     if (!npc.fighting) {
@@ -500,11 +531,17 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     }
     case kRegionNPCInfo: {
         std::vector<world::NPCRecordDesc> npcs;
+        const auto tell = [&npcs](Npc& n) {
+            if (n.alive && !std::any_of(npcs.begin(), npcs.end(), [&](const auto& r) { return r.id == n.record.id; }))
+                npcs.push_back(n.record);
+            n.shown = true; // a dead one's coming back is told from now on
+        };
         for (std::int16_t id : Ids(p))
             if (const auto it = m_npcs.find(id); it != m_npcs.end()) {
-                if (it->second.alive)
-                    npcs.push_back(it->second.record);
-                it->second.shown = true; // a dead one's coming back is told from now on
+                tell(it->second);
+                // A body whose monster came back under a new id the client has not heard of: that one too.
+                if (const auto back = m_npcs.find(it->second.backAs); back != m_npcs.end() && !back->second.shown)
+                    tell(back->second);
             }
         if (!npcs.empty())
             out.push_back(world::RegionNPCInfo(npcs));
@@ -569,7 +606,7 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
         --m_statPoints;
         const std::uint8_t value = ++m_stats[stat - 1];
         m_hpMax = HPMax();
-        out.push_back(world::PointChange(stat, value, m_hpMax, 50, std::int16_t(10 + m_stats[0]), 1000));
+        out.push_back(world::PointChange(stat, value, m_hpMax, 50, OwnAttack(), 1000));
         break;
     }
     case kNpcTalk: {
@@ -673,7 +710,7 @@ world::StatResetDesc PlayZone::ResetStats()
     std::copy(m_stats.begin(), m_stats.end(), r.stats.begin());
     r.hpMax = m_hpMax;
     r.mpMax = 50;
-    r.attack = std::int16_t(10 + m_stats[0]);
+    r.attack = OwnAttack();
     r.weightMax = 1000;
     r.statPoints = m_statPoints;
     return r;
@@ -716,8 +753,8 @@ Bytes PlayZone::MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t fr
         return world::AbilityChange(0);
     std::swap(*source, *target);
     world::AbilityDesc a;
-    a.attack = std::int16_t(10 + m_stats[0]);
-    a.defence = 20;
+    a.attack = OwnAttack();
+    a.defence = kOwnDefence;
     a.weightMax = 1000;
     a.hpMax = m_hpMax;
     a.mpMax = 50;
@@ -727,10 +764,15 @@ Bytes PlayZone::MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t fr
 Bytes PlayZone::RepairItem(std::uint8_t area, std::uint8_t slot, std::uint32_t itemId)
 {
     world::SlotDesc* s = ItemSlotAt(area, slot);
-    if (!s || s->itemId != itemId || m_gold < kRepairPrice)
+    if (!s || s->itemId != itemId)
         return world::ItemRepair(0, m_gold);
-    m_gold -= kRepairPrice;
-    s->durability = 100;
+    const std::int16_t maximum = demo::DemoItemMaxDurability(itemId);
+    const std::int64_t worth = ItemWorth(demo::DemoExtPriceFactor(itemId), demo::DemoItemPrice(itemId));
+    const auto cost = std::uint32_t(ItemRepairCost(worth, maximum, s->durability));
+    if (m_gold < cost)
+        return world::ItemRepair(0, m_gold);
+    m_gold -= cost;
+    s->durability = maximum; // as the client sets it
     return world::ItemRepair(1, m_gold);
 }
 
@@ -756,19 +798,23 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
         return out;
     m_clock += seconds;
     m_loot.Expire(m_clock);
+    // A felled monster comes back under a new id while its body lies on under the old one (a record under the
+    // old id would take the body, and the loot on it, from the client) until the client lets the body go.
+    std::vector<std::int16_t> backs, gone;
     for (auto& [id, npc] : m_npcs) {
         if (npc.alive)
             continue;
         npc.deadFor += seconds;
-        if (npc.deadFor >= kRespawnSeconds) {
-            npc.alive = true;
-            npc.hp = npc.hpMax;
-            npc.record.x10 = npc.homeX10;
-            npc.record.z10 = npc.homeZ10;
-            if (npc.shown)
-                out.push_back(world::NPCIn(npc.record));
-        }
+        if (npc.deadFor >= PlayLoot::kLastsSeconds)
+            gone.push_back(id);
+        else if (npc.deadFor >= kRespawnSeconds && npc.backAs == 0)
+            backs.push_back(id);
     }
+    for (std::int16_t id : backs)
+        for (Bytes& b : ComeBack(m_npcs.at(id)))
+            out.push_back(std::move(b));
+    for (std::int16_t id : gone)
+        m_npcs.erase(id);
     if (m_clock >= m_nextWander) {
         m_nextWander = m_clock + kWanderSeconds;
         for (auto& [id, npc] : m_npcs) {
@@ -797,7 +843,7 @@ std::vector<Bytes> PlayZone::Advance(float seconds)
     }
     // Only those the client knows fight: a move or a bite of one it has not asked for makes it ask again.
     for (auto& [id, npc] : m_npcs)
-        if (npc.alive && npc.shown && IsMonster(id) && FighterOf(id).bite > 0)
+        if (npc.alive && npc.shown && FighterOf(npc.kind).bite > 0)
             Fight(id, npc, out);
     return out;
 }

@@ -30,6 +30,9 @@ public:
     static constexpr std::int16_t kDemoUserId = 2;
     static constexpr std::int16_t kFirstMonster = 10001; // 10001..10004 wander and can be fought
     static constexpr std::int16_t kWolf = 10005;         // fights back once attacked
+    // A felled monster comes back under a free id up to this one, so that its body (and the loot on it) stays
+    // under the old id as long as the client keeps a body.
+    static constexpr std::int16_t kLastMonster = 10100;
     // The town's people stand apart around the start point, each where a click finds them alone: those
     // before it (the view looks that way at first) in a fan, those behind it around the inn. Places are
     // in tenths of a metre from the start point.
@@ -40,11 +43,10 @@ public:
     // The level a promotion at the class master needs, and the master class of a novice class (0: none).
     static constexpr std::uint8_t kPromotionLevel = 10;
     static std::uint16_t MasterClassOf(std::uint16_t classCode);
-    // A smith whose talk opens the NPC menu with repair, and what a repair costs at it.
+    // A smith whose talk opens the NPC menu with repair; a repair costs what the repair tooltip says.
     static constexpr std::int16_t kSmith = 10103;
     static constexpr std::int16_t kSmithDX10 = 25, kSmithDZ10 = -70;
     static constexpr std::uint32_t kSmithShopList = 101;
-    static constexpr std::uint32_t kRepairPrice = 100;
     // The object NPCs that stand for the demo zone's door and lever (they neither wander nor fight).
     static constexpr std::int16_t kDoorNpc = 10201;
     static constexpr std::int16_t kLeverNpc = 10202;
@@ -64,7 +66,8 @@ public:
         float speed = 0.0f;
         std::uint32_t exp = 40;
     };
-    static Fighter FighterOf(std::int16_t npc);
+    // By the monster's first id (its kind, which it keeps when it comes back).
+    static Fighter FighterOf(std::int16_t kind);
     static constexpr float kBiteReach = 2.0f;   // metres between a monster and the own character it bites
     static constexpr float kGiveUp = 25.0f;     // metres from its home at which a monster gives up the chase
     // What the zone says when a foe is chosen with nothing in the own hand.
@@ -76,9 +79,11 @@ public:
 
     struct Npc {
         world::NPCRecordDesc record;
+        std::int16_t kind = 0; // a monster's first id, the same when it comes back; 0 for the town's people
         std::int32_t hp = 0, hpMax = 0;
         bool alive = true;
-        float deadFor = 0.0f;
+        float deadFor = 0.0f; // a body is gone once the client has let it go (PlayLoot::kLastsSeconds)
+        std::int16_t backAs = 0; // a body's monster came back under this id (-1: no id was free)
         std::uint16_t homeX10 = 0, homeZ10 = 0;
         int step = 0;
         bool fighting = false;      // after the own character
@@ -183,11 +188,16 @@ public:
 
 private:
     std::int16_t HPMax() const;
+    // The own attack and defence, as the record at entry and every change of the own values carry them.
+    std::int16_t OwnAttack() const { return std::int16_t(10 + m_stats[0]); }
+    static constexpr std::int16_t kOwnDefence = 20;
     void Populate();
     std::vector<Bytes> RegionLists() const;
     world::UserRecordDesc DemoUser() const;
     world::MyInfoDesc OwnRecord() const;
     void Kill(Npc& npc, std::vector<Bytes>& out);
+    // The monster of a body back at its home under a free id (none when every id is taken); the answer.
+    std::vector<Bytes> ComeBack(Npc& body);
     void HitOwn(std::int16_t attacker, std::vector<Bytes>& out, std::int16_t damage);
     // A melee request the own weapon allows: no sooner after the last blow than it swings, and within its reach.
     bool BlowAllowed(std::int16_t distance10) const;

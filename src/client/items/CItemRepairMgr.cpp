@@ -3,6 +3,7 @@
 #include "R4Base/log/CLogWriter.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
+#include "R4Base/tables/ItemValue.h"
 #include "R4Base/ui/UITypes.h"
 #include "client/entries/CR4UIIcon.h"
 #include "client/entries/ItemSlot.h"
@@ -12,8 +13,6 @@
 #include "client/players/MainProcHost.h"
 #include "client/players/PlayerHost.h"
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -28,20 +27,10 @@ int MaxDurability(const ItemSlot& entry)
 
 std::int32_t RepairCost(const ItemSlot& entry)
 {
-    const int maximum = MaxDurability(entry);
-    if (maximum <= 0 || !entry.basic || !entry.ext)
+    if (!entry.basic || !entry.ext)
         return 0;
-    // The product in 64 bits: a large price must not wrap into a small one.
-    const float p = float(std::int64_t(TableCol::ExtPriceFactor(*entry.ext)) * TableCol::ItemPrice(*entry.basic));
-    if (!(p > 0.0f))
-        return 0;
-    const float lost = float(maximum - entry.durability) / float(maximum);
-    const float cost = lost * (std::pow(p, 0.75f) + (p - 10.0f) / 10000.0f);
-    if (!(cost > 0.0f))
-        return 0;
-    if (cost >= float(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    return std::int32_t(cost);
+    const std::int64_t worth = ItemWorth(TableCol::ExtPriceFactor(*entry.ext), TableCol::ItemPrice(*entry.basic));
+    return ItemRepairCost(worth, MaxDurability(entry), entry.durability);
 }
 
 CItemRepairMgr::CItemRepairMgr(CUIInventory* inventory) : m_pInventory(inventory) {}

@@ -4,6 +4,7 @@
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
 #include "R4Base/tables/GameTables.h"
+#include "R4Base/tables/ItemValue.h"
 #include "R4Base/texts/Texts.h"
 #include "R4Base/ui/CR4UIImage.h"
 #include "R4Base/ui/CR4UIString.h"
@@ -165,12 +166,11 @@ int CUIImageTooltipDlg::BuildTooltip(const ItemSlot* entry, bool priceMode, bool
         }
         if (priceMode && m_iLineCount < kMaxLines) {
             const __TABLE_ITEM_BASIC& basic = *entry->basic;
-            const std::int64_t value = std::int64_t(TableCol::ExtPriceFactor(*entry->ext)) * TableCol::ItemPrice(basic);
+            const std::int64_t value = ItemWorth(TableCol::ExtPriceFactor(*entry->ext), TableCol::ItemPrice(basic));
             Line& line = m_lines[std::size_t(m_iLineCount++)];
             line.align = UISTYLE_STRING_ALIGNLEFT;
             if (!buy) {
-                std::int64_t price = TableCol::ItemSaleRule(basic) == 1 ? value : value / 6;
-                price = std::max<std::int64_t>(price, 1);
+                const std::int64_t price = ItemSalePrice(value, TableCol::ItemSaleRule(basic));
                 line.text = format_text_resource(4552, CGameBase::FormatThousands(price));
                 line.color = kNormalColor;
             } else {

@@ -401,10 +401,11 @@ protected:
         Send(play::Warp(std::uint16_t(script.selectX + dx10 - 12), std::uint16_t(script.selectZ + dz10 - 33)));
         HandledAllSent();
     }
-    // The monsters of the populated zone: those that wander, and the wolf, which fights back.
+    // The monsters of the populated zone: those that wander, and the wolf, which fights back (a felled one comes
+    // back under another id of theirs).
     static bool IsFoe(std::int16_t npc)
     {
-        return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kWolf;
+        return npc >= testserver::PlayZone::kFirstMonster && npc <= testserver::PlayZone::kLastMonster;
     }
     // Z selects the nearest foe until the target bar asks for the HP of one that foe() takes
     // ([0x22][i16 id][u8 1]); its id, or -1 when none was selected. With human, Z is pressed as a person does.

@@ -30,15 +30,20 @@ std::vector<Bytes> KillOf(PlayZone& zone, std::int16_t npc)
     return last;
 }
 
+void Enter(PlayZone& zone)
+{
+    PlayZone::Own own;
+    own.x10 = 8000;
+    own.z10 = 4000;
+    zone.Enter(own);
+}
+
 } // namespace
 
 TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
 {
     PlayZone zone;
-    PlayZone::Own own;
-    own.x10 = 8000;
-    own.z10 = 4000;
-    zone.Enter(own);
+    Enter(zone);
     const std::vector<Bytes> kill = KillOf(zone, PlayZone::kFirstMonster);
     const auto dead = std::find(kill.begin(), kill.end(), world::Dead(PlayZone::kFirstMonster));
     ASSERT_NE(dead, kill.end());
@@ -82,11 +87,62 @@ TEST(PlayLoot, AKillLeavesABundleWhoseGoldAndItemThePlayerPicksUp)
     EXPECT_EQ(zone.Answer(PlayLoot::TakeRequest(second, demo::kDemoPotion)),
               std::vector<Bytes>{world::ItemBundleTake(1, 4, demo::kDemoPotion, 2 * PlayLoot::kKillPotions, zone.Gold())});
     zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_TRUE(zone.Npcs().at(PlayZone::kFirstMonster + 1).alive);
+    EXPECT_FALSE(zone.Npcs().at(PlayZone::kFirstMonster + 1).alive) << "its body lies on";
     EXPECT_NE(zone.Loot().Find(second), nullptr);
     EXPECT_EQ(zone.Answer(testserver::play::OpenLootFromClient(second)).size(), 1u);
     zone.Advance(PlayLoot::kLastsSeconds - PlayZone::kRespawnSeconds);
     EXPECT_EQ(zone.Loot().Find(second), nullptr) << "the body is gone by now";
+}
+
+// A felled monster comes back at its home under a new id, told to a client that knew its body: the body lies on
+// under the old id with the loot on it as long as the client keeps a body (a record under the old id would
+// take the body from it), and is gone after. The new one fights as its kind does, and comes back again in turn.
+TEST(PlayLoot, ABodyLiesOnWithItsLootWhileItsMonsterComesBackUnderANewId)
+{
+    PlayZone zone;
+    Enter(zone);
+    std::vector<std::int16_t> ids;
+    for (const auto& [id, npc] : zone.Npcs())
+        ids.push_back(id);
+    zone.Answer(world::RegionNPCInfoRequest(ids)); // the client knows them all
+    const auto recordsIn = [](const std::vector<Bytes>& packets) {
+        std::vector<std::int16_t> out;
+        for (const Bytes& p : packets)
+            if (p.size() >= 4 && p[0] == 0x0A && p[1] == 1)
+                out.push_back(std::int16_t(p[2] | p[3] << 8));
+        return out;
+    };
+
+    std::int16_t boar = PlayZone::kFirstMonster;
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        KillOf(zone, boar);
+        const std::uint32_t bundle = zone.Loot().LastBundle();
+        const PlayZone::Npc body = zone.Npcs().at(boar);
+        const std::vector<Bytes> later = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
+        const std::vector<std::int16_t> back = recordsIn(later);
+        ASSERT_EQ(back.size(), 1u) << "one record comes";
+        const std::int16_t next = back[0];
+        EXPECT_NE(next, boar) << "not under the body's id";
+        EXPECT_FALSE(zone.Npcs().at(boar).alive) << "the body lies on";
+        world::NPCRecordDesc home = body.record;
+        home.id = next;
+        home.x10 = body.homeX10;
+        home.z10 = body.homeZ10;
+        EXPECT_NE(std::find(later.begin(), later.end(), world::NPCIn(home)), later.end()) << "the same boar, at home";
+        EXPECT_TRUE(zone.Npcs().at(next).alive);
+        EXPECT_EQ(zone.Npcs().at(next).hp, body.hpMax);
+        EXPECT_EQ(zone.Answer(testserver::play::OpenLootFromClient(bundle)).size(), 1u) << "its loot lies on it";
+        EXPECT_TRUE(zone.Answer(world::RegionNPCInfoRequest({boar})).empty()) << "no record under the body's id";
+
+        zone.Advance(PlayLoot::kLastsSeconds - PlayZone::kRespawnSeconds);
+        EXPECT_EQ(zone.Npcs().count(boar), 0u) << "the body is gone";
+        EXPECT_EQ(zone.Loot().Find(bundle), nullptr);
+        // A boar still: it bites back when struck.
+        zone.Answer(testserver::play::MeleeRequest(std::uint16_t(next), 0, 0));
+        EXPECT_TRUE(zone.Npcs().at(next).fighting);
+        boar = next;
+    }
 }
 
 TEST(PlayLoot, RefusedPickUpsChangeNothing)

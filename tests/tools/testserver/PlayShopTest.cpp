@@ -126,6 +126,36 @@ TEST(PlayShop, BuysAndSalesChangeTheBagAndGoldOnlyWhenSound)
     EXPECT_EQ(z(PaneMove(kBow, 10, 28)), std::vector<Bytes>{world::ShopPaneMove(false)});
 }
 
+// A sale brings what the item's tooltip says it sells for: a sixth of its price times its extension's price
+// factor (a +8 sword of 1,200 gold: factor 3, "Sells for 600 gold"), at least 1 gold.
+TEST(PlayShop, ASaleBringsWhatTheTooltipSaysTheItemAndItsExtensionSellFor)
+{
+    const struct {
+        const char* what;
+        std::uint32_t item;
+        std::int16_t count;
+        std::uint32_t brings;
+    } sales[] = {
+        {"a plain sword", kSword, 1, 200},
+        {"a +8 sword", kSword + demo::kDemoPlus8, 1, 600},
+        {"a +9 long coat", std::uint32_t(demo::kDemoLongCoat + demo::kDemoPlus9), 1, 533},
+        {"a sword of fire", kSword + demo::kDemoFire, 1, 400},
+        {"three potions", kPotion, 3, 9},
+        {"a gem that has no price", std::uint32_t(demo::kDemoGem), 1, 1},
+    };
+    for (const auto& c : sales) {
+        PlayZone zone;
+        PlayZone::Own own;
+        own.progress = testserver::CharacterProgress::Created();
+        own.progress->played = true;
+        own.progress->gold = 1000;
+        own.progress->bag[4] = {c.item, 50, c.count};
+        zone.Enter(own);
+        EXPECT_EQ(zone.Answer(Sell(c.item, 4, c.count)), std::vector<Bytes>{world::ShopDone(1000 + c.brings)}) << c.what;
+        EXPECT_EQ(zone.Bag()[4].itemId, 0u) << c.what;
+    }
+}
+
 TEST(PlayShop, TheWareHouseStoresAndGivesBackItemsAndGold)
 {
     Zone z;

@@ -99,13 +99,11 @@ TEST(PlayZone, MonstersDieUnderTheOwnBlowsAndComeBack)
                               PlayZone::kMonsterHP - PlayZone::kStrike - PlayZone::kStrikePerLevel,
                               -PlayZone::kStrike - PlayZone::kStrikePerLevel));
 
-    // The dead come back at home after a while; the living wander.
-    world::NPCRecordDesc home = zone.Npcs().at(hare).record;
-    home.x10 = zone.Npcs().at(hare).homeX10;
-    home.z10 = zone.Npcs().at(hare).homeZ10;
+    // The dead come back at home after a while, under new ids (their bodies lie on); the living wander.
+    const std::size_t before = zone.Npcs().size();
     const std::vector<Bytes> later = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_NE(std::find(later.begin(), later.end(), world::NPCIn(home)), later.end());
-    EXPECT_TRUE(zone.Npcs().at(hare).alive);
+    EXPECT_FALSE(zone.Npcs().at(hare).alive);
+    EXPECT_EQ(zone.Npcs().size(), before + 3) << "the three felled came back";
     const std::vector<std::uint8_t> ops = Opcodes(later);
     EXPECT_GE(std::count(ops.begin(), ops.end(), 0x0B), 3) << "the living wander";
 }
@@ -484,8 +482,9 @@ TEST(PlayZone, ItemMovesRepairsAndDestroysChangeWhatTheOwnCharacterHolds)
 
     const std::uint32_t gold = zone.Gold();
     a = zone.Answer(request({0x3B, 1, 8}, bow, {}));
-    EXPECT_EQ(a.at(0), world::ItemRepair(1, gold - PlayZone::kRepairPrice));
-    EXPECT_EQ(zone.Equipment()[8].durability, 100);
+    ASSERT_EQ(a.at(0).at(1), 1) << "the worn bow is repaired";
+    EXPECT_LT(zone.Gold(), gold) << "for gold";
+    EXPECT_EQ(zone.Equipment()[8].durability, demo::DemoItemMaxDurability(bow));
     EXPECT_EQ(zone.Answer(request({0x3F, 2, 0}, bow, {})).at(0), world::ItemDestroy(0));
     EXPECT_EQ(zone.Answer(request({0x3F, 2, 0}, shield, {})).at(0), world::ItemDestroy(1));
     EXPECT_EQ(zone.Bag()[0].itemId, 0u);
@@ -493,6 +492,77 @@ TEST(PlayZone, ItemMovesRepairsAndDestroysChangeWhatTheOwnCharacterHolds)
     // The smith opens the NPC menu with repair.
     a = zone.Answer({0x20, std::uint8_t(PlayZone::kSmith & 0xFF), std::uint8_t(PlayZone::kSmith >> 8)});
     EXPECT_EQ(a.at(0), world::RepairNpcEvent(PlayZone::kSmithShopList));
+}
+
+// Status shows from the record at entry what a later item move or stat point only confirms: both carry the
+// same attack and defence, for the start stats and for stats chosen at creation.
+TEST(PlayZone, TheOwnRecordAtEntryCarriesTheAttackAndDefenceThatAnItemMoveSends)
+{
+    // Attack and defence lie at a fixed distance from the record's end: only the names before them vary.
+    world::MyInfoDesc probe;
+    const Bytes plain = world::MyInfoAll(probe);
+    ++probe.attack;
+    const Bytes changed = world::MyInfoAll(probe);
+    const auto differs = std::mismatch(plain.begin(), plain.end(), changed.begin());
+    ASSERT_NE(differs.first, plain.end());
+    const std::size_t fromEnd = std::size_t(plain.end() - differs.first);
+    const auto i16 = [](const Bytes& b, std::size_t at) { return std::int16_t(b.at(at) | b.at(at + 1) << 8); };
+
+    const std::array<std::uint8_t, 5> chosen{70, 70, 60, 50, 50};
+    for (const auto* stats : {static_cast<const std::array<std::uint8_t, 5>*>(nullptr), &chosen}) {
+        SCOPED_TRACE(stats ? "chosen stats" : "start stats");
+        PlayZone zone;
+        PlayZone::Own own = Own();
+        own.progress = testserver::CharacterProgress::Created(stats);
+        const Bytes record = zone.Enter(own).at(0);
+        ASSERT_EQ(record.at(0), 0x0E);
+        const std::size_t at = record.size() - fromEnd;
+        const std::uint32_t bow = zone.Bag()[0].itemId;
+        const Bytes move = zone.Answer({0x1F, 3, std::uint8_t(bow), std::uint8_t(bow >> 8), std::uint8_t(bow >> 16),
+                                        std::uint8_t(bow >> 24), 0, 5})
+                               .at(0);
+        ASSERT_EQ(move.at(0), 0x1F);
+        ASSERT_EQ(move.at(1), 1) << "the move is taken";
+        EXPECT_EQ(i16(record, at), i16(move, 2)) << "attack";
+        EXPECT_EQ(i16(record, at + 2), i16(move, 4)) << "defence";
+    }
+}
+
+// A repair costs what the repair tooltip says: the share of the item's worth (price times its extension's
+// factor) by the durability it lost, as 0.75th power; it brings the item to its maximum with the extension's
+// bonus. Too little gold leaves both gold and item as they were.
+TEST(PlayZone, ARepairCostsWhatTheRepairTooltipSaysAndBringsTheItemToItsMaximum)
+{
+    const std::uint32_t sword = std::uint32_t(demo::kDemoSword), trousers = std::uint32_t(demo::kDemoTrousers);
+    const struct {
+        const char* what;
+        std::uint32_t item;
+        std::int16_t durability;
+        std::uint32_t gold;
+        bool taken;
+        std::uint32_t costs;
+        std::int16_t repaired;
+    } repairs[] = {
+        {"a sword worn down to 16 of 100", sword, 16, 1000, true, 171, 100},
+        {"a +8 sword at half of its 120", sword + demo::kDemoPlus8, 60, 1000, true, 232, 120},
+        {"trousers worn out", trousers, 0, 1000, true, 89, 150},
+        {"trousers that lost nothing", trousers, 150, 1000, true, 0, 150},
+        {"a sword worn down, with too little gold", sword, 16, 170, false, 0, 16},
+    };
+    for (const auto& c : repairs) {
+        PlayZone zone;
+        PlayZone::Own own = Own();
+        own.progress = testserver::CharacterProgress::Created();
+        own.progress->played = true;
+        own.progress->gold = c.gold;
+        own.progress->bag[3] = {c.item, c.durability, 1};
+        zone.Enter(own);
+        const Bytes request = {0x3B, 2, 3, std::uint8_t(c.item), std::uint8_t(c.item >> 8), std::uint8_t(c.item >> 16),
+                               std::uint8_t(c.item >> 24)};
+        EXPECT_EQ(zone.Answer(request), std::vector<Bytes>{world::ItemRepair(c.taken ? 1 : 0, c.gold - c.costs)}) << c.what;
+        EXPECT_EQ(zone.Gold(), c.gold - c.costs) << c.what;
+        EXPECT_EQ(zone.Bag()[3].durability, c.repaired) << c.what;
+    }
 }
 
 TEST(PlayZone, TheGatesLeadIntoTheIndoorZoneAndBackWithoutBouncing)
@@ -550,18 +620,28 @@ TEST(PlayZone, MonstersMoveForTheClientOnlyOnceItHasTheirRecords)
     zone.Walked(8370, 4710); // into the indoor zone and out again
     ASSERT_EQ(Opcodes(zone.Walked(390, 110)), (std::vector<std::uint8_t>{0x27, 0x15, 0x1C}));
     const std::vector<Bytes> back = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_TRUE(zone.Npcs().at(boar).alive);
-    EXPECT_EQ(announced(back, boar), 0) << "not unasked";
+    ASSERT_EQ(zone.Npcs().size(), 1u + std::size_t(std::count_if(zone.Npcs().begin(), zone.Npcs().end(),
+                                                                   [](const auto& n) { return n.second.alive; })));
+    const std::int16_t reborn = zone.Npcs().at(boar).backAs;
+    ASSERT_TRUE(zone.Npcs().count(reborn)) << "the boar came back under a new id";
+    EXPECT_EQ(announced(back, reborn), 0) << "not unasked";
     EXPECT_EQ(moves(zone), 0u) << "back outdoors, before the records were asked for again";
-    const std::vector<Bytes> records = AskForEveryNpc(zone);
+    // The client asks for the region list's ids, the body's among them (not the new one's): the answer brings
+    // every one alive, the boar under its new id once.
+    std::vector<std::int16_t> listed;
+    for (const auto& [id, npc] : zone.Npcs())
+        if (id != reborn)
+            listed.push_back(id);
+    const std::vector<Bytes> records = zone.Answer(world::RegionNPCInfoRequest(listed));
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0][1], zone.Npcs().size()) << "every one of them alive, the boar among them";
+    EXPECT_EQ(records[0][1], zone.Npcs().size() - 1) << "every one of them alive, the boar among them";
     EXPECT_GT(moves(zone), 0u);
+    EXPECT_TRUE(zone.Answer(world::RegionNPCInfoRequest({reborn})).size() == 1u) << "asked for again, it answers";
 
     // One the client asked for while it lay dead is told of when it comes back.
-    while (zone.Npcs().at(boar).alive)
-        zone.Strike(boar);
+    while (zone.Npcs().at(reborn).alive)
+        zone.Strike(reborn);
     AskForEveryNpc(zone);
     const std::vector<Bytes> again = zone.Advance(PlayZone::kRespawnSeconds + 1.0f);
-    EXPECT_EQ(announced(again, boar), 1);
+    EXPECT_EQ(announced(again, zone.Npcs().at(reborn).backAs), 1);
 }
