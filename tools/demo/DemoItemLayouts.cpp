@@ -146,6 +146,8 @@ const std::map<int, std::string>& ItemTexts()
     return texts;
 }
 
+std::string DemoSkillIconPath(std::int32_t skill) { return fmt::format("ui/skillicon_{:02}_{}.dxt", skill % 100, skill / 100); }
+
 std::string DemoItemIconPath(std::int32_t number)
 {
     // The name the game builds from the row's icon number (the item number / 1000, as the rows have it).

@@ -154,6 +154,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     for (const ItemDesc& s : kItems)
         basics.push_back(BasicRow(s));
     basics.push_back(NoModelRow(kDemoPotion, "healing draught", DemoItemCountable(kDemoPotion)));
+    TableCol::ItemUseSkill(basics.back()) = kDemoPotionSkill;
     basics.push_back(NoModelRow(kDemoGold, "gold", false));
     for (__TABLE_ITEM_BASIC& r : basics) {
         TableCol::ItemPrice(r) = DemoItemPrice(r.dwID);

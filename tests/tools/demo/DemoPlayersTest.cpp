@@ -15,6 +15,7 @@
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/fixtures/QuadrupedWriter.h"
@@ -105,6 +106,24 @@ TEST_F(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
         EXPECT_NE(c.Model().CloakPlug()->m_pTexColor, nullptr);
         EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
         EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
+    }
+}
+
+// A right-click on a potion in the bag puts its use skill on the hot-key bar: every potion the player meets has
+// an item skill the skill table holds, using up that potion, with its icon in the folder.
+TEST_F(DemoPlayers, EveryPotionHasAnItemSkillWithItsIcon)
+{
+    for (const std::int32_t number : {demo::kDemoPotion, demo::kDemoHelperPotion}) {
+        SCOPED_TRACE(number);
+        const __TABLE_ITEM_BASIC* item = tables.ItemBasic.Find(std::uint32_t(number));
+        ASSERT_NE(item, nullptr);
+        const auto skillId = std::uint32_t(TableCol::ItemUseSkill(*item));
+        EXPECT_GE(skillId, 450000u) << "an item skill";
+        const __TABLE_UPC_SKILL* skill = tables.Skills.Find(skillId);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(TableCol::SkillNeedItem(*skill), number);
+        EXPECT_FALSE(TableCol::SkillName(*skill).empty());
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / demo::DemoSkillIconPath(std::int32_t(skillId))));
     }
 }
 
