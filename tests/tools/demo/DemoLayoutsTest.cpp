@@ -216,6 +216,22 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
     EXPECT_GT(tips, 0);
 }
 
+// The item tooltip is as wide as its widest text measured in the first line's font, and a left line shows two
+// spaces before its text: the widest left line still shows whole in its own string.
+TEST_F(DemoLayouts, TheItemTooltipsWidestLeftLineShowsWholeAfterItsIndent)
+{
+    const auto text = [](int n, auto value) { return fmt::format(fmt::runtime(demo::DemoText(n)), value); };
+    const UifElement& first = Find(demo::kItemTooltipLayout, "string_0");
+    for (const int i : {1, 3, 29}) {
+        UifElement line = Find(demo::kItemTooltipLayout, fmt::format("string_{}", i));
+        for (const std::string& t : {text(4536, 150), text(4524, 150), text(4523, "1,200"), text(4552, "1,200"),
+                                     demo::DemoText(2526)}) {
+            line.region.right = line.region.left + StringOf(first)->MeasureTextWidth(t);
+            EXPECT_EQ(Misfit(line, "  " + t), "") << i << ": " << t;
+        }
+    }
+}
+
 // Each nation's creation window offers its own races only, each button named as its tooltip names the
 // race (the tooltip texts are the window's: Rodav 3211, 3216, 3218, 3214; Ze Dorad 3203, 3206, 3204).
 TEST_F(DemoLayouts, EachNationsCreationWindowShowsItsOwnRaces)
