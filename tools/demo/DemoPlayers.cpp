@@ -128,7 +128,8 @@ bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_
            fixtures::SaveDataFile(folder, part.texture, tw);
 }
 
-// A 32 x 32 texture of specks: the wear laid over a worn item, denser for the harder wear.
+// A 32 x 32 texture of specks: the wear laid over a worn item, denser for the harder wear. The game multiplies
+// the item's colour by it, so white leaves the cloth as it is and the specks darken it.
 bool WriteDust(const fs::path& folder, const std::string& name, int every)
 {
     fixtures::TextureDesc t;
@@ -137,7 +138,7 @@ bool WriteDust(const fs::path& folder, const std::string& name, int every)
     t.format = 21;
     std::string pixels(32 * 32 * 4, '\0');
     for (int i = 0; i < 32 * 32; ++i) {
-        const std::uint32_t c = (i * 7919) % every == 0 ? 0xC0302820u : 0x00000000u;
+        const std::uint32_t c = (i * 7919) % every == 0 ? 0xFF806C58u : 0xFFFFFFFFu;
         std::memcpy(&pixels[std::size_t(i) * 4], &c, 4);
     }
     t.levels = {pixels};

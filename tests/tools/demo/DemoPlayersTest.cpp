@@ -12,6 +12,7 @@
 #include "client/players/CPlayerNPC.h"
 #include "client/players/CPlayerOther.h"
 #include "platform/base/CodePage.h"
+#include "platform/device/MemoryTexture.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 #include "tools/demo/DemoData.h"
@@ -106,6 +107,41 @@ TEST_F(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
         EXPECT_NE(c.Model().CloakPlug()->m_pTexColor, nullptr);
         EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
         EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
+    }
+}
+
+// The wear is laid over a worn item's colour (the two multiplied): worn cloth keeps its colour under a few
+// dark specks, more of them for the harder wear, and never turns black.
+TEST_F(DemoPlayers, WornClothesKeepTheirColourUnderTheDust)
+{
+    CPlayerOther c;
+    c.m_eRace = 1;
+    ASSERT_TRUE(c.InitChr(tables.DefaultLooks.Find(1)));
+    const Worn coat = ItemOf(tables, demo::kDemoLongCoat, 1);
+    ASSERT_NE(c.SetPart(coat.part, coat.file, coat.basic, coat.ext), nullptr);
+    const int most = TableCol::ItemMaxDurability(*coat.basic);
+    double previous = 256.0;
+    for (const int percent : {50, 10}) {
+        SCOPED_TRACE(percent);
+        c.SetDurability(4, most * percent / 100);
+        const CR4Texture* dust = c.Model().Part(coat.part)->Texture2();
+        ASSERT_NE(dust, nullptr);
+        const auto* texels = dynamic_cast<const wf::gfx::MemoryTexture*>(dust->Texture());
+        ASSERT_NE(texels, nullptr);
+        const std::vector<std::uint32_t> argb = texels->DecodeLevel(0);
+        ASSERT_FALSE(argb.empty());
+        double sum = 0.0;
+        std::uint32_t darkest = 255;
+        for (const std::uint32_t t : argb)
+            for (const int shift : {0, 8, 16}) {
+                sum += double((t >> shift) & 0xFF);
+                darkest = std::min(darkest, (t >> shift) & 0xFF);
+            }
+        const double mean = sum / double(argb.size() * 3);
+        EXPECT_GT(mean, 180.0) << "the cloth's colour shows through";
+        EXPECT_LT(darkest, 200u) << "specks of dust";
+        EXPECT_LT(mean, previous) << "the harder wear is darker";
+        previous = mean;
     }
 }
 
