@@ -6,6 +6,7 @@
 #include "R4Base/chr/CR4CPlug_Cloak.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/mesh/CR4Skin.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texture/CR4Texture.h"
@@ -107,6 +108,34 @@ TEST_F(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
         EXPECT_NE(c.Model().CloakPlug()->m_pTexColor, nullptr);
         EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
         EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
+    }
+}
+
+// A worn item is made for its race's body: the coat reaches as high and as wide as the race's own upper body,
+// so the head sits on its neck (a coat of another build leaves it floating above).
+TEST_F(DemoPlayers, WornClothesFitEachRacesBody)
+{
+    const auto box = [](const CR4CPart* part) {
+        std::array<float, 3> top{-1e9f, -1e9f, -1e9f};
+        const CR4Skin* skin = part ? part->Skin(0) : nullptr;
+        if (!skin)
+            return top;
+        for (int i = 0; i < skin->VertexCount(); ++i) {
+            const __Vector3& v = skin->SkinVertices()[i].vOrigin;
+            top = {std::max(top[0], v.y), std::max(top[1], v.x), std::max(top[2], -v.x)};
+        }
+        return top;
+    };
+    for (const int race : {1, 2, 4, 11, 13}) {
+        SCOPED_TRACE(race);
+        CPlayerOther c;
+        c.m_eRace = std::uint8_t(race);
+        ASSERT_TRUE(c.InitChr(tables.DefaultLooks.Find(std::uint32_t(race))));
+        const std::array<float, 3> own = box(c.SetPart(0, "", nullptr, nullptr));
+        const Worn coat = ItemOf(tables, demo::kDemoLongCoat, race);
+        const std::array<float, 3> worn = box(c.SetPart(coat.part, coat.file, coat.basic, coat.ext));
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(worn[k], own[k], 0.01f) << "top, right, left: " << k;
     }
 }
 
