@@ -144,7 +144,7 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
                                          fmt::format(fmt::runtime(text(2905)), "Test Server", 111),
                                          fmt::format(fmt::runtime(text(2906)), "Test Server", 255)};
     for (int n : {1501, 1502, 1601, 1902, 1904, 1905, 1906, 1907, 1908, 1910, 1911, 1912, 1913, 1915, 2902, 2903,
-                  2904, 2907, 2908, 3401, 3403, 4803, 6066, 6120, 6524, 6609})
+                  2904, 2907, 2908, 3401, 3403, 3701, 4803, 6066, 6120, 6524, 6609})
         messages.push_back(text(n));
     std::vector<std::string> descriptions = {text(6124), text(6125)};
     for (int n = 3201; n <= 3220; ++n)
