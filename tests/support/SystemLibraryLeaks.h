@@ -7,6 +7,7 @@
 #include "platform/device/ThirdPartyAllocationScope.h" // WF_LEAK_CHECKER, whichever compiler built it
 
 #include <cstdlib>
+#include <initializer_list>
 #include <dlfcn.h>
 
 inline void PinSystemLibraries()
