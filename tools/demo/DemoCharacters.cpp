@@ -41,13 +41,6 @@ const std::vector<RaceLook>& Races()
     return races;
 }
 
-const HumanoidLook& LookOf(int race)
-{
-    for (const RaceLook& r : Races())
-        if (r.race == race)
-            return r.look;
-    return Races().front().look;
-}
 
 // What the selection scene loads for each race and class: skeleton and animation table by race, the
 // weapons by class.
@@ -112,6 +105,14 @@ bool WriteLooks(const fs::path& folder, const std::map<int, fixtures::HumanoidFi
 
 } // namespace
 
+const HumanoidLook& DemoRaceLook(int race)
+{
+    for (const RaceLook& r : Races())
+        if (r.race == race)
+            return r.look;
+    return Races().front().look;
+}
+
 bool WriteDemoCharacters(const fs::path& folder, std::string* error)
 {
     std::map<int, fixtures::HumanoidFiles> files;
@@ -123,7 +124,7 @@ bool WriteDemoCharacters(const fs::path& folder, std::string* error)
 
     for (const SelectionFile& s : kSelectionJoints) {
         fixtures::BinaryWriter w;
-        fixtures::WriteJoint(w, fixtures::MakeHumanoidSkeleton(LookOf(s.race)));
+        fixtures::WriteJoint(w, fixtures::MakeHumanoidSkeleton(DemoRaceLook(s.race)));
         if (!fixtures::SaveDataFile(folder, s.file, w))
             return Fail(error, s.file);
     }

@@ -178,11 +178,12 @@ bool WriteExchangeWindows(const DemoContext& ctx, std::string* error)
         if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(number == kDemoGold)), ctx.folder / name))
             return Fail(error, name);
     }
-    // The red potion's use skill shows the draught on the hot-key bar, under the name skills' icons take.
-    const std::string potionSkill =
-        fmt::format("ui/skillicon_{:02}_{}.dxt", kDemoHelperPotionSkill % 100, kDemoHelperPotionSkill / 100);
-    if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(false)), ctx.folder / potionSkill))
-        return Fail(error, potionSkill);
+    // The potions' use skills show the draught on the hot-key bar, under the name skills' icons take.
+    for (const std::int32_t skill : {kDemoHelperPotionSkill, kDemoPotionSkill}) {
+        const std::string name = DemoSkillIconPath(skill);
+        if (!fixtures::SaveTexture(fixtures::PictureTexture(Icon(false)), ctx.folder / name))
+            return Fail(error, name);
+    }
     return true;
 }
 

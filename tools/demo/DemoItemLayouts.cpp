@@ -87,11 +87,14 @@ UifElement RepairTooltipLayout()
 
 UifElement ItemTooltipLayout()
 {
-    const int w = 220, lines = 30;
-    UifElement root = fixtures::UifBase("itemtooltip", R(0, 0, w, 8 + 14 * lines));
-    root.children.push_back(Image("mins", R(0, 0, w, 8 + 14 * lines), "panel"));
-    for (int i = 0; i < lines; ++i)
-        root.children.push_back(Text(fmt::format("string_{}", i), R(8, 4 + 14 * i, w - 16, 14), "", 12));
+    // The box is as wide as its widest text in the first line's font, and the left lines show two spaces before
+    // theirs: the name's larger font leaves them that room.
+    const int w = 220, lines = 30, nameHeight = 18, h = 8 + nameHeight + 14 * (lines - 1);
+    UifElement root = fixtures::UifBase("itemtooltip", R(0, 0, w, h));
+    root.children.push_back(Image("mins", R(0, 0, w, h), "panel"));
+    root.children.push_back(Text("string_0", R(8, 4, w - 16, nameHeight), "", 15));
+    for (int i = 1; i < lines; ++i)
+        root.children.push_back(Text(fmt::format("string_{}", i), R(8, 4 + nameHeight + 14 * (i - 1), w - 16, 14), "", 12));
     return root;
 }
 
@@ -145,6 +148,8 @@ const std::map<int, std::string>& ItemTexts()
     };
     return texts;
 }
+
+std::string DemoSkillIconPath(std::int32_t skill) { return fmt::format("ui/skillicon_{:02}_{}.dxt", skill % 100, skill / 100); }
 
 std::string DemoItemIconPath(std::int32_t number)
 {

@@ -29,6 +29,8 @@ const std::map<int, std::string>& ItemTexts();
 // Where the icon of a demo item without an extension lies below the folder (the name the game builds from the
 // row's icon number, in the folder "ui" where the game finds "UI\\...").
 std::string DemoItemIconPath(std::int32_t number);
+// "ui/skillicon_<skill mod 100, two digits>_<skill / 100>.dxt": where a skill's icon lies in the demo folder.
+std::string DemoSkillIconPath(std::int32_t skill);
 
 // Writes the four layouts below ui, and the icon of every demo item under the name its row's icon number
 // gives (UI\ItemIcon_....dxt).

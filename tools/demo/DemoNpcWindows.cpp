@@ -405,7 +405,8 @@ const std::map<int, std::string>& NpcTexts()
         // The warp list.
         {7612, "Travelling to {} costs {} gold:\nyou have too little."},
         // The death dialog.
-        {3701, "You have fallen.\nRevive in town?"},
+        // The box over the death dialog: its OK is the dialog's town choice.
+        {3701, "You have fallen. OK takes you back to town;\nthe window below also revives you here."},
         {6600, "Revive in town"},
         {6601, "Revive here (revival stones)"},
         {6602, "You carry too few revival stones."},

@@ -1,6 +1,7 @@
 #include "tools/demo/DemoPlayers.h"
 
 #include "tools/demo/DemoAreas.h"
+#include "tools/demo/DemoCharacters.h"
 
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTableRecords.h"
@@ -102,13 +103,13 @@ fixtures::SkinLodDesc Merge(fixtures::SkinLodDesc a, const fixtures::SkinLodDesc
 }
 
 // A worn item of a race: its own skins (one or two of the body's meshes) and a cloth texture.
-bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_t colour, std::uint32_t stripe,
+bool WriteWornPart(const fs::path& folder, int race, const std::string& file, std::uint32_t colour, std::uint32_t stripe,
                    std::initializer_list<Part> meshes)
 {
     std::array<fixtures::SkinLodDesc, 4> lods;
     bool first = true;
     for (Part p : meshes) {
-        const auto skins = fixtures::MakeHumanoidPartSkins(p, {});
+        const auto skins = fixtures::MakeHumanoidPartSkins(p, DemoRaceLook(race));
         for (std::size_t l = 0; l < lods.size(); ++l)
             lods[l] = first ? skins[l] : Merge(lods[l], skins[l]);
         first = false;
@@ -127,7 +128,8 @@ bool WriteWornPart(const fs::path& folder, const std::string& file, std::uint32_
            fixtures::SaveDataFile(folder, part.texture, tw);
 }
 
-// A 32 x 32 texture of specks: the wear laid over a worn item, denser for the harder wear.
+// A 32 x 32 texture of specks: the wear laid over a worn item, denser for the harder wear. The game multiplies
+// the item's colour by it, so white leaves the cloth as it is and the specks darken it.
 bool WriteDust(const fs::path& folder, const std::string& name, int every)
 {
     fixtures::TextureDesc t;
@@ -136,7 +138,7 @@ bool WriteDust(const fs::path& folder, const std::string& name, int every)
     t.format = 21;
     std::string pixels(32 * 32 * 4, '\0');
     for (int i = 0; i < 32 * 32; ++i) {
-        const std::uint32_t c = (i * 7919) % every == 0 ? 0xC0302820u : 0x00000000u;
+        const std::uint32_t c = (i * 7919) % every == 0 ? 0xFF806C58u : 0xFFFFFFFFu;
         std::memcpy(&pixels[std::size_t(i) * 4], &c, 4);
     }
     t.levels = {pixels};
@@ -153,6 +155,7 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
     for (const ItemDesc& s : kItems)
         basics.push_back(BasicRow(s));
     basics.push_back(NoModelRow(kDemoPotion, "healing draught", DemoItemCountable(kDemoPotion)));
+    TableCol::ItemUseSkill(basics.back()) = kDemoPotionSkill;
     basics.push_back(NoModelRow(kDemoGold, "gold", false));
     for (__TABLE_ITEM_BASIC& r : basics) {
         TableCol::ItemPrice(r) = DemoItemPrice(r.dwID);
@@ -220,9 +223,9 @@ bool WriteDemoPlayers(const fs::path& folder, std::string* error)
         if (!fixtures::WriteHumanoidWeapon(folder, ModelFile(kItems[h.index], -1), h.kind, {}))
             return Fail(error, "the held items");
     for (int race : kRaces) {
-        const bool ok = WriteWornPart(folder, ModelFile(kItems[3], race), 0xFF6A4A2A, 0xFFC0A060, {UPPER_BODY, LOWER_BODY}) &&
-                        WriteWornPart(folder, ModelFile(kItems[4], race), 0xFF2A3A5A, 0xFF4A5A7A, {LOWER_BODY}) &&
-                        WriteWornPart(folder, ModelFile(kItems[5], race), 0xFF3A2A1A, 0xFF5A4A3A, {FEET});
+        const bool ok = WriteWornPart(folder, race, ModelFile(kItems[3], race), 0xFF6A4A2A, 0xFFC0A060, {UPPER_BODY, LOWER_BODY}) &&
+                        WriteWornPart(folder, race, ModelFile(kItems[4], race), 0xFF2A3A5A, 0xFF4A5A7A, {LOWER_BODY}) &&
+                        WriteWornPart(folder, race, ModelFile(kItems[5], race), 0xFF3A2A1A, 0xFF5A4A3A, {FEET});
         if (!ok)
             return Fail(error, fmt::format("the worn items of race {}", race));
 

@@ -50,6 +50,15 @@ constexpr std::int32_t kDemoGem = 180000;
 // the own character, which the skill table lists; it shows the draught's icon.
 constexpr std::int32_t kDemoHelperPotion = 389010000;
 constexpr std::int32_t kDemoHelperPotionSkill = 490010;
+// The item skill the healing draught casts on the own character: a right-click in the bag puts it on the
+// hot-key bar, as the red potion's.
+constexpr std::int32_t kDemoPotionSkill = 490011;
+// The potion an item skill uses up (0 for other skills), and the HP it gives back (the red potion all).
+constexpr std::int32_t DemoPotionOfSkill(std::int32_t skill)
+{
+    return skill == kDemoHelperPotionSkill ? kDemoHelperPotion : skill == kDemoPotionSkill ? kDemoPotion : 0;
+}
+constexpr std::int16_t kDemoPotionHeal = 100;
 // A countable revival stone: the death dialog revives on the spot for the own level x 3 of them. It shows
 // the gem's icon.
 constexpr std::int32_t kDemoRevivalStone = 379006000;

@@ -316,14 +316,16 @@ bool WriteSkillWindows(const DemoContext& ctx, std::string* error)
     // The class skills, then the skill the hunting helper's potion casts (no class, no weapon, the potion
     // used up by it; none of the skill kinds, so it only tells the server).
     std::vector<__TABLE_UPC_SKILL> rows = DemoSkills();
-    __TABLE_UPC_SKILL potion;
-    potion.dwID = std::uint32_t(kDemoHelperPotionSkill);
-    TableCol::SkillName(potion) = "Red potion";
-    TableCol::SkillTargetKind(potion) = 1;
-    TableCol::SkillHPCost(potion) = 10000;
-    TableCol::SkillNeedWeapon(potion) = 9;
-    TableCol::SkillNeedItem(potion) = kDemoHelperPotion;
-    rows.push_back(potion);
+    for (const auto& [skill, name] : {std::pair{kDemoHelperPotionSkill, "Red potion"}, std::pair{kDemoPotionSkill, "Healing draught"}}) {
+        __TABLE_UPC_SKILL potion;
+        potion.dwID = std::uint32_t(skill);
+        TableCol::SkillName(potion) = name;
+        TableCol::SkillTargetKind(potion) = 1;
+        TableCol::SkillHPCost(potion) = 10000;
+        TableCol::SkillNeedWeapon(potion) = 9;
+        TableCol::SkillNeedItem(potion) = DemoPotionOfSkill(skill);
+        rows.push_back(potion);
+    }
     const fixtures::TableWriter skills = fixtures::WriterOf(rows);
     for (const int langId : {platform::LangIdEnglishUS, platform::LangIdChineseTraditional}) {
         const std::string file = std::string("skill_magic_main") + TableSuffix(langId);

@@ -490,14 +490,15 @@ void PlayZone::HitOwn(std::int16_t attacker, std::vector<Bytes>& out, std::int16
         out.push_back(world::Dead(kOwnId));
 }
 
-void PlayZone::DrinkPotion(std::vector<Bytes>& out)
+void PlayZone::DrinkPotion(std::int32_t skill, std::vector<Bytes>& out)
 {
+    const std::int32_t potion = demo::DemoPotionOfSkill(skill);
     for (std::size_t i = 0; i < m_bag.size(); ++i) {
         world::SlotDesc& s = m_bag[i];
-        if (s.itemId != std::uint32_t(demo::kDemoHelperPotion) || s.count <= 0)
+        if (potion == 0 || s.itemId != std::uint32_t(potion) || s.count <= 0)
             continue;
         --s.count;
-        m_hp = m_hpMax;
+        m_hp = potion == demo::kDemoPotion ? std::min<std::int16_t>(m_hpMax, std::int16_t(m_hp + demo::kDemoPotionHeal)) : m_hpMax;
         out.push_back(play::MyInfoHP(m_hpMax, m_hp));
         out.push_back(world::ItemCountChange({{1, std::uint8_t(i), s.itemId, std::uint32_t(s.count), 0, std::uint16_t(s.durability)}}));
         if (s.count == 0)
@@ -579,8 +580,8 @@ std::vector<Bytes> PlayZone::Answer(const Bytes& payload)
     case kMagicProcess:
         // [0x31][u8 sub][i32 skill]...: the potion's effect on the own character (the server echoes the
         // packet itself as well).
-        if (p.ReadUInt8() == 3 && p.ReadInt32() == demo::kDemoHelperPotionSkill)
-            DrinkPotion(out);
+        if (p.ReadUInt8() == 3)
+            DrinkPotion(p.ReadInt32(), out);
         break;
     case kRegeneration: {
         const std::uint8_t choice = p.ReadUInt8();

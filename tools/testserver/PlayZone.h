@@ -171,6 +171,7 @@ public:
     std::uint32_t Gold() const { return m_gold; }
     const std::map<std::int16_t, Npc>& Npcs() const { return m_npcs; }
     std::int16_t OwnHP() const { return m_hp; }
+    std::int16_t OwnHPMax() const { return m_hpMax; }
     std::uint8_t OwnLevel() const { return m_own.level; }
     const std::array<std::uint8_t, 9>& SkillPoints() const { return m_skillPoints; }
     // What the own character wears (0..13) and carries (0..27): moves, repairs and destroys change them.
@@ -204,8 +205,9 @@ private:
     // A fighting monster's next step: up to the own character, or a bite once there; home when it gives up.
     void Fight(std::int16_t id, Npc& npc, std::vector<Bytes>& out);
     float DistanceToOwn(const Npc& npc) const;
-    // A red potion drunk: one less in the bag, the HP full.
-    void DrinkPotion(std::vector<Bytes>& out);
+    // The potion of an item skill drunk: one less in the bag; the red potion fills the HP, the healing draught
+    // gives some back.
+    void DrinkPotion(std::int32_t skill, std::vector<Bytes>& out);
     bool SkillPointRefused(std::uint8_t tree) const;
     // The answers to an item move (0x1F), a repair (0x3B) and a destroy (0x3F).
     Bytes MoveItem(std::uint8_t sub, std::uint32_t itemId, std::uint8_t from, std::uint8_t to);

@@ -144,7 +144,7 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
                                          fmt::format(fmt::runtime(text(2905)), "Test Server", 111),
                                          fmt::format(fmt::runtime(text(2906)), "Test Server", 255)};
     for (int n : {1501, 1502, 1601, 1902, 1904, 1905, 1906, 1907, 1908, 1910, 1911, 1912, 1913, 1915, 2902, 2903,
-                  2904, 2907, 2908, 3401, 3403, 4803, 6066, 6120, 6524, 6609})
+                  2904, 2907, 2908, 3401, 3403, 3701, 4803, 6066, 6120, 6524, 6609})
         messages.push_back(text(n));
     std::vector<std::string> descriptions = {text(6124), text(6125)};
     for (int n = 3201; n <= 3220; ++n)
@@ -214,6 +214,22 @@ TEST_F(DemoLayouts, TheTextsTheScreensShowFitTheirStrings)
         }
     }
     EXPECT_GT(tips, 0);
+}
+
+// The item tooltip is as wide as its widest text measured in the first line's font, and a left line shows two
+// spaces before its text: the widest left line still shows whole in its own string.
+TEST_F(DemoLayouts, TheItemTooltipsWidestLeftLineShowsWholeAfterItsIndent)
+{
+    const auto text = [](int n, auto value) { return fmt::format(fmt::runtime(demo::DemoText(n)), value); };
+    const UifElement& first = Find(demo::kItemTooltipLayout, "string_0");
+    for (const int i : {1, 3, 29}) {
+        UifElement line = Find(demo::kItemTooltipLayout, fmt::format("string_{}", i));
+        for (const std::string& t : {text(4536, 150), text(4524, 150), text(4523, "1,200"), text(4552, "1,200"),
+                                     demo::DemoText(2526)}) {
+            line.region.right = line.region.left + StringOf(first)->MeasureTextWidth(t);
+            EXPECT_EQ(Misfit(line, "  " + t), "") << i << ": " << t;
+        }
+    }
 }
 
 // Each nation's creation window offers its own races only, each button named as its tooltip names the

@@ -6,15 +6,18 @@
 #include "R4Base/chr/CR4CPlug_Cloak.h"
 #include "R4Base/device/DeviceGlobals.h"
 #include "R4Base/engine/EngineGlobals.h"
+#include "R4Base/mesh/CR4Skin.h"
 #include "R4Base/tables/GameTableColumns.h"
 #include "R4Base/tables/GameTables.h"
 #include "R4Base/texture/CR4Texture.h"
 #include "client/players/CPlayerNPC.h"
 #include "client/players/CPlayerOther.h"
 #include "platform/base/CodePage.h"
+#include "platform/device/MemoryTexture.h"
 #include "platform/device/RecordingDevice.h"
 #include "tests/support/TempDir.h"
 #include "tools/demo/DemoData.h"
+#include "tools/demo/DemoItemLayouts.h"
 #include "tools/demo/DemoNpcLooks.h"
 #include "tools/demo/DemoPlayers.h"
 #include "tools/fixtures/QuadrupedWriter.h"
@@ -105,6 +108,87 @@ TEST_F(DemoPlayers, EveryRaceWearsTheDemoItemsAndCloak)
         EXPECT_NE(c.Model().CloakPlug()->m_pTexColor, nullptr);
         EXPECT_NE(c.Model().CloakPlug()->m_pTexPattern, nullptr);
         EXPECT_TRUE(c.Model().CloakPlug()->m_Cloak.IsBuilt());
+    }
+}
+
+// A worn item is made for its race's body: the coat reaches as high and as wide as the race's own upper body,
+// so the head sits on its neck (a coat of another build leaves it floating above).
+TEST_F(DemoPlayers, WornClothesFitEachRacesBody)
+{
+    const auto box = [](const CR4CPart* part) {
+        std::array<float, 3> top{-1e9f, -1e9f, -1e9f};
+        const CR4Skin* skin = part ? part->Skin(0) : nullptr;
+        if (!skin)
+            return top;
+        for (int i = 0; i < skin->VertexCount(); ++i) {
+            const __Vector3& v = skin->SkinVertices()[i].vOrigin;
+            top = {std::max(top[0], v.y), std::max(top[1], v.x), std::max(top[2], -v.x)};
+        }
+        return top;
+    };
+    for (const int race : {1, 2, 4, 11, 13}) {
+        SCOPED_TRACE(race);
+        CPlayerOther c;
+        c.m_eRace = std::uint8_t(race);
+        ASSERT_TRUE(c.InitChr(tables.DefaultLooks.Find(std::uint32_t(race))));
+        const std::array<float, 3> own = box(c.SetPart(0, "", nullptr, nullptr));
+        const Worn coat = ItemOf(tables, demo::kDemoLongCoat, race);
+        const std::array<float, 3> worn = box(c.SetPart(coat.part, coat.file, coat.basic, coat.ext));
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(worn[k], own[k], 0.01f) << "top, right, left: " << k;
+    }
+}
+
+// The wear is laid over a worn item's colour (the two multiplied): worn cloth keeps its colour under a few
+// dark specks, more of them for the harder wear, and never turns black.
+TEST_F(DemoPlayers, WornClothesKeepTheirColourUnderTheDust)
+{
+    CPlayerOther c;
+    c.m_eRace = 1;
+    ASSERT_TRUE(c.InitChr(tables.DefaultLooks.Find(1)));
+    const Worn coat = ItemOf(tables, demo::kDemoLongCoat, 1);
+    ASSERT_NE(c.SetPart(coat.part, coat.file, coat.basic, coat.ext), nullptr);
+    const int most = TableCol::ItemMaxDurability(*coat.basic);
+    double previous = 256.0;
+    for (const int percent : {50, 10}) {
+        SCOPED_TRACE(percent);
+        c.SetDurability(4, most * percent / 100);
+        const CR4Texture* dust = c.Model().Part(coat.part)->Texture2();
+        ASSERT_NE(dust, nullptr);
+        const auto* texels = dynamic_cast<const wf::gfx::MemoryTexture*>(dust->Texture());
+        ASSERT_NE(texels, nullptr);
+        const std::vector<std::uint32_t> argb = texels->DecodeLevel(0);
+        ASSERT_FALSE(argb.empty());
+        double sum = 0.0;
+        std::uint32_t darkest = 255;
+        for (const std::uint32_t t : argb)
+            for (const int shift : {0, 8, 16}) {
+                sum += double((t >> shift) & 0xFF);
+                darkest = std::min(darkest, (t >> shift) & 0xFF);
+            }
+        const double mean = sum / double(argb.size() * 3);
+        EXPECT_GT(mean, 180.0) << "the cloth's colour shows through";
+        EXPECT_LT(darkest, 200u) << "specks of dust";
+        EXPECT_LT(mean, previous) << "the harder wear is darker";
+        previous = mean;
+    }
+}
+
+// A right-click on a potion in the bag puts its use skill on the hot-key bar: every potion the player meets has
+// an item skill the skill table holds, using up that potion, with its icon in the folder.
+TEST_F(DemoPlayers, EveryPotionHasAnItemSkillWithItsIcon)
+{
+    for (const std::int32_t number : {demo::kDemoPotion, demo::kDemoHelperPotion}) {
+        SCOPED_TRACE(number);
+        const __TABLE_ITEM_BASIC* item = tables.ItemBasic.Find(std::uint32_t(number));
+        ASSERT_NE(item, nullptr);
+        const auto skillId = std::uint32_t(TableCol::ItemUseSkill(*item));
+        EXPECT_GE(skillId, 450000u) << "an item skill";
+        const __TABLE_UPC_SKILL* skill = tables.Skills.Find(skillId);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_EQ(TableCol::SkillNeedItem(*skill), number);
+        EXPECT_FALSE(TableCol::SkillName(*skill).empty());
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / demo::DemoSkillIconPath(std::int32_t(skillId))));
     }
 }
 

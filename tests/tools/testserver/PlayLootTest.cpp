@@ -7,6 +7,8 @@
 #include "tools/demo/DemoPlayers.h"
 #include "tools/testserver/CommandPackets.h"
 #include "tools/testserver/PlayPackets.h"
+#include "tools/testserver/CharacterProgress.h"
+#include "tools/testserver/ProcMainPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,42 @@ TEST(PlayLoot, ABodyLiesOnWithItsLootWhileItsMonsterComesBackUnderANewId)
         EXPECT_TRUE(zone.Npcs().at(next).fighting);
         boar = next;
     }
+}
+
+// The draughts boars leave and the shop sells are drunk by their own item skill (the hot-key bar's use of them):
+// each gives back some HP, never more than the most, and leaves one less.
+TEST(PlayLoot, TheDraughtsAreDrunkByTheirSkillOneAtATime)
+{
+    PlayZone zone;
+    PlayZone::Own own;
+    testserver::CharacterProgress kept = testserver::CharacterProgress::Created();
+    kept.played = true;
+    kept.x10 = 8000;
+    kept.z10 = 4000;
+    kept.hp = 1;
+    const std::int16_t draughts = 2;
+    kept.bag[5] = {std::uint32_t(demo::kDemoPotion), 1, draughts};
+    own.progress = kept;
+    zone.Enter(own);
+    ASSERT_EQ(zone.OwnHP(), 1);
+    const std::int16_t max = zone.OwnHPMax();
+    ASSERT_GT(max, demo::kDemoPotionHeal + 1);
+    ASSERT_LE(max, 1 + 2 * demo::kDemoPotionHeal) << "the second draught reaches the most";
+
+    const auto effect = [](std::int32_t skill) {
+        const auto u = std::uint32_t(skill);
+        return Bytes{0x31, 3, std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24), 1, 0, 1, 0};
+    };
+    EXPECT_TRUE(zone.Answer(effect(demo::kDemoHelperPotionSkill)).empty()) << "no red potion in the bag";
+    EXPECT_TRUE(zone.Answer(effect(101001)).empty()) << "a skill of no potion";
+    for (const auto& [left, hp] : {std::pair{1, 1 + demo::kDemoPotionHeal}, std::pair{0, int(max)}}) {
+        EXPECT_EQ(zone.Answer(effect(demo::kDemoPotionSkill)),
+                  (std::vector<Bytes>{testserver::play::MyInfoHP(max, std::int16_t(std::min<int>(max, hp))),
+                                      world::ItemCountChange({{1, 5, std::uint32_t(demo::kDemoPotion), std::uint32_t(left), 0, 1}})}));
+        EXPECT_EQ(zone.OwnHP(), std::min<int>(max, hp));
+    }
+    EXPECT_EQ(zone.Bag()[5].itemId, 0u) << "the last one leaves the slot empty";
+    EXPECT_TRUE(zone.Answer(effect(demo::kDemoPotionSkill)).empty()) << "none left";
 }
 
 TEST(PlayLoot, RefusedPickUpsChangeNothing)
